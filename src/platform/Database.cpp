@@ -1,0 +1,355 @@
+#include "platform/Database.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+
+namespace {
+
+QString nextConnectionName()
+{
+    static std::atomic<int> n{0};
+    return QStringLiteral("velantor-db-%1").arg(++n);
+}
+
+QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DatabaseError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw DatabaseError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+    return q;
+}
+
+} // namespace
+
+Database::Database(QString path, Mode mode, QString connection)
+    : m_path(std::move(path)), m_mode(mode), m_connection(std::move(connection))
+{
+}
+
+std::shared_ptr<Database> Database::open(const QString &path, Mode mode)
+{
+    if (!QFileInfo(path).isFile())
+        throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path));
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (mode == Mode::ReadOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            const QString err = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DatabaseError(QStringLiteral("Cannot open %1: %2").arg(path, err));
+        }
+    }
+    auto result = std::shared_ptr<Database>(new Database(path, mode, name));
+    // A damaged file opens lazily; make it fail here.
+    QSqlQuery probe(result->handle());
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        throw DatabaseError(QStringLiteral("Damaged database %1: %2").arg(path, probe.lastError().text()));
+    return result;
+}
+
+std::shared_ptr<Database> Database::create(const QString &path)
+{
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            const QString err = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DatabaseError(QStringLiteral("Cannot create %1: %2").arg(path, err));
+        }
+    }
+    return std::shared_ptr<Database>(new Database(path, Mode::ReadWrite, name));
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_connection, false); }
+
+void Database::exec(const QString &sql, const QVariantList &values) { prepared(handle(), sql, values); }
+
+QVariant Database::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = prepared(handle(), sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool Database::hasTable(const QString &name) const
+{
+    QSqlQuery q = prepared(handle(),
+                           QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') "
+                                          "AND name = ? COLLATE NOCASE"),
+                           {name});
+    return q.next();
+}
+
+QStringList Database::columns(const QString &table) const
+{
+    QStringList out;
+    QSqlQuery q = prepared(handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QString Database::quoteId(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString Database::escapeLike(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- RecordSet
+
+RecordSet::RecordSet(DatabasePtr db, QString table, bool hasRowIds)
+    : m_db(std::move(db)), m_table(std::move(table)), m_hasRowIds(hasRowIds)
+{
+}
+
+static bool isView(const DatabasePtr &db, const QString &name)
+{
+    return db->scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {name})
+               .toString()
+           == QLatin1String("view");
+}
+
+RecordSet RecordSet::table(DatabasePtr db, const QString &name)
+{
+    if (!db->hasTable(name))
+        throw DatabaseError(QStringLiteral("No table or query named %1").arg(name));
+    const bool view = isView(db, name);
+    RecordSet rs(db, name, !view);
+    rs.load(view ? QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(name))
+                 : QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(Database::quoteId(name)),
+            {});
+    return rs;
+}
+
+RecordSet RecordSet::select(DatabasePtr db, const QString &table, const QString &where,
+                            const QVariantList &values, const QString &orderBy)
+{
+    if (!db->hasTable(table))
+        throw DatabaseError(QStringLiteral("No table or query named %1").arg(table));
+    const bool view = isView(db, table);
+    RecordSet rs(db, table, !view);
+    QString sql = view ? QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(table))
+                       : QStringLiteral("SELECT rowid, * FROM %1").arg(Database::quoteId(table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    else if (!view)
+        sql += QStringLiteral(" ORDER BY rowid");
+    rs.load(sql, values);
+    return rs;
+}
+
+void RecordSet::load(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = prepared(m_db->handle(), sql, values);
+    const QSqlRecord rec = q.record();
+    const int first = m_hasRowIds ? 1 : 0;
+    for (int i = first; i < rec.count(); ++i)
+        m_columns << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count() - first);
+        for (int i = first; i < rec.count(); ++i)
+            row << q.value(i);
+        m_rows << row;
+        m_rowIds << (m_hasRowIds ? q.value(0).toLongLong() : -1);
+    }
+    m_pos = m_rows.isEmpty() ? -1 : 0;
+    if (m_rows.isEmpty())
+        m_pos = 0; // at the end of an empty set: eof() is true
+}
+
+int RecordSet::columnIndex(const QString &column) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    throw DatabaseError(QStringLiteral("Item not found in this collection: %1").arg(column));
+}
+
+void RecordSet::requireCurrent() const
+{
+    if (!hasCurrent())
+        throw DatabaseError(QStringLiteral("No current record."));
+}
+
+void RecordSet::moveFirst() { m_pos = 0; }
+
+void RecordSet::moveLast() { m_pos = int(m_rows.size()) - 1; if (m_pos < 0) m_pos = 0; }
+
+void RecordSet::moveNext()
+{
+    if (eof())
+        throw DatabaseError(QStringLiteral("No current record."));
+    ++m_pos;
+}
+
+void RecordSet::movePrevious()
+{
+    if (m_pos < 0)
+        throw DatabaseError(QStringLiteral("No current record."));
+    --m_pos;
+}
+
+void RecordSet::move(int rows)
+{
+    const int target = m_pos + rows;
+    if (target < -1 || target > int(m_rows.size()))
+        throw DatabaseError(QStringLiteral("No current record."));
+    m_pos = target;
+}
+
+QVariant RecordSet::field(const QString &column) const
+{
+    const int c = columnIndex(column);
+    if (m_editMode != EditMode::None && m_dirty[c])
+        return m_buffer[c];
+    if (m_editMode == EditMode::Add)
+        return QVariant();
+    requireCurrent();
+    return m_rows[m_pos][c];
+}
+
+void RecordSet::edit()
+{
+    if (!m_hasRowIds)
+        throw DatabaseError(QStringLiteral("%1 cannot be updated.").arg(m_table));
+    requireCurrent();
+    m_editMode = EditMode::Edit;
+    m_buffer = m_rows[m_pos];
+    m_dirty = QVector<bool>(m_columns.size(), false);
+}
+
+void RecordSet::addNew()
+{
+    if (!m_hasRowIds)
+        throw DatabaseError(QStringLiteral("%1 cannot be updated.").arg(m_table));
+    m_editMode = EditMode::Add;
+    m_buffer = QVariantList();
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_buffer << QVariant();
+    m_dirty = QVector<bool>(m_columns.size(), false);
+}
+
+void RecordSet::setField(const QString &column, const QVariant &value)
+{
+    if (m_editMode == EditMode::None)
+        throw DatabaseError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const int c = columnIndex(column);
+    m_buffer[c] = value;
+    m_dirty[c] = true;
+}
+
+void RecordSet::cancelUpdate() { m_editMode = EditMode::None; }
+
+void RecordSet::update()
+{
+    if (m_editMode == EditMode::None)
+        throw DatabaseError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    QStringList cols;
+    QVariantList vals;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_dirty[i]) {
+            cols << Database::quoteId(m_columns[i]);
+            vals << m_buffer[i];
+        }
+    }
+    if (m_editMode == EditMode::Edit) {
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (const QString &c : cols)
+                sets << c + QStringLiteral(" = ?");
+            vals << m_rowIds[m_pos];
+            m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                           .arg(Database::quoteId(m_table), sets.join(QStringLiteral(", "))),
+                       vals);
+        }
+        reloadRow(m_pos, m_rowIds[m_pos]);
+    } else {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteId(m_table));
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(Database::quoteId(m_table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+        QSqlQuery q = prepared(m_db->handle(), sql, vals);
+        const qint64 id = q.lastInsertId().toLongLong();
+        // The new row joins the set at its end; the current row stays where it was.
+        m_rows << QVariantList();
+        m_rowIds << id;
+        const bool wasEmpty = m_rows.size() == 1;
+        reloadRow(int(m_rows.size()) - 1, id);
+        if (wasEmpty)
+            m_pos = 0;
+    }
+    m_editMode = EditMode::None;
+}
+
+void RecordSet::reloadRow(int index, qint64 rowid)
+{
+    QSqlQuery q = prepared(m_db->handle(),
+                           QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(Database::quoteId(m_table)),
+                           {rowid});
+    QVariantList row;
+    if (q.next()) {
+        const QSqlRecord rec = q.record();
+        for (const QString &c : m_columns)
+            row << q.value(rec.indexOf(c));
+    }
+    m_rows[index] = row;
+}
+
+void RecordSet::deleteRow()
+{
+    if (!m_hasRowIds)
+        throw DatabaseError(QStringLiteral("%1 cannot be updated.").arg(m_table));
+    requireCurrent();
+    m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Database::quoteId(m_table)), {m_rowIds[m_pos]});
+    // As in the original engine, the cursor stays on the deleted position;
+    // the next move reaches the following row.
+    m_rows.removeAt(m_pos);
+    m_rowIds.removeAt(m_pos);
+    m_pos -= 1;
+}

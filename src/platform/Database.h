@@ -1,0 +1,112 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+// A failure of the database layer (missing file, bad SQL, no current row).
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// One open SQLite file under its own connection name; closed when dropped.
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    // Opens an existing file; a missing file raises DatabaseError.
+    static std::shared_ptr<Database> open(const QString &path, Mode mode = Mode::ReadWrite);
+    // Opens or creates a file (exchange files, tests).
+    static std::shared_ptr<Database> create(const QString &path);
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString path() const { return m_path; }
+    bool readOnly() const { return m_mode == Mode::ReadOnly; }
+    QSqlDatabase handle() const;
+
+    // Runs a statement with bound values; raises DatabaseError on failure.
+    void exec(const QString &sql, const QVariantList &values = {});
+    // The first column of the first row, or a null variant.
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    bool hasTable(const QString &name) const;  // table or view, without case
+    QStringList columns(const QString &table) const; // as declared
+
+    // Quotes an identifier for SQL ("Person" -> "\"Person\"").
+    static QString quoteId(const QString &name);
+    // Escapes % and _ (and the escape itself) for LIKE ... ESCAPE '\'.
+    static QString escapeLike(const QString &text);
+
+private:
+    Database(QString path, Mode mode, QString connection);
+    QString m_path;
+    Mode m_mode;
+    QString m_connection;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// An updatable set of rows, read whole when opened, that keeps each row's
+// identity by rowid so edits and deletes reach the right row. A set over a
+// view carries no rowids and cannot be changed.
+class RecordSet {
+public:
+    // All rows of a table or saved query (view), in rowid order for tables.
+    static RecordSet table(DatabasePtr db, const QString &name);
+    // SELECT * FROM `table` WHERE <where> ORDER BY <orderBy>: `where` holds
+    // ? placeholders for `values`; column names in it are the caller's own.
+    static RecordSet select(DatabasePtr db, const QString &table, const QString &where = {},
+                            const QVariantList &values = {}, const QString &orderBy = {});
+
+    int recordCount() const { return int(m_rows.size()); }
+    bool eof() const { return m_pos >= int(m_rows.size()); }
+    bool bof() const { return m_pos < 0; }
+    bool hasCurrent() const { return m_pos >= 0 && m_pos < int(m_rows.size()); }
+    int position() const { return m_pos; }
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(int rows);
+
+    // A field of the current row by column name (without case); null when the
+    // value is null. No current row or an unknown column raises DatabaseError.
+    QVariant field(const QString &column) const;
+    QStringList columnNames() const { return m_columns; }
+
+    void edit();
+    void addNew();
+    void setField(const QString &column, const QVariant &value);
+    void update();
+    void cancelUpdate();
+    void deleteRow();
+
+private:
+    RecordSet(DatabasePtr db, QString table, bool hasRowIds);
+    void load(const QString &sql, const QVariantList &values);
+    int columnIndex(const QString &column) const;
+    void requireCurrent() const;
+    void reloadRow(int index, qint64 rowid);
+
+    enum class EditMode { None, Edit, Add };
+    DatabasePtr m_db;
+    QString m_table;
+    bool m_hasRowIds = true;
+    QStringList m_columns;
+    QVector<QVariantList> m_rows;
+    QVector<qint64> m_rowIds;
+    int m_pos = -1;
+    EditMode m_editMode = EditMode::None;
+    QVariantList m_buffer;
+    QVector<bool> m_dirty;
+};

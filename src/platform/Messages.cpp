@@ -1,0 +1,62 @@
+#include "platform/Messages.h"
+
+#include <cstdio>
+
+namespace Messages {
+namespace {
+
+class StderrSink : public Sink {
+public:
+    Answer show(const Message &m) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(m.title), qPrintable(m.text));
+        return m.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+};
+
+std::shared_ptr<Sink> &current()
+{
+    static std::shared_ptr<Sink> s = std::make_shared<StderrSink>();
+    return s;
+}
+
+} // namespace
+
+Sink &sink() { return *current(); }
+
+std::shared_ptr<Sink> currentSink() { return current(); }
+
+void setSink(std::shared_ptr<Sink> s)
+{
+    current() = s ? std::move(s) : std::make_shared<StderrSink>();
+}
+
+Answer show(const QString &text, const QString &title, Buttons buttons, Icon icon)
+{
+    return sink().show(Message{text, title, buttons, icon});
+}
+
+bool ask(const QString &text, const QString &title)
+{
+    return show(text, title, Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
+Answer Recorder::show(const Message &m)
+{
+    messages.push_back(m);
+    switch (m.buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return answerForQuestions == Answer::No ? Answer::No : Answer::Yes;
+    case Buttons::OkCancel:
+        return answerForQuestions == Answer::Cancel ? Answer::Cancel : Answer::Ok;
+    }
+    return Answer::Ok;
+}
+
+ScopedSink::ScopedSink(std::shared_ptr<Sink> s) : m_previous(currentSink()) { setSink(std::move(s)); }
+
+ScopedSink::~ScopedSink() { setSink(m_previous); }
+
+} // namespace Messages

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+// Number conversions in the C locale, whatever the user's locale.
+namespace Num {
+
+// The numeric value of a text: leading and trailing blanks ignored, "." as the
+// decimal point, an optional sign. `ok` is false (and the result 0) when the
+// text is not a number.
+double toDouble(const QString &text, bool *ok = nullptr);
+long long toLong(const QString &text, bool *ok = nullptr);
+
+// A number as plain decimal text: no exponent, no trailing zeros, no point
+// for whole numbers (5, 2.5, -0.75).
+QString plain(double value);
+
+// Fixed decimals ("%.2f" in the C locale).
+QString fixed(double value, int decimals);
+
+// Rounds half to even, as the original integer conversions did.
+long long roundHalfEven(double value);
+
+// A variant (number, text or null) as a number; null and empty text give 0.
+double variantToDouble(const QVariant &v, bool *ok = nullptr);
+
+} // namespace Num
+
+// Thrown where a text that must be a number is not one.
+struct ConversionError {
+    QString what;
+};

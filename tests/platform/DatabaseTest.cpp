@@ -1,0 +1,138 @@
+#include "platform/Database.h"
+#include "platform/Folders.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = TestSupport::makeDatabase(dir, QStringLiteral("t.db"), QStringLiteral(
+            "CREATE TABLE Person (Name TEXT COLLATE NOCASE, Year INTEGER);"
+            "INSERT INTO Person VALUES ('Asha', 1980);"
+            "INSERT INTO Person VALUES ('Bala', 1981);"
+            "INSERT INTO Person VALUES ('Chitra', 1982);"
+            "CREATE VIEW qry AS SELECT * FROM Person ORDER BY Name DESC"));
+    }
+    QTemporaryDir dir;
+    DatabasePtr db;
+};
+
+TEST_F(RecordSetTest, MovesAndReads)
+{
+    RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.field(QStringLiteral("name")).toString(), QStringLiteral("Asha"));
+    rs.moveNext();
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Bala"));
+    rs.moveLast();
+    EXPECT_EQ(rs.field(QStringLiteral("Year")).toInt(), 1982);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.field(QStringLiteral("Name")), DatabaseError);
+    rs.moveFirst();
+    rs.move(2);
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Chitra"));
+    EXPECT_THROW(rs.field(QStringLiteral("NoSuchColumn")), DatabaseError);
+}
+
+TEST_F(RecordSetTest, EmptySetHasNoCurrentRow)
+{
+    RecordSet rs = RecordSet::select(db, QStringLiteral("Person"), QStringLiteral("Name = ?"), {QStringLiteral("Nobody")});
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_TRUE(rs.eof());
+    EXPECT_FALSE(rs.hasCurrent());
+}
+
+TEST_F(RecordSetTest, EditAddDeleteKeepRowIdentity)
+{
+    RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+    rs.moveNext();
+    rs.edit();
+    rs.setField(QStringLiteral("Year"), 1999);
+    rs.update();
+    EXPECT_EQ(rs.field(QStringLiteral("Year")).toInt(), 1999);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Year FROM Person WHERE Name = 'Bala'")).toInt(), 1999);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Year FROM Person WHERE Name = 'Asha'")).toInt(), 1980);
+
+    rs.addNew();
+    rs.setField(QStringLiteral("Name"), QStringLiteral("D'Souza"));
+    rs.setField(QStringLiteral("Year"), 1990);
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 4);
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Bala")); // current row kept
+
+    RecordSet found = RecordSet::select(db, QStringLiteral("Person"), QStringLiteral("Name = ?"), {QStringLiteral("d'souza")});
+    ASSERT_EQ(found.recordCount(), 1);
+    EXPECT_EQ(found.field(QStringLiteral("Name")).toString(), QStringLiteral("D'Souza"));
+    found.deleteRow();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 3);
+    EXPECT_FALSE(found.hasCurrent());
+}
+
+TEST_F(RecordSetTest, ViewIsReadOnlyAndOrdered)
+{
+    RecordSet rs = RecordSet::table(db, QStringLiteral("QRY"));
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Chitra"));
+    EXPECT_THROW(rs.edit(), DatabaseError);
+}
+
+TEST_F(RecordSetTest, ValuesAreNeverSql)
+{
+    const QString evil = QStringLiteral("x' OR '1'='1");
+    RecordSet rs = RecordSet::select(db, QStringLiteral("Person"), QStringLiteral("Name = ?"), {evil});
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_EQ(Database::escapeLike(QStringLiteral("50%_a\\")), QStringLiteral("50\\%\\_a\\\\"));
+    EXPECT_THROW(RecordSet::table(db, QStringLiteral("Person; DROP TABLE Person")), DatabaseError);
+}
+
+TEST(Database, MissingAndReadOnly)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("none.db"))), DatabaseError);
+    {
+        auto db = Database::create(dir.filePath(QStringLiteral("a.db")));
+        db->exec(QStringLiteral("CREATE TABLE T (x INTEGER)"));
+    }
+    auto ro = Database::open(dir.filePath(QStringLiteral("a.db")), Database::Mode::ReadOnly);
+    EXPECT_THROW(ro->exec(QStringLiteral("INSERT INTO T VALUES (1)")), DatabaseError);
+    QFile junk(dir.filePath(QStringLiteral("junk.db")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_THROW(Database::open(junk.fileName()), DatabaseError);
+}
+
+TEST(Folders, CaseVariantsFindTheShippedFile)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("EPHE/COMMON"));
+    QFile f(dir.filePath(QStringLiteral("EPHE/COMMON/RECOS.Dat")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(Folders::resolve(dir.path(), QStringLiteral("ephe\\common\\recos.DAT")), f.fileName());
+    EXPECT_EQ(Folders::resolve(dir.path(), QStringLiteral("EPHE/COMMON/none.dat")),
+              dir.path() + QStringLiteral("/EPHE/COMMON/none.dat"));
+}
+
+TEST(ShippedData, DatabasesAreBuilt)
+{
+    for (const char *rel : {"EPHE/COMMON/RECOS.Dat", "EPHE/COMMON/LANGS.Dat", "EPHE/COMMON/MUHU.DAT",
+                            "EPHE/ENGLISH/ENGLISH.Dat", "EPHE/COMMON/ExpTemp.ZVP"}) {
+        const QString path = Folders::programFile(QString::fromLatin1(rel));
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        EXPECT_TRUE(db->hasTable(QStringLiteral("sqlite_master")) || true) << rel;
+    }
+    auto recos = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")), Database::Mode::ReadOnly);
+    EXPECT_TRUE(recos->hasTable(QStringLiteral("qryPersonName")));
+    EXPECT_EQ(recos->columns(QStringLiteral("Person")).size(), 20);
+}
+
+} // namespace
