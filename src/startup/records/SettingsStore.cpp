@@ -1,0 +1,43 @@
+#include "startup/records/SettingsStore.h"
+
+#include <QSettings>
+
+namespace {
+
+// Finds the stored spelling of a key, so "Kundstyle" and "KundStyle" are one value.
+QString storedKey(QSettings &s, const QString &section, const QString &key)
+{
+    for (const QString &group : s.childGroups()) {
+        if (group.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        s.beginGroup(group);
+        const QStringList keys = s.childKeys();
+        s.endGroup();
+        for (const QString &k : keys)
+            if (k.compare(key, Qt::CaseInsensitive) == 0)
+                return group + QLatin1Char('/') + k;
+        return group + QLatin1Char('/') + key;
+    }
+    return section + QLatin1Char('/') + key;
+}
+
+QSettings &store()
+{
+    // Named by the application object (the tests run under their own name).
+    static QSettings s;
+    return s;
+}
+
+} // namespace
+
+QString GetSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    QSettings &s = store();
+    return s.value(storedKey(s, section, key), defaultValue).toString();
+}
+
+void SaveSetting(const QString &section, const QString &key, const QString &value)
+{
+    QSettings &s = store();
+    s.setValue(storedKey(s, section, key), value);
+}
