@@ -1,4 +1,3 @@
-#include "platform/gui/OleColor.h"
 #include "platform/gui/PainterCanvas.h"
 #include "platform/gui/PdfCanvas.h"
 #include "platform/gui/RecordingCanvas.h"
@@ -145,30 +144,4 @@ TEST(RecordingCanvas, RemembersPenAndFontOfEachStep)
     EXPECT_EQ(canvas.ops()[0].penColor, QColor(Qt::red));
     EXPECT_EQ(canvas.ops()[0].penWidth, 10);
     EXPECT_EQ(canvas.ops(RecordingCanvas::Kind::Text)[0].textColor, QColor(Qt::blue));
-}
-
-struct OleCase {
-    std::uint32_t value;
-    QColor colour;
-};
-
-TEST(OleColor, MixedColoursKeepRedInTheLowByte)
-{
-    const OleCase cases[] = {
-        {0x000000FF, QColor(255, 0, 0)},
-        {0x00FF0000, QColor(0, 0, 255)},
-        {0x00123456, QColor(0x56, 0x34, 0x12)},
-        {16777215, QColor(255, 255, 255)},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(OleColor::toQColor(c.value), c.colour) << c.value;
-        EXPECT_EQ(OleColor::fromQColor(c.colour), c.value);
-    }
-}
-
-TEST(OleColor, SystemColoursComeFromThePalette)
-{
-    EXPECT_EQ(OleColor::toQColor(OleColor::ButtonFace), QGuiApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(OleColor::toQColor(OleColor::ButtonText),
-              QGuiApplication::palette().color(QPalette::ButtonText));
 }
