@@ -217,6 +217,9 @@ void clsPlanets::DoCalculate()
     if (p.TextEW().compare(QLatin1String("W"), Qt::CaseInsensitive) == 0)
         m_geoLong = -m_geoLong;
 
+    // Entries no step writes (26, the nodes of an unknown node mode) would
+    // otherwise lose the ayanamsha again at every calculation.
+    m_lon.fill(0);
     LysAyan();
     CalcEphemerisPositions();
     CalcPositionsNextHour();

@@ -150,6 +150,8 @@ private:
     // =====================================================================
     // Core state
     // =====================================================================
+    friend struct clsPlanetsProbe; // tests read the time values and run single steps
+
     void DoCalculate();
     // x less its whole part truncated towards zero (-2.75 gives -0.75).
     static double Frac(double x);

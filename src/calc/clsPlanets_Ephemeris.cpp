@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "startup/records/Common.h"
 #include "startup/records/SettingsStore.h"
+#include "startup/records/clsPerson.h"
 
 #include <swephexp.h>
 
@@ -172,4 +173,55 @@ void clsPlanets::ApplyAyanamsha()
     if (sidereal)
         SubtractAyanamsa(a);
     m_lon[13] = a;
+}
+
+void clsPlanets::CalcVakyaPositions()
+{
+    ::clsPerson &p = clsPerson();
+    const auto whole = [](const QString &text) {
+        bool ok = false;
+        const double v = Num::toDouble(text, &ok);
+        if (!ok)
+            throw ConversionError{QStringLiteral("Type mismatch: %1").arg(text)};
+        return static_cast<int>(Num::roundHalfEven(v));
+    };
+    const int day = whole(p.Day());
+    const int month = whole(p.Month());
+    const int year = whole(p.Year());
+    const int hour = whole(p.Hour());
+    const int minute = whole(p.Minutes());
+    const int second = whole(p.seconds());
+    const double latDeg = whole(p.LatDeg());
+    const double latMin = whole(p.LatMT());
+    const double longDeg = whole(p.LongDeg());
+    const double longMin = whole(p.LongMT());
+    const double ayanamsha = LysPlnt(13);
+    if (!m_vakya)
+        m_vakya = std::make_unique<clsVakya>();
+    clsVakya &v = *m_vakya;
+
+    // One hour later first; an hour of 24 is the end of the day.
+    const int later = hour + 1;
+    v.Calculate(day, month, year, later, minute, second, latDeg, latMin, longDeg, longMin, ayanamsha);
+    m_lon[18] = v.JupiterLongi;
+    m_lon[22] = v.KetuLongi;
+    m_lon[17] = v.MarsLongi;
+    m_lon[15] = v.MercuryLongi;
+    m_lon[20] = v.MoonLongi;
+    m_lon[21] = v.RahuLongi;
+    m_lon[19] = v.SaturnLongi;
+    m_lon[14] = v.SunLongi;
+    m_lon[16] = v.VenusLongi;
+
+    v.Calculate(day, month, year, hour, minute, second, latDeg, latMin, longDeg, longMin, ayanamsha);
+    m_lon[5] = v.JupiterLongi;
+    m_lon[9] = v.KetuLongi;
+    m_lon[4] = v.MarsLongi;
+    m_lon[2] = v.MercuryLongi;
+    m_lon[7] = v.MoonLongi;
+    m_lon[8] = v.RahuLongi;
+    m_lon[6] = v.SaturnLongi;
+    m_lon[1] = v.SunLongi;
+    m_lon[3] = v.VenusLongi;
+    setLysPlnt(0, v.LagnaLongi);
 }
