@@ -1,0 +1,30 @@
+#pragma once
+// The arithmetic of the best moment: which sample wins, which samples share
+// its day, the attainable score and the score as a percentage of it.
+#include "muhurtha/MuhuMoment.h"
+#include "muhurtha/ScoreBook.h"
+
+#include <QVector>
+
+struct BestPick {
+    MuhuMoment best;            // the empty record when there was no sample
+    QVector<MuhuMoment> dayMoments; // index 0 the empty record, then the best day's samples
+};
+
+// The first sample of the highest score (a later equal score does not
+// replace it), its score raised to 0 when negative, and the samples of its
+// calendar date in search order.
+BestPick PickBest(const QVector<MuhuMoment> &moments);
+
+// The attainable score: the points of every listed code that always counts
+// (maxeffect) or that appears anywhere in the best moment's FructElems text.
+// The search is a plain case-sensitive substring search, so "T" also counts
+// when only "TG" is present; codes are taken as listed, without trimming.
+int MaxScoreOf(const QString &muhuElements, const QString &bestElems, ScoreBook &scores);
+
+// score / maxScore x 100 with two decimals; 0 when maxScore is not above 0.
+double ScorePercent(double score, int maxScore);
+
+// The start of the sign that holds a longitude: 95.3 gives 90, 0 gives 0, and
+// an exact multiple of 30 above 0 gives the start of the sign before it.
+int LagnaStartDeg(double longitude);

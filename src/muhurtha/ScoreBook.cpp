@@ -1,0 +1,38 @@
+#include "muhurtha/ScoreBook.h"
+
+#include "platform/Numbers.h"
+
+ScoreBook::ScoreBook(DatabasePtr db) : m_db(std::move(db)) {}
+
+void ScoreBook::setDatabase(DatabasePtr db)
+{
+    m_db = std::move(db);
+    clear();
+}
+
+void ScoreBook::clear() { m_rows.clear(); }
+
+int ScoreBook::Presence(const QString &code) { return row(code).presence; }
+
+bool ScoreBook::MaxEffect(const QString &code) { return row(code).maxEffect; }
+
+const ScoreBook::Row &ScoreBook::row(const QString &code)
+{
+    const QString key = code.toUpper();
+    auto it = m_rows.constFind(key);
+    if (it != m_rows.constEnd())
+        return *it;
+    Row r;
+    if (m_db) {
+        RecordSet rs = RecordSet::select(m_db, QStringLiteral("SCORE"),
+                                         QStringLiteral("element = ? COLLATE NOCASE"), {code},
+                                         QStringLiteral("rowid"));
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            // A null reads as 0 / no: a row without points adds nothing.
+            r.presence = int(Num::roundHalfEven(Num::variantToDouble(rs.field(QStringLiteral("Presence")))));
+            r.maxEffect = Num::variantToDouble(rs.field(QStringLiteral("maxeffect"))) != 0;
+        }
+    }
+    return *m_rows.insert(key, r);
+}

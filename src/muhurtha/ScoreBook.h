@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/Database.h"
+
+#include <QHash>
+#include <QString>
+
+// The SCORE table of the rules database: the points of an element and
+// whether it always counts toward the attainable score. Rows are read once
+// per code and kept until clear(); the engine clears at each search, so a
+// search never sees a change made to the database during an earlier one.
+class ScoreBook {
+public:
+    explicit ScoreBook(DatabasePtr db = {});
+
+    void setDatabase(DatabasePtr db);
+    void clear();
+
+    // Presence of the first row whose element equals the code (without
+    // case); 0 when there is none.
+    int Presence(const QString &code);
+    // maxeffect of that row; false when there is none.
+    bool MaxEffect(const QString &code);
+
+private:
+    struct Row {
+        int presence = 0;
+        bool maxEffect = false;
+    };
+    const Row &row(const QString &code);
+
+    DatabasePtr m_db;
+    QHash<QString, Row> m_rows; // by upper-case code
+};
