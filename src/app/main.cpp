@@ -1,14 +1,18 @@
+#include "entry/frmLogin.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+#include "startup/records/Globals.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velantor"));
     QApplication::setOrganizationName(QStringLiteral("Velantor"));
-    QLabel w(QStringLiteral("Velantor"));
-    w.setWindowTitle(QStringLiteral("Velantor"));
-    w.resize(400, 200);
+    Globals::RecosDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")));
+    frmLogin w;
+    w.Load();
     w.show();
     return app.exec();
 }

@@ -1,0 +1,71 @@
+#include "entry/BirthFields.h"
+
+#include "platform/Numbers.h"
+
+namespace {
+
+// The number formed by the leading digits (14.30 reads 14.3); 0 when none.
+double leadingNumber(const QString &text)
+{
+    int end = 0;
+    bool dot = false;
+    while (end < text.size() && (text[end].isDigit() || (!dot && text[end] == QLatin1Char('.')))) {
+        dot = dot || text[end] == QLatin1Char('.');
+        ++end;
+    }
+    return end == 0 || !text[0].isDigit() ? 0 : Num::toDouble(text.left(end));
+}
+
+} // namespace
+
+BirthTime::BirthTime(QWidget *parent) : QObject(parent)
+{
+    time = new QLineEdit(parent);
+    time->setInputMask(QStringLiteral("99.99;_"));
+    time->setFixedWidth(60);
+    am = new QRadioButton(QStringLiteral("AM"), parent);
+    pm = new QRadioButton(QStringLiteral("PM"), parent);
+    m_group.addButton(am, 0);
+    m_group.addButton(pm, 1);
+    connect(time, &QLineEdit::editingFinished, this, &BirthTime::leave);
+    connect(am, &QRadioButton::clicked, this, &BirthTime::clickAm);
+    connect(pm, &QRadioButton::clicked, this, &BirthTime::clickPm);
+}
+
+void BirthTime::leave()
+{
+    if (leadingNumber(time->text()) < 12) {
+        am->setChecked(true);
+        clickAm();
+    } else {
+        pm->setChecked(true);
+        clickPm();
+    }
+}
+
+void BirthTime::clickAm()
+{
+    const QString t = time->text();
+    bool ok = false;
+    const long long h = Num::toLong(t.left(2), &ok);
+    if (ok && h >= 12)
+        time->setText(QStringLiteral("%1.%2").arg(h - 12, 2, 10, QLatin1Char('0')).arg(t.right(2)));
+}
+
+void BirthTime::clickPm()
+{
+    const QString t = time->text();
+    bool ok = false;
+    const long long h = Num::toLong(t.left(2), &ok);
+    if (ok && h < 12)
+        time->setText(QStringLiteral("%1.%2").arg(h + 12, 2, 10, QLatin1Char('0')).arg(t.right(2)));
+}
+
+bool BirthTime::isInvalid(const QString &text)
+{
+    bool okH = false, okM = false;
+    const QString hh = text.left(2), mm = text.right(2);
+    const double h = hh.contains(QLatin1Char('_')) ? 0 : Num::toDouble(hh, &okH);
+    const double m = mm.contains(QLatin1Char('_')) ? 0 : Num::toDouble(mm, &okM);
+    return !okH || !okM || h > 24 || m > 59;
+}

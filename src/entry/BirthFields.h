@@ -1,0 +1,31 @@
+#pragma once
+// A date and an hh.mm time with its AM/PM pair, as the entry window keeps
+// them: the time text is in 24-hour form and agrees with the option (PM from
+// 12.00 on).
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QObject>
+#include <QRadioButton>
+
+class BirthTime : public QObject {
+    Q_OBJECT
+public:
+    BirthTime(QWidget *parent);
+
+    QLineEdit *time = nullptr; // "hh.mm"
+    QRadioButton *am = nullptr;
+    QRadioButton *pm = nullptr;
+
+    // Leaving the box: the option follows the hour.
+    void leave();
+    // A click on AM or PM moves the hour into that half of the day.
+    void clickAm();
+    void clickPm();
+
+    // The time is invalid when the hours exceed 24, the minutes exceed 59,
+    // or either is not a number (an unfilled mask too).
+    static bool isInvalid(const QString &text);
+
+private:
+    QButtonGroup m_group;
+};

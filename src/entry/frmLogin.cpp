@@ -1,0 +1,590 @@
+#include "entry/frmLogin.h"
+
+#include "entry/BirthFields.h"
+#include "entry/PictureButton.h"
+#include "entry/PlaceFields.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "startup/records/Globals.h"
+#include "startup/records/clsPerson.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Velantor");
+const QString kDefaultCountry = QStringLiteral("India");
+
+// The step area: every panel stands at the same place.
+const QRect kStepArea(0, 117, 579, 348);
+
+QFrame *stepPanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(kStepArea);
+    panel->setStyleSheet(QStringLiteral("QFrame#%1 { border-image: url(:/entry/pictures/panel.svg); }").arg(name));
+    panel->hide();
+    return panel;
+}
+
+QLineEdit *dateBox(QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setInputMask(QStringLiteral("99/99/9999;_"));
+    box->setFixedWidth(90);
+    return box;
+}
+
+} // namespace
+
+const std::vector<frmLogin::Category> &frmLogin::Categories()
+{
+    static const std::vector<Category> list = {
+        {"butBusiness", "Business", "Auspicious timings for performing various business activities.", "Business"},
+        {"butBuySell", "Buying and Selling", "Muhurthas for buying and selling things.", "BUYSELL"},
+        {"butConstruction", "Construction", "Muhurthas for constructing your home and other buildings.", "Construction"},
+        {"butCourt", "Court", "Muhurthas for filing a court case and punishing your enemy.", "Court"},
+        {"butEducation", "Education", "Auspicious Muhurthas for Educational endeavours.", "Education"},
+        {"butElection", "Election", "Auspicious Muhurthas for election related activities.", "Election"},
+        {"butFarming", "Farming", "Important Muhurthas for agricultural activities.", "Farming"},
+        {"butFinancial", "Financial", "Muhurthas related to financial transactions.", "FINANCE"},
+        {"butHome", "Entering a House", "Auspicious Muhurthas for entering a house.", "ENTERHOME"},
+        {"butJanma", "Janma Sanskars", "Muhurthas for performing various post-birth rites.", "BIRTHRITES"},
+        {"butJob", "Job", "Muhurthas related to jobs.", "Job"},
+        {"butJourney", "Journey", "Auspicious Muhurthas for Journeys.", "Journey"},
+        {"butMarriage", "Marriage", "Muhurthas related to Marriage.", "Marriage"},
+        {"butMiscllaneous", "Miscellaneous Muhurthas", "Important miscellaneous Muhurthas.", "Miscellaneous"},
+    };
+    return list;
+}
+
+static void initPictures() { Q_INIT_RESOURCE(pictures); }
+
+frmLogin::frmLogin(QWidget *parent) : QWidget(parent)
+{
+    // The pictures live in this static library; register them before use.
+    initPictures();
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(kTitle);
+    buildUi();
+}
+
+frmLogin::~frmLogin() = default;
+
+void frmLogin::buildUi()
+{
+    setFixedSize(720, 520);
+    auto *banner = new QLabel(this);
+    banner->setGeometry(0, 0, 720, 117);
+    banner->setPixmap(QIcon(QStringLiteral(":/entry/pictures/banner.svg")).pixmap(720, 117));
+
+    framMuhus = buildStep1();
+    frmMuhurtha = buildStep2();
+    frmSingleGuy = buildStep3();
+    frmMatch = buildStep4();
+
+    // The side column of picture buttons.
+    auto *side = new QWidget(this);
+    side->setGeometry(590, 125, 122, 340);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    CmdGenerate = makePictureButton(side, QStringLiteral("CmdGenerate"));
+    flpBack = makePictureButton(side, QStringLiteral("flpBack"));
+    flpHelp = makePictureButton(side, QStringLiteral("flpHelp"));
+    flpOptions = makePictureButton(side, QStringLiteral("flpOptions"));
+    flpAboutUs = makePictureButton(side, QStringLiteral("flpAboutUs"));
+    flpExit = makePictureButton(side, QStringLiteral("flpExit"));
+    for (QAbstractButton *b : {CmdGenerate, flpBack, flpHelp, flpOptions, flpAboutUs, flpExit})
+        sideLayout->addWidget(b);
+    sideLayout->addStretch();
+    connect(CmdGenerate, &QAbstractButton::clicked, this, &frmLogin::GenerateClicked);
+    connect(flpBack, &QAbstractButton::clicked, this, &frmLogin::BackClicked);
+    connect(flpExit, &QAbstractButton::clicked, this, &frmLogin::ExitClicked);
+
+    cmbLangu = new QComboBox(this);
+    cmbLangu->setObjectName(QStringLiteral("cmbLangu"));
+    cmbLangu->setGeometry(590, 472, 122, 24);
+    lblHints = new QLabel(this);
+    lblHints->setObjectName(QStringLiteral("lblHints"));
+    lblHints->setGeometry(8, 468, 575, 48);
+    lblHints->setWordWrap(true);
+    lblHints->setStyleSheet(QStringLiteral("color: #5e1a0e;"));
+}
+
+QFrame *frmLogin::buildStep1()
+{
+    QFrame *panel = stepPanel(this, QStringLiteral("framMuhus"));
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(10, 10, 10, 10);
+    const auto &cats = Categories();
+    for (size_t i = 0; i < cats.size(); ++i) {
+        const Category &c = cats[i];
+        QAbstractButton *b = makePictureButton(panel, QString::fromLatin1(c.button));
+        grid->addWidget(b, int(i % 7), int(i / 7));
+        connect(b, &QAbstractButton::clicked, this, [this, c] {
+            lblMuhuDescHead->setText(QString::fromLatin1(c.title));
+            lblMuhuDesc->setText(QString::fromLatin1(c.description));
+            SelectCategory(QString::fromLatin1(c.code));
+        });
+    }
+    auto *right = new QVBoxLayout;
+    lblMuhuDescHead = new QLabel(panel);
+    lblMuhuDescHead->setObjectName(QStringLiteral("lblMuhuDescHead"));
+    lblMuhuDescHead->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px; color: #5e1a0e;"));
+    lblMuhuDesc = new QLabel(panel);
+    lblMuhuDesc->setObjectName(QStringLiteral("lblMuhuDesc"));
+    lblMuhuDesc->setWordWrap(true);
+    tvwMuhuList = new QTreeWidget(panel);
+    tvwMuhuList->setObjectName(QStringLiteral("tvwMuhuList"));
+    tvwMuhuList->setHeaderHidden(true);
+    tvwMuhuList->setRootIsDecorated(false);
+    right->addWidget(lblMuhuDescHead);
+    right->addWidget(lblMuhuDesc);
+    right->addWidget(tvwMuhuList, 1);
+    grid->addLayout(right, 0, 2, 7, 1);
+    grid->setColumnStretch(2, 1);
+    connect(tvwMuhuList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            m_curMuhuName = item->text(0);
+    });
+    connect(tvwMuhuList, &QTreeWidget::itemDoubleClicked, this, [this] { ShowStep(2); });
+    return panel;
+}
+
+QFrame *frmLogin::buildStep2()
+{
+    QFrame *panel = stepPanel(this, QStringLiteral("frmMuhurtha"));
+    auto *outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(12, 8, 12, 8);
+    auto *mode = new QGroupBox(QStringLiteral("Select a Search Mode"), panel);
+    auto *modeLayout = new QHBoxLayout(mode);
+    optMuhuRange = new QRadioButton(QStringLiteral("&Find Best Time in a range"), mode);
+    optMuhuCheck = new QRadioButton(QStringLiteral("&Check Auspiciouness of a particular time"), mode);
+    modeLayout->addWidget(optMuhuRange);
+    modeLayout->addWidget(optMuhuCheck);
+    outer->addWidget(mode);
+    connect(optMuhuRange, &QRadioButton::clicked, this, &frmLogin::muhuRangeClicked);
+    connect(optMuhuCheck, &QRadioButton::clicked, this, &frmLogin::muhuCheckClicked);
+
+    auto *when = new QHBoxLayout;
+    framMuhuRange = new QGroupBox(panel);
+    auto *rangeGrid = new QGridLayout(framMuhuRange);
+    dtMuhuFrom = new QDateEdit(framMuhuRange);
+    dtMuhuTo = new QDateEdit(framMuhuRange);
+    for (QDateEdit *d : {dtMuhuFrom, dtMuhuTo}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+    }
+    rangeGrid->addWidget(new QLabel(QStringLiteral("Date From:"), framMuhuRange), 0, 0);
+    rangeGrid->addWidget(dtMuhuFrom, 0, 1);
+    rangeGrid->addWidget(new QLabel(QStringLiteral("To:"), framMuhuRange), 1, 0);
+    rangeGrid->addWidget(dtMuhuTo, 1, 1);
+    when->addWidget(framMuhuRange);
+
+    framMuhuTimeRange = new QGroupBox(panel);
+    auto *timeGrid = new QGridLayout(framMuhuTimeRange);
+    muhuFrom = new BirthTime(framMuhuTimeRange);
+    muhuTo = new BirthTime(framMuhuTimeRange);
+    muhuFrom->time->setObjectName(QStringLiteral("txtMuhDTFrom"));
+    muhuTo->time->setObjectName(QStringLiteral("txtMuhDTTo"));
+    timeGrid->addWidget(new QLabel(QStringLiteral("T&ime From:"), framMuhuTimeRange), 0, 0);
+    timeGrid->addWidget(muhuFrom->time, 0, 1);
+    timeGrid->addWidget(muhuFrom->am, 0, 2);
+    timeGrid->addWidget(muhuFrom->pm, 0, 3);
+    timeGrid->addWidget(new QLabel(QStringLiteral("T&o"), framMuhuTimeRange), 1, 0);
+    timeGrid->addWidget(muhuTo->time, 1, 1);
+    timeGrid->addWidget(muhuTo->am, 1, 2);
+    timeGrid->addWidget(muhuTo->pm, 1, 3);
+    when->addWidget(framMuhuTimeRange);
+
+    framMuhuCheck = new QGroupBox(panel);
+    auto *checkGrid = new QGridLayout(framMuhuCheck);
+    dtMuhuDate = new QDateEdit(framMuhuCheck);
+    dtMuhuDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtMuhuDate->setCalendarPopup(true);
+    muhuMoment = new BirthTime(framMuhuCheck);
+    muhuMoment->time->setObjectName(QStringLiteral("txtMuhuBTime"));
+    checkGrid->addWidget(new QLabel(QStringLiteral("&Date:"), framMuhuCheck), 0, 0);
+    checkGrid->addWidget(dtMuhuDate, 0, 1, 1, 3);
+    checkGrid->addWidget(new QLabel(QStringLiteral("&Time:"), framMuhuCheck), 1, 0);
+    checkGrid->addWidget(muhuMoment->time, 1, 1);
+    checkGrid->addWidget(muhuMoment->am, 1, 2);
+    checkGrid->addWidget(muhuMoment->pm, 1, 3);
+    when->addWidget(framMuhuCheck);
+    outer->addLayout(when);
+
+    auto *placeBox = new QGroupBox(panel);
+    auto *placeGrid = new QGridLayout(placeBox);
+    muhuPlace = new PlaceFields(placeBox, QStringLiteral("Muhu"));
+    muhuPlace->country->setObjectName(QStringLiteral("cmbMuhuCountry"));
+    muhuPlace->city->setObjectName(QStringLiteral("cmbMuhuCity"));
+    muhuPlace->lati->setObjectName(QStringLiteral("txtMuhuLati"));
+    muhuPlace->ns->setObjectName(QStringLiteral("TxtMuhuNS"));
+    muhuPlace->longi->setObjectName(QStringLiteral("txtMuhuLongi"));
+    muhuPlace->ew->setObjectName(QStringLiteral("txtMuhuEW"));
+    muhuPlace->gmt->setObjectName(QStringLiteral("txtMuhuGMT"));
+    muhuPlace->addTo(placeGrid, 0);
+    outer->addWidget(placeBox, 1);
+    return panel;
+}
+
+QFrame *frmLogin::buildStep3()
+{
+    QFrame *panel = stepPanel(this, QStringLiteral("frmSingleGuy"));
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(14, 10, 14, 10);
+    cmbPerson = new QComboBox(panel);
+    cmbPerson->setObjectName(QStringLiteral("cmbPerson"));
+    cmbPerson->setEditable(true);
+    cmbPerson->setInsertPolicy(QComboBox::NoInsert);
+    grid->addWidget(new QLabel(QStringLiteral("&Name:"), panel), 0, 0);
+    grid->addWidget(cmbPerson, 0, 1, 1, 3);
+    optMale = new QRadioButton(QStringLiteral("&Male"), panel);
+    optFemale = new QRadioButton(QStringLiteral("&Female"), panel);
+    optMale->setChecked(true);
+    auto *sexRow = new QHBoxLayout;
+    sexRow->addWidget(optMale);
+    sexRow->addWidget(optFemale);
+    sexRow->addStretch();
+    grid->addLayout(sexRow, 1, 1, 1, 3);
+    txtBDate = dateBox(panel);
+    txtBDate->setObjectName(QStringLiteral("txtBDate"));
+    grid->addWidget(new QLabel(QStringLiteral("Date of Birth:"), panel), 2, 0);
+    grid->addWidget(txtBDate, 2, 1);
+    personTime = new BirthTime(panel);
+    personTime->time->setObjectName(QStringLiteral("txtBTime"));
+    grid->addWidget(new QLabel(QStringLiteral("Time of Birth:"), panel), 3, 0);
+    grid->addWidget(personTime->time, 3, 1);
+    grid->addWidget(personTime->am, 3, 2);
+    grid->addWidget(personTime->pm, 3, 3);
+    personPlace = new PlaceFields(panel, QString());
+    personPlace->country->setObjectName(QStringLiteral("cmbCountry"));
+    personPlace->city->setObjectName(QStringLiteral("cmbCity"));
+    personPlace->lati->setObjectName(QStringLiteral("txtLati"));
+    personPlace->ns->setObjectName(QStringLiteral("TextNS"));
+    personPlace->longi->setObjectName(QStringLiteral("txtLongi"));
+    personPlace->ew->setObjectName(QStringLiteral("TextEW"));
+    personPlace->gmt->setObjectName(QStringLiteral("txtGMT"));
+    personPlace->addTo(grid, 4);
+    grid->setRowStretch(20, 1);
+    connect(cmbPerson, &QComboBox::activated, this, [this] { personClicked(cmbPerson); });
+    return panel;
+}
+
+QFrame *frmLogin::buildStep4()
+{
+    QFrame *panel = stepPanel(this, QStringLiteral("frmMatch"));
+    auto *cols = new QHBoxLayout(panel);
+    cols->setContentsMargins(8, 6, 8, 6);
+    struct Side {
+        const char *title, *nameBox, *dateBox, *timeBox, *country, *place, *lat, *ns, *lon, *ew, *gmt;
+    };
+    const Side sides[2] = {
+        {"Boy", "cmbBoyName", "txtBoyDate", "txtBoyTime", "cmbBoyCountry", "cmbBoyPlace", "txtBoyLatti", "txtBoyNS",
+         "txtBoyLongi", "txtBoyEW", "txtBoyGMT"},
+        {"Girl", "cmbGalName", "txtGalDate", "txtGalTime", "cmbGalCountry", "cmbGalPlace", "txtGalLatti", "txtGalNS",
+         "txtGalLongi", "txtGalEW", "txtGalGMT"},
+    };
+    for (int s = 0; s < 2; ++s) {
+        auto *box = new QGroupBox(QString::fromLatin1(sides[s].title), panel);
+        auto *grid = new QGridLayout(box);
+        auto *name = new QComboBox(box);
+        name->setObjectName(QString::fromLatin1(sides[s].nameBox));
+        name->setEditable(true);
+        name->setInsertPolicy(QComboBox::NoInsert);
+        grid->addWidget(new QLabel(QStringLiteral("Name:"), box), 0, 0);
+        grid->addWidget(name, 0, 1, 1, 3);
+        QLineEdit *date = dateBox(box);
+        date->setObjectName(QString::fromLatin1(sides[s].dateBox));
+        grid->addWidget(new QLabel(QStringLiteral("Date:"), box), 1, 0);
+        grid->addWidget(date, 1, 1, 1, 2);
+        auto *time = new BirthTime(box);
+        time->time->setObjectName(QString::fromLatin1(sides[s].timeBox));
+        grid->addWidget(new QLabel(QStringLiteral("Time:"), box), 2, 0);
+        grid->addWidget(time->time, 2, 1);
+        grid->addWidget(time->am, 2, 2);
+        grid->addWidget(time->pm, 2, 3);
+        auto *place = new PlaceFields(box, QString());
+        place->country->setObjectName(QString::fromLatin1(sides[s].country));
+        place->city->setObjectName(QString::fromLatin1(sides[s].place));
+        place->lati->setObjectName(QString::fromLatin1(sides[s].lat));
+        place->ns->setObjectName(QString::fromLatin1(sides[s].ns));
+        place->longi->setObjectName(QString::fromLatin1(sides[s].lon));
+        place->ew->setObjectName(QString::fromLatin1(sides[s].ew));
+        place->gmt->setObjectName(QString::fromLatin1(sides[s].gmt));
+        place->addTo(grid, 3);
+        cols->addWidget(box);
+        if (s == 0) {
+            cmbBoyName = name;
+            txtBoyDate = date;
+            boyTime = time;
+            boyPlace = place;
+        } else {
+            cmbGalName = name;
+            txtGalDate = date;
+            galTime = time;
+            galPlace = place;
+        }
+        connect(name, &QComboBox::activated, this, [this, name] { personClicked(name); });
+    }
+    return panel;
+}
+
+void frmLogin::Load()
+{
+    SetDefaults();
+    for (PlaceFields *p : {muhuPlace, personPlace, boyPlace, galPlace})
+        p->fillCountries();
+    FillLists();
+    OpenDatabases();
+    Globals::AppMode = 3;
+    RestoreSelections();
+    // The default category, as a click on its button.
+    for (const Category &c : Categories()) {
+        if (QString::fromLatin1(c.code) == QLatin1String("BIRTHRITES")) {
+            lblMuhuDescHead->setText(QString::fromLatin1(c.title));
+            lblMuhuDesc->setText(QString::fromLatin1(c.description));
+        }
+    }
+    SelectCategory(QStringLiteral("BIRTHRITES"));
+    ShowStep(1);
+}
+
+void frmLogin::SetDefaults()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    dtMuhuDate->setDate(now.date());
+    const QString hhmm = now.toString(QStringLiteral("HH.mm"));
+    for (BirthTime *t : {muhuMoment, muhuFrom, muhuTo}) {
+        t->time->setText(hhmm);
+        t->leave();
+    }
+    dtMuhuFrom->setDate(now.date());
+    dtMuhuTo->setDate(now.date());
+}
+
+void frmLogin::OpenDatabases()
+{
+    m_langsDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/LANGS.Dat")), Database::Mode::ReadOnly);
+    m_muhuDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT")), Database::Mode::ReadOnly);
+    cmbLangu->clear();
+    RecordSet rs = RecordSet::select(m_langsDB, QStringLiteral("Language"), QString(), {}, QStringLiteral("Name"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString name = rs.field(QStringLiteral("Name")).toString();
+        const QVariant include = rs.field(QStringLiteral("Include"));
+        if (name == QLatin1String("English") && !include.isNull() && include.toInt() != 0)
+            cmbLangu->addItem(name);
+    }
+}
+
+void frmLogin::RestoreSelections()
+{
+    if (cmbLangu->count() > 0)
+        cmbLangu->setCurrentIndex(0);
+}
+
+void frmLogin::SelectCategory(const QString &code)
+{
+    tvwMuhuList->hide();
+    tvwMuhuList->clear();
+    if (m_muhuDB) {
+        RecordSet rs = RecordSet::select(m_muhuDB, QStringLiteral("MUHU"), QStringLiteral("Category = ?"), {code});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            new QTreeWidgetItem(tvwMuhuList, QStringList{rs.field(QStringLiteral("mname")).toString()});
+    }
+    if (tvwMuhuList->topLevelItemCount() > 0)
+        tvwMuhuList->setCurrentItem(tvwMuhuList->topLevelItem(0));
+    tvwMuhuList->show();
+    m_curCategory = code;
+    QTreeWidgetItem *sel = tvwMuhuList->currentItem();
+    // A category without muhurthas leaves no current muhurtha, and Generate will not start.
+    m_curMuhuName = sel ? sel->text(0) : QString();
+    setWindowTitle(kTitle + QStringLiteral(" - ") + m_curMuhuName);
+}
+
+void frmLogin::ShowFrame(QFrame *panel, bool visible)
+{
+    panel->setGeometry(kStepArea);
+    panel->setVisible(visible);
+}
+
+void frmLogin::ShowStep(int step)
+{
+    m_currentStep = step;
+    QFrame *panels[4] = {framMuhus, frmMuhurtha, frmSingleGuy, frmMatch};
+    if (step < 1 || step > 4)
+        return;
+    for (int i = 0; i < 4; ++i)
+        ShowFrame(panels[i], i == step - 1);
+    switch (step) {
+    case 1:
+        muhuPlace->fillCityList(kDefaultCountry);
+        muhuCheckClicked();
+        break;
+    case 2:
+        muhuRangeClicked();
+        optMuhuRange->setChecked(true);
+        break;
+    case 3:
+        personPlace->fillCityList(kDefaultCountry);
+        if (!cmbPerson->currentText().isEmpty())
+            personClicked(cmbPerson);
+        break;
+    case 4:
+        boyPlace->fillCityList(kDefaultCountry);
+        galPlace->fillCityList(kDefaultCountry);
+        if (!cmbBoyName->currentText().isEmpty())
+            personClicked(cmbBoyName);
+        if (!cmbGalName->currentText().isEmpty())
+            personClicked(cmbGalName);
+        break;
+    }
+    static const char *generateLooks[] = {"CmdGenerate", "CmdGenerate", "CmdGenerate_run", "CmdGenerate_run"};
+    setPictureButtonLook(CmdGenerate, QString::fromLatin1(generateLooks[step - 1]));
+}
+
+void frmLogin::muhuRangeClicked()
+{
+    framMuhuCheck->hide();
+    framMuhuRange->show();
+    framMuhuTimeRange->show();
+}
+
+void frmLogin::muhuCheckClicked()
+{
+    framMuhuCheck->show();
+    framMuhuRange->hide();
+    framMuhuTimeRange->hide();
+}
+
+void frmLogin::postHint(const QString &text) { lblHints->setText(text); }
+
+void frmLogin::FillLists()
+{
+    for (QComboBox *box : {cmbPerson, cmbBoyName, cmbGalName})
+        box->clear();
+    if (!Globals::RecosDB)
+        return;
+    QStringList names;
+    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QString(), {}, QStringLiteral("Name"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        names << rs.field(QStringLiteral("Name")).toString();
+    for (QComboBox *box : {cmbPerson, cmbBoyName, cmbGalName})
+        box->addItems(names);
+}
+
+void frmLogin::personClicked(QComboBox *nameBox)
+{
+    if (!Globals::RecosDB)
+        return;
+    clsPerson person;
+    QString name = nameBox->currentText();
+    if (!person.FindPerson(name))
+        return;
+    QLineEdit *date = txtBDate;
+    BirthTime *time = personTime;
+    PlaceFields *place = personPlace;
+    if (nameBox == cmbBoyName) {
+        date = txtBoyDate;
+        time = boyTime;
+        place = boyPlace;
+    } else if (nameBox == cmbGalName) {
+        date = txtGalDate;
+        time = galTime;
+        place = galPlace;
+    } else {
+        (person.Sex() == QLatin1String("2") ? optFemale : optMale)->setChecked(true);
+    }
+    date->setText(QStringLiteral("%1/%2/%3").arg(person.Day(), person.Month(), person.Year()));
+    time->time->setText(QStringLiteral("%1.%2")
+                            .arg(person.Hour().toInt(), 2, 10, QLatin1Char('0'))
+                            .arg(person.Minutes().toInt(), 2, 10, QLatin1Char('0')));
+    time->leave();
+    place->country->setCurrentText(person.Country());
+    place->fillCityList(person.Country());
+    place->city->setCurrentText(person.PLOB());
+    place->lati->setText(QStringLiteral("%1:%2")
+                             .arg(person.LatDeg().toInt(), 3, 10, QLatin1Char('0'))
+                             .arg(person.LatMT().toInt(), 2, 10, QLatin1Char('0')));
+    place->longi->setText(QStringLiteral("%1:%2")
+                              .arg(person.LongDeg().toInt(), 3, 10, QLatin1Char('0'))
+                              .arg(person.LongMT().toInt(), 2, 10, QLatin1Char('0')));
+    place->ns->setText(person.TextNS());
+    place->ew->setText(person.TextEW());
+    place->gmt->setText(person.GMTDIFF().trimmed());
+}
+
+bool frmLogin::ValidateDateRange()
+{
+    if (framMuhuTimeRange->isVisibleTo(this) && dtMuhuTo->date() < dtMuhuFrom->date()) {
+        Messages::show(QStringLiteral("The 'To:' date can't be lesser than the 'From:' date.\nPlease provide another date."),
+                       QStringLiteral("Error in date."), Messages::Buttons::Ok, Messages::Icon::Warning);
+        dtMuhuTo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmLogin::ValiDateTime(QLineEdit *timeBox)
+{
+    if (!BirthTime::isInvalid(timeBox->text()))
+        return false;
+    Messages::show(QStringLiteral("The Time You Have Entered is Invalid. Please Enter a Valid Time."),
+                   QStringLiteral("Invalid Time"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    timeBox->setFocus();
+    timeBox->selectAll();
+    return true;
+}
+
+void frmLogin::GenerateClicked()
+{
+    switch (m_currentStep) {
+    case 1:
+        ShowStep(2);
+        break;
+    case 2:
+        if (ValidateDateRange())
+            ShowStep(m_curCategory.toUpper() == QLatin1String("MARRIAGE") ? 4 : 3);
+        break;
+    default:
+        if (m_curMuhuName.isEmpty())
+            return;
+        hide();
+        setEnabled(false);
+        if (GenerateResults)
+            GenerateResults(*this);
+        ShowStep(1);
+        setEnabled(true);
+        break;
+    }
+}
+
+void frmLogin::BackClicked()
+{
+    if (m_currentStep == 2)
+        ShowStep(1);
+    else if (m_currentStep == 3 || m_currentStep == 4)
+        ShowStep(2);
+}
+
+void frmLogin::ExitClicked()
+{
+    if (Messages::ask(QStringLiteral("Do you really want to exit?"), QStringLiteral("Exit software?")))
+        close();
+}
+
+void frmLogin::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The entry window: a wizard of four steps (activity, when and where, the
+// person, or the boy and the girl) with a column of picture buttons that
+// moves between the steps and starts the search.
+#include <QDateEdit>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "platform/Database.h"
+
+class BirthTime;
+class PlaceFields;
+class QAbstractButton;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class clsPlanets;
+
+class frmLogin : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget *parent = nullptr);
+    ~frmLogin() override;
+
+    // The window's load: colours, defaults, lists, databases, language,
+    // the default category, step 1 and the chart calculators.
+    void Load();
+
+    int CurrentStep() const { return m_currentStep; }
+    QString CurCategory() const { return m_curCategory; }
+    QString CurMuhuName() const { return m_curMuhuName; }
+
+    void ShowStep(int step);
+    void SelectCategory(const QString &code);
+    // The category buttons in their order, with their titles, texts and codes.
+    struct Category {
+        const char *button;
+        const char *title;
+        const char *description;
+        const char *code;
+    };
+    static const std::vector<Category> &Categories();
+
+    // Public check of an hh.mm field: true when the time is invalid (after
+    // telling the user), false when it is valid.
+    bool ValiDateTime(QLineEdit *timeBox);
+
+    // Step 2 fields.
+    QRadioButton *optMuhuRange = nullptr;
+    QRadioButton *optMuhuCheck = nullptr;
+    QGroupBox *framMuhuRange = nullptr;
+    QGroupBox *framMuhuTimeRange = nullptr;
+    QGroupBox *framMuhuCheck = nullptr;
+    QDateEdit *dtMuhuFrom = nullptr;
+    QDateEdit *dtMuhuTo = nullptr;
+    QDateEdit *dtMuhuDate = nullptr;
+    BirthTime *muhuFrom = nullptr;   // txtMuhDTFrom with optMuhuR1AMPM
+    BirthTime *muhuTo = nullptr;     // txtMuhDTTo with optMuhR2AMPM
+    BirthTime *muhuMoment = nullptr; // txtMuhuBTime with optMuhuAMPM
+    PlaceFields *muhuPlace = nullptr;
+
+    // Step 3 fields.
+    QComboBox *cmbPerson = nullptr;
+    QRadioButton *optMale = nullptr; // optMF(0)
+    QRadioButton *optFemale = nullptr; // optMF(1)
+    QLineEdit *txtBDate = nullptr;
+    BirthTime *personTime = nullptr;
+    PlaceFields *personPlace = nullptr;
+
+    // Step 4 fields.
+    QComboBox *cmbBoyName = nullptr;
+    QLineEdit *txtBoyDate = nullptr;
+    BirthTime *boyTime = nullptr;
+    PlaceFields *boyPlace = nullptr;
+    QComboBox *cmbGalName = nullptr;
+    QLineEdit *txtGalDate = nullptr;
+    BirthTime *galTime = nullptr;
+    PlaceFields *galPlace = nullptr;
+
+    QTreeWidget *tvwMuhuList = nullptr;
+    QLabel *lblMuhuDescHead = nullptr;
+    QLabel *lblMuhuDesc = nullptr;
+    QLabel *lblHints = nullptr;
+    QComboBox *cmbLangu = nullptr;
+
+    QAbstractButton *CmdGenerate = nullptr;
+    QAbstractButton *flpBack = nullptr;
+    QAbstractButton *flpHelp = nullptr;
+    QAbstractButton *flpOptions = nullptr;
+    QAbstractButton *flpAboutUs = nullptr;
+    QAbstractButton *flpExit = nullptr;
+
+    QFrame *framMuhus = nullptr;
+    QFrame *frmMuhurtha = nullptr;
+    QFrame *frmSingleGuy = nullptr;
+    QFrame *frmMatch = nullptr;
+
+    // The hook that runs the search and opens the result window; the step
+    // machine calls it at step 3 or 4.
+    std::function<void(frmLogin &)> GenerateResults;
+
+    // The step machine's click on Generate and Back, and the exit button.
+    void GenerateClicked();
+    void BackClicked();
+    void ExitClicked();
+
+    // The date-span check before the persons' step.
+    bool ValidateDateRange();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildUi();
+    QFrame *buildStep1();
+    QFrame *buildStep2();
+    QFrame *buildStep3();
+    QFrame *buildStep4();
+    void ShowFrame(QFrame *panel, bool visible);
+    void SetDefaults();
+    void OpenDatabases();
+    void RestoreSelections();
+    void muhuRangeClicked();
+    void muhuCheckClicked();
+    void postHint(const QString &text);
+    void personClicked(QComboBox *nameBox);
+    void FillLists();
+
+    int m_currentStep = 0;
+    QString m_curCategory;
+    QString m_curMuhuName;
+    DatabasePtr m_langsDB;
+    DatabasePtr m_muhuDB;
+};

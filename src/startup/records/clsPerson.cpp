@@ -1,0 +1,464 @@
+#include "startup/records/clsPerson.h"
+
+#include "platform/Numbers.h"
+#include "startup/records/Common.h"
+#include "startup/records/Globals.h"
+
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kTable = QStringLiteral("Person");
+const QString kPersonList = QStringLiteral("qryPersonName");
+
+long long whole(double v, long long lo, long long hi)
+{
+    if (!std::isfinite(v) || v < double(lo) - 0.5 || v > double(hi) + 0.5)
+        throw ConversionError{QStringLiteral("Overflow")};
+    return Num::roundHalfEven(v);
+}
+
+int toInt32(double v)
+{
+    return int(whole(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::int16_t toInt16(double v)
+{
+    return std::int16_t(whole(v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+double number(const QString &text)
+{
+    bool ok = false;
+    const double v = Num::toDouble(text, &ok);
+    if (!ok)
+        throw ConversionError{QStringLiteral("Type mismatch: %1").arg(text)};
+    return v;
+}
+
+// A column value as a number; null and empty read as 0.
+double columnNumber(const RecordSet &rs, const QString &column)
+{
+    bool ok = false;
+    const double v = Num::variantToDouble(rs.field(column), &ok);
+    if (!ok)
+        throw ConversionError{QStringLiteral("Type mismatch in %1").arg(column)};
+    return v;
+}
+
+// A column value as text; null reads as empty.
+QString columnText(const RecordSet &rs, const QString &column)
+{
+    const QVariant v = rs.field(column);
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return Num::plain(v.toDouble());
+    return v.toString();
+}
+
+// Day, month and year as a date, months past 12 rolling into the next year
+// and days past the month's end into the next month.
+QDate dateSerial(long long y, long long m, long long d)
+{
+    const long long m0 = m - 1;
+    const long long yy = y + (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12);
+    const int mm = int(((m0 % 12) + 12) % 12) + 1;
+    const QDate first(int(yy), mm, 1);
+    if (!first.isValid())
+        throw ConversionError{QStringLiteral("Type mismatch: %1/%2/%3").arg(d).arg(m).arg(y)};
+    return first.addDays(d - 1);
+}
+
+// hh.mm as the number nearest its decimal text (1:14 gives exactly 1.14).
+double hhmm(int hour, int minutes) { return (hour * 100.0 + minutes) / 100.0; }
+
+} // namespace
+
+// ------------------------------------------------------------------ fields
+
+QString clsPerson::GMTDIFF() const { return m_f.GMTDIFF; }
+void clsPerson::setGMTDIFF(const QString &v) { m_f.GMTDIFF = v; }
+void clsPerson::setGMTDIFF(double hours) { m_f.GMTDIFF = Num::plain(hours); }
+
+QString clsPerson::Name() const { return m_f.Name.trimmed(); }
+void clsPerson::setName(const QString &v) { m_f.Name = v; }
+
+QString clsPerson::Sex() const { return QString::number(m_f.Sex); }
+void clsPerson::setSex(double v) { m_f.Sex = toInt16(v); }
+void clsPerson::setSex(const QString &v) { setSex(number(v)); }
+
+QString clsPerson::Day() const { return TwoDigits(carried().day); }
+void clsPerson::setDay(double v) { m_f.Day = toInt32(v); }
+void clsPerson::setDay(const QString &v) { setDay(number(v)); }
+
+QString clsPerson::Month() const { return TwoDigits(carried().month); }
+void clsPerson::setMonth(double v) { m_f.Month = toInt32(v); }
+void clsPerson::setMonth(const QString &v) { setMonth(number(v)); }
+
+QString clsPerson::Year() const { return QString::number(carried().year); }
+void clsPerson::setYear(double v) { m_f.Year = toInt32(v); }
+void clsPerson::setYear(const QString &v) { setYear(number(v)); }
+
+QString clsPerson::Hour() const { return QString::number(carried().hour); }
+void clsPerson::setHour(double v) { m_f.Hour = toInt32(v); }
+void clsPerson::setHour(const QString &v) { setHour(number(v)); }
+
+QString clsPerson::Minutes() const { return QString::number(m_f.Minutes); }
+void clsPerson::setMinutes(double v) { m_f.Minutes = toInt32(v); }
+void clsPerson::setMinutes(const QString &v) { setMinutes(number(v)); }
+
+QString clsPerson::seconds() const { return QString::number(m_f.seconds); }
+void clsPerson::setSeconds(double v) { m_f.seconds = toInt32(v); }
+void clsPerson::setSeconds(const QString &v) { setSeconds(number(v)); }
+
+QString clsPerson::AMPM() const { return QString::number(m_f.AMPM); }
+void clsPerson::setAMPM(double v) { m_f.AMPM = toInt16(v); }
+void clsPerson::setAMPM(const QString &v) { setAMPM(number(v)); }
+
+QString clsPerson::Country() const { return m_f.Country.trimmed(); }
+void clsPerson::setCountry(const QString &v) { m_f.Country = v; }
+
+QString clsPerson::LatDeg() const { return QString::number(m_f.LatDeg); }
+void clsPerson::setLatDeg(double v) { m_f.LatDeg = toInt32(v); }
+void clsPerson::setLatDeg(const QString &v) { setLatDeg(number(v)); }
+
+QString clsPerson::LatMT() const { return QString::number(m_f.LatMT); }
+void clsPerson::setLatMT(double v) { m_f.LatMT = toInt32(v); }
+void clsPerson::setLatMT(const QString &v) { setLatMT(number(v)); }
+
+QString clsPerson::TextNS() const { return m_f.TextNS.trimmed(); }
+void clsPerson::setTextNS(const QString &v) { m_f.TextNS = v.toUpper(); }
+
+QString clsPerson::LongDeg() const { return QString::number(m_f.LongDeg); }
+void clsPerson::setLongDeg(double v) { m_f.LongDeg = toInt32(v); }
+void clsPerson::setLongDeg(const QString &v) { setLongDeg(number(v)); }
+
+QString clsPerson::LongMT() const { return QString::number(m_f.LongMT); }
+void clsPerson::setLongMT(double v) { m_f.LongMT = toInt32(v); }
+void clsPerson::setLongMT(const QString &v) { setLongMT(number(v)); }
+
+QString clsPerson::TextEW() const { return m_f.TextEW.trimmed(); }
+void clsPerson::setTextEW(const QString &v) { m_f.TextEW = v.toUpper(); }
+
+QString clsPerson::PLOB() const { return m_f.PLOB.trimmed(); }
+void clsPerson::setPLOB(const QString &v) { m_f.PLOB = v; }
+
+QString clsPerson::TimeCorr() const { return m_f.TimeCorr; }
+void clsPerson::setTimeCorr(const QString &v) { m_f.TimeCorr = v; }
+void clsPerson::setTimeCorr(double v) { m_f.TimeCorr = Num::plain(v); }
+
+int clsPerson::TimeCorrInde() const { return m_f.TimeCorrInde; }
+void clsPerson::setTimeCorrInde(double v) { m_f.TimeCorrInde = toInt32(v); }
+void clsPerson::setTimeCorrInde(const QString &v) { setTimeCorrInde(number(v)); }
+
+// ------------------------------------------------------- hour 24 and beyond
+
+// The round trip through universal time at local midnight gives hour 24 of
+// the earlier date; it is the same instant as 00:00 of the next date, and
+// reading it that way keeps weekdays and texts on the right day.
+clsPerson::Moment clsPerson::carried() const
+{
+    Moment m{m_f.Year, m_f.Month, m_f.Day, m_f.Hour, m_f.Minutes};
+    if (m_f.Hour >= 0 && m_f.Hour <= 23)
+        return m;
+    const QDate date(m_f.Year, m_f.Month, m_f.Day);
+    if (!date.isValid())
+        return m;
+    const int days = int(std::floor(m_f.Hour / 24.0));
+    const QDate moved = date.addDays(days);
+    m.year = moved.year();
+    m.month = moved.month();
+    m.day = moved.day();
+    m.hour = m_f.Hour - days * 24;
+    return m;
+}
+
+void clsPerson::applyCarry()
+{
+    const Moment m = carried();
+    m_f.Year = m.year;
+    m_f.Month = m.month;
+    m_f.Day = m.day;
+    m_f.Hour = m.hour;
+}
+
+QDate clsPerson::calendarDate() const
+{
+    const Moment m = carried();
+    const QDate date(m.year, m.month, m.day);
+    if (!date.isValid())
+        throw ConversionError{QStringLiteral("Type mismatch: %1/%2/%3").arg(m.day).arg(m.month).arg(m.year)};
+    return date;
+}
+
+// ------------------------------------------------------- place and moment
+
+double clsPerson::Latitude() const { return hhmm(m_f.LatDeg, m_f.LatMT); }
+double clsPerson::Longitude() const { return hhmm(m_f.LongDeg, m_f.LongMT); }
+
+QDateTime clsPerson::GetBirthDate() const
+{
+    // A fixed zone, so no daylight-saving rule of this computer shifts the
+    // record's own wall-clock time.
+    const Moment m = carried();
+    const QDateTime start(calendarDate(), QTime(0, 0), Qt::UTC);
+    return start.addSecs(qint64(m.hour) * 3600 + qint64(m.minutes) * 60);
+}
+
+int clsPerson::WeekDayOfBirth() const { return calendarDate().dayOfWeek() % 7 + 1; }
+
+QString clsPerson::GetBirthTime() const
+{
+    const Moment m = carried();
+    return TwoDigits(m.hour) + QLatin1Char('.') + TwoDigits(m.minutes);
+}
+
+double clsPerson::GetBirthDecimalTime() const
+{
+    const Moment m = carried();
+    const long long hundredths = Num::roundHalfEven(m.minutes * 100.0 / 60.0);
+    return Num::toDouble(TwoDigits(m.hour) + QLatin1Char('.') + TwoDigits(hundredths));
+}
+
+QString clsPerson::GetLatti() const { return LatDeg() + QLatin1Char('.') + LatMT() + TextNS(); }
+QString clsPerson::GetLongi() const { return LongDeg() + QLatin1Char('.') + LongMT() + TextEW(); }
+
+QString clsPerson::GetLatitudeFull() const
+{
+    return LatDeg() + QLatin1Char('.') + LatMT() + QLatin1Char(' ') + TextNS();
+}
+
+QString clsPerson::GetLongitudeFull() const
+{
+    return LongDeg() + QLatin1Char('.') + LongMT() + QLatin1Char(' ') + TextEW();
+}
+
+QString clsPerson::GetBirthPlace() const { return PLOB() + QStringLiteral(", ") + Country(); }
+
+QString clsPerson::GetBirthTimeFull()
+{
+    const Moment m = carried();
+    if (m_f.AMPM == 0)
+        m_f.AMPM = m.hour >= 12 ? 2 : 1;
+    const long long hour12 = (long long)Expunger12(double(m.hour));
+    return TwoDigits(hour12) + QLatin1Char(':') + TwoDigits(m.minutes)
+           + (m_f.AMPM == 1 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+}
+
+void clsPerson::AddDays(int n)
+{
+    applyCarry();
+    const QDate moved = calendarDate().addDays(n);
+    m_f.Day = moved.day();
+    m_f.Month = moved.month();
+    m_f.Year = moved.year();
+}
+
+// The search steps by 150 minutes and relies on these rules: a step of more
+// than an hour counts whole minutes, and a minute part of 0 counts as one
+// (so 120 moves 2 hours 1 minute while 60 and 150 move exactly).
+double clsPerson::AddMinutes(double m)
+{
+    const bool negative = m < 0;
+    const double a = std::fabs(m);
+    long long hours = 0;
+    double minutePart = a;
+    if (a > 60) {
+        const long long total = Num::roundHalfEven(a);
+        hours = total / 60;
+        minutePart = double(total % 60);
+    }
+    if (minutePart == 0)
+        minutePart = 1;
+    if (negative) {
+        hours = -hours;
+        minutePart = -minutePart;
+    }
+    long long hour = (long long)m_f.Hour + hours;
+    long long minutes = Num::roundHalfEven(m_f.Minutes + minutePart);
+    if (minutes >= 60) {
+        hour += 1;
+        minutes -= 60;
+    } else if (minutes < 0) {
+        hour -= 1;
+        minutes += 60;
+    }
+    const long long days = hour >= 0 ? hour / 24 : -((-hour + 23) / 24);
+    m_f.Hour = int(hour - days * 24);
+    m_f.Minutes = int(minutes);
+    if (days != 0)
+        AddDays(int(days));
+    return hhmm(m_f.Hour, m_f.Minutes);
+}
+
+double clsPerson::AdjustHour(double h, double d, double m, double y)
+{
+    if (h > 24 || h < 0) {
+        const QDate date = dateSerial(toInt32(y), toInt32(m), toInt32(d)).addDays(h > 24 ? 1 : -1);
+        m_f.Day = date.day();
+        m_f.Month = date.month();
+        m_f.Year = date.year();
+        return h > 24 ? h - 24 : h + 24;
+    }
+    return h;
+}
+
+double clsPerson::AdjustHour(const QString &h, const QString &d, const QString &m, const QString &y)
+{
+    return AdjustHour(number(h), number(d), number(m), number(y));
+}
+
+void clsPerson::SetBirthDate(const QDateTime &d)
+{
+    m_f.Day = d.date().day();
+    m_f.Month = d.date().month();
+    m_f.Year = d.date().year();
+    m_f.Hour = d.time().hour();
+    m_f.Minutes = d.time().minute();
+    m_f.AMPM = m_f.Hour >= 12 ? 2 : 1;
+}
+
+// ------------------------------------------------------------ persistence
+
+// The saved query gives the list and its order; its rows are edited in
+// table Person itself, so the list is read from the table in that order.
+void clsPerson::SetDB(DatabasePtr db)
+{
+    if (!db)
+        throw DatabaseError(QStringLiteral("No database given."));
+    if (!db->hasTable(kPersonList))
+        throw DatabaseError(QStringLiteral("No table or query named %1").arg(kPersonList));
+    RecordSet rs = RecordSet::select(db, kTable, {}, {}, QStringLiteral("Name, rowid"));
+    m_db = std::move(db);
+    m_persons = std::move(rs);
+}
+
+RecordSet &clsPerson::persons()
+{
+    if (!m_persons)
+        throw DatabaseError(QStringLiteral("No person list: SetDB has not been called."));
+    return *m_persons;
+}
+
+const RecordSet &clsPerson::persons() const { return const_cast<clsPerson *>(this)->persons(); }
+
+int clsPerson::Count() const { return persons().recordCount(); }
+
+std::int16_t clsPerson::RecordCount() const { return toInt16(Count()); }
+
+void clsPerson::MoveFirst()
+{
+    if (Count() <= 0)
+        return;
+    persons().moveFirst();
+    LoadFields(persons());
+}
+
+void clsPerson::MoveTo(int n)
+{
+    if (Count() <= 0)
+        return;
+    persons().moveFirst();
+    persons().move(n);
+    LoadFields(persons());
+}
+
+void clsPerson::MoveLast()
+{
+    persons().moveLast();
+    LoadFields(persons());
+}
+
+void clsPerson::MoveNext()
+{
+    persons().moveNext();
+    LoadFields(persons());
+}
+
+void clsPerson::Delete() { persons().deleteRow(); }
+
+void clsPerson::Save()
+{
+    RecordSet &rs = persons();
+    rs.edit();
+    WriteFields(rs);
+    rs.update();
+}
+
+void clsPerson::AddNew()
+{
+    RecordSet &rs = persons();
+    rs.addNew();
+    WriteFields(rs);
+    rs.update();
+}
+
+std::int16_t clsPerson::FindPerson(const QString &name)
+{
+    if (!Globals::RecosDB)
+        throw DatabaseError(QStringLiteral("The records database is not open."));
+    const RecordSet rs = RecordSet::select(Globals::RecosDB, kTable, QStringLiteral("Name = ?"), {name});
+    if (rs.recordCount() == 0)
+        return 0;
+    LoadFields(rs);
+    return 1;
+}
+
+void clsPerson::LoadFields(const RecordSet &rs)
+{
+    // Read everything first, so a failing column leaves the record as it was.
+    clsPerson next;
+    next.setAMPM(columnNumber(rs, QStringLiteral("AMPM")));
+    next.setCountry(columnText(rs, QStringLiteral("Country")));
+    next.setDay(columnNumber(rs, QStringLiteral("Day")));
+    next.setHour(columnNumber(rs, QStringLiteral("Hour")));
+    next.setLatDeg(columnNumber(rs, QStringLiteral("LatDeg")));
+    next.setLatMT(columnNumber(rs, QStringLiteral("LatMT")));
+    next.setLongDeg(columnNumber(rs, QStringLiteral("LongDeg")));
+    next.setLongMT(columnNumber(rs, QStringLiteral("LongMT")));
+    next.setMinutes(columnNumber(rs, QStringLiteral("Minutes")));
+    next.setMonth(columnNumber(rs, QStringLiteral("Month")));
+    next.setName(columnText(rs, QStringLiteral("Name")));
+    next.setPLOB(columnText(rs, QStringLiteral("City")));
+    next.setSeconds(columnNumber(rs, QStringLiteral("seconds")));
+    next.setSex(columnNumber(rs, QStringLiteral("Sex")));
+    next.setTextEW(columnText(rs, QStringLiteral("TextEW")));
+    next.setTextNS(columnText(rs, QStringLiteral("TextNS")));
+    next.setYear(columnNumber(rs, QStringLiteral("Year")));
+    next.setGMTDIFF(columnText(rs, QStringLiteral("GMTDIFF")));
+    const QVariant corr = rs.field(QStringLiteral("TCorrVal"));
+    next.setTimeCorr(corr.isNull() ? QStringLiteral("+00.00") : columnText(rs, QStringLiteral("TCorrVal")));
+    next.setTimeCorrInde(columnNumber(rs, QStringLiteral("Tcorrinde")));
+    m_f = next.m_f;
+}
+
+void clsPerson::WriteFields(RecordSet &rs) const
+{
+    // A stored hour of 24 would name the wrong day when read back elsewhere.
+    const Moment m = carried();
+    rs.setField(QStringLiteral("AMPM"), int(m_f.AMPM));
+    rs.setField(QStringLiteral("Country"), m_f.Country);
+    rs.setField(QStringLiteral("Day"), m.day);
+    rs.setField(QStringLiteral("Hour"), m.hour);
+    rs.setField(QStringLiteral("LatDeg"), m_f.LatDeg);
+    rs.setField(QStringLiteral("LatMT"), m_f.LatMT);
+    rs.setField(QStringLiteral("LongDeg"), m_f.LongDeg);
+    rs.setField(QStringLiteral("LongMT"), m_f.LongMT);
+    rs.setField(QStringLiteral("Minutes"), m_f.Minutes);
+    rs.setField(QStringLiteral("Month"), m.month);
+    rs.setField(QStringLiteral("Name"), m_f.Name);
+    rs.setField(QStringLiteral("City"), m_f.PLOB);
+    rs.setField(QStringLiteral("seconds"), m_f.seconds);
+    rs.setField(QStringLiteral("Sex"), int(m_f.Sex));
+    rs.setField(QStringLiteral("TextEW"), m_f.TextEW);
+    rs.setField(QStringLiteral("TextNS"), m_f.TextNS);
+    rs.setField(QStringLiteral("Year"), m.year);
+    rs.setField(QStringLiteral("GMTDIFF"), m_f.GMTDIFF);
+    rs.setField(QStringLiteral("TCorrVal"), m_f.TimeCorr);
+    rs.setField(QStringLiteral("Tcorrinde"), m_f.TimeCorrInde);
+}

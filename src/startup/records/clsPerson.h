@@ -1,0 +1,173 @@
+#pragma once
+// The birth record of one person or of one moment: name, sex, date and time,
+// place with latitude, longitude and difference from GMT, and a time
+// correction. Every chart calculator owns one; the search moves the record of
+// its working chart from sample to sample.
+//
+// Getters return text, as the report pages and the entry window use them;
+// setters take a number or a text. A text that is not a number raises
+// ConversionError; whole-number fields round half to even. A local hour of 24
+// or more is read as that time on the following date.
+#include "platform/Database.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class clsPerson {
+public:
+    clsPerson() = default;
+
+    // ---- fields (table Person) -------------------------------------------
+    QString GMTDIFF() const; // as stored, untrimmed: "+05.30" from a row, "5.5" from a chart
+    void setGMTDIFF(const QString &v);
+    void setGMTDIFF(double hours);
+
+    QString Name() const;
+    void setName(const QString &v);
+
+    QString Sex() const; // 1 male, 2 female
+    void setSex(double v);
+    void setSex(const QString &v);
+
+    QString Day() const; // two digits ("05")
+    void setDay(double v);
+    void setDay(const QString &v);
+
+    QString Month() const; // two digits ("03")
+    void setMonth(double v);
+    void setMonth(const QString &v);
+
+    QString Year() const;
+    void setYear(double v);
+    void setYear(const QString &v);
+
+    QString Hour() const; // 0..23
+    void setHour(double v);
+    void setHour(const QString &v);
+
+    QString Minutes() const;
+    void setMinutes(double v);
+    void setMinutes(const QString &v);
+
+    QString seconds() const;
+    void setSeconds(double v);
+    void setSeconds(const QString &v);
+
+    QString AMPM() const; // 0 not set, 1 AM, 2 PM
+    void setAMPM(double v);
+    void setAMPM(const QString &v);
+
+    QString Country() const;
+    void setCountry(const QString &v);
+
+    QString LatDeg() const;
+    void setLatDeg(double v);
+    void setLatDeg(const QString &v);
+
+    QString LatMT() const;
+    void setLatMT(double v);
+    void setLatMT(const QString &v);
+
+    QString TextNS() const; // "N" or "S"
+    void setTextNS(const QString &v);
+
+    QString LongDeg() const;
+    void setLongDeg(double v);
+    void setLongDeg(const QString &v);
+
+    QString LongMT() const;
+    void setLongMT(double v);
+    void setLongMT(const QString &v);
+
+    QString TextEW() const; // "E" or "W"
+    void setTextEW(const QString &v);
+
+    QString PLOB() const; // place of birth, column City
+    void setPLOB(const QString &v);
+
+    QString TimeCorr() const; // column TCorrVal
+    void setTimeCorr(const QString &v);
+    void setTimeCorr(double v);
+
+    int TimeCorrInde() const; // column Tcorrinde
+    void setTimeCorrInde(double v);
+    void setTimeCorrInde(const QString &v);
+
+    // ---- place and moment --------------------------------------------------
+    double Latitude() const;  // degrees.minutes: 28 39' gives 28.39, no sign
+    double Longitude() const; // the same for the longitude
+    QDateTime GetBirthDate() const; // the date at 00:00 plus Hour and Minutes
+    int WeekDayOfBirth() const;     // 1 Sunday .. 7 Saturday
+    QString GetBirthTime() const;   // "09.05"
+    double GetBirthDecimalTime() const; // 10:05 gives 10.08
+    QString GetLatti() const;       // "28.39N"
+    QString GetLongi() const;       // "77.13E"
+    QString GetLatitudeFull() const;  // "28.39 N"
+    QString GetLongitudeFull() const; // "77.13 E"
+    QString GetBirthPlace() const;    // "City, Country"
+    QString GetBirthTimeFull();       // "09:05 PM"; sets AMPM when it is 0
+
+    void AddDays(int n);
+    double AddMinutes(double m); // returns the new time of day in hh.mm
+    double AdjustHour(double h, double d, double m, double y);
+    double AdjustHour(const QString &h, const QString &d, const QString &m, const QString &y);
+    void SetBirthDate(const QDateTime &d);
+
+    // ---- persistence (the person list opened by SetDB) ---------------------
+    void SetDB(DatabasePtr db);
+    DatabasePtr GetDB() const { return m_db; }
+    int Count() const;
+    std::int16_t RecordCount() const; // a count past 32767 raises ConversionError
+    void MoveFirst();
+    void MoveTo(int n);
+    void MoveLast();
+    void MoveNext();
+    void Delete();
+    void Save();
+    void AddNew();
+    // Loads the first row of Person in RecosDB with exactly this name; 1 when
+    // found, 0 (and the fields unchanged) otherwise.
+    std::int16_t FindPerson(const QString &name);
+
+private:
+    struct Moment {
+        int year, month, day, hour, minutes;
+    };
+    Moment carried() const;
+    void applyCarry();
+    QDate calendarDate() const;
+    RecordSet &persons();
+    const RecordSet &persons() const;
+    void LoadFields(const RecordSet &rs);
+    void WriteFields(RecordSet &rs) const;
+
+    struct Fields {
+        QString Name;
+        std::int16_t Sex = 0;
+        int Day = 0;
+        int Month = 0;
+        int Year = 0;
+        int Hour = 0;
+        int Minutes = 0;
+        int seconds = 0;
+        std::int16_t AMPM = 0;
+        QString Country;
+        QString PLOB;
+        int LatDeg = 0;
+        int LatMT = 0;
+        QString TextNS;
+        int LongDeg = 0;
+        int LongMT = 0;
+        QString TextEW;
+        QString GMTDIFF;
+        QString TimeCorr;
+        int TimeCorrInde = 0;
+    };
+    Fields m_f;
+
+    DatabasePtr m_db;
+    std::optional<RecordSet> m_persons;
+};

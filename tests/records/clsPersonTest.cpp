@@ -1,0 +1,534 @@
+#include "platform/Folders.h"
+#include "platform/Numbers.h"
+#include "startup/records/Globals.h"
+#include "startup/records/clsPerson.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Readable failures for texts.
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+clsPerson at(int d, int m, int y, int hour, int minutes)
+{
+    clsPerson p;
+    p.setDay(d);
+    p.setMonth(m);
+    p.setYear(y);
+    p.setHour(hour);
+    p.setMinutes(minutes);
+    return p;
+}
+
+QString stamp(const clsPerson &p)
+{
+    return p.Day() + QLatin1Char('/') + p.Month() + QLatin1Char('/') + p.Year() + QLatin1Char(' ')
+           + p.GetBirthTime();
+}
+
+// ---------------------------------------------------------------- fields
+
+TEST(PersonFields, GettersGiveTheirTexts)
+{
+    clsPerson p;
+    p.setDay(5);
+    p.setMonth(QStringLiteral("3"));
+    p.setYear(2010);
+    p.setHour(7);
+    p.setName(QStringLiteral("  Asha Rao "));
+    p.setGMTDIFF(QStringLiteral(" +05.30 "));
+    p.setCountry(QStringLiteral(" India "));
+    EXPECT_EQ(p.Day(), "05");
+    EXPECT_EQ(p.Month(), "03");
+    EXPECT_EQ(p.Year(), "2010");
+    EXPECT_EQ(p.Hour(), "7");
+    EXPECT_EQ(p.Name(), "Asha Rao");
+    EXPECT_EQ(p.GMTDIFF(), " +05.30 ");
+    EXPECT_EQ(p.Country(), "India");
+}
+
+TEST(PersonFields, NewRecordIsEmpty)
+{
+    clsPerson p;
+    EXPECT_EQ(p.Name(), "");
+    EXPECT_EQ(p.Sex(), "0");
+    EXPECT_EQ(p.Day(), "00");
+    EXPECT_EQ(p.GMTDIFF(), "");
+    EXPECT_EQ(p.TimeCorr(), "");
+    EXPECT_EQ(p.TimeCorrInde(), 0);
+    EXPECT_EQ(p.GetDB(), nullptr);
+}
+
+TEST(PersonFields, NumbersRoundHalfToEven)
+{
+    clsPerson p;
+    const struct {
+        double in;
+        const char *out;
+    } cases[] = {{2.5, "2"}, {3.5, "4"}, {7.4, "7"}, {-0.5, "0"}, {59.6, "60"}};
+    for (const auto &c : cases) {
+        p.setMinutes(c.in);
+        EXPECT_EQ(p.Minutes(), c.out) << c.in;
+        p.setMinutes(Num::plain(c.in));
+        EXPECT_EQ(p.Minutes(), c.out) << "text " << c.in;
+    }
+}
+
+TEST(PersonFields, TextThatIsNoNumberFailsAndKeepsTheField)
+{
+    clsPerson p;
+    p.setLatDeg(28);
+    EXPECT_THROW(p.setLatDeg(QStringLiteral("north")), ConversionError);
+    EXPECT_THROW(p.setLatDeg(QString()), ConversionError);
+    EXPECT_EQ(p.LatDeg(), "28");
+    EXPECT_THROW(p.setSex(40000), ConversionError); // past 16 bits
+}
+
+TEST(PersonFields, HemisphereLettersAreStoredUpperCase)
+{
+    clsPerson p;
+    p.setTextNS(QStringLiteral("s"));
+    p.setTextEW(QStringLiteral("w"));
+    EXPECT_EQ(p.TextNS(), "S");
+    EXPECT_EQ(p.TextEW(), "W");
+}
+
+TEST(PersonFields, GmtDifferenceKeepsEitherForm)
+{
+    clsPerson p;
+    p.setGMTDIFF(5.5);
+    EXPECT_EQ(p.GMTDIFF(), "5.5");
+    p.setGMTDIFF(-3.75);
+    EXPECT_EQ(p.GMTDIFF(), "-3.75");
+    p.setGMTDIFF(QStringLiteral("+05.30"));
+    EXPECT_EQ(p.GMTDIFF(), "+05.30");
+}
+
+// ------------------------------------------------------- formatted values
+
+TEST(PersonFormats, PlaceTexts)
+{
+    clsPerson p;
+    p.setLatDeg(28);
+    p.setLatMT(39);
+    p.setTextNS(QStringLiteral("N"));
+    p.setLongDeg(77);
+    p.setLongMT(13);
+    p.setTextEW(QStringLiteral("E"));
+    p.setPLOB(QStringLiteral("New Delhi"));
+    p.setCountry(QStringLiteral("India"));
+    EXPECT_EQ(p.GetLatti(), "28.39N");
+    EXPECT_EQ(p.GetLongi(), "77.13E");
+    EXPECT_EQ(p.GetLatitudeFull(), "28.39 N");
+    EXPECT_EQ(p.GetLongitudeFull(), "77.13 E");
+    EXPECT_EQ(p.GetBirthPlace(), "New Delhi, India");
+    EXPECT_EQ(p.Latitude(), 28.39);
+    EXPECT_EQ(p.Longitude(), 77.13);
+    p.setLatMT(5);
+    EXPECT_EQ(p.GetLatti(), "28.5N");
+    EXPECT_EQ(p.Latitude(), 28.05);
+}
+
+TEST(PersonFormats, DegreesMinutesAreTheNearestNumber)
+{
+    // Degrees plus minutes / 100 must read back as its own decimal text.
+    clsPerson p;
+    for (int deg = 0; deg < 90; ++deg)
+        for (int mt = 0; mt < 60; ++mt) {
+            p.setLatDeg(deg);
+            p.setLatMT(mt);
+            const QString text = QStringLiteral("%1.%2").arg(deg).arg(mt, 2, 10, QLatin1Char('0'));
+            ASSERT_EQ(p.Latitude(), Num::toDouble(text)) << text.toStdString();
+        }
+}
+
+TEST(PersonFormats, TimeTexts)
+{
+    const struct {
+        int hour, minutes;
+        const char *time;
+        double decimal;
+        const char *full;
+    } cases[] = {
+        {9, 5, "09.05", 9.08, "09:05 AM"},   {10, 30, "10.30", 10.5, "10:30 AM"},
+        {10, 5, "10.05", 10.08, "10:05 AM"}, {10, 59, "10.59", 10.98, "10:59 AM"},
+        {7, 1, "07.01", 7.02, "07:01 AM"},   {7, 0, "07.00", 7, "07:00 AM"},
+        {0, 15, "00.15", 0.25, "12:15 AM"},  {12, 30, "12.30", 12.5, "12:30 PM"},
+        {21, 5, "21.05", 21.08, "09:05 PM"}, {0, 0, "00.00", 0, "12:00 AM"},
+    };
+    for (const auto &c : cases) {
+        clsPerson p = at(1, 1, 2011, c.hour, c.minutes);
+        EXPECT_EQ(p.GetBirthTime(), c.time);
+        EXPECT_EQ(p.GetBirthDecimalTime(), c.decimal) << c.time;
+        EXPECT_EQ(p.GetBirthTimeFull(), c.full);
+        EXPECT_EQ(p.AMPM(), c.hour >= 12 ? "2" : "1") << c.time;
+    }
+}
+
+TEST(PersonFormats, TwelveHourTextFollowsTheMarkerOnceSet)
+{
+    // The marker is the caller's to keep in step; a set marker is not redone.
+    clsPerson p = at(1, 1, 2011, 14, 0);
+    p.setAMPM(1);
+    EXPECT_EQ(p.GetBirthTimeFull(), "02:00 AM");
+    EXPECT_EQ(p.AMPM(), "1");
+}
+
+TEST(PersonFormats, WeekdaysAgreeWithTheCalendar)
+{
+    const struct {
+        int d, m, y, weekday;
+    } cases[] = {
+        {1, 1, 2011, 7},   // a Saturday
+        {15, 8, 1947, 6},  // a Friday
+        {26, 1, 1950, 5},  // a Thursday
+        {2, 10, 1869, 7},  // a Saturday
+        {29, 2, 2012, 4},  // a Wednesday
+        {7, 6, 2026, 1},   // a Sunday
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(at(c.d, c.m, c.y, 10, 0).WeekDayOfBirth(), c.weekday) << c.d << "/" << c.m << "/" << c.y;
+}
+
+TEST(PersonFormats, BirthDateCarriesTheTime)
+{
+    const clsPerson p = at(31, 12, 2010, 23, 30);
+    EXPECT_EQ(p.GetBirthDate().date(), QDate(2010, 12, 31));
+    EXPECT_EQ(p.GetBirthDate().time(), QTime(23, 30));
+}
+
+TEST(PersonFormats, ADateThatDoesNotExistFails)
+{
+    const clsPerson p = at(31, 2, 2011, 10, 0);
+    EXPECT_THROW(p.GetBirthDate(), ConversionError);
+    EXPECT_THROW(p.WeekDayOfBirth(), ConversionError);
+    clsPerson q = at(1, 13, 2011, 10, 0);
+    EXPECT_THROW(q.AddDays(1), ConversionError);
+}
+
+TEST(PersonFormats, HourTwentyFourIsMidnightOfTheNextDate)
+{
+    clsPerson p = at(31, 12, 2010, 24, 0);
+    EXPECT_EQ(stamp(p), "01/01/2011 00.00");
+    EXPECT_EQ(p.Hour(), "0");
+    EXPECT_EQ(p.WeekDayOfBirth(), 7);
+    EXPECT_EQ(p.GetBirthDate(), QDateTime(QDate(2011, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(p.GetBirthTimeFull(), "12:00 AM");
+    p.AddDays(1);
+    EXPECT_EQ(stamp(p), "02/01/2011 00.00");
+}
+
+// ------------------------------------------------------------ arithmetic
+
+TEST(PersonArithmetic, AddMinutes)
+{
+    const struct {
+        int d, m, y, hour, minutes;
+        double add;
+        const char *after;
+        double result;
+    } cases[] = {
+        {31, 12, 2010, 23, 30, 150, "01/01/2011 02.00", 2},
+        {1, 6, 2011, 6, 35, 150, "01/06/2011 09.05", 9.05},
+        {1, 6, 2011, 0, 10, -30, "31/05/2011 23.40", 23.4},
+        {1, 6, 2011, 10, 0, 120, "01/06/2011 12.01", 12.01},
+        {1, 6, 2011, 10, 0, 60, "01/06/2011 11.00", 11},
+        {1, 6, 2011, 10, 0, 0, "01/06/2011 10.01", 10.01},
+        {1, 6, 2011, 10, 0, 1440, "02/06/2011 10.01", 10.01},
+        {1, 6, 2011, 10, 0, -150, "01/06/2011 07.30", 7.3},
+        {1, 6, 2011, 10, 0, -60, "01/06/2011 09.00", 9},
+        {1, 6, 2011, 10, 0, 14, "01/06/2011 10.14", 10.14},
+        {1, 6, 2011, 1, 0, 14, "01/06/2011 01.14", 1.14},
+        {1, 3, 2012, 0, 30, -60, "29/02/2012 23.30", 23.3},
+        {1, 6, 2011, 23, 59, 150, "02/06/2011 02.29", 2.29},
+        {1, 6, 2011, 10, 0, 90.6, "01/06/2011 11.31", 11.31},
+        {1, 6, 2011, 10, 0, 2.5, "01/06/2011 10.02", 10.02},
+        {1, 6, 2011, 0, 0, -1500, "30/05/2011 22.59", 22.59},
+    };
+    for (const auto &c : cases) {
+        clsPerson p = at(c.d, c.m, c.y, c.hour, c.minutes);
+        p.setAMPM(2);
+        const double r = p.AddMinutes(c.add);
+        EXPECT_EQ(stamp(p), c.after) << c.hour << ":" << c.minutes << " + " << c.add;
+        EXPECT_EQ(r, c.result) << c.hour << ":" << c.minutes << " + " << c.add;
+        EXPECT_EQ(p.AMPM(), "2");
+    }
+}
+
+TEST(PersonArithmetic, AddMinutesResultReadsBackAsItsMinutes)
+{
+    // The search reads the minutes back from the decimal text of the result.
+    clsPerson p = at(1, 1, 2011, 0, 0);
+    for (int i = 0; i < 24 * 60; ++i) {
+        const double r = p.AddMinutes(0); // one minute on
+        const QString text = Num::plain(r);
+        const int dot = text.indexOf(QLatin1Char('.'));
+        const int minutes = dot < 0 ? 0 : int(Num::roundHalfEven(Num::toDouble(text.mid(dot)) * 100));
+        ASSERT_EQ(minutes, p.Minutes().toInt()) << text.toStdString();
+        ASSERT_LE(text.size() - dot, dot < 0 ? 99 : 3) << text.toStdString();
+    }
+    EXPECT_EQ(stamp(p), "02/01/2011 00.00");
+}
+
+TEST(PersonArithmetic, AddMinutesFromHourTwentyFour)
+{
+    clsPerson p = at(31, 12, 2010, 24, 0);
+    EXPECT_EQ(p.AddMinutes(150), 2.3);
+    EXPECT_EQ(stamp(p), "01/01/2011 02.30");
+}
+
+TEST(PersonArithmetic, AddDays)
+{
+    const struct {
+        int d, m, y, n;
+        const char *after;
+    } cases[] = {
+        {1, 3, 2011, -1, "28/02/2011 10.15"}, {1, 3, 2012, -1, "29/02/2012 10.15"},
+        {31, 12, 2010, 1, "01/01/2011 10.15"}, {1, 1, 2011, 365, "01/01/2012 10.15"},
+        {15, 5, 2011, 0, "15/05/2011 10.15"},
+    };
+    for (const auto &c : cases) {
+        clsPerson p = at(c.d, c.m, c.y, 10, 15);
+        int n = c.n;
+        p.AddDays(n);
+        EXPECT_EQ(stamp(p), c.after);
+        EXPECT_EQ(n, c.n);
+    }
+}
+
+TEST(PersonArithmetic, AdjustHour)
+{
+    const struct {
+        double h;
+        int d, m, y;
+        double result;
+        const char *date; // the record's date afterwards
+    } cases[] = {
+        {25.5, 31, 12, 2010, 1.5, "01/01/2011"}, {-0.5, 1, 3, 2012, 23.5, "29/02/2012"},
+        {24, 31, 12, 2010, 24, "09/09/1999"},    {0, 5, 5, 2011, 0, "09/09/1999"},
+        {23.99, 5, 5, 2011, 23.99, "09/09/1999"}, {-3, 1, 1, 2011, 21, "31/12/2010"},
+    };
+    for (const auto &c : cases) {
+        clsPerson p = at(9, 9, 1999, 8, 0);
+        EXPECT_DOUBLE_EQ(p.AdjustHour(c.h, c.d, c.m, c.y), c.result) << c.h;
+        EXPECT_EQ(p.Day() + "/" + p.Month() + "/" + p.Year(), c.date) << c.h;
+        EXPECT_EQ(p.Hour(), "8");
+    }
+    clsPerson p = at(9, 9, 1999, 8, 0);
+    EXPECT_DOUBLE_EQ(p.AdjustHour(QStringLiteral("25.5"), QStringLiteral("31"), QStringLiteral("12"),
+                                  QStringLiteral("2010")),
+                     1.5);
+    EXPECT_EQ(stamp(p), "01/01/2011 08.00");
+    EXPECT_THROW(p.AdjustHour(QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2011")),
+                 ConversionError);
+}
+
+TEST(PersonArithmetic, SetBirthDate)
+{
+    const struct {
+        QTime time;
+        const char *ampm;
+    } cases[] = {{QTime(0, 0), "1"}, {QTime(11, 59), "1"}, {QTime(12, 0), "2"}, {QTime(23, 5), "2"}};
+    for (const auto &c : cases) {
+        clsPerson p;
+        p.setSeconds(42);
+        p.SetBirthDate(QDateTime(QDate(2011, 2, 3), c.time, Qt::UTC));
+        EXPECT_EQ(p.GetBirthDate().date(), QDate(2011, 2, 3));
+        EXPECT_EQ(p.GetBirthDate().time(), c.time);
+        EXPECT_EQ(p.AMPM(), c.ampm);
+        EXPECT_EQ(p.seconds(), "42");
+    }
+}
+
+// ----------------------------------------------------------- persistence
+
+class PersonStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString shipped = Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat"));
+        const QString path = dir.filePath(QStringLiteral("RECOS.Dat"));
+        ASSERT_TRUE(QFile::copy(shipped, path)) << shipped.toStdString();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        db = Database::open(path);
+        db->exec(QStringLiteral("DELETE FROM Person"));
+        Globals::RecosDB = db;
+    }
+    void TearDown() override { Globals::RecosDB.reset(); }
+
+    void addRow(const QString &name, int day, const QVariant &corr = QVariant(), const QVariant &inde = QVariant())
+    {
+        db->exec(QStringLiteral("INSERT INTO Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, "
+                                "Country, City, LatDeg, LatMT, TextNS, LongDeg, LongMT, TextEW, GMTDIFF, "
+                                "TCorrVal, Tcorrinde) VALUES (?, 2, ?, 3, 1980, 14, 5, 9, 2, 'India', "
+                                "'Pune', 18, 31, 'N', 73, 51, 'E', '+05.30', ?, ?)"),
+                 {name, day, corr, inde});
+    }
+
+    QTemporaryDir dir;
+    DatabasePtr db;
+};
+
+TEST_F(PersonStore, FindPersonLoadsEveryColumn)
+{
+    addRow(QStringLiteral("Asha"), 4, QStringLiteral("+01.00"), 1);
+    clsPerson p;
+    EXPECT_EQ(p.FindPerson(QStringLiteral("Asha")), 1);
+    EXPECT_EQ(p.Name(), "Asha");
+    EXPECT_EQ(p.Sex(), "2");
+    EXPECT_EQ(p.Day(), "04");
+    EXPECT_EQ(p.Month(), "03");
+    EXPECT_EQ(p.Year(), "1980");
+    EXPECT_EQ(p.GetBirthTime(), "14.05");
+    EXPECT_EQ(p.seconds(), "9");
+    EXPECT_EQ(p.AMPM(), "2");
+    EXPECT_EQ(p.GetBirthPlace(), "Pune, India");
+    EXPECT_EQ(p.GetLatitudeFull(), "18.31 N");
+    EXPECT_EQ(p.GetLongitudeFull(), "73.51 E");
+    EXPECT_EQ(p.GMTDIFF(), "+05.30");
+    EXPECT_EQ(p.TimeCorr(), "+01.00");
+    EXPECT_EQ(p.TimeCorrInde(), 1);
+}
+
+TEST_F(PersonStore, FindPersonMatchesNamesLiterally)
+{
+    addRow(QStringLiteral("D'Souza"), 1);
+    addRow(QStringLiteral("Rao"), 2);
+    addRow(QStringLiteral("Rao"), 3);
+    addRow(QStringLiteral("x' OR '1'='1"), 4);
+    const struct {
+        const char *name;
+        int found;
+        const char *day;
+    } cases[] = {
+        {"D'Souza", 1, "01"}, {"Rao", 1, "02"}, {"x' OR '1'='1", 1, "04"},
+        {"D'Souz", 0, "09"},  {"' OR ''='", 0, "09"}, {"%", 0, "09"},
+    };
+    for (const auto &c : cases) {
+        clsPerson p = at(9, 9, 1999, 8, 0);
+        EXPECT_EQ(p.FindPerson(QString::fromUtf8(c.name)), c.found) << c.name;
+        EXPECT_EQ(p.Day(), c.day) << c.name;
+    }
+}
+
+TEST_F(PersonStore, NullColumnsReadAsZeroOrEmpty)
+{
+    db->exec(QStringLiteral("INSERT INTO Person (Name) VALUES ('Bare')"));
+    clsPerson p;
+    ASSERT_EQ(p.FindPerson(QStringLiteral("Bare")), 1);
+    EXPECT_EQ(p.Country(), "");
+    EXPECT_EQ(p.Year(), "0");
+    EXPECT_EQ(p.GMTDIFF(), "");
+    EXPECT_EQ(p.TimeCorr(), "+00.00");
+    EXPECT_EQ(p.TimeCorrInde(), 0);
+}
+
+TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)
+{
+    db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW) VALUES ('Low', 's', 'w')"));
+    clsPerson p;
+    ASSERT_EQ(p.FindPerson(QStringLiteral("Low")), 1);
+    EXPECT_EQ(p.GetLatti(), "0.0S");
+    EXPECT_EQ(p.GetLongi(), "0.0W");
+}
+
+TEST_F(PersonStore, FindPersonNeedsTheRecordsDatabase)
+{
+    Globals::RecosDB.reset();
+    clsPerson p;
+    EXPECT_THROW(p.FindPerson(QStringLiteral("Asha")), DatabaseError);
+}
+
+TEST_F(PersonStore, NavigationFollowsTheListOrder)
+{
+    for (const char *n : {"Esha", "Bala", "Dev", "Asha", "Chitra"})
+        addRow(QString::fromLatin1(n), 1);
+    clsPerson p;
+    p.SetDB(db);
+    EXPECT_EQ(p.GetDB(), db);
+    EXPECT_EQ(p.Name(), ""); // SetDB does not load
+    EXPECT_EQ(p.Count(), 5);
+    EXPECT_EQ(p.RecordCount(), 5);
+    p.MoveTo(2);
+    EXPECT_EQ(p.Name(), "Chitra");
+    p.MoveFirst();
+    EXPECT_EQ(p.Name(), "Asha");
+    p.MoveNext();
+    EXPECT_EQ(p.Name(), "Bala");
+    p.MoveLast();
+    EXPECT_EQ(p.Name(), "Esha");
+    EXPECT_THROW(p.MoveNext(), DatabaseError);
+}
+
+TEST_F(PersonStore, EmptyListLeavesTheFieldsAlone)
+{
+    clsPerson p = at(9, 9, 1999, 8, 0);
+    p.SetDB(db);
+    EXPECT_EQ(p.Count(), 0);
+    p.MoveFirst();
+    p.MoveTo(1);
+    EXPECT_EQ(stamp(p), "09/09/1999 08.00");
+    EXPECT_THROW(p.MoveLast(), DatabaseError);
+}
+
+TEST_F(PersonStore, WithoutSetDBThereIsNoList)
+{
+    clsPerson p;
+    EXPECT_THROW(p.Count(), DatabaseError);
+    EXPECT_THROW(p.AddNew(), DatabaseError);
+}
+
+TEST_F(PersonStore, AMissingPersonListFails)
+{
+    db->exec(QStringLiteral("DROP VIEW qryPersonName"));
+    clsPerson p;
+    EXPECT_THROW(p.SetDB(db), DatabaseError);
+}
+
+TEST_F(PersonStore, AddNewSaveAndDeleteRoundTrip)
+{
+    clsPerson p = at(31, 12, 2010, 24, 0); // stored as 00:00 of the next date
+    p.setName(QStringLiteral("O'Brien"));
+    p.setSex(1);
+    p.setAMPM(1);
+    p.setCountry(QStringLiteral("Ireland"));
+    p.setPLOB(QStringLiteral("Cork"));
+    p.setLatDeg(51);
+    p.setLatMT(54);
+    p.setTextNS(QStringLiteral("n"));
+    p.setLongDeg(8);
+    p.setLongMT(28);
+    p.setTextEW(QStringLiteral("W"));
+    p.setGMTDIFF(QStringLiteral("+00.00"));
+    p.setTimeCorr(QStringLiteral("+01.00"));
+    p.setTimeCorrInde(1);
+    p.SetDB(db);
+    p.AddNew();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Day || '/' || Month || '/' || Year || ' ' || Hour || ' ' || TextNS "
+                                        "FROM Person WHERE Name = ?"),
+                         {QStringLiteral("O'Brien")})
+                  .toString(),
+              "1/1/2011 0 N");
+
+    clsPerson q;
+    q.SetDB(db);
+    q.MoveFirst();
+    EXPECT_EQ(q.Name(), "O'Brien");
+    EXPECT_EQ(stamp(q), "01/01/2011 00.00");
+    EXPECT_EQ(q.GetLongitudeFull(), "8.28 W");
+    EXPECT_EQ(q.TimeCorr(), "+01.00");
+    q.setPLOB(QStringLiteral("Dublin"));
+    q.Save();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT City FROM Person")).toString(), "Dublin");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 1);
+
+    q.Delete();
+    EXPECT_EQ(q.Name(), "O'Brien"); // the fields stay
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 0);
+}
+
+} // namespace
