@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "startup/records/Globals.h"
+#include "startup/records/clsPerson.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -344,6 +345,7 @@ void frmLogin::Load()
     SetDefaults();
     for (PlaceFields *p : {muhuPlace, personPlace, boyPlace, galPlace})
         p->fillCountries();
+    FillLists();
     OpenDatabases();
     Globals::AppMode = 3;
     RestoreSelections();
@@ -467,10 +469,59 @@ void frmLogin::muhuCheckClicked()
 
 void frmLogin::postHint(const QString &text) { lblHints->setText(text); }
 
+void frmLogin::FillLists()
+{
+    for (QComboBox *box : {cmbPerson, cmbBoyName, cmbGalName})
+        box->clear();
+    if (!Globals::RecosDB)
+        return;
+    QStringList names;
+    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QString(), {}, QStringLiteral("Name"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        names << rs.field(QStringLiteral("Name")).toString();
+    for (QComboBox *box : {cmbPerson, cmbBoyName, cmbGalName})
+        box->addItems(names);
+}
+
 void frmLogin::personClicked(QComboBox *nameBox)
 {
-    // Loading a stored person into the fields comes with the person records.
-    Q_UNUSED(nameBox);
+    if (!Globals::RecosDB)
+        return;
+    clsPerson person;
+    QString name = nameBox->currentText();
+    if (!person.FindPerson(name))
+        return;
+    QLineEdit *date = txtBDate;
+    BirthTime *time = personTime;
+    PlaceFields *place = personPlace;
+    if (nameBox == cmbBoyName) {
+        date = txtBoyDate;
+        time = boyTime;
+        place = boyPlace;
+    } else if (nameBox == cmbGalName) {
+        date = txtGalDate;
+        time = galTime;
+        place = galPlace;
+    } else {
+        (person.Sex() == QLatin1String("2") ? optFemale : optMale)->setChecked(true);
+    }
+    date->setText(QStringLiteral("%1/%2/%3").arg(person.Day(), person.Month(), person.Year()));
+    time->time->setText(QStringLiteral("%1.%2")
+                            .arg(person.Hour().toInt(), 2, 10, QLatin1Char('0'))
+                            .arg(person.Minutes().toInt(), 2, 10, QLatin1Char('0')));
+    time->leave();
+    place->country->setCurrentText(person.Country());
+    place->fillCityList(person.Country());
+    place->city->setCurrentText(person.PLOB());
+    place->lati->setText(QStringLiteral("%1:%2")
+                             .arg(person.LatDeg().toInt(), 3, 10, QLatin1Char('0'))
+                             .arg(person.LatMT().toInt(), 2, 10, QLatin1Char('0')));
+    place->longi->setText(QStringLiteral("%1:%2")
+                              .arg(person.LongDeg().toInt(), 3, 10, QLatin1Char('0'))
+                              .arg(person.LongMT().toInt(), 2, 10, QLatin1Char('0')));
+    place->ns->setText(person.TextNS());
+    place->ew->setText(person.TextEW());
+    place->gmt->setText(person.GMTDIFF().trimmed());
 }
 
 bool frmLogin::ValidateDateRange()

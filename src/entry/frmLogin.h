@@ -130,6 +130,7 @@ private:
     void muhuCheckClicked();
     void postHint(const QString &text);
     void personClicked(QComboBox *nameBox);
+    void FillLists();
 
     int m_currentStep = 0;
     QString m_curCategory;
