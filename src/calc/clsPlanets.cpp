@@ -85,7 +85,11 @@ void clsPlanets::setClsPerson(std::shared_ptr<::clsPerson> person) { m_person = 
 void clsPlanets::setTextDB(DatabasePtr textDB, DatabasePtr recordsDB)
 {
     m_textDB = std::move(textDB);
-    clsPerson().SetDB(recordsDB);
+    // A chart given only a text database keeps a record bound to nothing.
+    if (recordsDB)
+        clsPerson().SetDB(recordsDB);
+    else
+        clsPerson();
 }
 
 DatabasePtr clsPlanets::GetTxtDB() const { return m_textDB; }
