@@ -1,0 +1,22 @@
+#pragma once
+// Calendar values of a moment: the Vikrami month, the Sun's half-year and
+// the lords of the weekdays.
+#include <QDateTime>
+
+namespace CalendarRules {
+
+// The month 1 to 12 from the Sun's sidereal longitude (0 outside 0 to 360),
+// one less inside the correction window of the 24816-hour cycle that runs
+// from 00:00 on 3 July 2004. The moment is read as a local date and time.
+int VikramiMonth(double sunLongitude, const QDateTime &moment);
+
+// The hour of the moment within its correction cycle, 0 to 24815.
+int hourOfCycle(const QDateTime &moment);
+
+// 1 (uttarayana) for the Sun in signs 10 to 12 and 1 to 4, 2 for 5 to 9, 0 otherwise.
+int sunAyan(int sunSign);
+
+// Lord (planet number) of weekday d (1 Sunday to 7 Saturday), 0 outside 1 to 7.
+int weekDayLord(int d);
+
+} // namespace CalendarRules

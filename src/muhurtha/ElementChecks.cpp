@@ -1,0 +1,116 @@
+#include "muhurtha/ElementChecks.h"
+
+#include "muhurtha/RuleChecksChart.h"
+#include "muhurtha/RuleChecksPanchanga.h"
+
+namespace ElementChecks {
+
+namespace {
+
+MuhuRules::BodyValues signsOf(MomentFacts &f)
+{
+    MuhuRules::BodyValues v{};
+    for (int body = 0; body < int(v.size()); ++body)
+        v[body] = f.PlanetRashiNum(body);
+    return v;
+}
+
+MuhuRules::BodyValues naksOf(MomentFacts &f)
+{
+    MuhuRules::BodyValues v{};
+    for (int body = 1; body < int(v.size()); ++body)
+        v[body] = f.NakOf(body);
+    return v;
+}
+
+bool yoga(MomentFacts &f, int type)
+{
+    return MuhuRules::CheckYoga(f.Nakshatra(), f.Tithi(), f.WeekDayOfBirth(), type);
+}
+
+// The natal Moon sign of a partner; an absent chart reads as sign 0, which
+// the partner checks answer with false.
+int partnerMoonSign(MomentFacts &f, NatalChart who)
+{
+    const auto natal = f.Natal(who);
+    return natal ? natal->sign : 0;
+}
+
+} // namespace
+
+bool MoonNotBadFromNatal(const NatalMoon &natal, MomentFacts &f)
+{
+    return !MuhuRules::IsChandraBad(natal.sign, f.PlanetSign(7));
+}
+
+bool TaraGoodFromNatal(const NatalMoon &natal, MomentFacts &f)
+{
+    return MuhuRules::IsTaraGood(natal.nakshatra, f.Nakshatra());
+}
+
+bool Riktabad(MomentFacts &f) { return MuhuRules::GetTithiGroup(f.Tithi()) == 4; }
+bool Uttarayan(MomentFacts &f) { return MuhuRules::IsUttarayan(f.GetSunAyan()); }
+bool RahuKaal(MomentFacts &f) { return MuhuRules::IsRahuKaal(f.WeekDayOfBirth(), f.GetBirthDecimalTime()); }
+bool YogaDP(MomentFacts &f) { return yoga(f, 10); }
+bool YogaTP(MomentFacts &f) { return yoga(f, 11); }
+bool YogaSD(MomentFacts &f) { return yoga(f, 1); }
+bool YogaSSD(MomentFacts &f) { return yoga(f, 12); }
+bool Panchak(MomentFacts &f) { return MuhuRules::IsPanchak(f.Nakshatra()); }
+
+bool Bhadra(MomentFacts &f)
+{
+    // 12:59 still counts as the first half of the day.
+    return MuhuRules::CheckBhadra(f.KaranNumber(), f.Tithi(), f.Hour() <= 12);
+}
+
+bool MoonDirGood(MomentFacts &f) { return MuhuRules::IsMoonDirGood(f.FindPlanetDirection(7), 1); }
+bool Yogini(MomentFacts &f) { return MuhuRules::GetYoginiDir(f.Tithi()) != 0; }
+bool DishaShula(MomentFacts &f) { return MuhuRules::IsDishaShula(f.WeekDayOfBirth(), 1); }
+
+bool VishDay(MomentFacts &f)
+{
+    return MuhuRules::IsVishDay(f.GetSunRiseTime(), f.WeekDayOfBirth(), f.GetBirthDecimalTime());
+}
+
+bool VishTithi(MomentFacts &f)
+{
+    return MuhuRules::IsVishTithi(f.PlanetLongi(7), f.PlanetLongi(1), f.Tithi(), f.GetSunRiseTime(),
+                                  f.GetBirthDecimalTime());
+}
+
+bool JupVenCombust(MomentFacts &f) { return MuhuRules::IsJupVenCombust(f.Combust(5), f.Combust(3)); }
+bool LagnaShuddhi(MomentFacts &f) { return MuhuRules::CheckLagnaShuddhi(signsOf(f)); }
+bool VedhaNak(MomentFacts &f) { return MuhuRules::IsVedhaNak(f.Nakshatra()); }
+bool LattaDosha(MomentFacts &f) { return MuhuRules::IsLattaDosha(f.Nakshatra(), naksOf(f), f.PlanetLongi(7)); }
+bool PaatDosha(MomentFacts &f) { return MuhuRules::IsPaatDosha(f.Nakshatra(), f.NakOf(1)); }
+bool KrantiSamya(MomentFacts &f) { return MuhuRules::IsKrantiSamya(f.PlanetRashiNum(1), f.PlanetRashiNum(7)); }
+bool YutiDosha(MomentFacts &f) { return MuhuRules::IsYutiDosha(f.Nakshatra(), naksOf(f)); }
+bool JamitraDosha(MomentFacts &f) { return MuhuRules::IsJamitraDosha(signsOf(f)); }
+bool EkargalaDosha(MomentFacts &) { return MuhuRules::IsEkargalaDosha(); }
+bool UpagrahaDosha(MomentFacts &f) { return MuhuRules::IsUpagrahaDosha(f.NakOf(1), f.NakOf(7)); }
+bool TithiDagdha(MomentFacts &f) { return MuhuRules::IsTithiDagdha(f.PlanetRashiNum(1), f.Tithi()); }
+bool EarthSleeping(MomentFacts &f) { return MuhuRules::IsEarthSleeping(f.PlanetLongi(1)); }
+bool HariShayan(MomentFacts &f) { return MuhuRules::GetHariShayan(f.Tithi(), f.VikramiMonth()); }
+bool KharMaas(MomentFacts &f) { return MuhuRules::GetKharMaas(f.PlanetSign(1)); }
+
+bool BoySurya(MomentFacts &f)
+{
+    return MuhuRules::CheckBoySurya(partnerMoonSign(f, NatalChart::Boy), f.PlanetSign(1));
+}
+
+bool GirlGuru(MomentFacts &f)
+{
+    return MuhuRules::CheckGirlGuru(partnerMoonSign(f, NatalChart::Girl), f.PlanetSign(5));
+}
+
+bool BoyMoon(MomentFacts &f)
+{
+    return MuhuRules::CheckBoyMoon(partnerMoonSign(f, NatalChart::Boy), f.PlanetSign(7));
+}
+
+bool GirlMoon(MomentFacts &f)
+{
+    return MuhuRules::CheckGirlMoon(partnerMoonSign(f, NatalChart::Girl), f.PlanetSign(7));
+}
+
+} // namespace ElementChecks

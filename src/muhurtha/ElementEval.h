@@ -1,0 +1,64 @@
+#pragma once
+// The element items of a muhurtha's list and the dispatcher that decides,
+// code by code, whether an element is present at a moment. The values it
+// tests come through MomentFacts, so the dispatcher runs the same on the
+// engine's working chart and on a table of values in a test.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One item of an element list: "RIKTABAD" or "T:5".
+struct ElementItem {
+    QString code;     // upper case; empty for an empty item
+    QString argument; // the text after the only ":", else empty
+};
+
+ElementItem ParseElementItem(const QString &item);
+
+// Equal character for character, with case.
+bool IsMatch(const QString &a, const QString &b);
+
+// One FructElems entry: code, "-", score and ":" (T-10:, RIKTABAD--5:).
+QString FructEntry(const QString &code, int score);
+
+// Every code the dispatcher knows, in the order it tests them.
+const QStringList &ElementCodes();
+
+// Whose natal chart a code reads.
+enum class NatalChart { Person, Boy, Girl };
+
+// The Moon of a natal chart.
+struct NatalMoon {
+    int sign = 0;      // PlanetRashiNum of the Moon
+    int nakshatra = 0; // Nakshatra
+};
+
+// What the element codes read of a moment. Bodies are numbered as
+// PlanetIndex (0 the lagna, 1 Sun ... 9 Ketu).
+class MomentFacts {
+public:
+    virtual ~MomentFacts() = default;
+    virtual int Tithi() = 0;      // 1..30, rounded to a whole number
+    virtual int Nakshatra() = 0;  // the Moon's, 1..27
+    virtual int NakOf(int body) = 0;
+    virtual int KaranNumber() = 0;
+    virtual int PlanetSign(int body) = 0;
+    virtual int PlanetRashiNum(int body) = 0;
+    virtual double PlanetLongi(int body) = 0;
+    virtual int VikramiMonth() = 0; // of the Sun's longitude on the moment's date
+    virtual int GetSunAyan() = 0;
+    virtual int FindPlanetDirection(int body) = 0;
+    virtual bool Combust(int body) = 0;
+    virtual int WeekDayOfBirth() = 0; // 1 Sunday .. 7 Saturday
+    virtual int Hour() = 0;
+    virtual double GetBirthDecimalTime() = 0;
+    virtual double GetSunRiseTime() = 0; // hh.mm
+    // The natal Moon of a person's chart; none when the caller handed over
+    // no chart for that person.
+    virtual std::optional<NatalMoon> Natal(NatalChart who) = 0;
+};
+
+// Whether the element is present; none when the code is unknown.
+// `marriage` selects the boy's and girl's charts for the natal codes.
+std::optional<bool> ElementPresent(const ElementItem &item, MomentFacts &facts, bool marriage);

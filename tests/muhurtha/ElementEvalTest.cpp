@@ -1,0 +1,184 @@
+#include "muhurtha/ElementEval.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A moment given as a table of values.
+class FakeFacts : public MomentFacts {
+public:
+    int tithi = 1, nakshatra = 1, karana = 1, weekday = 1, hour = 10, month = 1, ayan = 1;
+    double time = 10.0, sunrise = 6.0;
+    std::map<int, int> signs{{0, 1}, {1, 1}, {7, 1}};
+    std::map<int, NatalMoon> natal;
+
+    int Tithi() override { return tithi; }
+    int Nakshatra() override { return nakshatra; }
+    int NakOf(int body) override { return body == 7 ? nakshatra : 1; }
+    int KaranNumber() override { return karana; }
+    int PlanetSign(int body) override { return signs[body]; }
+    int PlanetRashiNum(int body) override { return signs[body]; }
+    double PlanetLongi(int body) override { return (signs[body] - 1) * 30 + 15; }
+    int VikramiMonth() override { return month; }
+    int GetSunAyan() override { return ayan; }
+    int FindPlanetDirection(int) override { return 1; }
+    bool Combust(int) override { return false; }
+    int WeekDayOfBirth() override { return weekday; }
+    int Hour() override { return hour; }
+    double GetBirthDecimalTime() override { return time; }
+    double GetSunRiseTime() override { return sunrise; }
+    std::optional<NatalMoon> Natal(NatalChart who) override
+    {
+        auto it = natal.find(int(who));
+        if (it == natal.end())
+            return std::nullopt;
+        return it->second;
+    }
+};
+
+std::optional<bool> present(const char *item, FakeFacts &f, bool marriage = false)
+{
+    return ElementPresent(ParseElementItem(QString::fromLatin1(item)), f, marriage);
+}
+
+TEST(ElementItemTest, SplitsCodeAndArgument)
+{
+    struct Case {
+        const char *item, *code, *argument;
+    };
+    const Case cases[] = {
+        {"T:5", "T", "5"},       {"riktabad", "RIKTABAD", ""}, {"t:05", "T", "05"},
+        {"T:5:6", "T", ""},      {"N:", "N", ""},              {"", "", ""},
+        {" D:1", " D", "1"},     {"Mn:4 ", "MN", "4 "},
+    };
+    for (const Case &c : cases) {
+        const ElementItem e = ParseElementItem(QString::fromLatin1(c.item));
+        EXPECT_EQ(e.code, QString::fromLatin1(c.code)) << c.item;
+        EXPECT_EQ(e.argument, QString::fromLatin1(c.argument)) << c.item;
+    }
+}
+
+TEST(ElementItemTest, FructEntryWritesTheSignOfTheScore)
+{
+    EXPECT_EQ(FructEntry(QStringLiteral("T"), 10) + FructEntry(QStringLiteral("RIKTABAD"), -5),
+              QStringLiteral("T-10:RIKTABAD--5:"));
+    EXPECT_EQ(FructEntry(QStringLiteral("SD"), 0), QStringLiteral("SD-0:"));
+}
+
+TEST(ElementDispatchTest, ValueCodesCompareTheDecimalText)
+{
+    FakeFacts f;
+    f.tithi = 5;
+    f.nakshatra = 14;
+    f.weekday = 1;
+    f.signs[0] = 11;
+    f.month = 4;
+    struct Case {
+        const char *item;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"T:5", true},   {"T:05", false}, {"T:5 ", false}, {"T:20", false}, {"KP:5", true}, {"SP:5", true},
+        {"N:14", true},  {"N:4", false},  {"D:1", true},   {"D2:1", true},   {"D:7", false},
+        {"L:11", true},  {"L2:11", true}, {"L:1", false},  {"M:4", true},    {"MN:4", true}, {"M:3", false},
+        {"T:5:5", false}, // two colons: no argument
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(present(c.item, f), std::optional<bool>(c.expected)) << c.item;
+    f.tithi = 20;
+    EXPECT_EQ(present("T:5", f), std::optional<bool>(false));
+}
+
+TEST(ElementDispatchTest, UnknownCodesAreReportedAsUnknown)
+{
+    FakeFacts f;
+    EXPECT_FALSE(present("X", f).has_value());
+    EXPECT_FALSE(present(" T:5", f).has_value()); // items are not trimmed
+    EXPECT_TRUE(present("riktabad", f).has_value());
+}
+
+TEST(ElementDispatchTest, EveryCodeOfTheCatalogueIsKnown)
+{
+    FakeFacts f;
+    EXPECT_EQ(ElementCodes().size(), 47);
+    for (const QString &code : ElementCodes())
+        EXPECT_TRUE(ElementPresent(ElementItem{code, QStringLiteral("1")}, f, false).has_value()) << code.toStdString();
+}
+
+TEST(ElementDispatchTest, PanchangaCodesFollowTheirChecks)
+{
+    FakeFacts f;
+    f.tithi = 9; // rikta
+    EXPECT_EQ(present("RIKTABAD", f), std::optional<bool>(true));
+    f.tithi = 10;
+    EXPECT_EQ(present("RIKTABAD", f), std::optional<bool>(false));
+    f.nakshatra = 24;
+    EXPECT_EQ(present("PH", f), std::optional<bool>(true));
+    // Bhadra: karana 7 on tithi 4 in the first half of the day; 12:59 still is.
+    f.karana = 7;
+    f.tithi = 4;
+    f.hour = 12;
+    EXPECT_EQ(present("BHADRA", f), std::optional<bool>(true));
+    EXPECT_EQ(present("BHADRABAD", f), std::optional<bool>(true));
+    f.hour = 13;
+    EXPECT_EQ(present("BHADRA", f), std::optional<bool>(false));
+    // Monday and Saturday carry disha shula for direction 1.
+    f.weekday = 2;
+    EXPECT_EQ(present("DISHASHULA", f), std::optional<bool>(true));
+    f.weekday = 3;
+    EXPECT_EQ(present("DISHASHULA", f), std::optional<bool>(false));
+    // Rahu kaal on a Sunday: 16.5 inside, 18 outside.
+    f.weekday = 1;
+    f.time = 16.5;
+    EXPECT_EQ(present("RAHUKAAL", f), std::optional<bool>(true));
+    f.time = 18;
+    EXPECT_EQ(present("RAHUKAAL", f), std::optional<bool>(false));
+    // The partner placeholders never hold.
+    for (const char *code : {"BOYSURYA", "GIRLGURU", "BOYMOON", "GIRLMOON", "VEDHANAK", "EKARGALADOSHA"})
+        EXPECT_EQ(present(code, f, true), std::optional<bool>(false)) << code;
+}
+
+TEST(ElementDispatchTest, TaraForACoupleHoldsWhenGoodForEither)
+{
+    FakeFacts f;
+    f.nakshatra = 6;
+    const NatalMoon good{1, 5}; // 5 -> 6: tara 2, good
+    const NatalMoon bad{1, 6};  // 6 -> 6: tara 1, bad
+    f.natal = {{int(NatalChart::Boy), bad}, {int(NatalChart::Girl), good}};
+    EXPECT_EQ(present("TG", f, true), std::optional<bool>(true));
+    f.natal = {{int(NatalChart::Boy), bad}, {int(NatalChart::Girl), bad}};
+    EXPECT_EQ(present("TG", f, true), std::optional<bool>(false));
+    // A partner without a chart adds nothing; the other still counts.
+    f.natal = {{int(NatalChart::Girl), good}};
+    EXPECT_EQ(present("TG", f, true), std::optional<bool>(true));
+    f.natal = {};
+    EXPECT_EQ(present("TG", f, true), std::optional<bool>(false));
+    // A single person's search reads only the person's chart.
+    f.natal = {{int(NatalChart::Boy), good}};
+    EXPECT_EQ(present("TG", f, false), std::optional<bool>(false));
+    f.natal = {{int(NatalChart::Person), good}};
+    EXPECT_EQ(present("TG", f, false), std::optional<bool>(true));
+}
+
+TEST(ElementDispatchTest, ChandraBalaIsPresentWhenTheMoonIsNotBadlyPlaced)
+{
+    FakeFacts f;
+    f.signs[7] = 6; // the 6th from sign 1
+    f.natal = {{int(NatalChart::Person), NatalMoon{1, 1}}};
+    EXPECT_EQ(present("M12", f), std::optional<bool>(false));
+    f.signs[7] = 5;
+    EXPECT_EQ(present("M12", f), std::optional<bool>(true));
+    // Missing person chart: nothing to count from, so not present.
+    f.natal = {};
+    EXPECT_EQ(present("M12", f), std::optional<bool>(false));
+    // A couple: present when not bad for at least one of them.
+    f.signs[7] = 8; // 8th from 1, 7th from 2
+    f.natal = {{int(NatalChart::Boy), NatalMoon{1, 1}}, {int(NatalChart::Girl), NatalMoon{2, 1}}};
+    EXPECT_EQ(present("M12", f, true), std::optional<bool>(true));
+    f.natal = {{int(NatalChart::Boy), NatalMoon{1, 1}}};
+    EXPECT_EQ(present("M12", f, true), std::optional<bool>(false));
+}
+
+} // namespace

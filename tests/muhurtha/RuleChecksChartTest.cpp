@@ -1,0 +1,143 @@
+#include "muhurtha/RuleChecksChart.h"
+
+#include <gtest/gtest.h>
+
+using namespace MuhuRules;
+
+namespace {
+
+// A chart by signs whose every body is placed where it breaks nothing for a
+// lagna in Aries: Sun 2nd, Mercury 3rd, Venus 4th, Mars 3rd, Jupiter 5th,
+// Saturn 11th, Moon 9th, Rahu 4th, Ketu 10th (lagna lord Mars not in the 1st).
+BodyValues pureAries() { return {1, 2, 3, 4, 3, 5, 11, 9, 4, 10}; }
+
+TEST(RuleChecksChart, LagnaShuddhiHoldsForABadlyPlacedBody)
+{
+    EXPECT_FALSE(CheckLagnaShuddhi(pureAries()));
+
+    const struct { int body, sign; bool broken; } cases[] = {
+        {8, 7, true},  {8, 4, false}, {9, 1, true},  {1, 7, true},  {7, 6, true},
+        {7, 12, true}, {7, 4, false}, {4, 10, true}, {2, 8, true},  {5, 7, true},
+        {3, 3, true},  {3, 6, true},  {6, 12, true}, {6, 4, false}, {5, 1, false},
+    };
+    for (const auto &c : cases) {
+        BodyValues signs = pureAries();
+        signs[c.body] = c.sign;
+        EXPECT_EQ(CheckLagnaShuddhi(signs), c.broken) << "body " << c.body << " sign " << c.sign;
+    }
+}
+
+TEST(RuleChecksChart, LagnaShuddhiHoldsWhenTheLagnaLordIsInTheLagna)
+{
+    // Lagna in Taurus, its lord Venus in Taurus; every other body harmless.
+    BodyValues signs = {2, 3, 4, 2, 4, 6, 12, 10, 5, 11};
+    EXPECT_TRUE(CheckLagnaShuddhi(signs));
+    signs[3] = 5; // Venus to the 4th
+    EXPECT_FALSE(CheckLagnaShuddhi(signs));
+}
+
+TEST(RuleChecksChart, HousesCountByWholeSignsAcrossPisces)
+{
+    EXPECT_EQ(HouseFromLagna(12, 1), 2);
+    EXPECT_EQ(HouseFromLagna(1, 12), 12);
+    EXPECT_EQ(HouseFromLagna(5, 5), 1);
+    // Lagna in Pisces, Moon in Aquarius (12th): broken.
+    BodyValues signs = {12, 1, 2, 2, 2, 4, 10, 11, 3, 9};
+    EXPECT_TRUE(CheckLagnaShuddhi(signs));
+}
+
+TEST(RuleChecksChart, LattaKicksCountRoundTheStars)
+{
+    EXPECT_TRUE(IsLattaHit(26, 15, 12));
+    EXPECT_FALSE(IsLattaHit(27, 15, 12));
+    EXPECT_TRUE(IsLattaHit(4, 20, 12));
+    EXPECT_TRUE(IsLattaHit(22, 3, -7));
+    EXPECT_TRUE(IsLattaHit(27, 1, 27));
+
+    BodyValues naks = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_FALSE(IsLattaDosha(2, naks, 10));
+    naks[4] = 10; // Mars kicks 10 + 3 - 1 = 12
+    EXPECT_TRUE(IsLattaDosha(12, naks, 10));
+    naks[4] = 1;
+    naks[8] = 20; // Rahu kicks 20 - 9 - 1 = 10
+    EXPECT_TRUE(IsLattaDosha(10, naks, 10));
+}
+
+TEST(RuleChecksChart, TheMoonsOwnKickOnlyUpTo180Degrees)
+{
+    // Moon in 16 kicks 16 - 22 - 1 = -7, which is 20; the other bodies, all
+    // in 2, kick 13, 9, 7, 4, 21, 19 and 23.
+    BodyValues naks = {0, 2, 2, 2, 2, 2, 2, 16, 2, 2};
+    EXPECT_TRUE(IsLattaDosha(20, naks, 180));
+    EXPECT_FALSE(IsLattaDosha(20, naks, 200));
+}
+
+TEST(RuleChecksChart, PaatKrantiAndUpagraha)
+{
+    EXPECT_TRUE(IsPaatDosha(4, 6));
+    EXPECT_TRUE(IsPaatDosha(21, 19));
+    EXPECT_FALSE(IsPaatDosha(4, 5));
+    EXPECT_FALSE(IsPaatDosha(1, 1));
+
+    EXPECT_TRUE(IsKrantiSamya(5, 1));
+    EXPECT_FALSE(IsKrantiSamya(5, 2));
+    EXPECT_TRUE(IsKrantiSamya(5, 5));
+    EXPECT_TRUE(IsKrantiSamya(12, 6));
+    EXPECT_FALSE(IsKrantiSamya(1, 9));
+
+    EXPECT_TRUE(IsUpagrahaDosha(10, 14));
+    EXPECT_FALSE(IsUpagrahaDosha(14, 14));
+    EXPECT_TRUE(IsUpagrahaDosha(20, 2)); // 2 - 20 + 1 = -17, which is 10
+    EXPECT_FALSE(IsUpagrahaDosha(20, 3));
+}
+
+TEST(RuleChecksChart, YutiAndJamitra)
+{
+    BodyValues naks = {5, 2, 3, 4, 6, 7, 8, 9, 10, 11};
+    EXPECT_FALSE(IsYutiDosha(9, naks));  // the Moon itself does not count
+    EXPECT_FALSE(IsYutiDosha(3, naks));  // Mercury does not count
+    EXPECT_FALSE(IsYutiDosha(7, naks));  // nor Jupiter
+    EXPECT_TRUE(IsYutiDosha(4, naks));   // Venus
+    EXPECT_TRUE(IsYutiDosha(11, naks));  // Ketu
+    EXPECT_TRUE(IsYutiDosha(2, naks));   // Sun
+
+    BodyValues signs = {6, 1, 3, 4, 5, 7, 8, 10, 11, 5};
+    EXPECT_FALSE(IsJamitraDosha(signs));
+    signs[6] = 2; // lagna in 6 looks at sign 2
+    EXPECT_TRUE(IsJamitraDosha(signs));
+    BodyValues aries = {1, 9, 2, 2, 2, 2, 2, 2, 2, 2};
+    EXPECT_TRUE(IsJamitraDosha(aries));
+    BodyValues leo = {5, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+    EXPECT_TRUE(IsJamitraDosha(leo));
+    BodyValues lagnaOnly = {1, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    EXPECT_FALSE(IsJamitraDosha(lagnaOnly));
+}
+
+TEST(RuleChecksChart, TithiDagdhaAndCombustion)
+{
+    const struct { int sun, tithi; bool burnt; } cases[] = {
+        {9, 2, true}, {12, 17, true}, {2, 4, true}, {11, 19, true}, {1, 6, true},
+        {4, 21, true}, {3, 8, true}, {6, 23, true}, {5, 10, true}, {8, 25, true},
+        {7, 12, true}, {10, 27, true}, {9, 4, false}, {1, 2, false}, {0, 2, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsTithiDagdha(c.sun, c.tithi), c.burnt) << c.sun << " " << c.tithi;
+
+    EXPECT_TRUE(IsJupVenCombust(true, false));
+    EXPECT_TRUE(IsJupVenCombust(false, true));
+    EXPECT_FALSE(IsJupVenCombust(false, false));
+}
+
+TEST(RuleChecksChart, PlaceholdersNeverHold)
+{
+    for (int a = 1; a <= 12; ++a) {
+        EXPECT_FALSE(CheckBoySurya(a, a));
+        EXPECT_FALSE(CheckGirlGuru(a, a));
+        EXPECT_FALSE(CheckBoyMoon(a, a));
+        EXPECT_FALSE(CheckGirlMoon(a, a));
+    }
+    EXPECT_FALSE(IsVedhaNak(1));
+    EXPECT_FALSE(IsEkargalaDosha());
+}
+
+} // namespace
