@@ -2,11 +2,5 @@
 // goes when its section lands (a duplicate symbol at link time says so).
 #include "calc/clsPlanets.h"
 
-// Houses and lagna.
-void clsPlanets::CalcBhavas() {}
-
-// Divisional charts.
-void clsPlanets::CalcVargaTable() {}
-
 // Signs: the sign and degree stores are renewed here at each Calculate.
 void clsPlanets::RenewDerivedCaches() {}
