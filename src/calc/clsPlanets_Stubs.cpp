@@ -7,6 +7,3 @@ void clsPlanets::CalcBhavas() {}
 
 // Divisional charts.
 void clsPlanets::CalcVargaTable() {}
-
-// Signs: the sign and degree stores are renewed here at each Calculate.
-void clsPlanets::RenewDerivedCaches() {}
