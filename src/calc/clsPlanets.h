@@ -5,6 +5,8 @@
 //
 // The class is large; its operations are grouped below by concern, each
 // group implemented in its own clsPlanets_*.cpp file.
+#include "calc/DayDivisions.h"
+#include "calc/Varga.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -98,10 +100,26 @@ public:
     // Houses and lagna (clsPlanets_Houses.cpp)
     // =====================================================================
 
+    // House mid-point i (0 to 12): 0 is the lagna, 12 repeats it.
+    QVariant BhavMid(int i) const;
+    // House beginning i (0 to 12): the sandhi before mid-point i.
+    QVariant BhavBegin(int i) const;
+    // KP cusp i (0 to 13): 0 the lagna in the Krishnamurti zodiac (not
+    // brought into 0 to 360), 1 to 12 the library's Placidus cusps.
+    double KPHouse(int i) const;
+    // Obliquity (degrees) and local sidereal time (hours) of the last Calculate.
+    QVariant Obliq() const;
+    QVariant SidrealTime() const;
+
 
     // =====================================================================
     // Divisional charts (clsPlanets_Varga.cpp)
     // =====================================================================
+
+    // The sign (1 to 12) of body p (0 to 13, 0 the lagna) in divisional
+    // chart v (VargaIndex 0 to 17); empty for row 13, chart 0 and before
+    // the first Calculate. Other indexes throw SubscriptError.
+    QVariant PrediVarga(int p, int v) const;
 
 
     // =====================================================================
@@ -247,6 +265,52 @@ public:
     // divisions of the day (clsPlanets_Day.cpp)
     // =====================================================================
 
+    // True when the record's time lies strictly between sunrise and sunset.
+    bool DayBirth();
+    // Sunset less sunrise, decimal hours.
+    double DayDuration();
+    // Weekday (1 Sunday) of the Sun's entry into its present sign, and of
+    // its last entry into sidereal Aries.
+    int FirstDayOfMonth();
+    int FirstDayOfYear();
+    // Days of the month (0 for a month outside 1 to 12).
+    int MaxDayInMonth(int month, int year) const;
+    // Local-time correction of the place: minutes of time with the seconds
+    // as two decimals (21 minutes 12 seconds read 21.12).
+    double LTCorrection();
+    void AddDaysToDOB(qint16 n);
+    // Adds the whole part of number intervals ("yyyy", "q", "m", "d", "y",
+    // "w", "ww", "h", "n", "s"); another interval throws ConversionError.
+    QDateTime DateAddEx(const QString &interval, double number, const QDateTime &date) const;
+    // Adds x units (1 years, 3 days, 4 hours, 5 minutes, 6 seconds), each
+    // fraction carried down to the next smaller unit; other units add nothing.
+    QDateTime AddDecValToDate(const QDateTime &date, double x, int unit) const;
+
+    // Sunrise and sunset of the record's date, hh.mm (6.25 is 06:25),
+    // worked out once and kept; the night's length in decimal hours.
+    double SunRiseTime();
+    double SunSetTime();
+    double NightDuration();
+    // Chowgadiyas: periods 1 to 8 by day, 9 to 16 by night; kinds 1 to 7
+    // (Udveg, Chara, Laabh, Amrit, Kaal, Shubh, Rog). Starts and spans are
+    // decimal hours, 0 above 16.
+    int GetChogadiyaType(int n, int weekday) const;
+    double GetChogadiyaSpan(int n);
+    double GetChogadiyaStart(int n);
+    QString GetChowGadiyaName(int n) const;
+    // Horas: start of hora n in hh.mm; its lord 1 to 7 in the hora order
+    // (Sun, Venus, Mercury, Moon, Saturn, Jupiter, Mars).
+    double GetHoraStart(int n);
+    int GetHoraType(int n, int weekday) const;
+    QString GetHoraName(int n) const;
+    int GetDayHora(int n) const;
+    // Rahu kaal and the inauspicious eighths of the day (kind 1 gulika,
+    // 2 ardhaprahara, 3 yamakantaka, 4 mrityu), decimal hours.
+    double GetRahuKaalSpanToday();
+    double GetRahuKaalStartToday();
+    double GetEvilMuhurthaStart(int kind);
+    double GetMuhurthaLength();
+
 
 private:
     // =====================================================================
@@ -291,11 +355,6 @@ private:
     int m_yoga = 0;
     int m_pada = 0;
 
-    // Until the houses and divisional-chart sections land, their steps are
-    // declared here and stubbed in clsPlanets_Stubs.cpp; they move to their
-    // own sections then.
-    void CalcBhavas();
-    void CalcVargaTable();
 
     // =====================================================================
     // Ephemeris and ayanamsha state
@@ -319,6 +378,19 @@ private:
     // =====================================================================
     // Houses and divisional chart state
     // =====================================================================
+
+    void CalcBhavas();
+    double LysAscendant(double st, double lat) const;
+    std::array<double, 13> m_bhavMid{};
+    std::array<double, 13> m_bhavBegin{};
+    double m_obliquity = 0;
+    double m_siderealTime = 0; // hours
+    double m_bhavAyan = 0;     // the ayanamsha the houses were taken with
+
+    void CalcVargaTable();
+    Varga::Record m_vargaRecord{};
+    // Sign of body p (0 to 13) in chart v (0 to 17); 0 is empty.
+    std::array<std::array<qint16, 18>, 14> m_vargaTable{};
 
 
     // =====================================================================
@@ -357,6 +429,13 @@ private:
     // =====================================================================
     // Day-division caches (sunrise, sunset)
     // =====================================================================
+
+    // Sunrise or sunset (hh.mm) from a copy of this chart and a new finder.
+    double horizonCrossing(bool sunset);
+    DayDivisions::Day dayOfBirth();
+    double m_sunRise = 0; // 0: not worked out yet
+    double m_sunSet = 0;
+    double m_nightLength = 0;
 
 
 };
