@@ -5,6 +5,8 @@
 //
 // The class is large; its operations are grouped below by concern, each
 // group implemented in its own clsPlanets_*.cpp file.
+#include "calc/DayDivisions.h"
+#include "calc/Varga.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -85,6 +87,8 @@ public:
     void LysAyan();
     // The library's Krishnamurti ayanamsha of the moment.
     double KPAyanVal() const;
+    // The name of the ayanamsha in use (table CNVT, category AyanName).
+    QString AyanamshName() const;
 
     // =====================================================================
     // Day number and panchanga values (clsPlanets_Panchanga.cpp)
@@ -98,52 +102,216 @@ public:
     // Houses and lagna (clsPlanets_Houses.cpp)
     // =====================================================================
 
+    // House mid-point i (0 to 12): 0 is the lagna, 12 repeats it.
+    QVariant BhavMid(int i) const;
+    // House beginning i (0 to 12): the sandhi before mid-point i.
+    QVariant BhavBegin(int i) const;
+    // KP cusp i (0 to 13): 0 the lagna in the Krishnamurti zodiac (not
+    // brought into 0 to 360), 1 to 12 the library's Placidus cusps.
+    double KPHouse(int i) const;
+    // Obliquity (degrees) and local sidereal time (hours) of the last Calculate.
+    QVariant Obliq() const;
+    QVariant SidrealTime() const;
+
 
     // =====================================================================
     // Divisional charts (clsPlanets_Varga.cpp)
     // =====================================================================
 
+    // The sign (1 to 12) of body p (0 to 13, 0 the lagna) in divisional
+    // chart v (VargaIndex 0 to 17); empty for row 13, chart 0 and before
+    // the first Calculate. Other indexes throw SubscriptError.
+    QVariant PrediVarga(int p, int v) const;
+
 
     // =====================================================================
     // Text lookups (clsPlanets_Texts.cpp)
     // =====================================================================
-
+    // Lookups in the held text database (see TextLookup). A missing row is
+    // reported once and gives an empty value.
+    QVariant GetTextBetween(const QString &table, const QVariant &head, const QString &category) const;
+    QVariant GetHeadValue(int kind, const QVariant &head, const QString &category) const;
+    QVariant GetConjText(const QVariant &head) const;
+    QString GetGenText(const QString &key) const;
 
     // =====================================================================
     // Names in the report language (clsPlanets_Names.cpp)
     // =====================================================================
-
+    // Names are CNVT lookups; signs, nakshatras and the full and short
+    // planet names are kept once read. PlanetName also checks that the data
+    // file carries the standard abbreviations and ends the program if not.
+    QVariant PlanetName(int p);
+    QVariant PlanetNameEng(int p) const;
+    QVariant PlanetNameFull(int p);
+    QVariant PlanetNameFullEng(int p) const;
+    QVariant PlanetNameSmall(int p);
+    QVariant ConvertRashi(double x);
+    QVariant PlanetRashiName(int p);
+    QVariant RashiName();
+    QVariant ConvertRashiEng(double x) const;
+    QVariant SunSignEngByNumber(int n) const;
+    QVariant PlanetRashiNameEngSmall(int n) const;
+    QString GetNakshatraName(double x);
+    QVariant GetNakLordName(int n) const;
+    QVariant NakLordName(double x) const;
+    QString GetTithiName(const QString &t) const;
+    QVariant TithiName() const;
+    QVariant YogaName() const;
+    QString ConvertYoga(double x) const;
+    QVariant KaranName() const;
+    QString GetDayName(int w) const;
+    QString ConvertDayEng(const QVariant &d) const;
+    QString GetMonthNameByNum(int m) const;
+    QString GetMonthNameByNumEng(int m) const;
+    QString GetRomanNumeral(int n) const;
+    QVariant FindSunSign();
+    QVariant FindSunSignEng();
+    QVariant FindFirstLetters(const QVariant &key) const;
 
     // =====================================================================
     // Date, angle and number formatting (clsPlanets_Format.cpp)
     // =====================================================================
-
+    double ConvertDateToNum(const QDate &date) const;
+    QString ConvertDateToText(const QDate &date) const;
+    QString ConvertDateToTextEng(const QDate &date) const;
+    QVariant ConvertToDegNoVal(double longitude);
+    QString ConvertValNoDeg(double longitude) const;
+    QString ConvertValNoDegNoSec(double longitude) const;
+    QString DecToDeg(double x) const;
+    double DegToDec(int degrees, int minutes, int seconds) const;
+    double MinToDec(double x) const;
+    double GetMin(double x) const;
 
     // =====================================================================
     // Signs, houses and lords (clsPlanets_Signs.cpp)
     // =====================================================================
-
+    // Signs 1 to 12 and houses counted from the lagna, from the longitudes of
+    // the last Calculate. Lords are planet numbers; an empty value means no
+    // lord. Indexes outside a table raise std::out_of_range.
+    int PlanetSign(int p);
+    int Sign(int p);
+    int PlanetRashiNum(int p) const;
+    int RashiNum() const;
+    int GetSign(int p) const;
+    double ConvertRashiNum(double x) const;
+    int PlanetHouse(int p) const;
+    QVariant SignLord(double s) const;
+    QVariant GetHouseLord(double s) const;
+    QVariant GetRashiLordNum(int s) const;
+    QVariant FindRashiLordNo(int s) const;
+    QVariant PlanetRashiLordNum(double x) const;
+    QVariant PlanetSignLord(int p);
+    int SignOccupiedNum(int mode);
+    int GetRashiElement(int s) const;
+    int RashiClass(double s) const;
+    QVariant HouseClass(double h) const;
+    int FindPlanetDirection(int p) const;
+    double KrishAmsha(int p);
+    bool Combust(int p) const; // within the orb of the Sun, around the circle
+    int AtmaKaraka() const;
+    int AtmaKarakaSign();
+    int FindAroodhaLagna();
+    int FindUpaPadaLagna();
 
     // =====================================================================
     // Nakshatras, tithis, karanas and yogas (clsPlanets_Nakshatra.cpp)
     // =====================================================================
-
+    int Nakshatra() const;                 // the Moon's, 1 to 27
+    int NakshatraNum(double x) const;      // of a longitude
+    int NakOf(int p) const;                // of body p; 0 is the lagna
+    QVariant NakNamePlanet(int p) const;
+    QVariant NakLordNum(int n) const;      // Vimshottari lord; empty outside 1 to 27
+    bool PlanetINNakof(int p, int q) const;
+    int NakPadaNum(double x) const;
+    int NakPadaPlanet(int p) const;
+    int Nak28GetNakshatra() const;
+    int GetTaraNum(int a, int b) const;
+    double TithiValue() const;             // Moon minus Sun in [0, 360)
+    int TithiShuklaKrishna(int t) const;
+    int GetTithiType(int t) const;
+    int KaranNumber() const;
+    int YogaNumber() const;
+    QVariant FindYoga(const QVariant &n) const;
+    QVariant AssignGana(const QVariant &x) const;
+    QVariant AssignNadi(const QVariant &x) const;
+    QString Direction(int p);              // the motion word of body p
 
     // =====================================================================
     // Calendar values: Vikrami month, half-year, weekday lords
     // (clsPlanets_Calendar.cpp)
     // =====================================================================
-
+    int VikramiMonth(double angle, const QDateTime &moment) const;
+    QString GetVikramiMonth(int m) const;
+    int GetSunAyan() const;               // 1 uttarayana, 2 dakshinayana
+    int WeekDayLord();
+    QVariant WeekDayLordOfDay(int d) const; // empty outside 1 to 7
+    int WeekDayLordFromDay(int d) const;    // 0 outside 1 to 7
 
     // =====================================================================
     // Divisional lords and special points (clsPlanets_VargaLords.cpp)
     // =====================================================================
-
+    // Lords are planet numbers 1 to 7, 0 for none.
+    int HoraLord(int p);
+    int DrekkanaLord(int p);
+    int ChaturthamshLord(int p);
+    int PanchamAmshLord(int p);
+    int SastamshLord(int p);
+    int VarAshtamamshaLord(int p);
+    int NavamshLord(int p) const;
+    bool SashtiAmshaBenefic(int p);
+    int NavamshSign(int p) const;
+    int Decanate() const;
 
     // =====================================================================
     // Day length, the Sun's entries, date arithmetic, sunrise and sunset,
     // divisions of the day (clsPlanets_Day.cpp)
     // =====================================================================
+
+    // True when the record's time lies strictly between sunrise and sunset.
+    bool DayBirth();
+    // Sunset less sunrise, decimal hours.
+    double DayDuration();
+    // Weekday (1 Sunday) of the Sun's entry into its present sign, and of
+    // its last entry into sidereal Aries.
+    int FirstDayOfMonth();
+    int FirstDayOfYear();
+    // Days of the month (0 for a month outside 1 to 12).
+    int MaxDayInMonth(int month, int year) const;
+    // Local-time correction of the place: minutes of time with the seconds
+    // as two decimals (21 minutes 12 seconds read 21.12).
+    double LTCorrection();
+    void AddDaysToDOB(qint16 n);
+    // Adds the whole part of number intervals ("yyyy", "q", "m", "d", "y",
+    // "w", "ww", "h", "n", "s"); another interval throws ConversionError.
+    QDateTime DateAddEx(const QString &interval, double number, const QDateTime &date) const;
+    // Adds x units (1 years, 3 days, 4 hours, 5 minutes, 6 seconds), each
+    // fraction carried down to the next smaller unit; other units add nothing.
+    QDateTime AddDecValToDate(const QDateTime &date, double x, int unit) const;
+
+    // Sunrise and sunset of the record's date, hh.mm (6.25 is 06:25),
+    // worked out once and kept; the night's length in decimal hours.
+    double SunRiseTime();
+    double SunSetTime();
+    double NightDuration();
+    // Chowgadiyas: periods 1 to 8 by day, 9 to 16 by night; kinds 1 to 7
+    // (Udveg, Chara, Laabh, Amrit, Kaal, Shubh, Rog). Starts and spans are
+    // decimal hours, 0 above 16.
+    int GetChogadiyaType(int n, int weekday) const;
+    double GetChogadiyaSpan(int n);
+    double GetChogadiyaStart(int n);
+    QString GetChowGadiyaName(int n) const;
+    // Horas: start of hora n in hh.mm; its lord 1 to 7 in the hora order
+    // (Sun, Venus, Mercury, Moon, Saturn, Jupiter, Mars).
+    double GetHoraStart(int n);
+    int GetHoraType(int n, int weekday) const;
+    QString GetHoraName(int n) const;
+    int GetDayHora(int n) const;
+    // Rahu kaal and the inauspicious eighths of the day (kind 1 gulika,
+    // 2 ardhaprahara, 3 yamakantaka, 4 mrityu), decimal hours.
+    double GetRahuKaalSpanToday();
+    double GetRahuKaalStartToday();
+    double GetEvilMuhurthaStart(int kind);
+    double GetMuhurthaLength();
 
 
 private:
@@ -189,11 +357,6 @@ private:
     int m_yoga = 0;
     int m_pada = 0;
 
-    // Until the houses and divisional-chart sections land, their steps are
-    // declared here and stubbed in clsPlanets_Stubs.cpp; they move to their
-    // own sections then.
-    void CalcBhavas();
-    void CalcVargaTable();
 
     // =====================================================================
     // Ephemeris and ayanamsha state
@@ -218,20 +381,63 @@ private:
     // Houses and divisional chart state
     // =====================================================================
 
+    void CalcBhavas();
+    double LysAscendant(double st, double lat) const;
+    std::array<double, 13> m_bhavMid{};
+    std::array<double, 13> m_bhavBegin{};
+    double m_obliquity = 0;
+    double m_siderealTime = 0; // hours
+    double m_bhavAyan = 0;     // the ayanamsha the houses were taken with
+
+    void CalcVargaTable();
+    Varga::Record m_vargaRecord{};
+    // Sign of body p (0 to 13) in chart v (0 to 17); 0 is empty.
+    std::array<std::array<qint16, 18>, 14> m_vargaTable{};
+
 
     // =====================================================================
     // Name stores and text state
     // =====================================================================
+    QString GetMuhuText(const QVariant &head, const QVariant &category) const;
+    QString GetDailyText(const QVariant &head, const QVariant &category) const;
+    QVariant GetBhavaText(const QVariant &head, const QVariant &category) const;
+    QVariant GetNakshatraText(const QVariant &head, const QVariant &category) const;
+    QVariant GetFortuneText(const QVariant &head, const QVariant &category) const;
+    QVariant GetYogasText(const QVariant &head) const;
+    QVariant GetYogNameText(const QVariant &head) const;
+    QVariant GetVPhalaText(const QVariant &head) const;
+    QString FormatDegLong(double x) const;
+    QString FormatDegShort(double x) const;
+    QVariant cnvt(const QVariant &head, const QString &category) const;
 
+    // Name stores: an empty entry has not been read yet. They outlive
+    // calculations and a new text database.
+    std::array<QVariant, 14> m_signNames;
+    std::array<QString, 29> m_nakshatraNames;
+    std::array<QVariant, 14> m_planetAbbrevs;
+    std::array<QVariant, 14> m_planetFullNames;
+    std::array<QVariant, 14> m_planetShortNames;
+    QString m_directWord;
+    QString m_retroWord;
 
     // =====================================================================
     // Derived-value caches (signs, degrees, nakshatras, calendar)
     // =====================================================================
-
+    // Signs and degrees within the sign by body, 0 meaning not worked out;
+    // emptied by RenewDerivedCaches at every Calculate.
+    std::array<int, 14> m_signStore{};
+    std::array<double, 27> m_degreeStore{};
 
     // =====================================================================
     // Day-division caches (sunrise, sunset)
     // =====================================================================
+
+    // Sunrise or sunset (hh.mm) from a copy of this chart and a new finder.
+    double horizonCrossing(bool sunset);
+    DayDivisions::Day dayOfBirth();
+    double m_sunRise = 0; // 0: not worked out yet
+    double m_sunSet = 0;
+    double m_nightLength = 0;
 
 
 };
