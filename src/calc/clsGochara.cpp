@@ -67,17 +67,35 @@ std::shared_ptr<clsPlanets> clsGochara::Gochara(int body, double target, double 
     m_work->Calculate();
 
     m_iteration = 0;
+    QDateTime lastMoment = m_work->clsPerson().GetBirthDate();
+    double lastDelta = circularDelta(m_target, bodyLongitude());
     for (;;) {
         ++m_iteration;
         const double move = chooseMove();
         m_work->clsPerson().AddMinutes(move);
         m_work->Calculate();
-        if (m_iteration >= MaxMoves || withinTolerance())
+        if (withinTolerance()) {
+            m_reached = true;
+            break;
+        }
+        // A body faster than twice the tolerance per minute (the lagna at
+        // some latitudes) may pass the target between two whole minutes;
+        // the nearer of them is then as close as the search can come.
+        const QDateTime moment = m_work->clsPerson().GetBirthDate();
+        const double delta = circularDelta(m_target, bodyLongitude());
+        if (std::llabs(lastMoment.secsTo(moment)) == 60 && (lastDelta < 0) != (delta < 0)) {
+            if (std::fabs(lastDelta) < std::fabs(delta)) {
+                m_work->clsPerson().AddMinutes(lastMoment < moment ? -1 : 1);
+                m_work->Calculate();
+            }
+            m_reached = true;
+            break;
+        }
+        lastMoment = moment;
+        lastDelta = delta;
+        if (m_iteration >= MaxMoves)
             break;
     }
-    // The last move is not a reason to stop; whether it happened to land
-    // within the tolerance is still worth telling the caller.
-    m_reached = withinTolerance();
     return m_work;
 }
 
@@ -131,7 +149,9 @@ double clsGochara::chooseMove()
     }
     if (m_body != Mars && S > X)
         S = X;
-    if (!isNode(m_body) && m_work->RetroGrade(m_body) && std::fabs(D) <= 120)
+    // The lagna always moves forward; the table's retrograde test has no
+    // hour-later entry for it.
+    if (m_body != Lagna && !isNode(m_body) && m_work->RetroGrade(m_body) && std::fabs(D) <= 120)
         S *= 2;
     if (S < 1)
         S = observed;

@@ -21,7 +21,9 @@ public:
     // Reached() to tell the two apart.
     std::shared_ptr<clsPlanets> Gochara(int body, double target, double tolerance, clsPlanets &source);
 
-    // True when the last search ended with the body within the tolerance.
+    // True when the last search ended with the body within the tolerance,
+    // or on the nearer of the two whole minutes between which it passes the
+    // target; false when it gave up after MaxMoves.
     bool Reached() const { return m_reached; }
     // The number of moves the last search made (1 to 26).
     int Iterations() const { return m_iteration; }

@@ -85,7 +85,11 @@ void clsPlanets::setClsPerson(std::shared_ptr<::clsPerson> person) { m_person = 
 void clsPlanets::setTextDB(DatabasePtr textDB, DatabasePtr recordsDB)
 {
     m_textDB = std::move(textDB);
-    clsPerson().SetDB(recordsDB);
+    // A chart given only a text database keeps a record bound to nothing.
+    if (recordsDB)
+        clsPerson().SetDB(recordsDB);
+    else
+        clsPerson();
 }
 
 DatabasePtr clsPlanets::GetTxtDB() const { return m_textDB; }
@@ -116,13 +120,16 @@ void clsPlanets::SetBirthDate(const QDateTime &d) { clsPerson().SetBirthDate(d);
 double clsPlanets::LysPlnt(int i) const
 {
     checkIndex(i, static_cast<int>(m_lon.size()));
-    return m_lon[i];
+    return i == 0 ? m_bhavMid[0] : m_lon[i]; // the lagna lives in house mid-point 0
 }
 
 void clsPlanets::setLysPlnt(int i, double value)
 {
     checkIndex(i, static_cast<int>(m_lon.size()));
-    m_lon[i] = value;
+    if (i == 0)
+        m_bhavMid[0] = value;
+    else
+        m_lon[i] = value;
 }
 
 QVariant clsPlanets::PlanetLongi(int i) const { return LysPlnt(i); }

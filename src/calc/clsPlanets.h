@@ -87,6 +87,8 @@ public:
     void LysAyan();
     // The library's Krishnamurti ayanamsha of the moment.
     double KPAyanVal() const;
+    // The name of the ayanamsha in use (table CNVT, category AyanName).
+    QString AyanamshName() const;
 
     // =====================================================================
     // Day number and panchanga values (clsPlanets_Panchanga.cpp)

@@ -4,6 +4,7 @@
 
 #include "calc/CalcErrors.h"
 #include "calc/SweEphemeris.h"
+#include "calc/TextLookup.h"
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
 #include "startup/records/Common.h"
@@ -120,6 +121,11 @@ double clsPlanets::SweAyanamsa(int mode) const
 }
 
 double clsPlanets::KPAyanVal() const { return SweAyanamsa(3); }
+
+QString clsPlanets::AyanamshName() const
+{
+    return TextLookup::GetHeadValue(m_textDB, 1, AyanType(), QStringLiteral("AyanName")).toString();
+}
 
 void clsPlanets::SubtractAyanamsa(double a)
 {

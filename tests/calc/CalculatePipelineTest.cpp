@@ -2,6 +2,7 @@
 #include "EphemerisFixtures.h"
 #include "calc/CalcErrors.h"
 #include "clsPlanetsProbe.h"
+#include "platform/Folders.h"
 #include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,30 @@ TEST(Frac, KeepsTheSign)
     EXPECT_DOUBLE_EQ(clsPlanetsProbe::frac(-2.75), -0.75);
     EXPECT_DOUBLE_EQ(clsPlanetsProbe::frac(2.75), 0.75);
     EXPECT_DOUBLE_EQ(clsPlanetsProbe::frac(3), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextDatabase, KeptForLookupsAndRecordsDatabaseGoesToTheRecord)
+{
+    auto text = Database::open(Folders::programFile(QStringLiteral("EPHE/ENGLISH/ENGLISH.Dat")), Database::Mode::ReadOnly);
+    auto records = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")), Database::Mode::ReadOnly);
+    clsPlanets chart;
+    chart.setTextDB(text, records);
+    EXPECT_EQ(chart.GetTxtDB(), text);
+    EXPECT_EQ(chart.clsPerson().GetDB(), records);
+
+    ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("2"));
+    EXPECT_EQ(chart.AyanamshName(), "Raman");
+    ScopedSetting kp(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("3"));
+    EXPECT_EQ(chart.AyanamshName(), "Krishnamurti");
+
+    clsPlanets textOnly;
+    textOnly.setTextDB(text, nullptr);
+    EXPECT_EQ(textOnly.GetTxtDB(), text);
+    EXPECT_EQ(textOnly.clsPerson().GetDB(), nullptr);
 }
 
 } // namespace

@@ -227,3 +227,35 @@ TEST(StripNull, CutsAtTheFirstNul)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Motion, LagnaSpeedComesFromTheChartAnHourLater)
+{
+    ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
+    const Moment m{12, 8, 2015, 23, 40, 5.5}; // 18:10 UT; an hour later is the next local date
+    auto chart = makeChart(m, 13, 5, "N", 80, 17, "E");
+    chart->Calculate();
+    double cusps[13] = {}, now[10] = {}, later[10] = {};
+    const double lat = 13 + 5 / 60.0, lon = 80 + 17 / 60.0;
+    swe_houses(swe_julday(2015, 8, 12, 18 + 10 / 60.0, SE_GREG_CAL), lat, lon, 'P', cusps, now);
+    swe_houses(swe_julday(2015, 8, 12, 19 + 10 / 60.0, SE_GREG_CAL), lat, lon, 'P', cusps, later);
+    const double expected = std::fmod(later[0] - now[0] + 360, 360.0);
+    EXPECT_NEAR(chart->PlanetSpeed(0), expected, 0.05);
+    EXPECT_GT(chart->PlanetSpeed(0), 0);
+    // The copy is the chart's own business: this chart and its record stay.
+    EXPECT_EQ(chart->clsPerson().Hour(), "23");
+    EXPECT_EQ(chart->clsPerson().Day(), "12");
+}
+
+TEST(Motion, LagnaIsHouseMidPointZero)
+{
+    auto chart = makeChart({1, 1, 2000, 12, 0});
+    chart->Calculate();
+    EXPECT_DOUBLE_EQ(chart->LysPlnt(0), chart->BhavMid(0).toDouble());
+    EXPECT_DOUBLE_EQ(chart->PlanetLongi(0).toDouble(), chart->BhavMid(0).toDouble());
+    chart->setLysPlnt(0, 123.25);
+    EXPECT_DOUBLE_EQ(chart->BhavMid(0).toDouble(), 123.25);
+}
+
+} // namespace
