@@ -498,3 +498,25 @@ TEST_F(SplashTest, ALowResolutionWarnsUntilTurnedOff)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheLoaderEndsWithTheEntryWindow)
+{
+    const QString rules = Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT"));
+    ProgramDir program;
+    copyFile(rules, program.path(QStringLiteral("EPHE/COMMON/MUHU.DAT")));
+    WriteSettingBool(Keys::DoneSetup, true);
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    splash.ScreenWidthOverride = 1024;
+    ASSERT_TRUE(splash.Start());
+    std::unique_ptr<QWidget> entry(splash.EntryWindow());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->objectName(), "frmLogin");
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(Globals::AppMode, 3);
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+} // namespace
