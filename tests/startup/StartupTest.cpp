@@ -99,7 +99,9 @@ protected:
         QSettings().clear();
         Globals::IniFile.reset();
         Globals::LoadDone = false;
-        Globals::RecosDB.reset();
+        // The entry window opens the text database and makes charts; all
+        // of it goes before the test program's database driver does.
+        Globals::ReleaseAll();
         frmSplash::SetEntryFactory(nullptr);
         frmSplash::SetWizardFactory(nullptr);
     }
