@@ -5,9 +5,13 @@
 //
 // The class is large; its operations are grouped below by concern, each
 // group implemented in its own clsPlanets_*.cpp file.
+#include "calc/DayDivisions.h"
+#include "calc/Varga.h"
 #include "platform/Database.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QtGlobal>
 #include <QString>
 #include <QVariant>
 
@@ -28,26 +32,96 @@ public:
     // Core: record, settings, longitude table, calculation pipeline
     // (clsPlanets.cpp)
     // =====================================================================
+    // Computes the chart of the held record: local time to UT, positions,
+    // ayanamsha, houses, panchanga and divisional charts. The record ends
+    // at its own local date and time again.
+    void Calculate();
 
+    // The held birth record; a new empty one is made on first use.
+    ::clsPerson &clsPerson();
+    void setClsPerson(std::shared_ptr<::clsPerson> person);
+
+    // Keeps the text database for the look-ups and hands the records
+    // database to the held record.
+    void setTextDB(DatabasePtr textDB, DatabasePtr recordsDB);
+    DatabasePtr GetTxtDB() const;
+
+    // Copies the moment and the place (with the hemisphere letters) into
+    // the other calculator's record; its settings and tables stay its own.
+    void CopySettingTo(clsPlanets &other);
+    void SetBirthDate(const QDateTime &d);
+
+    // The longitude table, index 0 to 26: 0 the lagna (house mid-point 0),
+    // 1 to 12 the bodies by PlanetIndex, 13 the ayanamsha in use, 14 to 25
+    // the bodies one hour later. Other indexes throw SubscriptError.
+    double LysPlnt(int i) const;
+    void setLysPlnt(int i, double value);
+    QVariant PlanetLongi(int i) const;
+    void setPlanetLongi(int i, const QVariant &value);
+
+    // Init/AyanType, read from the settings store at every call.
+    int AyanType() const;
+    void setAyanType(int value);
+    // This calculator's node mode (1 mean, 2 true); read from the settings
+    // store once, at creation.
+    int RahuKetuMode() const;
+    void setRahuKetuMode(int value);
+    // Settings/CalcMangMod and Settings/CalcVarMod, read once and cached.
+    int CalcModmanglik();
+    void setCalcModmanglik(int value);
+    int CalcModVarna();
+    void setCalcModVarna(int value);
+    qint16 Langflag() const;
+    void setLangflag(qint16 value);
+    double Latitude();
 
     // =====================================================================
     // Ephemeris positions and ayanamsha (clsPlanets_Ephemeris.cpp)
     // =====================================================================
-
+    // True when body p (0 to 13) moves backwards over the coming hour.
+    bool RetroGrade(int p) const;
+    // Degrees per hour over the coming hour; for the lagna (p = 0) from a
+    // copy of the chart one hour later.
+    double PlanetSpeed(int p);
+    // Stores the Lahiri ayanamsha of the moment at entry 13.
+    void LysAyan();
+    // The library's Krishnamurti ayanamsha of the moment.
+    double KPAyanVal() const;
+    // The name of the ayanamsha in use (table CNVT, category AyanName).
+    QString AyanamshName() const;
 
     // =====================================================================
     // Day number and panchanga values (clsPlanets_Panchanga.cpp)
     // =====================================================================
-
+    // Of the last Calculate: tithi 1 to 30, pada of the Moon 1 to 4.
+    int Tithi() const;
+    int Pada() const;
+    int NakPada() const;
 
     // =====================================================================
     // Houses and lagna (clsPlanets_Houses.cpp)
     // =====================================================================
 
+    // House mid-point i (0 to 12): 0 is the lagna, 12 repeats it.
+    QVariant BhavMid(int i) const;
+    // House beginning i (0 to 12): the sandhi before mid-point i.
+    QVariant BhavBegin(int i) const;
+    // KP cusp i (0 to 13): 0 the lagna in the Krishnamurti zodiac (not
+    // brought into 0 to 360), 1 to 12 the library's Placidus cusps.
+    double KPHouse(int i) const;
+    // Obliquity (degrees) and local sidereal time (hours) of the last Calculate.
+    QVariant Obliq() const;
+    QVariant SidrealTime() const;
+
 
     // =====================================================================
     // Divisional charts (clsPlanets_Varga.cpp)
     // =====================================================================
+
+    // The sign (1 to 12) of body p (0 to 13, 0 the lagna) in divisional
+    // chart v (VargaIndex 0 to 17); empty for row 13, chart 0 and before
+    // the first Calculate. Other indexes throw SubscriptError.
+    QVariant PrediVarga(int p, int v) const;
 
 
     // =====================================================================
@@ -91,21 +165,132 @@ public:
     // divisions of the day (clsPlanets_Day.cpp)
     // =====================================================================
 
+    // True when the record's time lies strictly between sunrise and sunset.
+    bool DayBirth();
+    // Sunset less sunrise, decimal hours.
+    double DayDuration();
+    // Weekday (1 Sunday) of the Sun's entry into its present sign, and of
+    // its last entry into sidereal Aries.
+    int FirstDayOfMonth();
+    int FirstDayOfYear();
+    // Days of the month (0 for a month outside 1 to 12).
+    int MaxDayInMonth(int month, int year) const;
+    // Local-time correction of the place: minutes of time with the seconds
+    // as two decimals (21 minutes 12 seconds read 21.12).
+    double LTCorrection();
+    void AddDaysToDOB(qint16 n);
+    // Adds the whole part of number intervals ("yyyy", "q", "m", "d", "y",
+    // "w", "ww", "h", "n", "s"); another interval throws ConversionError.
+    QDateTime DateAddEx(const QString &interval, double number, const QDateTime &date) const;
+    // Adds x units (1 years, 3 days, 4 hours, 5 minutes, 6 seconds), each
+    // fraction carried down to the next smaller unit; other units add nothing.
+    QDateTime AddDecValToDate(const QDateTime &date, double x, int unit) const;
+
+    // Sunrise and sunset of the record's date, hh.mm (6.25 is 06:25),
+    // worked out once and kept; the night's length in decimal hours.
+    double SunRiseTime();
+    double SunSetTime();
+    double NightDuration();
+    // Chowgadiyas: periods 1 to 8 by day, 9 to 16 by night; kinds 1 to 7
+    // (Udveg, Chara, Laabh, Amrit, Kaal, Shubh, Rog). Starts and spans are
+    // decimal hours, 0 above 16.
+    int GetChogadiyaType(int n, int weekday) const;
+    double GetChogadiyaSpan(int n);
+    double GetChogadiyaStart(int n);
+    QString GetChowGadiyaName(int n) const;
+    // Horas: start of hora n in hh.mm; its lord 1 to 7 in the hora order
+    // (Sun, Venus, Mercury, Moon, Saturn, Jupiter, Mars).
+    double GetHoraStart(int n);
+    int GetHoraType(int n, int weekday) const;
+    QString GetHoraName(int n) const;
+    int GetDayHora(int n) const;
+    // Rahu kaal and the inauspicious eighths of the day (kind 1 gulika,
+    // 2 ardhaprahara, 3 yamakantaka, 4 mrityu), decimal hours.
+    double GetRahuKaalSpanToday();
+    double GetRahuKaalStartToday();
+    double GetEvilMuhurthaStart(int kind);
+    double GetMuhurthaLength();
+
 
 private:
     // =====================================================================
     // Core state
     // =====================================================================
+    friend struct clsPlanetsProbe; // tests read the time values and run single steps
+
+    void DoCalculate();
+    // x less its whole part truncated towards zero (-2.75 gives -0.75).
+    static double Frac(double x);
+    static void checkIndex(int i, int size);
+    // Renews the sign and degree stores at every Calculate (Signs section).
+    void RenewDerivedCaches();
+
+    std::shared_ptr<::clsPerson> m_person;
+    DatabasePtr m_textDB;
+    int m_nodeMode = 1;
+    int m_calcModManglik = 0; // 0: not read yet
+    int m_calcModVarna = 0;
+    qint16 m_langFlag = 0;
+    std::array<double, 27> m_lon{}; // the longitude table
+    std::unique_ptr<clsVakya> m_vakya;
+
+    // The moment of the last Calculate in UT, as the library sees it (an
+    // hour of 24 stays on its date), and the time values derived from it.
+    int m_utYear = 0;
+    int m_utMonth = 0;
+    int m_utDay = 0;
+    double m_utHour = 0;
+    double m_dayNumber = 0;
+    double m_dayFraction = 0;     // (UT - 12) / 24
+    double m_julianCenturies = 0; // T, from 1900 January 0.5
+    QDate m_localDate;            // the record's local date after Calculate
+    double m_geoLat = 0;          // degrees, north positive
+    double m_geoLong = 0;         // degrees, east positive
+
+    // Day number and panchanga values (clsPlanets_Panchanga.cpp).
+    // Days of the date from a fixed origin: Julian day at 0h less 1720994.5.
+    static double LysDayNumber(double d, double m, double y);
+    void LysPanchang();
+    int m_tithi = 0;
+    int m_yoga = 0;
+    int m_pada = 0;
 
 
     // =====================================================================
     // Ephemeris and ayanamsha state
     // =====================================================================
+    void CalcEphemerisPositions();
+    void CalcPositionsNextHour();
+    static QString StripNull(QString &text);
+    void ApplyAyanamsha();
+    void SubtractAyanamsa(double a);
+    double SweAyanamsa(int mode) const;
+    double CurrentAyanamsha(int type);
+    // Copies the traditional positions into the table (not called in a search).
+    void CalcVakyaPositions();
+    // Writes the tropical positions of UT hour h of the UT date from `first`.
+    void StoreLibraryPositions(double hour, int first);
 
+    std::array<double, 14> m_sweCusps{};  // the library's house cusps
+    std::array<double, 11> m_sweAngles{}; // the library's angles
+    std::array<double, 14> m_kpCusps{};   // cusps in the Krishnamurti zodiac
 
     // =====================================================================
     // Houses and divisional chart state
     // =====================================================================
+
+    void CalcBhavas();
+    double LysAscendant(double st, double lat) const;
+    std::array<double, 13> m_bhavMid{};
+    std::array<double, 13> m_bhavBegin{};
+    double m_obliquity = 0;
+    double m_siderealTime = 0; // hours
+    double m_bhavAyan = 0;     // the ayanamsha the houses were taken with
+
+    void CalcVargaTable();
+    Varga::Record m_vargaRecord{};
+    // Sign of body p (0 to 13) in chart v (0 to 17); 0 is empty.
+    std::array<std::array<qint16, 18>, 14> m_vargaTable{};
 
 
     // =====================================================================
@@ -121,6 +306,13 @@ private:
     // =====================================================================
     // Day-division caches (sunrise, sunset)
     // =====================================================================
+
+    // Sunrise or sunset (hh.mm) from a copy of this chart and a new finder.
+    double horizonCrossing(bool sunset);
+    DayDivisions::Day dayOfBirth();
+    double m_sunRise = 0; // 0: not worked out yet
+    double m_sunSet = 0;
+    double m_nightLength = 0;
 
 
 };

@@ -1,5 +1,7 @@
 #include "startup/records/SettingsStore.h"
 
+#include "platform/Messages.h"
+
 #include <QSettings>
 
 namespace {
@@ -40,4 +42,9 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
 {
     QSettings &s = store();
     s.setValue(storedKey(s, section, key), value);
+    // Written at once, so a failure is told while the user can still act on it.
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        Messages::show(QStringLiteral("The setting \"%1\" could not be saved in %2.").arg(key, s.fileName()),
+                       QStringLiteral("Velantor"), Messages::Buttons::Ok, Messages::Icon::Warning);
 }

@@ -1,0 +1,18 @@
+#include "calc/SunRise.h"
+
+#include "calc/clsGochara.h"
+#include "calc/clsPlanets.h"
+#include "startup/records/clsPerson.h"
+
+QString GetSunRiseTime(clsPlanets &chart, int /*unused*/, bool *reached)
+{
+    clsPlanets copy;
+    clsGochara finder;
+    chart.CopySettingTo(copy);
+    copy.Calculate();
+    const double sun = copy.LysPlnt(1);
+    const auto risen = finder.Gochara(0, sun, 9, copy);
+    if (reached)
+        *reached = finder.Reached();
+    return risen->clsPerson().GetBirthTime();
+}

@@ -1,0 +1,183 @@
+#include "calc/clsGochara.h"
+
+#include "calc/clsPlanets.h"
+#include "startup/records/Globals.h"
+#include "startup/records/clsPerson.h"
+
+#include <cmath>
+
+namespace {
+
+enum Body { Lagna = 0, Sun, Mercury, Venus, Mars, Jupiter, Saturn, Moon, Rahu, Ketu };
+
+// The difference b - a taken around the circle, in (-180, 180]: a body at
+// 359 degrees is 3 degrees short of one at 2 degrees.
+double circularDelta(double a, double b)
+{
+    double d = std::fmod(b - a, 360.0);
+    if (d > 180)
+        d -= 360;
+    else if (d <= -180)
+        d += 360;
+    return d;
+}
+
+bool isNode(int body) { return body == Rahu || body == Ketu; }
+bool isSlowOuter(int body) { return body == Mars || body == Jupiter || body == Saturn; }
+
+} // namespace
+
+clsGochara::Steps clsGochara::stepsOf(int body)
+{
+    switch (body) {
+    case 0: return {3.5, 5, 5};
+    case 1: return {1450, 5000, 30};
+    case 2: return {1200, 5000, 30};
+    case 3: return {1300, 5000, 30};
+    case 4: return {1800, 8000, 30};
+    case 5: return {9500, 50000, 30};
+    case 6: return {10000, 40000, 30};
+    case 7: return {105, 300, 30};
+    case 8:
+    case 9: return {23000, 60000, 30};
+    case 10: return {28000, 60000, 30};
+    case 11:
+    case 12: return {50000, 120000, 30};
+    default: return {0, 0, 0};
+    }
+}
+
+std::shared_ptr<clsPlanets> clsGochara::Gochara(int body, double target, double tolerance,
+                                                clsPlanets &source)
+{
+    m_reached = false;
+    m_hasPrevious = false;
+    m_prevLongitude = 0;
+    m_prevMove = 0;
+    m_prevMoment = QDateTime();
+
+    m_work = std::make_shared<clsPlanets>();
+    m_start = std::make_shared<clsPlanets>();
+    source.CopySettingTo(*m_work);
+    source.CopySettingTo(*m_start);
+    m_body = body;
+    m_target = target;
+    m_tolerance = tolerance;
+    m_start->Calculate();
+    m_work->Calculate();
+
+    m_iteration = 0;
+    QDateTime lastMoment = m_work->clsPerson().GetBirthDate();
+    double lastDelta = circularDelta(m_target, bodyLongitude());
+    for (;;) {
+        ++m_iteration;
+        const double move = chooseMove();
+        m_work->clsPerson().AddMinutes(move);
+        m_work->Calculate();
+        if (withinTolerance()) {
+            m_reached = true;
+            break;
+        }
+        // A body faster than twice the tolerance per minute (the lagna at
+        // some latitudes) may pass the target between two whole minutes;
+        // the nearer of them is then as close as the search can come.
+        const QDateTime moment = m_work->clsPerson().GetBirthDate();
+        const double delta = circularDelta(m_target, bodyLongitude());
+        if (std::llabs(lastMoment.secsTo(moment)) == 60 && (lastDelta < 0) != (delta < 0)) {
+            if (std::fabs(lastDelta) < std::fabs(delta)) {
+                m_work->clsPerson().AddMinutes(lastMoment < moment ? -1 : 1);
+                m_work->Calculate();
+            }
+            m_reached = true;
+            break;
+        }
+        lastMoment = moment;
+        lastDelta = delta;
+        if (m_iteration >= MaxMoves)
+            break;
+    }
+    return m_work;
+}
+
+double clsGochara::bodyLongitude() const { return m_work->LysPlnt(m_body); }
+
+bool clsGochara::withinTolerance() const
+{
+    // Around the circle, so a target of 0 or 360 is met from either side.
+    return std::fabs(circularDelta(m_target, bodyLongitude())) * 60 <= m_tolerance;
+}
+
+double clsGochara::chooseMove()
+{
+    const Steps st = stepsOf(m_body);
+    const double N = st.nominal;
+    const double X = st.maximum;
+    const double E = st.nearDeg;
+    const double L = bodyLongitude();
+    const double v = m_work->PlanetSpeed(m_body);
+    const double P = m_prevLongitude;
+    const double M0 = m_prevMove;
+
+    // The distance to go, in arc-minutes; negative moves back in time.
+    const double D = circularDelta(L, m_target) * 60;
+    const bool nearTarget = std::fabs(D / 60) < E;
+
+    // Minutes per degree of the last move; none without a previous move or
+    // when the longitude did not change.
+    const double moved = m_hasPrevious ? circularDelta(L, P) : 0;
+    const double observed = (moved == 0 || M0 == 0) ? 0 : std::fabs(M0 / moved);
+    // Minutes per degree at the present speed; a body at a station has no
+    // such step, and the maximum stands in for it.
+    const double e = v == 0 ? X : std::fabs(60 / v);
+
+    double S = (M0 != 0 && moved != 0) ? observed : N;
+    if (nearTarget && e < X)
+        S = e;
+    if (S > X) {
+        if (isSlowOuter(m_body))
+            S = (N + e) / 2;
+        else
+            S = nearTarget ? N : (N + e) / 2;
+    }
+    if (v < 0) {
+        if (isSlowOuter(m_body)) {
+            if (nearTarget)
+                S = N + e;
+        } else {
+            S = nearTarget ? N : (N + e) / 2;
+        }
+    }
+    if (m_body != Mars && S > X)
+        S = X;
+    // The lagna always moves forward; the table's retrograde test has no
+    // hour-later entry for it.
+    if (m_body != Lagna && !isNode(m_body) && m_work->RetroGrade(m_body) && std::fabs(D) <= 120)
+        S *= 2;
+    if (S < 1)
+        S = observed;
+    if (S == 0)
+        S = N;
+    if (S < 1 && m_body == Mercury)
+        S = N;
+
+    double move = D / 60 * S;
+    if (move > -1 && move < 0)
+        move = -1;
+    else if (move > 0 && move < 1)
+        move = 1;
+    if (isNode(m_body))
+        move = -move;
+
+    m_hasPrevious = true;
+    m_prevLongitude = L;
+    m_prevMoment = m_work->clsPerson().GetBirthDate();
+    m_prevMove = move;
+    return move;
+}
+
+clsGochara &SharedGochara()
+{
+    if (!Globals::SharedGochara)
+        Globals::SharedGochara = std::make_shared<clsGochara>();
+    return *Globals::SharedGochara;
+}

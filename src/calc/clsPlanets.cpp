@@ -1,0 +1,254 @@
+// The chart calculator's core: the record it owns, its settings, the
+// longitude table and the calculation pipeline from local time to UT and back.
+#include "calc/clsPlanets.h"
+
+#include "calc/CalcErrors.h"
+#include "calc/clsVakya.h"
+#include "platform/Numbers.h"
+#include "startup/records/SettingsStore.h"
+#include "startup/records/clsPerson.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+const QString Init = QStringLiteral("Init");
+const QString Settings = QStringLiteral("Settings");
+
+double numberOf(const QString &text)
+{
+    bool ok = false;
+    const double v = Num::toDouble(text, &ok);
+    if (!ok)
+        throw ConversionError{QStringLiteral("Type mismatch: %1").arg(text)};
+    return v;
+}
+
+int intSetting(const QString &section, const QString &key)
+{
+    return static_cast<int>(Num::roundHalfEven(numberOf(GetSetting(section, key, QStringLiteral("1")))));
+}
+
+// The numeric value of the leading part of a text ("+00.30 h" gives 0.3);
+// a text with no number in front gives 0.
+double leadingNumber(const QString &text)
+{
+    static const QRegularExpression lead(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch m = lead.match(text);
+    return m.hasMatch() ? numberOf(m.captured(0)) : 0;
+}
+
+// Brings an hour past the end or before the start of the day back into it,
+// moving the date; an hour of exactly 24 stays on its date.
+double adjustHour(double h, QDate &date)
+{
+    if (h > 24) {
+        date = date.addDays(1);
+        return h - 24;
+    }
+    if (h < 0) {
+        date = date.addDays(-1);
+        return h + 24;
+    }
+    return h;
+}
+
+// Whole minutes of an hour of the day, half to even.
+long long wholeMinutes(double h) { return Num::roundHalfEven(h * 60); }
+
+} // namespace
+
+clsPlanets::clsPlanets() : m_nodeMode(intSetting(Init, QStringLiteral("RahuKetuMode"))) {}
+
+clsPlanets::~clsPlanets() = default;
+
+double clsPlanets::Frac(double x) { return x - std::trunc(x); }
+
+void clsPlanets::checkIndex(int i, int size)
+{
+    if (i < 0 || i >= size)
+        throw SubscriptError{QStringLiteral("Subscript out of range: %1").arg(i)};
+}
+
+::clsPerson &clsPlanets::clsPerson()
+{
+    if (!m_person)
+        m_person = std::make_shared<::clsPerson>();
+    return *m_person;
+}
+
+void clsPlanets::setClsPerson(std::shared_ptr<::clsPerson> person) { m_person = std::move(person); }
+
+void clsPlanets::setTextDB(DatabasePtr textDB, DatabasePtr recordsDB)
+{
+    m_textDB = std::move(textDB);
+    // A chart given only a text database keeps a record bound to nothing.
+    if (recordsDB)
+        clsPerson().SetDB(recordsDB);
+    else
+        clsPerson();
+}
+
+DatabasePtr clsPlanets::GetTxtDB() const { return m_textDB; }
+
+void clsPlanets::CopySettingTo(clsPlanets &other)
+{
+    ::clsPerson &from = clsPerson();
+    ::clsPerson &to = other.clsPerson();
+    to.setDay(from.Day());
+    to.setMonth(from.Month());
+    to.setYear(from.Year());
+    to.setHour(from.Hour());
+    to.setMinutes(from.Minutes());
+    to.setSeconds(from.seconds());
+    to.setLongDeg(from.LongDeg());
+    to.setLongMT(from.LongMT());
+    to.setTextEW(from.TextEW());
+    to.setLatDeg(from.LatDeg());
+    to.setLatMT(from.LatMT());
+    to.setTextNS(from.TextNS());
+    to.setGMTDIFF(from.GMTDIFF());
+    to.setName(from.Name());
+    to.setPLOB(from.PLOB());
+}
+
+void clsPlanets::SetBirthDate(const QDateTime &d) { clsPerson().SetBirthDate(d); }
+
+double clsPlanets::LysPlnt(int i) const
+{
+    checkIndex(i, static_cast<int>(m_lon.size()));
+    return i == 0 ? m_bhavMid[0] : m_lon[i]; // the lagna lives in house mid-point 0
+}
+
+void clsPlanets::setLysPlnt(int i, double value)
+{
+    checkIndex(i, static_cast<int>(m_lon.size()));
+    if (i == 0)
+        m_bhavMid[0] = value;
+    else
+        m_lon[i] = value;
+}
+
+QVariant clsPlanets::PlanetLongi(int i) const { return LysPlnt(i); }
+
+void clsPlanets::setPlanetLongi(int i, const QVariant &value)
+{
+    bool ok = false;
+    const double v = Num::variantToDouble(value, &ok);
+    if (!ok)
+        throw ConversionError{QStringLiteral("Type mismatch: %1").arg(value.toString())};
+    setLysPlnt(i, v);
+}
+
+int clsPlanets::AyanType() const { return intSetting(Init, QStringLiteral("AyanType")); }
+
+void clsPlanets::setAyanType(int value) { SaveSetting(Init, QStringLiteral("AyanType"), QString::number(value)); }
+
+int clsPlanets::RahuKetuMode() const { return m_nodeMode; }
+
+void clsPlanets::setRahuKetuMode(int value) { m_nodeMode = value; }
+
+int clsPlanets::CalcModmanglik()
+{
+    if (m_calcModManglik == 0)
+        m_calcModManglik = intSetting(Settings, QStringLiteral("CalcMangMod"));
+    return m_calcModManglik;
+}
+
+void clsPlanets::setCalcModmanglik(int value)
+{
+    m_calcModManglik = value;
+    SaveSetting(Settings, QStringLiteral("CalcMangMod"), QString::number(value));
+}
+
+int clsPlanets::CalcModVarna()
+{
+    if (m_calcModVarna == 0)
+        m_calcModVarna = intSetting(Settings, QStringLiteral("CalcVarMod"));
+    return m_calcModVarna;
+}
+
+void clsPlanets::setCalcModVarna(int value)
+{
+    m_calcModVarna = value;
+    SaveSetting(Settings, QStringLiteral("CalcVarMod"), QString::number(value));
+}
+
+qint16 clsPlanets::Langflag() const { return m_langFlag; }
+
+void clsPlanets::setLangflag(qint16 value) { m_langFlag = value; }
+
+double clsPlanets::Latitude()
+{
+    ::clsPerson &p = clsPerson();
+    return numberOf(p.LatDeg()) + std::floor(numberOf(p.LatMT()) / 100 * 60);
+}
+
+void clsPlanets::Calculate()
+{
+    DoCalculate();
+    CalcVargaTable();
+}
+
+void clsPlanets::DoCalculate()
+{
+    ::clsPerson &p = clsPerson();
+    QDate date(static_cast<int>(numberOf(p.Year())), static_cast<int>(numberOf(p.Month())),
+               static_cast<int>(numberOf(p.Day())));
+    if (!date.isValid())
+        throw ConversionError{QStringLiteral("Type mismatch: %1/%2/%3").arg(p.Day(), p.Month(), p.Year())};
+
+    // Local time to UT; the record itself is left at its local moment.
+    const double gmtDiff = numberOf(p.GMTDIFF());
+    double ut = numberOf(p.Hour()) + numberOf(p.Minutes()) / 60 - gmtDiff;
+    ut = adjustHour(ut, date);
+    const double correction = leadingNumber(p.TimeCorr());
+    ut = adjustHour(ut + correction, date);
+
+    // The library sees the UT moment in whole minutes; 24:00 stays on its date.
+    m_utYear = date.year();
+    m_utMonth = date.month();
+    m_utDay = date.day();
+    m_utHour = wholeMinutes(ut) / 60.0;
+    m_dayNumber = LysDayNumber(m_utDay, m_utMonth, m_utYear);
+    m_dayFraction = (m_utHour - 12) / 24;
+    m_julianCenturies = (m_dayNumber - 694025 + m_dayFraction) / 36525;
+
+    m_geoLat = numberOf(p.LatDeg()) + numberOf(p.LatMT()) / 60;
+    if (p.TextNS().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
+        m_geoLat = -m_geoLat;
+    m_geoLong = numberOf(p.LongDeg()) + numberOf(p.LongMT()) / 60;
+    if (p.TextEW().compare(QLatin1String("W"), Qt::CaseInsensitive) == 0)
+        m_geoLong = -m_geoLong;
+
+    // Entries no step writes (26, the nodes of an unknown node mode) would
+    // otherwise lose the ayanamsha again at every calculation.
+    m_lon.fill(0);
+    LysAyan();
+    CalcEphemerisPositions();
+    CalcPositionsNextHour();
+
+    // Back to local time. Local midnight comes back as hour 24 of the day
+    // before; it is carried into 00:00 of the next date, so the record keeps
+    // its date and weekday.
+    double local = adjustHour(ut + gmtDiff - correction, date);
+    long long minutes = wholeMinutes(local);
+    if (minutes >= 24 * 60) {
+        date = date.addDays(1);
+        minutes -= 24 * 60;
+    }
+    p.setDay(date.day());
+    p.setMonth(date.month());
+    p.setYear(date.year());
+    p.setHour(static_cast<int>(minutes / 60));
+    p.setMinutes(static_cast<int>(minutes % 60));
+    m_localDate = date;
+
+    ApplyAyanamsha();
+    CalcBhavas();
+    LysPanchang();
+    RenewDerivedCaches();
+}

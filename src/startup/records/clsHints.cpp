@@ -1,0 +1,12 @@
+#include "startup/records/clsHints.h"
+
+#include "startup/records/StringTable.h"
+
+#include <QObject>
+#include <QVariant>
+
+void clsHints::PostHints(int index, QObject *target)
+{
+    if (target)
+        target->setProperty("text", LoadResString(index + 100));
+}

@@ -1,0 +1,206 @@
+#include "startup/records/clsIni.h"
+
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "startup/records/Globals.h"
+#include "startup/records/SettingsKeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kSubFolder = QStringLiteral("DATA/INIFILES");
+
+// Where a section starts and where its key (if any) and its last entry are.
+struct Place {
+    int section = -1;
+    int key = -1;
+    int lastEntry = -1;
+    QString value;
+};
+
+QString headerName(const QString &trimmed)
+{
+    if (!trimmed.startsWith(QLatin1Char('[')))
+        return QString();
+    const int close = trimmed.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return QString();
+    return trimmed.mid(1, close - 1).trimmed();
+}
+
+// Only the first section of a name counts, as with the classic profile functions.
+Place find(const QStringList &lines, const QString &section, const QString &key)
+{
+    Place p;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString t = lines[i].trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
+            if (p.section >= 0)
+                break;
+            if (headerName(t).compare(section, Qt::CaseInsensitive) == 0)
+                p.section = p.lastEntry = i;
+            continue;
+        }
+        if (p.section < 0 || t.isEmpty() || t.startsWith(QLatin1Char(';')))
+            continue;
+        p.lastEntry = i;
+        const int eq = t.indexOf(QLatin1Char('='));
+        if (eq < 0 || p.key >= 0)
+            continue;
+        if (t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            p.key = i;
+            p.value = t.mid(eq + 1).trimmed();
+        }
+    }
+    return p;
+}
+
+QString badName(const QString &name, const QString &what)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("The %1 name is empty.").arg(what);
+    for (QChar c : name)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return QStringLiteral("The %1 name holds a line break.").arg(what);
+    return QString();
+}
+
+void report(const QString &key, const QString &file, const QString &why)
+{
+    Messages::show(QStringLiteral("The setting \"%1\" could not be saved in %2.\n%3").arg(key, file, why),
+                   QString::fromLatin1(Keys::AppTitle), Messages::Buttons::Ok, Messages::Icon::Warning);
+}
+
+} // namespace
+
+QString clsIni::folder() { return Folders::userFile(kSubFolder); }
+
+bool clsIni::isPlainName(const QString &file)
+{
+    if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String("..") || file.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : file)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+QString clsIni::sectionName(const QString &section)
+{
+    return section.isEmpty() ? QString::fromLatin1(Keys::AppTitle) : section;
+}
+
+QString clsIni::fileName(const QString &file)
+{
+    return file.isEmpty() ? QString::fromLatin1(Keys::DefaultIniFile) : file;
+}
+
+QString clsIni::pathOf(const QString &file)
+{
+    const QString name = fileName(file);
+    if (!isPlainName(name))
+        return QString();
+    return Folders::userFile(kSubFolder + QLatin1Char('/') + name);
+}
+
+// The user's own copy when there is one, else the copy shipped with the
+// program (the user's copy is made from it at the first write).
+QString clsIni::locate(const QString &file)
+{
+    const QString user = pathOf(file);
+    if (user.isEmpty() || QFileInfo(user).isFile())
+        return user;
+    const QString shipped = Folders::programFile(kSubFolder + QLatin1Char('/') + fileName(file));
+    return QFileInfo(shipped).isFile() ? shipped : user;
+}
+
+QStringList clsIni::readLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString clsIni::GetIniString(const QString &key, const QString &defaultValue, const QString &section,
+                             const QString &file)
+{
+    const QString path = locate(file);
+    if (path.isEmpty() || key.isEmpty())
+        return defaultValue.left(MaxValueLength);
+    const Place p = find(readLines(path), sectionName(section), key);
+    return (p.key >= 0 ? p.value : defaultValue).left(MaxValueLength);
+}
+
+bool clsIni::WriteIniString(const QString &key, const QString &value, const QString &section,
+                            const QString &file)
+{
+    const QString name = fileName(file);
+    const QString target = pathOf(file);
+    if (target.isEmpty()) {
+        report(key, name, QStringLiteral("\"%1\" is not a plain file name.").arg(name));
+        return false;
+    }
+    const QString sec = sectionName(section);
+    QString why = badName(key, QStringLiteral("key"));
+    if (why.isEmpty() && (key.contains(QLatin1Char('=')) || key.trimmed().startsWith(QLatin1Char('['))
+                          || key.trimmed().startsWith(QLatin1Char(';'))))
+        why = QStringLiteral("A key name cannot hold \"=\" or begin with \"[\" or \";\".");
+    if (why.isEmpty())
+        why = badName(sec, QStringLiteral("section"));
+    if (why.isEmpty() && sec.contains(QLatin1Char(']')))
+        why = QStringLiteral("A section name cannot hold \"]\".");
+    if (!why.isEmpty()) {
+        report(key, name, why);
+        return false;
+    }
+
+    // A value is one line of the file: a line break would start a new entry.
+    QString one = value;
+    one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+
+    QStringList lines = readLines(locate(file));
+    const Place p = find(lines, sec, key);
+    if (p.key >= 0) {
+        const QString stored = lines[p.key].left(lines[p.key].indexOf(QLatin1Char('='))).trimmed();
+        lines[p.key] = stored + QLatin1Char('=') + one;
+    } else if (p.section >= 0) {
+        lines.insert(p.lastEntry + 1, key.trimmed() + QLatin1Char('=') + one);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + sec.trimmed() + QLatin1Char(']') << key.trimmed() + QLatin1Char('=') + one;
+    }
+
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        report(key, name, QStringLiteral("The folder %1 could not be made.").arg(QFileInfo(target).absolutePath()));
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        report(key, name, out.errorString());
+        return false;
+    }
+    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!out.commit()) {
+        report(key, name, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+clsIni &IniFile()
+{
+    if (!Globals::IniFile)
+        Globals::IniFile = std::make_shared<clsIni>();
+    return *Globals::IniFile;
+}

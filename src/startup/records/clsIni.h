@@ -1,0 +1,42 @@
+#pragma once
+// The INI accessor: reads and writes keys of the INI files in the user
+// folder's DATA/INIFILES (GENDAT.INI by default). Our own small reader and
+// writer: section and key names match without case, values are kept exactly
+// as written (commas and backslashes untouched), and a write replaces the
+// file in one step, so a crash never leaves half a file.
+#include <QString>
+#include <QStringList>
+
+class clsIni {
+public:
+    clsIni() = default;
+    virtual ~clsIni() = default;
+
+    // The value of `key` in `section` of `file`, or `defaultValue` when the
+    // file, the section or the key is missing. An empty section means the
+    // application title's section, an empty file GENDAT.INI. At most 254
+    // characters come back.
+    virtual QString GetIniString(const QString &key, const QString &defaultValue = QString(),
+                                 const QString &section = QString(), const QString &file = QString());
+
+    // Writes key = value, creating the folder, the file, the section and the
+    // key as needed. A failure is reported through Messages; the result says
+    // whether the value was stored.
+    virtual bool WriteIniString(const QString &key, const QString &value, const QString &section = QString(),
+                                const QString &file = QString());
+
+    // The folder of the INI files (DATA/INIFILES below the user folder).
+    static QString folder();
+    // The full path of a file in that folder, or empty when `file` is not a
+    // plain file name (a separator, "..", or a control character in it).
+    static QString pathOf(const QString &file);
+    static bool isPlainName(const QString &file);
+
+    static constexpr int MaxValueLength = 254;
+
+private:
+    static QString sectionName(const QString &section);
+    static QString fileName(const QString &file);
+    static QString locate(const QString &file);
+    static QStringList readLines(const QString &path);
+};

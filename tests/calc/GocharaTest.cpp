@@ -1,0 +1,299 @@
+// The ingress finder, sunrise and sunset against the library's own houses,
+// positions and rise times.
+#include "EphemerisFixtures.h"
+#include "calc/SunRise.h"
+#include "calc/clsGochara.h"
+#include "platform/Numbers.h"
+
+#include <gtest/gtest.h>
+
+using namespace EphemerisFixtures;
+
+namespace {
+
+struct Place {
+    const char *name;
+    int latDeg, latMin;
+    const char *ns;
+    int longDeg, longMin;
+    const char *ew;
+    double gmt;
+    double lat() const { return (latDeg + latMin / 60.0) * (QString(ns) == "S" ? -1 : 1); }
+    double lon() const { return (longDeg + longMin / 60.0) * (QString(ew) == "W" ? -1 : 1); }
+};
+
+const Place Delhi{"Delhi", 28, 39, "N", 77, 13, "E", 5.5};
+const Place places[] = {
+    Delhi,
+    {"London", 51, 30, "N", 0, 8, "W", 0},
+    {"New York", 40, 43, "N", 74, 0, "W", -5},
+    {"Quito", 0, 13, "S", 78, 30, "W", -5},
+    {"Cape Town", 33, 55, "S", 18, 25, "E", 2},
+    {"Sydney", 33, 52, "S", 151, 13, "E", 10},
+};
+
+std::unique_ptr<clsPlanets> chartAt(const Place &p, int d, int m, int y, int hour, int minutes)
+{
+    return makeChart({d, m, y, hour, minutes, p.gmt}, p.latDeg, p.latMin, p.ns, p.longDeg, p.longMin, p.ew);
+}
+
+// The UT Julian day of a chart's record.
+double jdOf(clsPlanets &chart, double gmt)
+{
+    clsPerson &r = chart.clsPerson();
+    SweEphemeris::ensurePath();
+    return swe_julday(Num::toLong(r.Year()), Num::toLong(r.Month()), Num::toLong(r.Day()),
+                      Num::toDouble(r.Hour()) + Num::toDouble(r.Minutes()) / 60 - gmt, SE_GREG_CAL);
+}
+
+double libraryLagna(double jd, const Place &p)
+{
+    double cusps[13], ascmc[10];
+    swe_houses_ex(jd, SEFLG_SIDEREAL | SEFLG_NONUT, p.lat(), p.lon(), 'O', cusps, ascmc);
+    return ascmc[0];
+}
+
+double signedDelta(double from, double to)
+{
+    double d = std::fmod(to - from, 360.0);
+    if (d > 180)
+        d -= 360;
+    if (d <= -180)
+        d += 360;
+    return d;
+}
+
+// The moment between a and b (Julian days) at which the library's lagna
+// passes the target, by bisection.
+double bisectLagna(double a, double b, double target, const Place &p)
+{
+    for (int i = 0; i < 50; ++i) {
+        const double mid = (a + b) / 2;
+        if (signedDelta(target, libraryLagna(mid, p)) < 0)
+            a = mid;
+        else
+            b = mid;
+    }
+    return (a + b) / 2;
+}
+
+// Minutes of the day of an hh.mm text or number.
+int minutesOfDay(double hhmm)
+{
+    const int h = int(hhmm);
+    return h * 60 + int(Num::roundHalfEven((hhmm - h) * 100));
+}
+
+int minutesOfDayUt(double jdUt, double gmt)
+{
+    const double local = std::fmod(jdUt + 0.5 + gmt / 24, 1.0) * 1440;
+    return int(Num::roundHalfEven(local)) % 1440;
+}
+
+int dayMinutesApart(int a, int b)
+{
+    const int d = std::abs(a - b) % 1440;
+    return std::min(d, 1440 - d);
+}
+
+double libraryRiseOrSet(const Place &p, int d, int m, int y, int which)
+{
+    SweEphemeris::ensurePath();
+    const double midnight = swe_julday(y, m, d, 0, SE_GREG_CAL) - p.gmt / 24;
+    double geo[3] = {p.lon(), p.lat(), 0};
+    double t = 0;
+    char err[AS_MAXCH] = {};
+    swe_rise_trans(midnight, SE_SUN, nullptr, 0, which | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION,
+                   geo, 0, 0, &t, err);
+    return t;
+}
+
+struct Date {
+    int d, m, y;
+};
+const Date seasons[] = {{20, 3, 2024}, {21, 6, 2024}, {23, 9, 2025}, {21, 12, 2025}};
+
+} // namespace
+
+TEST(Gochara, LagnaSignEntryAndExitMatchABisectionOfTheLibrarysHouses)
+{
+    ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
+    ScopedSidMode lahiri(SE_SIDM_LAHIRI);
+    const double tolerance = 20; // arc-minutes, as the lagna times ask
+    for (const Place &p : places) {
+        auto source = chartAt(p, 14, 2, 2026, 10, 0);
+        source->Calculate();
+        const double start = std::floor(source->LysPlnt(0) / 30) * 30;
+        const double jd0 = jdOf(*source, p.gmt);
+        for (double target : {start, start + 30}) {
+            SCOPED_TRACE(std::string(p.name) + " target " + std::to_string(target));
+            clsGochara finder;
+            auto found = finder.Gochara(0, target, tolerance, *source);
+            ASSERT_TRUE(finder.Reached());
+            EXPECT_LE(std::fabs(signedDelta(target, found->LysPlnt(0))) * 60, tolerance);
+
+            const double jd = jdOf(*found, p.gmt);
+            const double truth = target == start ? bisectLagna(jd0 - 0.2, jd0, target, p)
+                                                 : bisectLagna(jd0, jd0 + 0.2, target, p);
+            // Within the tolerance (and 2' of formula difference) at the
+            // lagna's own speed, plus the whole-minute steps.
+            double c[13], a[10];
+            swe_houses_ex(truth + 1.0 / 1440, SEFLG_SIDEREAL | SEFLG_NONUT, p.lat(), p.lon(), 'O', c, a);
+            const double degPerMinute = std::fabs(signedDelta(libraryLagna(truth, p), a[0]));
+            const double allowed = (tolerance + 2) / 60 / degPerMinute + 1;
+            EXPECT_LE(std::fabs(jd - truth) * 1440, allowed);
+        }
+    }
+}
+
+TEST(Gochara, TheSourceStaysWhereItWasAndEachCallGivesItsOwnChart)
+{
+    auto source = chartAt(Delhi, 14, 2, 2026, 10, 0);
+    source->Calculate();
+    const double lagna = source->LysPlnt(0);
+    clsGochara finder;
+    auto first = finder.Gochara(0, std::floor(lagna / 30) * 30, 20, *source);
+    const QString firstTime = first->clsPerson().GetBirthTime();
+    auto second = finder.Gochara(0, std::floor(lagna / 30) * 30 + 30, 20, *source);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(first->clsPerson().GetBirthTime(), firstTime);
+    EXPECT_EQ(source->clsPerson().GetBirthTime(), QStringLiteral("10.00"));
+    EXPECT_DOUBLE_EQ(source->LysPlnt(0), lagna);
+    EXPECT_LT(first->clsPerson().GetBirthDate(), source->clsPerson().GetBirthDate());
+    EXPECT_GT(second->clsPerson().GetBirthDate(), source->clsPerson().GetBirthDate());
+}
+
+TEST(Gochara, ASearchThatCannotMeetItsToleranceSaysSo)
+{
+    auto source = chartAt(Delhi, 14, 2, 2026, 10, 0);
+    source->Calculate();
+    clsGochara finder;
+    // Entry 13, the ayanamsha, stays put for good: the target is never met.
+    auto result = finder.Gochara(13, source->LysPlnt(13) + 10, 1, *source);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(finder.Reached());
+    EXPECT_EQ(finder.Iterations(), clsGochara::MaxMoves);
+}
+
+TEST(Gochara, TargetZeroIsMetFromEitherSide)
+{
+    // From a lagna in Pisces the end of the twelfth sign is 360, met as 0.
+    auto source = chartAt(Delhi, 20, 3, 2024, 6, 0);
+    source->Calculate();
+    const double lagna = source->LysPlnt(0);
+    const double target = std::floor(lagna / 30) * 30 + 30;
+    clsGochara finder;
+    auto result = finder.Gochara(0, target == 360 ? 360 : 0, 9, *source);
+    EXPECT_TRUE(finder.Reached());
+    EXPECT_LE(arcDistance(result->LysPlnt(0), 0) * 60, 9);
+}
+
+TEST(Gochara, TheSunReachesTheStartOfItsSign)
+{
+    auto source = chartAt(Delhi, 25, 4, 2024, 12, 0);
+    source->Calculate();
+    const double target = std::trunc(source->LysPlnt(1) / 30) * 30;
+    clsGochara finder;
+    auto entry = finder.Gochara(1, target, 1, *source);
+    EXPECT_TRUE(finder.Reached());
+    EXPECT_LE(arcDistance(entry->LysPlnt(1), target) * 60, 1);
+    EXPECT_LT(entry->clsPerson().GetBirthDate(), source->clsPerson().GetBirthDate());
+}
+
+TEST(Gochara, NodesMoveTheChartBackwards)
+{
+    auto source = chartAt(Delhi, 1, 6, 2024, 12, 0);
+    source->Calculate();
+    clsGochara finder;
+    auto result = finder.Gochara(8, source->LysPlnt(8) + 0.5, 30, *source);
+    EXPECT_TRUE(finder.Reached());
+    EXPECT_LT(result->clsPerson().GetBirthDate(), source->clsPerson().GetBirthDate());
+}
+
+TEST(SunRise, AgreesWithTheLibrarysGeometricRise)
+{
+    for (const Place &p : places) {
+        for (const Date &d : seasons) {
+            SCOPED_TRACE(std::string(p.name) + " " + std::to_string(d.d) + "/" + std::to_string(d.m));
+            auto chart = chartAt(p, d.d, d.m, d.y, 4, 0);
+            const QString before = chart->clsPerson().GetBirthTime();
+            bool reached = false;
+            const QString rise = GetSunRiseTime(*chart, 1, &reached);
+            EXPECT_TRUE(reached);
+            EXPECT_EQ(GetSunRiseTime(*chart, -1), rise); // the second argument plays no part
+            EXPECT_EQ(chart->clsPerson().GetBirthTime(), before);
+            const int truth = minutesOfDayUt(libraryRiseOrSet(p, d.d, d.m, d.y, SE_CALC_RISE), p.gmt);
+            EXPECT_LE(dayMinutesApart(minutesOfDay(Num::toDouble(rise)), truth), 2) << rise.toStdString();
+        }
+    }
+}
+
+TEST(SunRise, CalculatorsSunriseAndSunset)
+{
+    for (const Place &p : places) {
+        for (const Date &d : seasons) {
+            SCOPED_TRACE(std::string(p.name) + " " + std::to_string(d.d) + "/" + std::to_string(d.m));
+            auto chart = chartAt(p, d.d, d.m, d.y, 12, 0);
+            const int rise = minutesOfDayUt(libraryRiseOrSet(p, d.d, d.m, d.y, SE_CALC_RISE), p.gmt);
+            const int set = minutesOfDayUt(libraryRiseOrSet(p, d.d, d.m, d.y, SE_CALC_SET), p.gmt);
+            EXPECT_LE(dayMinutesApart(minutesOfDay(chart->SunRiseTime()), rise), 2);
+            EXPECT_LE(dayMinutesApart(minutesOfDay(chart->SunSetTime()), set), 2);
+            EXPECT_NEAR(chart->DayDuration() * 60, set - rise, 4);
+        }
+    }
+}
+
+TEST(DayLength, DayBirthAndNight)
+{
+    auto noon = chartAt(Delhi, 21, 6, 2024, 12, 0);
+    EXPECT_TRUE(noon->DayBirth());
+    auto night = chartAt(Delhi, 21, 6, 2024, 23, 0);
+    EXPECT_FALSE(night->DayBirth());
+    auto morning = chartAt(Delhi, 21, 6, 2024, 9, 0);
+    // Delhi at midsummer: about 14 hours of day and 10 of night.
+    EXPECT_NEAR(morning->DayDuration() + morning->NightDuration(), 24, 0.1);
+    EXPECT_NEAR(night->DayDuration() + night->NightDuration(), 24, 0.1);
+    EXPECT_NEAR(morning->NightDuration(), 10, 0.5);
+}
+
+TEST(DayLength, FirstDayOfMonthIsTheWeekdayOfTheSunsEntry)
+{
+    // The Sun entered sidereal (Lahiri) Aries on 13 April 2024, a Saturday,
+    // in the evening in India.
+    auto chart = chartAt(Delhi, 25, 4, 2024, 12, 0);
+    chart->Calculate();
+    EXPECT_EQ(chart->FirstDayOfMonth(), 7);
+}
+
+TEST(DayLength, DateArithmetic)
+{
+    clsPlanets chart;
+    const QDateTime base(QDate(2001, 3, 2), QTime(0, 0), Qt::UTC);
+    EXPECT_EQ(chart.AddDecValToDate(base, 1.25, 3), base.addDays(1).addSecs(6 * 3600));
+    EXPECT_EQ(chart.AddDecValToDate(base, 1.25, 2), base);
+    EXPECT_EQ(chart.AddDecValToDate(base, 1.5, 1),
+              base.addYears(1).addDays(182).addSecs(15 * 3600 + 4 * 60 + 36));
+    EXPECT_EQ(chart.DateAddEx(QStringLiteral("n"), 90, base), base.addSecs(5400));
+    EXPECT_THROW(chart.DateAddEx(QStringLiteral("fortnight"), 1, base), ConversionError);
+    EXPECT_EQ(chart.MaxDayInMonth(2, 2000), 29);
+    EXPECT_EQ(chart.MaxDayInMonth(2, 1900), 28);
+    EXPECT_EQ(chart.MaxDayInMonth(13, 2000), 0);
+
+    struct { int d, m, y, n, d2, m2, y2; } moves[] = {
+        {2, 3, 2001, -3, 27, 2, 2001}, {28, 12, 2001, 5, 2, 1, 2002}, {15, 1, 2001, -45, 1, 12, 2000},
+    };
+    for (const auto &c : moves) {
+        auto r = makeChart({c.d, c.m, c.y, 10, 0});
+        r->AddDaysToDOB(qint16(c.n));
+        EXPECT_EQ(r->clsPerson().GetBirthDate().date(), QDate(c.y2, c.m2, c.d2));
+    }
+}
+
+TEST(DayLength, LocalTimeCorrection)
+{
+    auto east = makeChart({1, 1, 2000, 12, 0, 5.5}, 28, 39, "N", 77, 12, "E");
+    EXPECT_NEAR(east->LTCorrection(), 21.12, 1e-9);
+    // 1' of longitude is 4 seconds of time: 5 seconds stay two digits.
+    auto near = makeChart({1, 1, 2000, 12, 0, 0}, 51, 30, "N", 0, 1, "E");
+    EXPECT_NEAR(near->LTCorrection(), 0.04, 1e-9);
+}

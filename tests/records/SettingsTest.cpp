@@ -1,0 +1,438 @@
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "startup/records/Globals.h"
+#include "startup/records/SettingsKeys.h"
+#include "startup/records/SettingsStore.h"
+#include "startup/records/StringTable.h"
+#include "startup/records/clsHints.h"
+#include "startup/records/clsIni.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing>");
+    return QString::fromUtf8(f.readAll());
+}
+
+void writeFile(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+class IniTest : public ::testing::Test {
+protected:
+    QString iniPath(const QString &name = QStringLiteral("GENDAT.INI")) const
+    {
+        return user.path() + QStringLiteral("/DATA/INIFILES/") + name;
+    }
+    TestSupport::UserDir user;
+    std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink{recorder};
+    clsIni ini;
+};
+
+TEST_F(IniTest, MissingFileGivesTheDefaultAndAFirstWriteMakesFolderAndFile)
+{
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("SelLang"), QStringLiteral("0"), QString(), QString()), "0");
+    EXPECT_FALSE(QFile::exists(iniPath()));
+    EXPECT_TRUE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("3")));
+    EXPECT_EQ(readAll(iniPath()), "[Velantor]\nSelLang=3\n");
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("SelLang"), QStringLiteral("0")), "3");
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("SelLang"), QStringLiteral("0"), QStringLiteral("Velantor"),
+                               QStringLiteral("GENDAT.INI")),
+              "3");
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(IniTest, NamesMatchWithoutCase)
+{
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("Kundstyle"), QStringLiteral("1"), QStringLiteral("Init")));
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("KUNDSTYLE"), QStringLiteral("0"), QStringLiteral("INIT"),
+                                   QStringLiteral("gendat.ini")));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("kundStyle"), QString(), QStringLiteral("init")), "0");
+    // One section, one key, in the first spelling.
+    EXPECT_EQ(readAll(iniPath()), "[Init]\nKundstyle=0\n");
+}
+
+TEST_F(IniTest, ValuesAreKeptRaw)
+{
+    const QString values[] = {
+        QStringLiteral("a, b\\c;d \"q\" 'x' %20 =y"),
+        QStringLiteral("C:\\My Kundlis\\"),
+        QStringLiteral("Mumbai, 400 001 - info@example.com"),
+        QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947"),
+        QStringLiteral("-2147483643"),
+        QString(),
+    };
+    for (const QString &v : values) {
+        ASSERT_TRUE(ini.WriteIniString(QStringLiteral("DispAdd"), v));
+        EXPECT_EQ(ini.GetIniString(QStringLiteral("DispAdd"), QStringLiteral("default")), v);
+    }
+}
+
+TEST_F(IniTest, LongValuesComeBackCutTo254Characters)
+{
+    const QString address = QString(300, QLatin1Char('a')) + QStringLiteral("END");
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("DispAdd"), address));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("DispAdd")), address.left(254));
+    EXPECT_TRUE(readAll(iniPath()).contains(QStringLiteral("END"))); // stored whole
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("Missing"), address).size(), 254);
+}
+
+TEST_F(IniTest, AHandWrittenFileIsReadAndOnlyTheKeyChanges)
+{
+    writeFile(iniPath(), QStringLiteral("; colours of the report\r\n"
+                                        "[PAGECOLORS]\r\n"
+                                        "  HeadingCol = 255 \r\n"
+                                        "TopLineCol=65280\r\n"
+                                        "\r\n"
+                                        "[KunColor]\r\n"
+                                        "KunLineWidth=3\r\n"
+                                        "[PAGECOLORS]\r\n"
+                                        "HeadingCol=1\r\n"));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("HeadingCol"), QString(), QStringLiteral("pagecolors")), "255");
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("KunLineWidth"), QStringLiteral("1"), QStringLiteral("KUNCOLOR")),
+              "3");
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("KunLineWidth"), QStringLiteral("1"), QStringLiteral("PAGECOLORS")),
+              "1");
+
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("TopLineCol"), QStringLiteral("7"), QStringLiteral("PAGECOLORS")));
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("NormTextCol"), QStringLiteral("9"), QStringLiteral("PAGECOLORS")));
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("ThemeName"), QStringLiteral("Blue"), QStringLiteral("THEME")));
+    EXPECT_EQ(readAll(iniPath()), "; colours of the report\n"
+                                  "[PAGECOLORS]\n"
+                                  "  HeadingCol = 255 \n"
+                                  "TopLineCol=7\n"
+                                  "NormTextCol=9\n"
+                                  "\n"
+                                  "[KunColor]\n"
+                                  "KunLineWidth=3\n"
+                                  "[PAGECOLORS]\n"
+                                  "HeadingCol=1\n"
+                                  "\n"
+                                  "[THEME]\n"
+                                  "ThemeName=Blue\n");
+}
+
+TEST_F(IniTest, ALineBreakInAValueCannotMakeANewEntry)
+{
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("DispAdd"), QStringLiteral("Street 1\n[SHOWERROR]\n13=False")));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("13"), QStringLiteral("True"), QStringLiteral("SHOWERROR")), "True");
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("DispAdd")), "Street 1 [SHOWERROR] 13=False");
+}
+
+TEST_F(IniTest, FileNamesMustBePlainNamesInTheFolder)
+{
+    const QString refused[] = {
+        QStringLiteral("../GENDAT.INI"), QStringLiteral("..\\x.ini"), QStringLiteral("sub/x.ini"),
+        QStringLiteral("/tmp/x.ini"),    QStringLiteral(".."),        QStringLiteral("a..b.ini"),
+        QStringLiteral("x\n.ini"),
+    };
+    for (const QString &name : refused) {
+        recorder->messages.clear();
+        EXPECT_FALSE(clsIni::isPlainName(name)) << name.toStdString();
+        EXPECT_EQ(ini.GetIniString(QStringLiteral("K"), QStringLiteral("d"), QStringLiteral("S"), name), "d");
+        EXPECT_FALSE(ini.WriteIniString(QStringLiteral("K"), QStringLiteral("v"), QStringLiteral("S"), name));
+        EXPECT_EQ(recorder->messages.size(), 1u) << name.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(user.path() + QStringLiteral("/DATA/GENDAT.INI")));
+    EXPECT_FALSE(QDir(user.path() + QStringLiteral("/DATA/INIFILES/sub")).exists());
+    EXPECT_TRUE(clsIni::isPlainName(QStringLiteral("Blue Theme.ini")));
+    EXPECT_TRUE(ini.WriteIniString(QStringLiteral("K"), QStringLiteral("v"), QStringLiteral("S"),
+                                   QStringLiteral("Blue Theme.ini")));
+    EXPECT_TRUE(QFile::exists(iniPath(QStringLiteral("Blue Theme.ini"))));
+}
+
+TEST_F(IniTest, BadKeyAndSectionNamesAreRefused)
+{
+    const struct {
+        const char *key;
+        const char *section;
+    } cases[] = {{"", "S"}, {"a=b", "S"}, {"[S]", "S"}, {"k\nx", "S"}, {"K", "a]b"}, {"K", "a\nb"}};
+    for (const auto &c : cases) {
+        recorder->messages.clear();
+        EXPECT_FALSE(ini.WriteIniString(QString::fromLatin1(c.key), QStringLiteral("v"), QString::fromLatin1(c.section)))
+            << c.key << " in " << c.section;
+        EXPECT_EQ(recorder->messages.size(), 1u);
+    }
+    EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(IniTest, AFailedWriteIsReported)
+{
+    // A file where the folder should be: the folder cannot be made.
+    writeFile(user.path() + QStringLiteral("/DATA"), QStringLiteral("not a folder"));
+    EXPECT_FALSE(ini.WriteIniString(QStringLiteral("DispName"), QStringLiteral("Asha")));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("DispName")));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("DispName"), QStringLiteral("Brennhold")), "Brennhold");
+}
+
+TEST_F(IniTest, ShippedFilesAreReadAndCopiedAtTheFirstWrite)
+{
+    QTemporaryDir program;
+    const QString shipped = program.filePath(QStringLiteral("DATA/INIFILES/Theme1.ini"));
+    writeFile(shipped, QStringLiteral("[THEME]\nHeadingCol=255\n"));
+    Folders::setProgramDir(program.path());
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("HeadingCol"), QString(), QStringLiteral("THEME"),
+                               QStringLiteral("THEME1.INI")),
+              "255");
+    EXPECT_TRUE(ini.WriteIniString(QStringLiteral("TopLineCol"), QStringLiteral("1"), QStringLiteral("THEME"),
+                                   QStringLiteral("Theme1.ini")));
+    Folders::setProgramDir(QString());
+    EXPECT_EQ(readAll(shipped), "[THEME]\nHeadingCol=255\n");
+    EXPECT_EQ(readAll(iniPath(QStringLiteral("Theme1.ini"))), "[THEME]\nHeadingCol=255\nTopLineCol=1\n");
+}
+
+TEST(IniGlobal, CreatedOnFirstUseAndReleasedWithTheSession)
+{
+    Globals::IniFile.reset();
+    clsIni &first = IniFile();
+    EXPECT_EQ(&first, &IniFile());
+    EXPECT_EQ(Globals::IniFile.get(), &first);
+    Globals::ReleaseSessionObjects();
+    EXPECT_EQ(Globals::IniFile, nullptr);
+}
+
+// ------------------------------------------------------- per-user store
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear()
+    {
+        QSettings s;
+        s.clear();
+        s.sync();
+    }
+};
+
+TEST_F(StoreTest, ChartStyleWrittenAsKundstyleIsReadAsKundStyle)
+{
+    EXPECT_EQ(ReadSettingNumber(Keys::KundStyle), 2);
+    SaveSetting(QStringLiteral("Init"), QStringLiteral("Kundstyle"), QStringLiteral("1"));
+    EXPECT_EQ(GetSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("2")), "1");
+    EXPECT_EQ(ReadSettingNumber(Keys::KundStyle), 1);
+    WriteSetting(Keys::KundStyle, 0LL);
+    EXPECT_EQ(GetSetting(QStringLiteral("init"), QStringLiteral("kundstyle")), "0");
+    QSettings s;
+    EXPECT_EQ(s.allKeys().size(), 1);
+}
+
+TEST_F(StoreTest, DefaultsOfAFreshInstallation)
+{
+    EXPECT_FALSE(ReadSettingBool(Keys::DoneSetup));
+    EXPECT_TRUE(ReadSettingBool(Keys::BotBar));
+    EXPECT_TRUE(ReadSettingBool(Keys::StatusBar));
+    EXPECT_FALSE(ReadSettingBool(Keys::TopicListVis));
+    EXPECT_EQ(ReadSettingNumber(Keys::AyanType), 1);
+    EXPECT_EQ(ReadSetting(Keys::CustAyan), "00.00");
+    EXPECT_EQ(ReadSettingNumber(Keys::RahuKetuMode), 1);
+    EXPECT_EQ(ReadSettingNumber(Keys::CalcMangMod), 1);
+    EXPECT_EQ(ReadSettingNumber(Keys::CalcVarMod), 1);
+    EXPECT_EQ(ReadSettingNumber(Keys::UpagrahaMode), 1);
+    WriteSettingBool(Keys::DoneSetup, true);
+    EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("DoneSetup")), "True");
+    EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup));
+}
+
+TEST_F(StoreTest, HandEditedValuesFallBackToTheDefault)
+{
+    SaveSetting(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("lahiri"));
+    SaveSetting(QStringLiteral("Settings"), QStringLiteral("BotBar"), QStringLiteral("maybe"));
+    EXPECT_EQ(ReadSettingNumber(Keys::AyanType), 1);
+    EXPECT_TRUE(ReadSettingBool(Keys::BotBar));
+    SaveSetting(QStringLiteral("Settings"), QStringLiteral("BotBar"), QStringLiteral("false"));
+    EXPECT_FALSE(ReadSettingBool(Keys::BotBar));
+}
+
+TEST_F(StoreTest, TheBacktickSectionIsItsOwn)
+{
+    WriteSetting(Keys::StartDir, QStringLiteral("/opt/velantor"));
+    EXPECT_EQ(ReadSetting(Keys::StartDir), "/opt/velantor");
+    EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("StartDir")), "");
+}
+
+// ------------------------------------------------------------ catalogue
+
+TEST(Catalogue, NoKeyIsListedTwice)
+{
+    QSet<QString> seen;
+    for (const Keys::StoreKey &k : Keys::AllStoreKeys())
+        seen.insert(QStringLiteral("%1/%2").arg(QLatin1String(k.section), QLatin1String(k.key)).toLower());
+    EXPECT_EQ(seen.size(), int(Keys::AllStoreKeys().size()));
+
+    QSet<QString> ini;
+    for (const Keys::IniKey &k : Keys::AllIniKeys())
+        ini.insert(QStringLiteral("%1/%2/%3").arg(QLatin1String(k.file), QLatin1String(k.section), QLatin1String(k.key)).toLower());
+    EXPECT_EQ(ini.size(), int(Keys::AllIniKeys().size()));
+    EXPECT_EQ(Keys::PageColorKeys().size(), 15u);
+    EXPECT_EQ(Keys::KunColorKeys().size(), 7u);
+}
+
+TEST(Catalogue, EveryDefaultReadsAsItsType)
+{
+    auto check = [](Keys::ValueType type, const char *def, const char *key) {
+        const QString d = QString::fromLatin1(def);
+        std::uint32_t c = 0;
+        switch (type) {
+        case Keys::ValueType::Boolean:
+            EXPECT_TRUE(d.isEmpty() || d == "True" || d == "False") << key;
+            break;
+        case Keys::ValueType::Number:
+            EXPECT_TRUE(d.toLongLong() || d == "0") << key;
+            break;
+        case Keys::ValueType::Colour:
+            EXPECT_TRUE(ColourFromText(d, &c)) << key;
+            break;
+        case Keys::ValueType::Text:
+            break;
+        }
+    };
+    for (const Keys::StoreKey &k : Keys::AllStoreKeys())
+        check(k.type, k.defaultValue, k.key);
+    for (const Keys::IniKey &k : Keys::AllIniKeys())
+        check(k.type, k.defaultValue, k.key);
+}
+
+TEST(Catalogue, ColourTexts)
+{
+    const struct {
+        const char *text;
+        bool ok;
+        std::uint32_t colour;
+    } cases[] = {
+        {"0", true, 0},
+        {"16777215", true, 0xFFFFFF},
+        {"255", true, 0x0000FF},
+        {"-2147483643", true, 0x80000005},
+        {"2147483653", true, 0x80000005},
+        {" 65280 ", true, 0x00FF00},
+        {"abc", false, 0},
+        {"1.5", false, 0},
+        {"", false, 0},
+        {"4294967296", false, 0},
+    };
+    for (const auto &c : cases) {
+        std::uint32_t v = 12345;
+        EXPECT_EQ(ColourFromText(QString::fromLatin1(c.text), &v), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(v, c.colour) << c.text;
+    }
+    EXPECT_EQ(ColourText(0x80000005), "-2147483643");
+    EXPECT_EQ(ColourText(0xFFFFFF), "16777215");
+}
+
+TEST(Catalogue, BooleanTexts)
+{
+    EXPECT_TRUE(BoolFromText(QStringLiteral("True"), false));
+    EXPECT_TRUE(BoolFromText(QStringLiteral(" true "), false));
+    EXPECT_FALSE(BoolFromText(QStringLiteral("FALSE"), true));
+    EXPECT_TRUE(BoolFromText(QStringLiteral("-1"), false));
+    EXPECT_FALSE(BoolFromText(QStringLiteral("0"), true));
+    EXPECT_TRUE(BoolFromText(QStringLiteral("yes?"), true));
+    EXPECT_FALSE(BoolFromText(QString(), false));
+    EXPECT_EQ(BoolText(true), "True");
+    EXPECT_EQ(BoolText(false), "False");
+}
+
+TEST(Catalogue, IniKeysReadTheirDefaultsAndWhatWasWritten)
+{
+    TestSupport::UserDir user;
+    Globals::IniFile.reset();
+    // No GENDAT.INI: black on white, white chart, widths 1, owner "Brennhold".
+    EXPECT_EQ(ReadIniColour(Keys::HeadingCol), 0u);
+    EXPECT_EQ(ReadIniColour(Keys::TableBackCol), 0xFFFFFFu);
+    EXPECT_EQ(ReadIniColour(Keys::KunBackColor), 0xFFFFFFu);
+    EXPECT_EQ(ReadIniColour(Keys::KunBackColorInDesigner), 0x80000005u);
+    EXPECT_EQ(ReadIniNumber(Keys::KunLineWidth), 1);
+    EXPECT_EQ(ReadIni(Keys::DispName), "Brennhold");
+    EXPECT_FALSE(ReadIni(Keys::DispAdd).isEmpty());
+    EXPECT_EQ(ReadIniNumber(Keys::SelLang), 0);
+    EXPECT_TRUE(ReadIniBool(Keys::ShowError(13)));
+
+    EXPECT_TRUE(WriteIniColour(Keys::KunBackColor, 0x80000005));
+    EXPECT_TRUE(WriteIniNumber(Keys::KunLineWidth, 3));
+    EXPECT_TRUE(WriteIniBool(Keys::ShowError(13), false));
+    EXPECT_TRUE(WriteIni(Keys::HeadingCol, QStringLiteral("red")));
+    EXPECT_EQ(ReadIniColour(Keys::KunBackColorInDesigner), 0x80000005u);
+    EXPECT_EQ(ReadIniNumber(Keys::KunLineWidth), 3);
+    EXPECT_FALSE(ReadIniBool(Keys::ShowError(13)));
+    EXPECT_TRUE(ReadIniBool(Keys::ShowError(0)));
+    EXPECT_EQ(ReadIniColour(Keys::HeadingCol), 0u); // not a number: the default
+    EXPECT_EQ(readAll(user.path() + QStringLiteral("/DATA/INIFILES/GENDAT.INI")),
+              "[KUNCOLOR]\nKunBackColor=-2147483643\nKunLineWidth=3\n\n[SHOWERROR]\n13=False\n\n"
+              "[PAGECOLORS]\nHeadingCol=red\n");
+    Globals::IniFile.reset();
+}
+
+// ---------------------------------------------------- texts and hints
+
+TEST(StringTable, TextsByNumber)
+{
+    const struct {
+        int id;
+        const char *text;
+    } cases[] = {
+        {1, "Please Select a Language"},
+        {2, "Item Not Found"},
+        {12, "Printer Performed an Invalid Operation. Please Check if Printer is Connected or Has Enough Paper."},
+        {13, "Your Screen resolution is low. For best display select a resolution of 800x600 pixels or higher."},
+        {14, "Low Resolution"},
+        {107, "Enter the time of birth of the person. You can enter time in both 12 hr and 24 hr format, i.e. "
+              "01.30PM is same as 13.30PM"},
+        {116, "Change Software Settings like Kundli Style, Ayanamsh, Personal details and manage City/Country "
+              "database."},
+        {126, "Erro Printing!"},
+        {0, ""},
+        {15, ""},
+        {100, ""},
+        {127, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LoadResString(c.id), QString::fromLatin1(c.text)) << c.id;
+    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
+        EXPECT_FALSE(LoadResString(id).isEmpty()) << id;
+    for (int id = 101; id <= 126; ++id)
+        EXPECT_FALSE(LoadResString(id).isEmpty()) << id;
+}
+
+TEST(StringTable, SavedDataNoticeNamesAFolderOfThisSystem)
+{
+    const QString t = LoadResString(120);
+    EXPECT_EQ(t, QStringLiteral("The data has been saved in '%1/My Kundlis'").arg(QDir::homePath()));
+    EXPECT_FALSE(t.contains(QLatin1String("C:")));
+}
+
+TEST(Hints, PostHintsSetsTheCaption)
+{
+    QObject label;
+    clsHints hints;
+    hints.PostHints(7, &label);
+    EXPECT_EQ(label.property("text").toString(), LoadResString(107));
+    hints.PostHints(16, &label);
+    EXPECT_EQ(label.property("text").toString(), "Change Software Settings like Kundli Style, Ayanamsh, Personal "
+                                                 "details and manage City/Country database.");
+    hints.PostHints(3, nullptr); // no target: nothing to do
+}
+
+} // namespace
