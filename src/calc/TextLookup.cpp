@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <array>
+#include <cstdlib>
 
 namespace TextLookup {
 namespace {
@@ -199,5 +200,27 @@ QString GetGenText(const DatabasePtr &db, const QString &key)
 }
 
 void forgetReportedMissing() { reported().clear(); }
+
+namespace {
+
+std::function<void()> &programEnd()
+{
+    static std::function<void()> end;
+    return end;
+}
+
+} // namespace
+
+void invalidDataFile()
+{
+    Messages::show(QStringLiteral("Invalid Data File. Please Re-install. Program will Terminate"),
+                   QStringLiteral("Invalid Data File"), Messages::Buttons::Ok, Messages::Icon::Critical);
+    if (programEnd())
+        programEnd()();
+    else
+        std::exit(EXIT_FAILURE);
+}
+
+void setProgramEnd(std::function<void()> end) { programEnd() = std::move(end); }
 
 } // namespace TextLookup

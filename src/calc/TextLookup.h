@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace TextLookup {
 
 // TextTableKind: 1 CNVT, 2 YOGAS, 3 VPHALA, 4 MarMatch, 5 ASP, 6 FORTUNE,
@@ -38,5 +40,12 @@ QString GetGenText(const DatabasePtr &db, const QString &key);
 // Forgets which missing keys were already reported, so the next miss of each
 // is reported again (a new text database, a test).
 void forgetReportedMissing();
+
+// The language's data file lacks the standard planet abbreviations: says so
+// ("Invalid Data File") and, once the user has closed the message, ends the
+// program through the installed ending (by default the process exits).
+void invalidDataFile();
+// Replaces the ending (tests record it); an empty function restores the default.
+void setProgramEnd(std::function<void()> end);
 
 } // namespace TextLookup

@@ -83,7 +83,10 @@ std::shared_ptr<clsPlanets> clsGochara::Gochara(int body, double target, double 
         // the nearer of them is then as close as the search can come.
         const QDateTime moment = m_work->clsPerson().GetBirthDate();
         const double delta = circularDelta(m_target, bodyLongitude());
-        if (std::llabs(lastMoment.secsTo(moment)) == 60 && (lastDelta < 0) != (delta < 0)) {
+        // A jump of more than a few degrees in one minute is no passage (the
+        // lagna flips to the opposite point inside the polar circles).
+        const bool passed = (lastDelta < 0) != (delta < 0) && std::fabs(lastDelta) + std::fabs(delta) <= 2;
+        if (std::llabs(lastMoment.secsTo(moment)) == 60 && passed) {
             if (std::fabs(lastDelta) < std::fabs(delta)) {
                 m_work->clsPerson().AddMinutes(lastMoment < moment ? -1 : 1);
                 m_work->Calculate();

@@ -127,38 +127,140 @@ public:
     // =====================================================================
     // Text lookups (clsPlanets_Texts.cpp)
     // =====================================================================
-
+    // Lookups in the held text database (see TextLookup). A missing row is
+    // reported once and gives an empty value.
+    QVariant GetTextBetween(const QString &table, const QVariant &head, const QString &category) const;
+    QVariant GetHeadValue(int kind, const QVariant &head, const QString &category) const;
+    QVariant GetConjText(const QVariant &head) const;
+    QString GetGenText(const QString &key) const;
 
     // =====================================================================
     // Names in the report language (clsPlanets_Names.cpp)
     // =====================================================================
-
+    // Names are CNVT lookups; signs, nakshatras and the full and short
+    // planet names are kept once read. PlanetName also checks that the data
+    // file carries the standard abbreviations and ends the program if not.
+    QVariant PlanetName(int p);
+    QVariant PlanetNameEng(int p) const;
+    QVariant PlanetNameFull(int p);
+    QVariant PlanetNameFullEng(int p) const;
+    QVariant PlanetNameSmall(int p);
+    QVariant ConvertRashi(double x);
+    QVariant PlanetRashiName(int p);
+    QVariant RashiName();
+    QVariant ConvertRashiEng(double x) const;
+    QVariant SunSignEngByNumber(int n) const;
+    QVariant PlanetRashiNameEngSmall(int n) const;
+    QString GetNakshatraName(double x);
+    QVariant GetNakLordName(int n) const;
+    QVariant NakLordName(double x) const;
+    QString GetTithiName(const QString &t) const;
+    QVariant TithiName() const;
+    QVariant YogaName() const;
+    QString ConvertYoga(double x) const;
+    QVariant KaranName() const;
+    QString GetDayName(int w) const;
+    QString ConvertDayEng(const QVariant &d) const;
+    QString GetMonthNameByNum(int m) const;
+    QString GetMonthNameByNumEng(int m) const;
+    QString GetRomanNumeral(int n) const;
+    QVariant FindSunSign();
+    QVariant FindSunSignEng();
+    QVariant FindFirstLetters(const QVariant &key) const;
 
     // =====================================================================
     // Date, angle and number formatting (clsPlanets_Format.cpp)
     // =====================================================================
-
+    double ConvertDateToNum(const QDate &date) const;
+    QString ConvertDateToText(const QDate &date) const;
+    QString ConvertDateToTextEng(const QDate &date) const;
+    QVariant ConvertToDegNoVal(double longitude);
+    QString ConvertValNoDeg(double longitude) const;
+    QString ConvertValNoDegNoSec(double longitude) const;
+    QString DecToDeg(double x) const;
+    double DegToDec(int degrees, int minutes, int seconds) const;
+    double MinToDec(double x) const;
+    double GetMin(double x) const;
 
     // =====================================================================
     // Signs, houses and lords (clsPlanets_Signs.cpp)
     // =====================================================================
-
+    // Signs 1 to 12 and houses counted from the lagna, from the longitudes of
+    // the last Calculate. Lords are planet numbers; an empty value means no
+    // lord. Indexes outside a table raise std::out_of_range.
+    int PlanetSign(int p);
+    int Sign(int p);
+    int PlanetRashiNum(int p) const;
+    int RashiNum() const;
+    int GetSign(int p) const;
+    double ConvertRashiNum(double x) const;
+    int PlanetHouse(int p) const;
+    QVariant SignLord(double s) const;
+    QVariant GetHouseLord(double s) const;
+    QVariant GetRashiLordNum(int s) const;
+    QVariant FindRashiLordNo(int s) const;
+    QVariant PlanetRashiLordNum(double x) const;
+    QVariant PlanetSignLord(int p);
+    int SignOccupiedNum(int mode);
+    int GetRashiElement(int s) const;
+    int RashiClass(double s) const;
+    QVariant HouseClass(double h) const;
+    int FindPlanetDirection(int p) const;
+    double KrishAmsha(int p);
+    bool Combust(int p) const; // within the orb of the Sun, around the circle
+    int AtmaKaraka() const;
+    int AtmaKarakaSign();
+    int FindAroodhaLagna();
+    int FindUpaPadaLagna();
 
     // =====================================================================
     // Nakshatras, tithis, karanas and yogas (clsPlanets_Nakshatra.cpp)
     // =====================================================================
-
+    int Nakshatra() const;                 // the Moon's, 1 to 27
+    int NakshatraNum(double x) const;      // of a longitude
+    int NakOf(int p) const;                // of body p; 0 is the lagna
+    QVariant NakNamePlanet(int p) const;
+    QVariant NakLordNum(int n) const;      // Vimshottari lord; empty outside 1 to 27
+    bool PlanetINNakof(int p, int q) const;
+    int NakPadaNum(double x) const;
+    int NakPadaPlanet(int p) const;
+    int Nak28GetNakshatra() const;
+    int GetTaraNum(int a, int b) const;
+    double TithiValue() const;             // Moon minus Sun in [0, 360)
+    int TithiShuklaKrishna(int t) const;
+    int GetTithiType(int t) const;
+    int KaranNumber() const;
+    int YogaNumber() const;
+    QVariant FindYoga(const QVariant &n) const;
+    QVariant AssignGana(const QVariant &x) const;
+    QVariant AssignNadi(const QVariant &x) const;
+    QString Direction(int p);              // the motion word of body p
 
     // =====================================================================
     // Calendar values: Vikrami month, half-year, weekday lords
     // (clsPlanets_Calendar.cpp)
     // =====================================================================
-
+    int VikramiMonth(double angle, const QDateTime &moment) const;
+    QString GetVikramiMonth(int m) const;
+    int GetSunAyan() const;               // 1 uttarayana, 2 dakshinayana
+    int WeekDayLord();
+    QVariant WeekDayLordOfDay(int d) const; // empty outside 1 to 7
+    int WeekDayLordFromDay(int d) const;    // 0 outside 1 to 7
 
     // =====================================================================
     // Divisional lords and special points (clsPlanets_VargaLords.cpp)
     // =====================================================================
-
+    // Lords are planet numbers 1 to 7, 0 for none.
+    int HoraLord(int p);
+    int DrekkanaLord(int p);
+    int ChaturthamshLord(int p);
+    int PanchamAmshLord(int p);
+    int SastamshLord(int p);
+    int VarAshtamamshaLord(int p);
+    int NavamshLord(int p) const;
+    bool SashtiAmshaBenefic(int p);
+    int NavamshSign(int p) const;
+    int Decanate() const;
 
     // =====================================================================
     // Day length, the Sun's entries, date arithmetic, sunrise and sunset,
@@ -296,12 +398,35 @@ private:
     // =====================================================================
     // Name stores and text state
     // =====================================================================
+    QString GetMuhuText(const QVariant &head, const QVariant &category) const;
+    QString GetDailyText(const QVariant &head, const QVariant &category) const;
+    QVariant GetBhavaText(const QVariant &head, const QVariant &category) const;
+    QVariant GetNakshatraText(const QVariant &head, const QVariant &category) const;
+    QVariant GetFortuneText(const QVariant &head, const QVariant &category) const;
+    QVariant GetYogasText(const QVariant &head) const;
+    QVariant GetYogNameText(const QVariant &head) const;
+    QVariant GetVPhalaText(const QVariant &head) const;
+    QString FormatDegLong(double x) const;
+    QString FormatDegShort(double x) const;
+    QVariant cnvt(const QVariant &head, const QString &category) const;
 
+    // Name stores: an empty entry has not been read yet. They outlive
+    // calculations and a new text database.
+    std::array<QVariant, 14> m_signNames;
+    std::array<QString, 29> m_nakshatraNames;
+    std::array<QVariant, 14> m_planetAbbrevs;
+    std::array<QVariant, 14> m_planetFullNames;
+    std::array<QVariant, 14> m_planetShortNames;
+    QString m_directWord;
+    QString m_retroWord;
 
     // =====================================================================
     // Derived-value caches (signs, degrees, nakshatras, calendar)
     // =====================================================================
-
+    // Signs and degrees within the sign by body, 0 meaning not worked out;
+    // emptied by RenewDerivedCaches at every Calculate.
+    std::array<int, 14> m_signStore{};
+    std::array<double, 27> m_degreeStore{};
 
     // =====================================================================
     // Day-division caches (sunrise, sunset)

@@ -128,3 +128,23 @@ TEST(ChartHouses, EmptyBeforeTheFirstCalculation)
     EXPECT_FALSE(chart.PrediVarga(0, 1).isValid());
     EXPECT_EQ(chart.BhavMid(5).toDouble(), 0);
 }
+
+TEST(ChartHouses, SiderealTimeAndObliquityAgreeWithTheLibrarysMeanValues)
+{
+    for (const Place &p : places) {
+        for (const Moment &m : moments) {
+            auto chart = calculated(m, p);
+            const double jd = jdUt(m, p.gmt);
+            double nut[6] = {};
+            char err[AS_MAXCH] = {};
+            swe_calc(jd + swe_deltat(jd), SE_ECL_NUT, 0, nut, err);
+            const double meanObliquity = nut[1];
+            EXPECT_NEAR(chart->Obliq().toDouble(), meanObliquity, 2.0 / 3600);
+            // Mean sidereal time at the place; 3 seconds of time.
+            double st = std::fmod(swe_sidtime0(jd, meanObliquity, 0) + longitudeOf(p) / 15 + 48, 24.0);
+            double diff = std::fabs(chart->SidrealTime().toDouble() - st);
+            diff = std::min(diff, 24 - diff);
+            EXPECT_LT(diff * 3600, 3) << latitudeOf(p) << " " << m.year;
+        }
+    }
+}

@@ -4,6 +4,8 @@
 #include "calc/SunRise.h"
 #include "calc/clsGochara.h"
 #include "platform/Numbers.h"
+#include "platform/Folders.h"
+#include "startup/records/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -296,4 +298,43 @@ TEST(DayLength, LocalTimeCorrection)
     // 1' of longitude is 4 seconds of time: 5 seconds stay two digits.
     auto near = makeChart({1, 1, 2000, 12, 0, 0}, 51, 30, "N", 0, 1, "E");
     EXPECT_NEAR(near->LTCorrection(), 0.04, 1e-9);
+}
+
+TEST(SunRise, PolarNightIsToldApart)
+{
+    // Tromsø at midwinter: the Sun does not rise, and the search says so.
+    const Place tromso{"Tromso", 69, 39, "N", 18, 57, "E", 1};
+    auto chart = chartAt(tromso, 21, 12, 2025, 4, 0);
+    bool reached = true;
+    GetSunRiseTime(*chart, 0, &reached);
+    EXPECT_FALSE(reached);
+    // Oslo's short midwinter day still has its sunrise.
+    const Place oslo{"Oslo", 59, 55, "N", 10, 45, "E", 1};
+    auto south = chartAt(oslo, 21, 12, 2025, 4, 0);
+    const QString rise = GetSunRiseTime(*south, 0, &reached);
+    EXPECT_TRUE(reached);
+    const int truth = minutesOfDayUt(libraryRiseOrSet(oslo, 21, 12, 2025, SE_CALC_RISE), oslo.gmt);
+    EXPECT_LE(dayMinutesApart(minutesOfDay(Num::toDouble(rise)), truth), 2) << rise.toStdString();
+}
+
+TEST(Gochara, TheSharedFinderIsMadeOnFirstUse)
+{
+    Globals::SharedGochara.reset();
+    clsGochara &first = SharedGochara();
+    EXPECT_EQ(&first, Globals::SharedGochara.get());
+    EXPECT_EQ(&SharedGochara(), &first);
+    Globals::SharedGochara.reset();
+}
+
+TEST(DayLength, HoraAndChowgadiyaNamesFromTheTextDatabase)
+{
+    auto chart = chartAt(Delhi, 21, 6, 2024, 9, 0);
+    chart->setTextDB(Database::open(Folders::programFile("EPHE/ENGLISH/ENGLISH.Dat"), Database::Mode::ReadOnly), nullptr);
+    // Friday's first hora is Venus's; the horas run Sun, Venus, Mercury, ...
+    EXPECT_EQ(chart->GetHoraName(chart->GetHoraType(1, 6)), QStringLiteral("Venus"));
+    EXPECT_EQ(chart->GetHoraName(1), QStringLiteral("Sun"));
+    EXPECT_EQ(chart->GetHoraName(8), QString());
+    EXPECT_EQ(chart->GetChowGadiyaName(chart->GetChogadiyaType(1, 1)), QStringLiteral("Udveg"));
+    EXPECT_EQ(chart->GetDayHora(7), 7);
+    EXPECT_EQ(chart->GetDayHora(8), 0);
 }

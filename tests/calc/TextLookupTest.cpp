@@ -178,3 +178,24 @@ TEST_F(TextLookupTest, GenTextReadsCategoryGen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(InvalidDataFile, SaysSoThenEndsTheProgram)
+{
+    auto rec = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink{rec};
+    int ended = 0;
+    TextLookup::setProgramEnd([&] {
+        ASSERT_EQ(rec->messages.size(), 1u); // the message comes first
+        ++ended;
+    });
+    TextLookup::invalidDataFile();
+    TextLookup::setProgramEnd({});
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(rec->messages[0].text, "Invalid Data File. Please Re-install. Program will Terminate");
+    EXPECT_EQ(rec->messages[0].title, "Invalid Data File");
+    EXPECT_EQ(rec->messages[0].icon, Messages::Icon::Critical);
+}
+
+} // namespace

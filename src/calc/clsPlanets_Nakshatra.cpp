@@ -1,0 +1,66 @@
+#include "calc/clsPlanets.h"
+
+#include "calc/LunarRules.h"
+#include "platform/Numbers.h"
+#include "startup/records/Common.h"
+
+#include <cmath>
+
+int clsPlanets::Nakshatra() const { return LunarRules::nakshatraOf(LysPlnt(7)); }
+
+int clsPlanets::NakshatraNum(double x) const { return LunarRules::nakshatraOf(x); }
+
+int clsPlanets::NakOf(int p) const { return LunarRules::nakshatraOf(LysPlnt(p)); }
+
+QVariant clsPlanets::NakNamePlanet(int p) const { return GetTextBetween(QStringLiteral("CNVT"), NakOf(p), QStringLiteral("Nakshatra")); }
+
+QVariant clsPlanets::NakLordNum(int n) const
+{
+    const int lord = LunarRules::nakLordNum(n);
+    return lord == 0 ? QVariant() : QVariant(lord);
+}
+
+bool clsPlanets::PlanetINNakof(int p, int q) const { return LunarRules::nakshatraOfLord(NakOf(p), q); }
+
+int clsPlanets::NakPadaNum(double x) const { return LunarRules::nakPadaNum(x); }
+
+int clsPlanets::NakPadaPlanet(int p) const { return LunarRules::nakPadaOfBody(LysPlnt(p)); }
+
+int clsPlanets::Nak28GetNakshatra() const { return LunarRules::nak28(LysPlnt(7)); }
+
+int clsPlanets::GetTaraNum(int a, int b) const { return LunarRules::taraNum(a, b); }
+
+double clsPlanets::TithiValue() const { return LunarRules::tithiValue(LysPlnt(7), LysPlnt(1)); }
+
+int clsPlanets::TithiShuklaKrishna(int t) const { return LunarRules::tithiPaksha(t); }
+
+int clsPlanets::GetTithiType(int t) const { return LunarRules::tithiType(t); }
+
+int clsPlanets::KaranNumber() const
+{
+    return LunarRules::karanaOfElongation(Expunger360(LysPlnt(7) - LysPlnt(1)));
+}
+
+int clsPlanets::YogaNumber() const { return int(Num::roundHalfEven(m_yoga)); }
+
+QVariant clsPlanets::FindYoga(const QVariant &n) const { return GetHeadValue(1, n, QStringLiteral("Yoga")); }
+
+QVariant clsPlanets::AssignGana(const QVariant &x) const { return GetTextBetween(QStringLiteral("CNVT"), x, QStringLiteral("Gana")); }
+
+QVariant clsPlanets::AssignNadi(const QVariant &x) const { return GetTextBetween(QStringLiteral("CNVT"), x, QStringLiteral("Nadi")); }
+
+QString clsPlanets::Direction(int p)
+{
+    if (m_directWord.isEmpty() || m_retroWord.isEmpty()) {
+        m_directWord = GetTextBetween(QStringLiteral("CNVT"), QStringLiteral("DIRECT"), QStringLiteral("GEN")).toString();
+        m_retroWord = GetTextBetween(QStringLiteral("CNVT"), QStringLiteral("RETRO"), QStringLiteral("GEN")).toString();
+    }
+    // The hour's motion taken around the circle, so a body passing 0 Aries
+    // still moves forward.
+    double motion = std::fmod(LysPlnt(p + 13) - LysPlnt(p), 360.0);
+    if (motion > 180)
+        motion -= 360;
+    else if (motion <= -180)
+        motion += 360;
+    return motion > 0 ? m_directWord : m_retroWord;
+}
