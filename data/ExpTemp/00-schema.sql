@@ -1,5 +1,7 @@
 -- The template of the person exchange files (.ZVP, .ZVD): one Person table
 -- with the eighteen exchanged columns.
+-- The degree columns are text: the entry window writes them as three digits
+-- ("028") and fills its boxes from them as stored.
 CREATE TABLE Person (
   Name    TEXT COLLATE NOCASE,
   Sex     INTEGER,
@@ -12,10 +14,10 @@ CREATE TABLE Person (
   AMPM    INTEGER,
   Country TEXT COLLATE NOCASE,
   City    TEXT COLLATE NOCASE,
-  LatDeg  INTEGER,
+  LatDeg  TEXT,
   LatMT   INTEGER,
   TextNS  TEXT COLLATE NOCASE,
-  LongDeg INTEGER,
+  LongDeg TEXT,
   LongMT  INTEGER,
   TextEW  TEXT COLLATE NOCASE,
   GMTDIFF TEXT

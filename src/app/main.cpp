@@ -1,6 +1,5 @@
-#include "entry/frmLogin.h"
-#include "platform/Database.h"
-#include "platform/Folders.h"
+#include "platform/gui/MessageBoxSink.h"
+#include "startup/frmSplash.h"
 #include "startup/records/Globals.h"
 
 #include <QApplication>
@@ -10,9 +9,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velantor"));
     QApplication::setOrganizationName(QStringLiteral("Velantor"));
-    Globals::RecosDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")));
-    frmLogin w;
-    w.Load();
-    w.show();
-    return app.exec();
+    QApplication::setApplicationVersion(QStringLiteral(VELANTOR_VERSION));
+    Messages::setSink(std::make_shared<MessageBoxSink>());
+
+    auto *splash = new frmSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    if (!splash->Start())
+        return 1;
+    const int code = app.exec();
+    Globals::ReleaseAll();
+    return code;
 }

@@ -103,7 +103,7 @@ void BottomBar::createElements()
 
     Item &first = createItem(0);
     first.img->setPixmap(m_template);
-    first.caption->setText(DefaultCaption);
+    setCaption(first, DefaultCaption);
     first.textColor = m_labelDefColor;
     applyCaptionColors(first);
     showItem(first, true);
@@ -189,7 +189,7 @@ void BottomBar::AddItem(const QString &Caption)
         item.img->setCursor(cursor);
         item.caption->setCursor(cursor);
     }
-    item.caption->setText(Caption);
+    setCaption(item, Caption);
     showItem(item, true);
     ArrangeItems();
 }
@@ -289,19 +289,23 @@ void BottomBar::SetItemCount(int n)
     emit PropertyChanged(QStringLiteral("ItemCount"));
 }
 
-QString BottomBar::ItemCaption() const
-{
-    const QLabel *l = CaptionOf(SelectedItem());
-    return l ? l->text() : QString();
-}
+QString BottomBar::ItemCaption() const { return CaptionText(SelectedItem()); }
 
 void BottomBar::SetItemCaption(const QString &caption)
 {
-    QLabel *l = CaptionOf(SelectedItem());
-    if (!l)
+    auto it = m_items.find(SelectedItem());
+    if (it == m_items.end())
         return;
-    l->setText(caption);
+    setCaption(it->second, caption);
     emit PropertyChanged(QStringLiteral("ItemCaption"));
+}
+
+// The caption's box has the design width; a longer text ends in an ellipsis
+// rather than losing both its ends.
+void BottomBar::setCaption(Item &item, const QString &text)
+{
+    item.text = text;
+    item.caption->setText(item.caption->fontMetrics().elidedText(text, Qt::ElideRight, item.caption->width()));
 }
 
 int BottomBar::SelectedItem() const { return std::min(m_selected, LoadedCount() - 1); }
@@ -407,7 +411,7 @@ void BottomBar::InitProperties()
     SetSelectedItem(0);
     SetItemCount(0);
     SetItemPicture(m_template);
-    SetItemCaption(m_items.at(0).caption->text());
+    SetItemCaption(m_items.at(0).text);
 }
 
 void BottomBar::ReadProperties(const PropertyBag &bag)
@@ -415,8 +419,7 @@ void BottomBar::ReadProperties(const PropertyBag &bag)
     SetItemCount(bag.ReadProperty(QStringLiteral("ItemCount"), 1).toInt());
     for (auto &kv : m_items) {
         const QString n = QString::number(kv.first);
-        kv.second.caption->setText(
-            bag.ReadProperty(QStringLiteral("ItemCaption") + n, DefaultCaption).toString());
+        setCaption(kv.second, bag.ReadProperty(QStringLiteral("ItemCaption") + n, DefaultCaption).toString());
         kv.second.img->setPixmap(
             bag.ReadProperty(QStringLiteral("ItemPicture") + n, m_template).value<QPixmap>());
     }
@@ -438,7 +441,7 @@ void BottomBar::WriteProperties(PropertyBag &bag) const
 {
     for (const auto &kv : m_items) {
         const QString n = QString::number(kv.first);
-        bag.WriteProperty(QStringLiteral("ItemCaption") + n, kv.second.caption->text(), DefaultCaption);
+        bag.WriteProperty(QStringLiteral("ItemCaption") + n, kv.second.text, DefaultCaption);
         bag.WriteProperty(QStringLiteral("ItemPicture") + n, kv.second.img->pixmap(), m_template);
     }
     bag.WriteProperty(QStringLiteral("ToolTipText"), ToolTipText(), QString());
@@ -462,6 +465,12 @@ bool BottomBar::ItemHighlighted(int Index) const
 {
     auto it = m_items.find(Index);
     return it != m_items.end() && it->second.opaque;
+}
+
+QString BottomBar::CaptionText(int Index) const
+{
+    auto it = m_items.find(Index);
+    return it == m_items.end() ? QString() : it->second.text;
 }
 
 std::uint32_t BottomBar::CaptionTextColor(int Index) const

@@ -65,6 +65,7 @@ public:
     bool ItemShown(int Index) const;
     bool ItemHighlighted(int Index) const;
     std::uint32_t CaptionTextColor(int Index) const;
+    QString CaptionText(int Index) const;
     double PictureLeft(int Index) const;
     double PictureTop(int Index) const;
     double CaptionLeft(int Index) const;
@@ -93,6 +94,7 @@ private:
     struct Item {
         QLabel *img = nullptr;
         QLabel *caption = nullptr;
+        QString text; // the caption in full; the label shows what fits
         std::uint32_t textColor = 0;
         std::uint32_t backColor = 0;
         bool opaque = false;
@@ -104,6 +106,7 @@ private:
     Item &createItem(int index);
     void destroyItem(int index);
     void showItem(Item &item, bool shown);
+    void setCaption(Item &item, const QString &text);
     void applyCaptionColors(Item &item);
     void applyBackground();
     void applyFrame();

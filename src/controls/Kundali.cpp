@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace {
 
@@ -81,6 +82,7 @@ int textFlags(int alignment)
 Kundali::Kundali(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true); // MouseMove without a button held, too
     m_model.PropertyChanged = [this](const QString &key) { emit PropertyChanged(key); };
     InitProperties();
     relayout();
@@ -101,6 +103,7 @@ void Kundali::ReadProperties(const PropertyBag &bag)
 void Kundali::relayout()
 {
     m_overlay.clear();
+    m_laidOutSize = size();
     m_model.setSurfaceSize(size());
     m_model.Resize();
     update();
@@ -111,9 +114,12 @@ void Kundali::changed()
     update();
 }
 
-void Kundali::resizeEvent(QResizeEvent *)
+void Kundali::resizeEvent(QResizeEvent *event)
 {
-    relayout();
+    // Rendering a hidden widget repeats its resize event at the same size;
+    // only a real change of size lays the chart out again.
+    if (event->size() != m_laidOutSize)
+        relayout();
 }
 
 // The setters that lay the chart out again go through the model, which runs
@@ -345,9 +351,25 @@ void Kundali::mousePressEvent(QMouseEvent *event)
     emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), float(p.x()), float(p.y()));
 }
 
+// The labels and the centre picture pass on clicks, presses and releases,
+// but not moves and double clicks.
+bool Kundali::overElement(const QPointF &logical) const
+{
+    for (int i = 0; i < KundaliModel::Cells; ++i) {
+        const KundaliLabel &planet = m_model.planetLabel(i);
+        const KundaliLabel &number = m_model.numberLabel(i);
+        if ((planet.visible && m_model.labelBox(planet).contains(logical))
+            || (number.visible && m_model.labelBox(number).contains(logical)))
+            return true;
+    }
+    return m_model.picture().visible && m_model.picture().box.contains(logical);
+}
+
 void Kundali::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = m_model.fromPixels(event->position());
+    if (overElement(p))
+        return;
     emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), float(p.x()), float(p.y()));
 }
 
@@ -361,10 +383,11 @@ void Kundali::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
-void Kundali::mouseDoubleClickEvent(QMouseEvent *)
+void Kundali::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_pressed = false;
-    emit DblClick();
+    if (!overElement(m_model.fromPixels(event->position())))
+        emit DblClick();
 }
 
 void Kundali::keyPressEvent(QKeyEvent *event)

@@ -88,6 +88,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    bool overElement(const QPointF &logical) const;
     void relayout();
     void changed();
     void paintLabel(QPainter &painter, const KundaliLabel &label);
@@ -97,4 +98,5 @@ private:
     // Texts of houses 1 to 3 painted by DrawKundli until the next layout.
     QList<QPair<QRect, QString>> m_overlay;
     bool m_pressed = false;
+    QSize m_laidOutSize;
 };

@@ -4,6 +4,7 @@
 #include "calc/SunRise.h"
 #include "calc/clsGochara.h"
 #include "platform/Numbers.h"
+#include "platform/Folders.h"
 #include "startup/records/Globals.h"
 
 #include <gtest/gtest.h>
@@ -323,4 +324,17 @@ TEST(Gochara, TheSharedFinderIsMadeOnFirstUse)
     EXPECT_EQ(&first, Globals::SharedGochara.get());
     EXPECT_EQ(&SharedGochara(), &first);
     Globals::SharedGochara.reset();
+}
+
+TEST(DayLength, HoraAndChowgadiyaNamesFromTheTextDatabase)
+{
+    auto chart = chartAt(Delhi, 21, 6, 2024, 9, 0);
+    chart->setTextDB(Database::open(Folders::programFile("EPHE/ENGLISH/ENGLISH.Dat"), Database::Mode::ReadOnly), nullptr);
+    // Friday's first hora is Venus's; the horas run Sun, Venus, Mercury, ...
+    EXPECT_EQ(chart->GetHoraName(chart->GetHoraType(1, 6)), QStringLiteral("Venus"));
+    EXPECT_EQ(chart->GetHoraName(1), QStringLiteral("Sun"));
+    EXPECT_EQ(chart->GetHoraName(8), QString());
+    EXPECT_EQ(chart->GetChowGadiyaName(chart->GetChogadiyaType(1, 1)), QStringLiteral("Udveg"));
+    EXPECT_EQ(chart->GetDayHora(7), 7);
+    EXPECT_EQ(chart->GetDayHora(8), 0);
 }

@@ -65,7 +65,7 @@ TEST_F(BottomBarTest, ThreeItemsStandNineHundredThirtyApart)
     for (const ItemPlace &p : places) {
         SCOPED_TRACE(p.index);
         EXPECT_TRUE(bar.ItemShown(p.index));
-        EXPECT_EQ(bar.CaptionOf(p.index)->text(), "The Item");
+        EXPECT_EQ(bar.CaptionText(p.index), "The Item");
         EXPECT_DOUBLE_EQ(bar.PictureLeft(p.index), p.pictureLeft);
         EXPECT_DOUBLE_EQ(bar.CaptionLeft(p.index), p.captionLeft);
         EXPECT_EQ(bar.PictureOf(p.index)->x(), qRound(p.pictureLeft / 15));
@@ -113,7 +113,7 @@ TEST_F(BottomBarTest, AddItemLeavesTheStoredCount)
     bar.AddItem("Muhurtha Analysis");
     EXPECT_EQ(bar.ItemCount(), 1);
     EXPECT_EQ(bar.LoadedCount(), 3);
-    EXPECT_EQ(bar.CaptionOf(2)->text(), "Muhurtha Analysis");
+    EXPECT_EQ(bar.CaptionText(2), "Muhurtha Analysis");
     EXPECT_DOUBLE_EQ(bar.PictureLeft(2), 2360);
 }
 
@@ -146,6 +146,17 @@ TEST_F(BottomBarTest, HighlightShowsOnScreen)
     bar.SetSelectedItem(0);
     const QImage after = bar.grab().toImage();
     EXPECT_NE(after.pixelColor(corner), QColor(255, 0, 0));
+}
+
+TEST_F(BottomBarTest, ALongCaptionEndsInAnEllipsis)
+{
+    bar.SetItemCount(1);
+    bar.SetItemCaption("Muhurtha Analysis of the chosen moment");
+    EXPECT_EQ(bar.ItemCaption(), "Muhurtha Analysis of the chosen moment");
+    const QString shown = bar.CaptionOf(0)->text();
+    EXPECT_TRUE(shown.startsWith("Mu")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(bar.CaptionOf(0)->fontMetrics().horizontalAdvance(shown), bar.CaptionOf(0)->width());
 }
 
 TEST_F(BottomBarTest, NegativeSelectionRemovesTheHighlightAndScrollsNothing)
@@ -280,13 +291,14 @@ TEST_F(BottomBarTest, BadIndexesChangeNothing)
 TEST_F(BottomBarTest, RemovingAMiddleItemLosesNoOtherItem)
 {
     bar.SetItemCount(3);
-    bar.CaptionOf(2)->setText("Last");
+    bar.SetSelectedItem(2);
+    bar.SetItemCaption("Last");
     EXPECT_TRUE(bar.RemoveItem(1));
     EXPECT_FALSE(bar.ItemExists(1));
     bar.AddItem("New");
-    EXPECT_EQ(bar.CaptionOf(2)->text(), "Last");
+    EXPECT_EQ(bar.CaptionText(2), "Last");
     ASSERT_TRUE(bar.ItemExists(3));
-    EXPECT_EQ(bar.CaptionOf(3)->text(), "New");
+    EXPECT_EQ(bar.CaptionText(3), "New");
     EXPECT_DOUBLE_EQ(bar.PictureLeft(3), 3 * 870 + 500 + 180);
     bar.SetItemCount(1);
     EXPECT_EQ(bar.LoadedCount(), 1);
@@ -322,8 +334,8 @@ TEST_F(BottomBarTest, TopicsAddedAsTheMainWindowDoes)
     }
     bar.SetSelectedItem(0);
     EXPECT_EQ(bar.LoadedCount(), 2);
-    EXPECT_EQ(bar.CaptionOf(0)->text(), "Muhurtha Score");
-    EXPECT_EQ(bar.CaptionOf(1)->text(), "Muhurtha Analysis");
+    EXPECT_EQ(bar.CaptionText(0), "Muhurtha Score");
+    EXPECT_EQ(bar.CaptionText(1), "Muhurtha Analysis");
     EXPECT_TRUE(bar.ItemShown(0));
     EXPECT_TRUE(bar.ItemHighlighted(0));
     EXPECT_FALSE(bar.ItemHighlighted(1));
@@ -366,7 +378,7 @@ TEST_F(BottomBarTest, SavedInstanceWithoutKeysHasOneTemplateItem)
     EXPECT_EQ(loaded.ItemCount(), 1);
     EXPECT_EQ(loaded.LoadedCount(), 1);
     EXPECT_TRUE(loaded.ItemShown(0));
-    EXPECT_EQ(loaded.CaptionOf(0)->text(), "The Item");
+    EXPECT_EQ(loaded.CaptionText(0), "The Item");
     EXPECT_EQ(loaded.PictureOf(0)->pixmap().cacheKey(), loaded.TemplatePicture().cacheKey());
     EXPECT_EQ(loaded.Style(), 1);
     EXPECT_EQ(loaded.Appearance(), 1);
@@ -403,8 +415,8 @@ TEST_F(BottomBarTest, PropertiesSurviveASaveAndLoad)
     BottomBar loaded;
     loaded.ReadProperties(bag);
     EXPECT_EQ(loaded.ItemCount(), 3);
-    EXPECT_EQ(loaded.CaptionOf(2)->text(), "Third");
-    EXPECT_EQ(loaded.CaptionOf(1)->text(), "The Item");
+    EXPECT_EQ(loaded.CaptionText(2), "Third");
+    EXPECT_EQ(loaded.CaptionText(1), "The Item");
     EXPECT_EQ(loaded.PictureOf(2)->pixmap().toImage().pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(loaded.ToolTipText(), "Pages");
     EXPECT_EQ(loaded.Style(), 0);

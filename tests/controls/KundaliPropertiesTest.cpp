@@ -171,8 +171,27 @@ TEST(KundaliEvents, KeysAndDoubleClickAreRelayed)
     EXPECT_EQ(keyDown[1][0].toInt(), 13);
     ASSERT_GE(keyPress.size(), 1);
     EXPECT_EQ(keyPress[0][0].toInt(), int('a'));
+    // North Indian: (50, 50) pixels is logical (250, 250), on no label.
     QTest::mouseDClick(&chart, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_EQ(dbl.size(), 1);
+}
+
+TEST(KundaliEvents, LabelsRelayNoDoubleClickAndNoMove)
+{
+    Kundali chart;
+    chart.resize(200, 200);
+    chart.show();
+    QSignalSpy dbl(&chart, &Kundali::DblClick);
+    QSignalSpy move(&chart, &Kundali::MouseMove);
+    QSignalSpy click(&chart, &Kundali::Click);
+    const QPoint inHouse1(100, 40); // logical (500, 200), inside lblPlanet(0)
+    QTest::mouseDClick(&chart, Qt::LeftButton, Qt::NoModifier, inHouse1);
+    EXPECT_EQ(dbl.size(), 0);
+    QTest::mouseMove(&chart, inHouse1);
+    QTest::mouseMove(&chart, QPoint(50, 50));
+    EXPECT_EQ(move.size(), 1);
+    QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, inHouse1);
+    EXPECT_GE(click.size(), 1); // clicks still come through
 }
 
 TEST(KundaliEvents, DisabledChartTakesNoInput)

@@ -170,3 +170,26 @@ TEST(KundaliRender, NumbersShowUnlessHidden)
     chart.MakeHouseInvisible();
     EXPECT_EQ(darkPixels(chart.grab().toImage(), QRect(104, 4, 16, 14)), 0);
 }
+
+TEST(KundaliRender, NorthRedrawPaintsTheFirstHousesAgain)
+{
+    std::unique_ptr<Kundali> chart(bareChart(0, 1));
+    chart->PlanetPlace(1, QStringLiteral("Su Mo"));
+    const QImage before = chart->grab().toImage();
+    const QRectF box = chart->model().planetLabel(0).box;
+    chart->DrawKundli();
+    const QImage after = chart->grab().toImage();
+    EXPECT_EQ(chart->model().planetLabel(0).box, box);
+    const QRect house1 = chart->model().NorthTextRects()[0];
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                ++changed;
+                EXPECT_TRUE(house1.adjusted(-1, -1, 1, 1).contains(x, y)) << x << "," << y;
+            }
+    EXPECT_GT(changed, 0);
+    // The next layout drops the redrawn texts.
+    chart->setHouseNumber(1);
+    EXPECT_EQ(chart->grab().toImage(), before);
+}

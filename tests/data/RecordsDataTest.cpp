@@ -2,6 +2,8 @@
 #include "platform/Folders.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -269,6 +271,29 @@ TEST(ExchangeTemplate, OneEmptyPersonTableOfTheEighteenColumns)
                            "City", "LatDeg", "LatMT", "TextNS", "LongDeg", "LongMT", "TextEW", "GMTDIFF"}));
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Person").toInt(), 0);
     EXPECT_EQ(db->handle().tables().size(), 1);
+}
+
+// The entry window fills its latitude and longitude boxes from the degree
+// columns as stored, so "028" must come back as "028" from both the records
+// database and an exchange file made from the template.
+TEST(PersonTables, DegreesComeBackWithTheirThreeDigits)
+{
+    QTemporaryDir dir;
+    for (const char *shipped : {"EPHE/COMMON/RECOS.Dat", "EPHE/COMMON/ExpTemp.ZVP"}) {
+        SCOPED_TRACE(shipped);
+        const QString copy = dir.filePath(QFileInfo(shipped).fileName());
+        ASSERT_TRUE(QFile::copy(Folders::programFile(shipped), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            auto db = Database::open(copy);
+            db->exec("INSERT INTO Person (Name, LatDeg, LatMT, LongDeg, LongMT) VALUES (?, ?, ?, ?, ?)",
+                     {QString("O'Neil"), QString("028"), QString("05"), QString("077"), QString("12")});
+            EXPECT_EQ(db->scalar("SELECT LatDeg FROM Person").toString(), "028");
+            EXPECT_EQ(db->scalar("SELECT LongDeg FROM Person").toString(), "077");
+            EXPECT_EQ(db->scalar("SELECT Name FROM Person WHERE Name = ?", {QString("o'neil")}).toString(),
+                      "O'Neil");
+        }
+    }
 }
 
 } // namespace

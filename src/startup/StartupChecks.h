@@ -1,0 +1,58 @@
+#pragma once
+// The checks the start-up window runs, as functions that return what they
+// found; the window shows the message and ends the program where a check
+// fails, so every failure path can be driven without a screen.
+#include "platform/Database.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace Startup {
+
+// A failed check: the message box to show before the program ends.
+struct Failure {
+    QString title;
+    QString text;
+    bool failed() const { return !title.isEmpty(); }
+};
+
+// Writes 5.3 with the locale and reads it back as "." would: a comma locale
+// loses the fraction, and the program refuses to run.
+Failure CheckDecimalSymbol(const QLocale &locale = QLocale::system());
+
+// The data files below EPHE that must exist, in the order they are checked
+// (the records database is checked once alone before it is opened).
+QStringList RequiredFiles();
+QString RecordsFile(); // "COMMON/RECOS.Dat"
+
+// True when the program folder holds EPHE/<relative>.
+bool DataFileExists(const QString &relative);
+// The missing-file failure for EPHE/<relative>, or none.
+Failure CheckFile(const QString &relative);
+// The first missing file of RequiredFiles(), or none.
+Failure CheckFiles();
+
+// Opens the user's records database, first copying the shipped one into the
+// user folder (the program folder is not writable once installed).
+DatabasePtr OpenRecordsDatabase();
+
+// True when the low-resolution message is due: a screen narrower than 800
+// pixels and key "13" of SHOWERROR not turned off.
+bool LowResolutionWarningDue(int screenWidth);
+
+// Rewrites Include of every Language row: true when the language's text
+// database EPHE/<directory>/<directory>.DAT exists. Where LANGS.Dat cannot
+// be written the answers are kept in memory instead (see LanguageIncluded).
+// Returns the answers by directory.
+QHash<QString, bool> CheckLanguages(bool writeToDatabase = true);
+
+// The start-up's answer for a language, or `stored` when the start-up did
+// not see it.
+bool LanguageIncluded(const QString &directory, bool stored);
+
+// "Release 1.80" for version 1.8 revision 0.
+QString ReleaseText();
+
+} // namespace Startup

@@ -1,0 +1,210 @@
+#include "startup/frmSplash.h"
+
+#include "entry/frmLogin.h"
+#include "platform/Messages.h"
+#include "platform/Numbers.h"
+#include "startup/frmFontsError.h"
+#include "startup/frmMessage.h"
+#include "startup/records/Globals.h"
+#include "startup/records/SettingsKeys.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stands in for the setup wizard until the settings windows provide it: it
+// offers the two ways out that matter to the start-up.
+QWidget *placeholderWizard(frmSplash *splash)
+{
+    auto *w = new QDialog;
+    w->setObjectName(QStringLiteral("frmWizard"));
+    w->setWindowTitle(QStringLiteral("Velantor Setup Wizard"));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(w);
+    auto *text = new QLabel(QStringLiteral("Velantor will run on its default settings. You can change them later "
+                                           "from the Settings menu."),
+                            w);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(w);
+    buttons->addButton(QStringLiteral("&Finish"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("cmdFinish"));
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cmdCancel"));
+    layout->addWidget(buttons);
+    auto finish = [w, splash] {
+        WriteSettingBool(Keys::DoneSetup, true);
+        w->close();
+        if (!Globals::MdiLoaded)
+            splash->DoLoad();
+    };
+    QObject::connect(buttons, &QDialogButtonBox::accepted, w, finish);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, w, finish);
+    w->resize(380, 140);
+    return w;
+}
+
+QWidget *loadEntryWindow()
+{
+    auto *w = new frmLogin;
+    w->Load();
+    return w;
+}
+
+frmSplash::WizardFactory &wizardFactory()
+{
+    static frmSplash::WizardFactory f = placeholderWizard;
+    return f;
+}
+
+frmSplash::EntryFactory &entryFactory()
+{
+    static frmSplash::EntryFactory f = loadEntryWindow;
+    return f;
+}
+
+} // namespace
+
+void frmSplash::SetWizardFactory(WizardFactory f) { wizardFactory() = f ? std::move(f) : placeholderWizard; }
+
+void frmSplash::SetEntryFactory(EntryFactory f) { entryFactory() = f ? std::move(f) : loadEntryWindow; }
+
+frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QString::fromLatin1(Keys::AppTitle));
+    setStyleSheet(QStringLiteral("frmSplash { background: #fbf3e4; border: 2px solid #7a2e12; }"
+                                 "QLabel#lblTitle { color: #7a2e12; font-size: 30px; font-weight: bold; }"
+                                 "QLabel#lblSubTitle { color: #5b4636; font-size: 13px; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto *title = new QLabel(QString::fromLatin1(Keys::AppTitle), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    auto *sub = new QLabel(QStringLiteral("Muhurtha: the auspicious moment"), this);
+    sub->setObjectName(QStringLiteral("lblSubTitle"));
+    lblStatus = new QLabel(QStringLiteral("Starting Up.... Please Wait."), this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblVerNo = new QLabel(this);
+    lblVerNo->setObjectName(QStringLiteral("lblVerNo"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, 24, 28, 18);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addWidget(sub, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    layout->addWidget(lblStatus);
+    layout->addWidget(lblVerNo, 0, Qt::AlignRight);
+    resize(440, 240);
+}
+
+bool frmSplash::Start()
+{
+    const Startup::Failure decimal = Startup::CheckDecimalSymbol(CheckLocale);
+    if (decimal.failed()) {
+        fail(decimal, true);
+        return false;
+    }
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+    show();
+    lblVerNo->setText(Startup::ReleaseText());
+    QApplication::processEvents();
+    if (!ReadSettingBool(Keys::DoneSetup)) {
+        StartSetupWizard();
+        return true;
+    }
+    if (!Globals::LoadDone) {
+        if (!DoLoad())
+            return false;
+        Globals::LoadDone = true;
+        close();
+    }
+    return true;
+}
+
+void frmSplash::StartSetupWizard()
+{
+    m_wizard = wizardFactory()(this);
+    hide();
+    if (m_wizard)
+        m_wizard->show();
+}
+
+bool frmSplash::DoLoad()
+{
+    try {
+        setStatus(QStringLiteral("Checking Files..."));
+        Startup::Failure f = Startup::CheckFile(Startup::RecordsFile());
+        if (f.failed()) {
+            fail(f, false);
+            return false;
+        }
+        Globals::RecosDB = Startup::OpenRecordsDatabase();
+        f = Startup::CheckFiles();
+        if (f.failed()) {
+            fail(f, false);
+            return false;
+        }
+        setStatus(QStringLiteral("Checking Display..."));
+        CheckDisplay();
+        setStatus(QStringLiteral("Checking Fonts..."));
+        InstallFonts();
+        setStatus(QStringLiteral("Checking Languages..."));
+        Startup::CheckLanguages();
+        setStatus(QStringLiteral("Loading Application..."));
+        m_entry = entryFactory()();
+        if (m_entry)
+            m_entry->show();
+        return true;
+    } catch (const DatabaseError &e) {
+        fail({QStringLiteral("Velantor"), e.text()}, true);
+    } catch (const ConversionError &e) {
+        fail({QStringLiteral("Velantor"), e.what}, true);
+    } catch (const std::exception &e) {
+        fail({QStringLiteral("Velantor"), QString::fromLocal8Bit(e.what())}, true);
+    }
+    return false;
+}
+
+void frmSplash::CheckDisplay()
+{
+    if (!Startup::LowResolutionWarningDue(screenWidth()))
+        return;
+    frmMessage msg(this);
+    msg.ShowMessage(13, 14, this, true);
+}
+
+void frmSplash::InstallFonts()
+{
+    frmFontsError installer(this);
+    installer.CheckFonts(this);
+}
+
+int frmSplash::screenWidth() const
+{
+    if (ScreenWidthOverride >= 0)
+        return ScreenWidthOverride;
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+void frmSplash::setStatus(const QString &text)
+{
+    lblStatus->setText(text);
+    emit statusChanged(text);
+    QApplication::processEvents();
+}
+
+void frmSplash::fail(const Startup::Failure &f, bool critical)
+{
+    Messages::show(f.text, f.title, Messages::Buttons::Ok, critical ? Messages::Icon::Critical : Messages::Icon::Warning);
+    m_ended = true;
+    hide();
+    // Before the event loop runs the caller sees Start() fail and returns;
+    // an exit asked for then would end the first loop that runs later.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(1);
+}

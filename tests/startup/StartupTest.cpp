@@ -1,0 +1,500 @@
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/gui/Twips.h"
+#include "startup/ReportFontInstaller.h"
+#include "startup/StartupChecks.h"
+#include "startup/WaitAnimation.h"
+#include "startup/frmAbout.h"
+#include "startup/frmFontsError.h"
+#include "startup/frmMessage.h"
+#include "startup/frmSplash.h"
+#include "startup/frmStatus.h"
+#include "startup/records/Globals.h"
+#include "startup/records/SettingsKeys.h"
+#include "startup/records/clsIni.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Answers the next modal window of type Window with `act` once it is up;
+// looks for it while the object lives.
+template <typename Window> class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(Window *)> act) : m_act(std::move(act))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *w = qobject_cast<Window *>(QApplication::activeModalWidget())) {
+                m_timer.stop();
+                m_act(w);
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    std::function<void(Window *)> m_act;
+    QTimer m_timer;
+};
+
+// A program folder of our own, holding copies of the shipped databases.
+class ProgramDir {
+public:
+    ProgramDir()
+    {
+        const QString shipped = Folders::programDir();
+        for (const char *f : {"EPHE/COMMON/RECOS.Dat", "EPHE/COMMON/LANGS.Dat", "EPHE/ENGLISH/ENGLISH.Dat"})
+            copyFile(shipped + QLatin1Char('/') + QLatin1String(f), m_dir.filePath(QLatin1String(f)));
+        Folders::setProgramDir(m_dir.path());
+    }
+    ~ProgramDir() { Folders::setProgramDir(QString()); }
+    QString path(const QString &rel = QString()) const { return rel.isEmpty() ? m_dir.path() : m_dir.filePath(rel); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings().clear();
+        Globals::IniFile.reset();
+        Globals::LoadDone = false;
+    }
+    void TearDown() override
+    {
+        QSettings().clear();
+        Globals::IniFile.reset();
+        Globals::LoadDone = false;
+        Globals::RecosDB.reset();
+        frmSplash::SetEntryFactory(nullptr);
+        frmSplash::SetWizardFactory(nullptr);
+    }
+    TestSupport::UserDir user;
+    std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink{recorder};
+};
+
+// ---------------------------------------------------------------- checks
+
+TEST_F(StartupTest, DecimalSymbolMustBeAPoint)
+{
+    const struct {
+        QLocale locale;
+        bool fails;
+    } cases[] = {
+        {QLocale::c(), false},
+        {QLocale(QLocale::English, QLocale::India), false},
+        {QLocale(QLocale::German, QLocale::Germany), true},
+        {QLocale(QLocale::French, QLocale::France), true},
+    };
+    for (const auto &c : cases) {
+        const Startup::Failure f = Startup::CheckDecimalSymbol(c.locale);
+        EXPECT_EQ(f.failed(), c.fails) << c.locale.name().toStdString();
+        if (c.fails) {
+            EXPECT_EQ(f.title, "Error in Regional Settings.");
+            EXPECT_EQ(f.text, "Velantor Faced an Error:\n\nPlease change the Control Panel ---> Regional Settings to "
+                              "English as this software \nsupports only the '.' symbol for calculating decimal numbers.");
+        }
+    }
+}
+
+TEST_F(StartupTest, AMissingDataFileNamesItsFullPath)
+{
+    ProgramDir program;
+    EXPECT_FALSE(Startup::CheckFiles().failed());
+    EXPECT_FALSE(Startup::CheckFile(QStringLiteral("COMMON/recos.dat")).failed()); // any case finds it
+    QFile::remove(program.path(QStringLiteral("EPHE/COMMON/LANGS.Dat")));
+    const Startup::Failure f = Startup::CheckFiles();
+    ASSERT_TRUE(f.failed());
+    EXPECT_EQ(f.title, "File Not Found");
+    EXPECT_EQ(f.text, QStringLiteral("File '%1/EPHE/COMMON/LANGS.Dat' Was Not Found.\nPlease Re-Install.")
+                          .arg(program.path()));
+}
+
+TEST_F(StartupTest, TheRecordsDatabaseIsTheUsersOwnCopy)
+{
+    ProgramDir program;
+    QFile::setPermissions(program.path(QStringLiteral("EPHE/COMMON/RECOS.Dat")), QFile::ReadOwner);
+    {
+        DatabasePtr db = Startup::OpenRecordsDatabase();
+        EXPECT_EQ(db->path(), user.path() + QStringLiteral("/RECOS.Dat"));
+        db->exec(QStringLiteral("INSERT INTO Person (Name) VALUES ('Asha')"));
+    }
+    DatabasePtr again = Startup::OpenRecordsDatabase();
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Asha'")).toInt(), 1);
+}
+
+TEST_F(StartupTest, LowResolutionWarning)
+{
+    EXPECT_TRUE(Startup::LowResolutionWarningDue(640));
+    EXPECT_TRUE(Startup::LowResolutionWarningDue(799));
+    EXPECT_FALSE(Startup::LowResolutionWarningDue(800));
+    EXPECT_FALSE(Startup::LowResolutionWarningDue(1920));
+    WriteIniBool(Keys::ShowError(13), false);
+    EXPECT_FALSE(Startup::LowResolutionWarningDue(640));
+    WriteIniBool(Keys::ShowError(13), true);
+    EXPECT_TRUE(Startup::LowResolutionWarningDue(640));
+}
+
+TEST_F(StartupTest, LanguagesAreIncludedWhenTheirTextDatabaseExists)
+{
+    ProgramDir program;
+    const QString langs = program.path(QStringLiteral("EPHE/COMMON/LANGS.Dat"));
+    {
+        DatabasePtr db = Database::open(langs);
+        db->exec(QStringLiteral("DELETE FROM Language"));
+        db->exec(QStringLiteral("INSERT INTO Language (Name, directory, Include) VALUES "
+                                "('English', 'ENGLISH', 0), ('Hindi', 'HINDI', 1)"));
+    }
+    auto includes = [&] {
+        DatabasePtr db = Database::open(langs, Database::Mode::ReadOnly);
+        return db->scalar(QStringLiteral("SELECT group_concat(directory || '=' || Include, ' ') FROM "
+                                         "(SELECT * FROM Language ORDER BY directory)"))
+            .toString();
+    };
+
+    // Kept in memory where the list cannot be written.
+    QHash<QString, bool> answers = Startup::CheckLanguages(false);
+    EXPECT_TRUE(answers.value(QStringLiteral("english")));
+    EXPECT_FALSE(answers.value(QStringLiteral("hindi")));
+    EXPECT_EQ(includes(), "ENGLISH=0 HINDI=1");
+    EXPECT_TRUE(Startup::LanguageIncluded(QStringLiteral("ENGLISH"), false));
+    EXPECT_FALSE(Startup::LanguageIncluded(QStringLiteral("Hindi"), true));
+    EXPECT_TRUE(Startup::LanguageIncluded(QStringLiteral("TAMIL"), true)); // not seen: as stored
+
+    Startup::CheckLanguages();
+    EXPECT_EQ(includes(), "ENGLISH=1 HINDI=0");
+
+    // Putting the file in place includes the language at the next start.
+    QDir().mkpath(program.path(QStringLiteral("EPHE/HINDI")));
+    copyFile(program.path(QStringLiteral("EPHE/ENGLISH/ENGLISH.Dat")), program.path(QStringLiteral("EPHE/HINDI/HINDI.DAT")));
+    Startup::CheckLanguages();
+    EXPECT_EQ(includes(), "ENGLISH=1 HINDI=1");
+}
+
+TEST_F(StartupTest, ReleaseText)
+{
+    EXPECT_TRUE(Startup::ReleaseText().startsWith(QLatin1String("Release ")));
+    EXPECT_EQ(frmAbout::VersionText(1, 8, 0), "1.80");
+}
+
+// ---------------------------------------------------------------- fonts
+
+TEST_F(StartupTest, EveryReportFaceResolvesToAnOpenFont)
+{
+    const FontCheck check = ReportFontInstaller::CheckFonts();
+    EXPECT_TRUE(check.allInstalled);
+    EXPECT_TRUE(check.failedFiles.isEmpty());
+    EXPECT_EQ(ReportFontInstaller::Fonts().size(), 10u);
+    for (const ReportFont &f : ReportFontInstaller::Fonts()) {
+        EXPECT_EQ(QFontInfo(QFont(f.face)).family(), f.family) << f.face.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(Folders::programFile(QStringLiteral("EPHE/Fonti/") + f.file)))
+            << f.file.toStdString();
+    }
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), "Liberation Sans");
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(StartupTest, AMissingFontIsRegisteredFromTheProgramsFolder)
+{
+    QTemporaryDir fonts;
+    copyFile(Folders::programFile(QStringLiteral("EPHE/Fonti/DejaVuSans.ttf")), fonts.filePath(QStringLiteral("Test.ttf")));
+    const std::vector<ReportFont> table{{QStringLiteral("Velantor Test Face"), QStringLiteral("No Such Family 1"),
+                                         QStringLiteral("Test.ttf")}};
+    const FontCheck check = ReportFontInstaller::CheckFonts(table, fonts.path());
+    EXPECT_TRUE(check.someMissing);
+    EXPECT_TRUE(check.allInstalled);
+    EXPECT_EQ(check.registered, QStringList{QStringLiteral("Test.ttf")});
+    EXPECT_EQ(QFont::substitute(QStringLiteral("Velantor Test Face")).toLower(), "no such family 1");
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(QDir(fonts.path()).entryList(QDir::Files).size(), 1); // nothing copied anywhere
+}
+
+TEST_F(StartupTest, FontFailuresAreToldAndExplained)
+{
+    QTemporaryDir fonts;
+    QFile bad(fonts.filePath(QStringLiteral("Broken.ttf")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a font");
+    bad.close();
+    const std::vector<ReportFont> missingOnly{{QStringLiteral("Face A"), QStringLiteral("No Such Family 2"),
+                                               QStringLiteral("ZRVKASTR.ttf")}};
+    frmFontsError window;
+    FontCheck check = window.CheckFonts(nullptr, missingOnly, fonts.path());
+    EXPECT_TRUE(check.someMissing);
+    EXPECT_TRUE(check.allInstalled); // a missing file alone does not bring up the window
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, "Font Installation Failure");
+    EXPECT_EQ(recorder->messages[0].text, "Error installing font: 'ZRVKASTR'");
+
+    const std::vector<ReportFont> broken{{QStringLiteral("Face B"), QStringLiteral("No Such Family 3"),
+                                          QStringLiteral("Broken.ttf")}};
+    bool shown = false;
+    ModalAnswer<frmFontsError> answer([&shown](frmFontsError *w) {
+        shown = true;
+        EXPECT_EQ(w->windowTitle(), "Fonts Not Installed");
+        w->Command1->click();
+    });
+    check = window.CheckFonts(nullptr, broken, fonts.path());
+    EXPECT_FALSE(check.allInstalled);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(window.Label1->text().startsWith(QLatin1String("Some Fonts are not installed.")));
+    EXPECT_TRUE(window.Label1->text().contains(QLatin1String("Velantor May not be able to display")));
+    EXPECT_EQ(window.Command1->text(), "&Proceed");
+}
+
+// ------------------------------------------------------ message dialog
+
+TEST_F(StartupTest, MessageDialogRemembersTheAnswer)
+{
+    const struct {
+        bool allow;
+        bool tick;
+        const char *stored;
+    } cases[] = {{true, true, "False"}, {true, false, "True"}, {false, true, "True"}};
+    for (const auto &c : cases) {
+        frmMessage m;
+        QString title, text;
+        bool boxShown = false;
+        ModalAnswer<frmMessage> answer([&, c](frmMessage *w) {
+            title = w->windowTitle();
+            text = w->lblMessage->text();
+            boxShown = w->chkDontShow->isVisible();
+            w->chkDontShow->setChecked(c.tick);
+            w->cmdOK->click();
+        });
+        m.ShowMessage(13, 14, nullptr, c.allow);
+        EXPECT_EQ(title, "Low Resolution");
+        EXPECT_EQ(text, "Your Screen resolution is low. For best display select a resolution of 800x600 pixels or "
+                        "higher.");
+        EXPECT_EQ(boxShown, c.allow);
+        EXPECT_EQ(IniFile().GetIniString(QStringLiteral("13"), QString(), QStringLiteral("SHOWERROR")), c.stored);
+    }
+}
+
+TEST_F(StartupTest, ALiteralMessageIsFiledUnderZero)
+{
+    frmMessage m;
+    EXPECT_EQ(m.chkDontShow->text(), "&Dont Show This To Me Again");
+    EXPECT_EQ(m.cmdOK->text(), "&Close");
+    QString title;
+    ModalAnswer<frmMessage> answer([&](frmMessage *w) {
+        title = w->windowTitle();
+        w->cmdOK->click();
+    });
+    m.ShowMessageTxt(QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute."),
+                     QStringLiteral("Error Writing File"), nullptr, false);
+    EXPECT_EQ(title, "Error Writing File");
+    EXPECT_EQ(m.MessageId(), 0);
+    EXPECT_EQ(IniFile().GetIniString(QStringLiteral("0"), QString(), QStringLiteral("SHOWERROR")), "True");
+}
+
+// ------------------------------------------------------ progress window
+
+TEST_F(StartupTest, ProgressWindowPresets)
+{
+    frmStatus s;
+    const struct {
+        void (frmStatus::*preset)();
+        const char *caption;
+        const char *status;
+    } cases[] = {
+        {&frmStatus::ExportStatus, "Exporting HTML", "Exporting HTML please wait. This can take a little while..."},
+        {&frmStatus::PrintStatus, "Printing...", "Processing. Please wait. This will take a little while..."},
+        {&frmStatus::PDFStatus, "Exporting PDF...", "Exporting PDF File. Please wait, this will take a little while..."},
+        {&frmStatus::MuhurthaStatus, "Looking for Muhurtha...",
+         "Searching for the first best Muhurtha in the time range. Please wait..."},
+    };
+    for (const auto &c : cases) {
+        (s.*c.preset)();
+        EXPECT_EQ(s.windowTitle(), c.caption);
+        EXPECT_EQ(s.lblStatus->text(), c.status);
+    }
+    EXPECT_TRUE(s.windowFlags() & Qt::WindowStaysOnTopHint);
+    Progress &p = s;
+    p.setValue(40);
+    EXPECT_EQ(s.Proggy->value(), 40);
+    p.setValue(140);
+    EXPECT_EQ(s.Proggy->value(), 100);
+    p.yield();
+}
+
+TEST_F(StartupTest, ProgressWindowSitsNearTheBottomRight)
+{
+    const int margin = Twips::toPixels(1000);
+    EXPECT_EQ(frmStatus::PlaceFor(QRect(0, 0, 1024, 768), QSize(360, 120)),
+              QPoint(1024 - 360 - margin, 768 - 120 - margin));
+    frmStatus s;
+    s.MuhurthaStatus();
+    s.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.ani1->isPlaying());
+    const int before = s.ani1->frame();
+    QTest::qWait(250);
+    EXPECT_NE(s.ani1->frame(), before);
+    s.hide();
+    EXPECT_FALSE(s.ani1->isPlaying());
+}
+
+// ------------------------------------------------------- start-up window
+
+class SplashTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        frmSplash::SetEntryFactory([this] {
+            ++entriesMade;
+            auto *w = new QWidget;
+            w->setObjectName(QStringLiteral("frmLogin"));
+            entry.reset(w);
+            return w;
+        });
+    }
+    int entriesMade = 0;
+    std::unique_ptr<QWidget> entry;
+};
+
+TEST_F(SplashTest, ACommaLocaleEndsBeforeAnyWindow)
+{
+    frmSplash splash;
+    splash.CheckLocale = QLocale(QLocale::German, QLocale::Germany);
+    EXPECT_FALSE(splash.Start());
+    EXPECT_TRUE(splash.Ended());
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(entriesMade, 0);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, "Error in Regional Settings.");
+    EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Critical);
+}
+
+TEST_F(SplashTest, AFirstRunGoesThroughTheWizard)
+{
+    ProgramDir program;
+    QWidget *wizard = nullptr;
+    frmSplash::SetWizardFactory([&](frmSplash *) { return wizard = new QWidget; });
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    EXPECT_TRUE(splash.Start());
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(entriesMade, 0);
+    EXPECT_EQ(Globals::RecosDB, nullptr);
+    // The wizard's Finish resumes the start-up.
+    EXPECT_TRUE(splash.DoLoad());
+    EXPECT_EQ(entriesMade, 1);
+    EXPECT_FALSE(Globals::LoadDone);
+    delete wizard;
+}
+
+TEST_F(SplashTest, ThePlaceholderWizardStoresDoneSetupAndLoads)
+{
+    ProgramDir program;
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    ASSERT_TRUE(splash.Start());
+    QWidget *wizard = splash.Wizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->objectName(), "frmWizard");
+    auto *cancel = wizard->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup));
+    EXPECT_EQ(entriesMade, 1);
+}
+
+TEST_F(SplashTest, ALaterRunLoadsWithItsStatusTextsInOrder)
+{
+    ProgramDir program;
+    WriteSettingBool(Keys::DoneSetup, true);
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    splash.ScreenWidthOverride = 1024;
+    QStringList statuses;
+    QObject::connect(&splash, &frmSplash::statusChanged, [&](const QString &s) { statuses << s; });
+    EXPECT_TRUE(splash.Start());
+    EXPECT_EQ(statuses, (QStringList{"Checking Files...", "Checking Display...", "Checking Fonts...",
+                                     "Checking Languages...", "Loading Application..."}));
+    EXPECT_EQ(entriesMade, 1);
+    EXPECT_TRUE(entry->isVisible());
+    ASSERT_NE(Globals::RecosDB, nullptr);
+    EXPECT_TRUE(Globals::LoadDone);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(splash.lblVerNo->text().startsWith(QLatin1String("Release ")));
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(SplashTest, AMissingFileStopsAfterTheRecordsDatabaseIsOpen)
+{
+    ProgramDir program;
+    QFile::remove(program.path(QStringLiteral("EPHE/COMMON/LANGS.Dat")));
+    WriteSettingBool(Keys::DoneSetup, true);
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    QStringList statuses;
+    QObject::connect(&splash, &frmSplash::statusChanged, [&](const QString &s) { statuses << s; });
+    EXPECT_FALSE(splash.Start());
+    EXPECT_TRUE(splash.Ended());
+    EXPECT_EQ(statuses, QStringList{"Checking Files..."});
+    EXPECT_NE(Globals::RecosDB, nullptr);
+    EXPECT_EQ(entriesMade, 0);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text,
+              QStringLiteral("File '%1/EPHE/COMMON/LANGS.Dat' Was Not Found.\nPlease Re-Install.").arg(program.path()));
+}
+
+TEST_F(SplashTest, ALowResolutionWarnsUntilTurnedOff)
+{
+    ProgramDir program;
+    WriteSettingBool(Keys::DoneSetup, true);
+    for (int run = 0; run < 3; ++run) {
+        frmSplash splash;
+        splash.ScreenWidthOverride = 640;
+        int shown = 0;
+        ModalAnswer<frmMessage> answer([&shown, run](frmMessage *w) {
+            ++shown;
+            w->chkDontShow->setChecked(run == 1);
+            w->cmdOK->click();
+        });
+        EXPECT_TRUE(splash.DoLoad());
+        EXPECT_EQ(shown, run < 2 ? 1 : 0) << "run " << run;
+    }
+    EXPECT_EQ(IniFile().GetIniString(QStringLiteral("13"), QString(), QStringLiteral("SHOWERROR")), "False");
+}
+
+} // namespace
