@@ -5,7 +5,7 @@
 #include "calc/CalcErrors.h"
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
-#include "startup/records/SettingsStore.h"
+#include "startup/records/SettingsKeys.h"
 #include "startup/records/clsPerson.h"
 
 #include <QDate>
@@ -14,9 +14,6 @@
 #include <cmath>
 
 namespace {
-
-const QString Init = QStringLiteral("Init");
-const QString Settings = QStringLiteral("Settings");
 
 double numberOf(const QString &text)
 {
@@ -27,9 +24,9 @@ double numberOf(const QString &text)
     return v;
 }
 
-int intSetting(const QString &section, const QString &key)
+int intSetting(const Keys::StoreKey &key)
 {
-    return static_cast<int>(Num::roundHalfEven(numberOf(GetSetting(section, key, QStringLiteral("1")))));
+    return static_cast<int>(Num::roundHalfEven(numberOf(ReadSetting(key))));
 }
 
 // The numeric value of the leading part of a text ("+00.30 h" gives 0.3);
@@ -61,7 +58,7 @@ long long wholeMinutes(double h) { return Num::roundHalfEven(h * 60); }
 
 } // namespace
 
-clsPlanets::clsPlanets() : m_nodeMode(intSetting(Init, QStringLiteral("RahuKetuMode"))) {}
+clsPlanets::clsPlanets() : m_nodeMode(intSetting(Keys::RahuKetuMode)) {}
 
 clsPlanets::~clsPlanets() = default;
 
@@ -143,9 +140,9 @@ void clsPlanets::setPlanetLongi(int i, const QVariant &value)
     setLysPlnt(i, v);
 }
 
-int clsPlanets::AyanType() const { return intSetting(Init, QStringLiteral("AyanType")); }
+int clsPlanets::AyanType() const { return intSetting(Keys::AyanType); }
 
-void clsPlanets::setAyanType(int value) { SaveSetting(Init, QStringLiteral("AyanType"), QString::number(value)); }
+void clsPlanets::setAyanType(int value) { WriteSetting(Keys::AyanType, QString::number(value)); }
 
 int clsPlanets::RahuKetuMode() const { return m_nodeMode; }
 
@@ -154,27 +151,27 @@ void clsPlanets::setRahuKetuMode(int value) { m_nodeMode = value; }
 int clsPlanets::CalcModmanglik()
 {
     if (m_calcModManglik == 0)
-        m_calcModManglik = intSetting(Settings, QStringLiteral("CalcMangMod"));
+        m_calcModManglik = intSetting(Keys::CalcMangMod);
     return m_calcModManglik;
 }
 
 void clsPlanets::setCalcModmanglik(int value)
 {
     m_calcModManglik = value;
-    SaveSetting(Settings, QStringLiteral("CalcMangMod"), QString::number(value));
+    WriteSetting(Keys::CalcMangMod, QString::number(value));
 }
 
 int clsPlanets::CalcModVarna()
 {
     if (m_calcModVarna == 0)
-        m_calcModVarna = intSetting(Settings, QStringLiteral("CalcVarMod"));
+        m_calcModVarna = intSetting(Keys::CalcVarMod);
     return m_calcModVarna;
 }
 
 void clsPlanets::setCalcModVarna(int value)
 {
     m_calcModVarna = value;
-    SaveSetting(Settings, QStringLiteral("CalcVarMod"), QString::number(value));
+    WriteSetting(Keys::CalcVarMod, QString::number(value));
 }
 
 qint16 clsPlanets::Langflag() const { return m_langFlag; }

@@ -70,7 +70,11 @@ int clsPlanets::FirstDayOfYear()
             to.AddMinutes(-60);
         copy.Calculate();
     }
-    return weekdayOf(to.GetBirthDate());
+    // The walk stops up to half a degree (half a day) after the entry, which
+    // can be the next date; the finder takes it back to the entry itself.
+    clsGochara finder;
+    const auto entry = finder.Gochara(1, 0, 1, copy);
+    return weekdayOf(entry->clsPerson().GetBirthDate());
 }
 
 int clsPlanets::MaxDayInMonth(int month, int year) const

@@ -8,7 +8,7 @@
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
 #include "startup/records/Common.h"
-#include "startup/records/SettingsStore.h"
+#include "startup/records/SettingsKeys.h"
 #include "startup/records/clsPerson.h"
 
 #include <swephexp.h>
@@ -151,7 +151,7 @@ double clsPlanets::CurrentAyanamsha(int type)
     case 10: return (yr - 384.483) * 50.277 / 3600;
     case 11: return (yr - 663) * 60.66 / 3600;
     case 13: {
-        const QString text = GetSetting(QStringLiteral("Init"), QStringLiteral("CustAyan"), QStringLiteral("00.00"));
+        const QString text = ReadSetting(Keys::CustAyan);
         bool ok = false;
         const double a = Num::toDouble(text, &ok);
         if (!ok)

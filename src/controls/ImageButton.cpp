@@ -292,6 +292,16 @@ void ImageButton::leaveEvent(QEvent *event)
         pointerLeft();
 }
 
+// A window hidden from a Click handler (the entry window on Generate) hears
+// no more of the pointer; shown again, the button must not look hovered.
+void ImageButton::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_leftPressed = false;
+    if (m_tracking)
+        pointerLeft();
+}
+
 void ImageButton::mousePressEvent(QMouseEvent *event)
 {
     m_leftPressed = event->button() == Qt::LeftButton;

@@ -144,6 +144,15 @@ void Kundali::setEnabledState(bool enabled)
     m_model.setEnabled(enabled);
 }
 
+void Kundali::WriteProperties(PropertyBag &bag) const
+{
+    // The host may have switched the widget itself; save what it shows.
+    KundaliModel copy = m_model;
+    copy.PropertyChanged = nullptr;
+    copy.setEnabled(isEnabled());
+    copy.WriteProperties(bag);
+}
+
 void Kundali::setHouseFont(const KundaliModel::FontRef &font)
 {
     m_overlay.clear();

@@ -20,7 +20,7 @@ public:
     // Persistence of the design-time properties.
     void InitProperties();
     void ReadProperties(const PropertyBag &bag);
-    void WriteProperties(PropertyBag &bag) const { m_model.WriteProperties(bag); }
+    void WriteProperties(PropertyBag &bag) const;
 
     std::uint32_t BackColor() const { return m_model.BackColor(); }
     void setBackColor(std::uint32_t colour);

@@ -1,25 +1,31 @@
 #include "entry/PictureButton.h"
 
-#include <QIcon>
-#include <QToolButton>
+#include "controls/ImageButton.h"
 
-QAbstractButton *makePictureButton(QWidget *parent, const QString &name)
+#include <QIcon>
+
+namespace {
+QPixmap picture(const QString &look, const char *state)
 {
-    auto *b = new QToolButton(parent);
+    // Rendered at the picture's own size from its drawing.
+    const QIcon icon(QStringLiteral(":/entry/pictures/%1_%2.svg").arg(look, QLatin1String(state)));
+    return icon.pixmap(icon.availableSizes().value(0, QSize(150, 40)));
+}
+} // namespace
+
+ImageButton *makePictureButton(QWidget *parent, const QString &name)
+{
+    auto *b = new ImageButton(parent);
     b->setObjectName(name);
-    b->setAutoRaise(true);
     setPictureButtonLook(b, name);
     return b;
 }
 
-void setPictureButtonLook(QAbstractButton *button, const QString &look)
+void setPictureButtonLook(ImageButton *button, const QString &look)
 {
-    const QString base = QStringLiteral(":/entry/pictures/") + look;
-    QIcon icon;
-    const QPixmap normal = QIcon(base + QStringLiteral("_normal.svg")).pixmap(QSize(150, 40));
-    icon.addPixmap(normal, QIcon::Normal);
-    icon.addPixmap(QIcon(base + QStringLiteral("_hover.svg")).pixmap(QSize(150, 40)), QIcon::Active);
-    button->setIcon(icon);
-    button->setIconSize(normal.size());
+    const QPixmap normal = picture(look, "normal");
+    button->SetNormalPic(normal);
+    button->SetHoverPic(picture(look, "hover"));
+    button->SetDownPic(picture(look, "pressed"));
     button->setFixedSize(normal.size());
 }

@@ -2,9 +2,13 @@
 
 #include "entry/BirthFields.h"
 #include "entry/PictureButton.h"
+#include "controls/ImageButton.h"
+#include "startup/records/LanguageDB.h"
+#include "startup/records/clsIni.h"
 #include "entry/PlaceFields.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
 #include "startup/records/Globals.h"
 #include "startup/records/clsPerson.h"
 
@@ -104,16 +108,18 @@ void frmLogin::buildUi()
     flpOptions = makePictureButton(side, QStringLiteral("flpOptions"));
     flpAboutUs = makePictureButton(side, QStringLiteral("flpAboutUs"));
     flpExit = makePictureButton(side, QStringLiteral("flpExit"));
-    for (QAbstractButton *b : {CmdGenerate, flpBack, flpHelp, flpOptions, flpAboutUs, flpExit})
+    for (ImageButton *b : {CmdGenerate, flpBack, flpHelp, flpOptions, flpAboutUs, flpExit})
         sideLayout->addWidget(b);
     sideLayout->addStretch();
-    connect(CmdGenerate, &QAbstractButton::clicked, this, &frmLogin::GenerateClicked);
-    connect(flpBack, &QAbstractButton::clicked, this, &frmLogin::BackClicked);
-    connect(flpExit, &QAbstractButton::clicked, this, &frmLogin::ExitClicked);
+    connect(CmdGenerate, &ImageButton::Click, this, &frmLogin::GenerateClicked);
+    connect(flpBack, &ImageButton::Click, this, &frmLogin::BackClicked);
+    connect(flpExit, &ImageButton::Click, this, &frmLogin::ExitClicked);
 
     cmbLangu = new QComboBox(this);
     cmbLangu->setObjectName(QStringLiteral("cmbLangu"));
     cmbLangu->setGeometry(590, 472, 122, 24);
+    cmbLangu->setEditable(false); // only list entries can be chosen
+    connect(cmbLangu, &QComboBox::activated, this, [this] { LanguageChosen(); });
     lblHints = new QLabel(this);
     lblHints->setObjectName(QStringLiteral("lblHints"));
     lblHints->setGeometry(8, 468, 575, 48);
@@ -129,9 +135,9 @@ QFrame *frmLogin::buildStep1()
     const auto &cats = Categories();
     for (size_t i = 0; i < cats.size(); ++i) {
         const Category &c = cats[i];
-        QAbstractButton *b = makePictureButton(panel, QString::fromLatin1(c.button));
+        ImageButton *b = makePictureButton(panel, QString::fromLatin1(c.button));
         grid->addWidget(b, int(i % 7), int(i / 7));
-        connect(b, &QAbstractButton::clicked, this, [this, c] {
+        connect(b, &ImageButton::Click, this, [this, c] {
             lblMuhuDescHead->setText(QString::fromLatin1(c.title));
             lblMuhuDesc->setText(QString::fromLatin1(c.description));
             SelectCategory(QString::fromLatin1(c.code));
@@ -389,8 +395,54 @@ void frmLogin::OpenDatabases()
 
 void frmLogin::RestoreSelections()
 {
-    if (cmbLangu->count() > 0)
-        cmbLangu->setCurrentIndex(0);
+    if (cmbLangu->count() == 0) {
+        Messages::show(QStringLiteral("No report language is installed: the report texts cannot be found."),
+                       kTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
+        return;
+    }
+    bool ok = false;
+    long long index = Num::toLong(IniFile().GetIniString(QStringLiteral("SelLang"), QStringLiteral("0")), &ok);
+    // A stored choice that is not a list index falls back to the first entry.
+    if (!ok || index < 0 || index > cmbLangu->count() - 1)
+        index = 0;
+    cmbLangu->setCurrentIndex(int(index));
+    LanguageChosen();
+}
+
+void frmLogin::LanguageChosen()
+{
+    try {
+        m_langRS = std::make_unique<RecordSet>(RecordSet::select(
+            m_langsDB, QStringLiteral("Language"), QStringLiteral("Name = ?"), {cmbLangu->currentText()}));
+        LoadReportFonts(0);
+    } catch (const DatabaseError &e) {
+        Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    }
+    IniFile().WriteIniString(QStringLiteral("SelLang"), QString::number(cmbLangu->currentIndex()));
+    OpenLanguageDB();
+}
+
+void frmLogin::LoadReportFonts(int rowOffset)
+{
+    m_langRS->moveFirst();
+    m_langRS->move(rowOffset);
+    auto &f = Globals::ReportFonts;
+    auto size = [this](const char *column) { return std::int16_t(m_langRS->field(QLatin1String(column)).toInt()); };
+    auto flag = [this](const char *column) { return m_langRS->field(QLatin1String(column)).toInt() != 0; };
+    f.HeadFont = f.NormFont = QStringLiteral("Arial");
+    f.HeaderSize = size("HeaderSize");
+    f.NormalSize = size("NormalSize");
+    Globals::LangDir = m_langRS->field(QStringLiteral("directory")).toString();
+    f.HeadBold = flag("HeadBold");
+    f.SubHeadFont = QStringLiteral("Arial");
+    f.SubHeadSize = size("SubHeadSize");
+    f.SubHeadBold = flag("SubHeadBold");
+    f.KundliFont = QStringLiteral("Arial");
+    f.KundliSize = size("KundliSize");
+    f.EngFont = QStringLiteral("Arial");
+    f.EngSize = size("EngSize");
+    f.TextSize = size("TextSize");
+    f.TextHeadSize = size("TextHeadSize");
 }
 
 void frmLogin::SelectCategory(const QString &code)

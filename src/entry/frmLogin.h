@@ -15,7 +15,7 @@
 
 class BirthTime;
 class PlaceFields;
-class QAbstractButton;
+class ImageButton;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -89,12 +89,12 @@ public:
     QLabel *lblHints = nullptr;
     QComboBox *cmbLangu = nullptr;
 
-    QAbstractButton *CmdGenerate = nullptr;
-    QAbstractButton *flpBack = nullptr;
-    QAbstractButton *flpHelp = nullptr;
-    QAbstractButton *flpOptions = nullptr;
-    QAbstractButton *flpAboutUs = nullptr;
-    QAbstractButton *flpExit = nullptr;
+    ImageButton *CmdGenerate = nullptr;
+    ImageButton *flpBack = nullptr;
+    ImageButton *flpHelp = nullptr;
+    ImageButton *flpOptions = nullptr;
+    ImageButton *flpAboutUs = nullptr;
+    ImageButton *flpExit = nullptr;
 
     QFrame *framMuhus = nullptr;
     QFrame *frmMuhurtha = nullptr;
@@ -131,10 +131,13 @@ private:
     void postHint(const QString &text);
     void personClicked(QComboBox *nameBox);
     void FillLists();
+    void LanguageChosen();
+    void LoadReportFonts(int rowOffset);
 
     int m_currentStep = 0;
     QString m_curCategory;
     QString m_curMuhuName;
     DatabasePtr m_langsDB;
     DatabasePtr m_muhuDB;
+    std::unique_ptr<RecordSet> m_langRS;
 };

@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
 #include "startup/records/Globals.h"
+#include "startup/records/SettingsKeys.h"
 #include "startup/records/SettingsStore.h"
 #include "startup/records/clsIni.h"
 
@@ -18,14 +19,13 @@ using namespace Globals;
 
 namespace {
 
-const QString GenDat = QStringLiteral("GENDAT.INI");
-
 // A stored value as a whole number in the range of its field; anything else
 // is the conversion error of a bad INI value.
-long long readWhole(const QString &section, const QString &key, long long defaultValue, long long lo,
-                    long long hi)
+long long readWhole(const Keys::IniKey &k, long long lo, long long hi)
 {
-    const QString text = ::IniFile().GetIniString(key, QString::number(defaultValue), section, GenDat);
+    const QString key = QString::fromLatin1(k.key);
+    const QString section = QString::fromLatin1(k.section);
+    const QString text = ReadIni(k);
     bool ok = false;
     const double value = Num::toDouble(text, &ok);
     if (!ok)
@@ -36,18 +36,16 @@ long long readWhole(const QString &section, const QString &key, long long defaul
     return whole;
 }
 
-std::uint32_t readColour(const QString &section, const char *key, std::uint32_t defaultValue)
+std::uint32_t readColour(const Keys::IniKey &k)
 {
-    const long long v = readWhole(section, QLatin1String(key), defaultValue,
-                                  std::numeric_limits<std::int32_t>::min(),
+    const long long v = readWhole(k, std::numeric_limits<std::int32_t>::min(),
                                   std::numeric_limits<std::uint32_t>::max());
     return std::uint32_t(v);
 }
 
-std::int16_t readWidth(const QString &section, const char *key, std::int16_t defaultValue)
+std::int16_t readWidth(const Keys::IniKey &k)
 {
-    return std::int16_t(readWhole(section, QLatin1String(key), defaultValue,
-                                  std::numeric_limits<std::int16_t>::min(),
+    return std::int16_t(readWhole(k, std::numeric_limits<std::int16_t>::min(),
                                   std::numeric_limits<std::int16_t>::max()));
 }
 
@@ -96,36 +94,34 @@ void textStyle(QTextEdit *text, const QString &family, int size, bool bold, std:
 void LoadPageColors()
 {
     LoadKundliColors();
-    const QString s = QStringLiteral("PAGECOLORS");
     PageColors &c = CurPageColors;
-    c.TopLineCol = readColour(s, "TopLineCol", 0);
-    c.TopLogoBackCol = readColour(s, "TopLogoBackCol", 16777215);
-    c.TopLogoCol = readColour(s, "TopLogoCol", 0);
-    c.PerNameCol = readColour(s, "PerNameCol", 0);
-    c.FrontLogoCol = readColour(s, "FrontLogoCol", 0);
-    c.FrontLogoBackCol = readColour(s, "FrontLogoBackCol", 16777215);
-    c.HeadingCol = readColour(s, "HeadingCol", 0);
-    c.SubHeadCol = readColour(s, "SubHeadCol", 0);
-    c.NormTextCol = readColour(s, "NormTextCol", 0);
-    c.TableBackCol = readColour(s, "TableBackCol", 16777215);
-    c.TableHeadCol = readColour(s, "TableHeadCol", 16777215);
-    c.CompanyNameCol = readColour(s, "CompanyNameCol", 0);
-    c.CompanyAddressCol = readColour(s, "CompanyAddressCol", 0);
-    c.CircleBorderCol = readColour(s, "CircleBorderCol", 0);
-    c.TableHeadText = readColour(s, "TableHeadText", 0);
+    c.TopLineCol = readColour(Keys::TopLineCol);
+    c.TopLogoBackCol = readColour(Keys::TopLogoBackCol);
+    c.TopLogoCol = readColour(Keys::TopLogoCol);
+    c.PerNameCol = readColour(Keys::PerNameCol);
+    c.FrontLogoCol = readColour(Keys::FrontLogoCol);
+    c.FrontLogoBackCol = readColour(Keys::FrontLogoBackCol);
+    c.HeadingCol = readColour(Keys::HeadingCol);
+    c.SubHeadCol = readColour(Keys::SubHeadCol);
+    c.NormTextCol = readColour(Keys::NormTextCol);
+    c.TableBackCol = readColour(Keys::TableBackCol);
+    c.TableHeadCol = readColour(Keys::TableHeadCol);
+    c.CompanyNameCol = readColour(Keys::CompanyNameCol);
+    c.CompanyAddressCol = readColour(Keys::CompanyAddressCol);
+    c.CircleBorderCol = readColour(Keys::CircleBorderCol);
+    c.TableHeadText = readColour(Keys::TableHeadText);
 }
 
 void LoadKundliColors()
 {
-    const QString s = QStringLiteral("KUNCOLOR");
     KunColors &c = CurKunColors;
-    c.KunBackColor = readColour(s, "KunBackColor", 16777215);
-    c.KunBorderColor = readColour(s, "KunBorderColor", 0);
-    c.KunLineColor = readColour(s, "KunLineColor", 0);
-    c.KunNumColor = readColour(s, "KunNumColor", 0);
-    c.KunTxtColor = readColour(s, "KunTxtColor", 0);
-    c.KunLineWidth = readWidth(s, "KunLineWidth", 1);
-    c.KunBorderWidth = readWidth(s, "KunBorderWidth", 1);
+    c.KunBackColor = readColour(Keys::KunBackColor);
+    c.KunBorderColor = readColour(Keys::KunBorderColor);
+    c.KunLineColor = readColour(Keys::KunLineColor);
+    c.KunNumColor = readColour(Keys::KunNumColor);
+    c.KunTxtColor = readColour(Keys::KunTxtColor);
+    c.KunLineWidth = readWidth(Keys::KunLineWidth);
+    c.KunBorderWidth = readWidth(Keys::KunBorderWidth);
 }
 
 void SetHeadLabelStyle(QLabel *label)
@@ -177,8 +173,7 @@ void ApplyKundaliColors(Kundali *chart, const KunColors &colors)
 int GetKundStyle()
 {
     bool ok = false;
-    const long long style = Num::toLong(GetSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"),
-                                                   QStringLiteral("2")), &ok);
+    const long long style = Num::toLong(ReadSetting(Keys::KundStyle), &ok);
     return ok ? int(style) : 2;
 }
 

@@ -265,6 +265,11 @@ TEST(DayLength, FirstDayOfMonthIsTheWeekdayOfTheSunsEntry)
     auto chart = chartAt(Delhi, 25, 4, 2024, 12, 0);
     chart->Calculate();
     EXPECT_EQ(chart->FirstDayOfMonth(), 7);
+    // And that was the start of the sidereal year, seen from June; the
+    // half-degree walk alone would stop on the Sunday.
+    auto june = chartAt(Delhi, 1, 6, 2024, 12, 0);
+    june->Calculate();
+    EXPECT_EQ(june->FirstDayOfYear(), 7);
 }
 
 TEST(DayLength, DateArithmetic)

@@ -195,6 +195,19 @@ TEST_F(ImageButtonTest, HoverSurvivesARepaint)
     EXPECT_EQ(onScreen(), QColor(Qt::green));
 }
 
+TEST_F(ImageButtonTest, HidingTheWindowFromAClickEndsTheHover)
+{
+    QObject::connect(btn, &ImageButton::Click, &host, [this] { host.hide(); });
+    moveIn();
+    QTest::mouseClick(btn, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_FALSE(host.isVisible());
+    EXPECT_FALSE(btn->MouseInside());
+    EXPECT_EQ(btn->CurPicture(), 3);
+    EXPECT_EQ(log.count("MouseOut"), 1);
+    host.show();
+    EXPECT_EQ(onScreen(), QColor(Qt::red));
+}
+
 TEST_F(ImageButtonTest, DisabledButtonTakesNoMouse)
 {
     btn->SetEnabled(false);

@@ -204,4 +204,13 @@ TEST(KundaliEvents, DisabledChartTakesNoInput)
     QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_EQ(click.size(), 0);
     EXPECT_FALSE(chart.Enabled());
+
+    // Switched off as a widget, it is saved as disabled and loads so.
+    Kundali other;
+    other.setEnabled(false);
+    PropertyBag bag;
+    other.WriteProperties(bag);
+    Kundali loaded;
+    loaded.ReadProperties(bag);
+    EXPECT_FALSE(loaded.Enabled());
 }

@@ -99,7 +99,9 @@ protected:
         QSettings().clear();
         Globals::IniFile.reset();
         Globals::LoadDone = false;
-        Globals::RecosDB.reset();
+        // The entry window opens the text database and makes charts; all
+        // of it goes before the test program's database driver does.
+        Globals::ReleaseAll();
         frmSplash::SetEntryFactory(nullptr);
         frmSplash::SetWizardFactory(nullptr);
     }
@@ -495,6 +497,28 @@ TEST_F(SplashTest, ALowResolutionWarnsUntilTurnedOff)
         EXPECT_EQ(shown, run < 2 ? 1 : 0) << "run " << run;
     }
     EXPECT_EQ(IniFile().GetIniString(QStringLiteral("13"), QString(), QStringLiteral("SHOWERROR")), "False");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheLoaderEndsWithTheEntryWindow)
+{
+    const QString rules = Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT"));
+    ProgramDir program;
+    copyFile(rules, program.path(QStringLiteral("EPHE/COMMON/MUHU.DAT")));
+    WriteSettingBool(Keys::DoneSetup, true);
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    splash.ScreenWidthOverride = 1024;
+    ASSERT_TRUE(splash.Start());
+    std::unique_ptr<QWidget> entry(splash.EntryWindow());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->objectName(), "frmLogin");
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(Globals::AppMode, 3);
+    EXPECT_TRUE(recorder->messages.empty());
 }
 
 } // namespace
