@@ -24,6 +24,10 @@ QVariant clsPlanets::ConvertToDegNoVal(double longitude)
     return ConvertRashi(AngleFormat::signForName(longitude));
 }
 
+QVariant clsPlanets::BhavMidName(int i) { return ConvertToDegNoVal(BhavMid(i).toDouble()); }
+
+QVariant clsPlanets::BhavBeginName(int i) { return ConvertToDegNoVal(BhavBegin(i).toDouble()); }
+
 QString clsPlanets::ConvertValNoDeg(double longitude) const { return AngleFormat::ConvertValNoDeg(longitude); }
 
 QString clsPlanets::ConvertValNoDegNoSec(double longitude) const
