@@ -181,6 +181,8 @@ public:
     double DegToDec(int degrees, int minutes, int seconds) const;
     double MinToDec(double x) const;
     double GetMin(double x) const;
+    QVariant BhavMidName(int i);   // sign name of house mid-point i
+    QVariant BhavBeginName(int i); // sign name of house beginning i
 
     // =====================================================================
     // Signs, houses and lords (clsPlanets_Signs.cpp)
@@ -261,6 +263,15 @@ public:
     bool SashtiAmshaBenefic(int p);
     int NavamshSign(int p) const;
     int Decanate() const;
+    // From the divisional table of the last Calculate (an empty entry: 0).
+    int SaptamshaLord(int p) const;
+    int DashamamshaLord(int p) const;
+    int EkaDashamAmshaLord(int p) const;
+    int DwaDashamamshaLord(int p) const;
+    int PlanetInNavamsha(int p) const;
+    bool PlanetVargottama(int p) const;
+    int PlanetGopuramsa(int p) const; // charts keeping the rasi sign; 0 for 14 to 16
+    int KarakamsaLagna() const;
 
     // =====================================================================
     // Day length, the Sun's entries, date arithmetic, sunrise and sunset,

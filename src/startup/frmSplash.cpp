@@ -129,8 +129,12 @@ void frmSplash::StartSetupWizard()
 {
     m_wizard = wizardFactory()(this);
     hide();
-    if (m_wizard)
-        m_wizard->show();
+    if (!m_wizard)
+        return;
+    // While the wizard is the only window, closing it must not end the
+    // program: its Finish and Cancel go on to the entry window.
+    m_wizard->setAttribute(Qt::WA_QuitOnClose, false);
+    m_wizard->show();
 }
 
 bool frmSplash::DoLoad()

@@ -259,3 +259,43 @@ TEST(Motion, LagnaIsHouseMidPointZero)
 }
 
 } // namespace
+
+namespace {
+
+// Placidus has no cusps inside the polar circles; the library then gives
+// Porphyry's, and the chart is still calculated.
+TEST(Ayanamsha, KrishnamurtiCuspsInsideThePolarCircle)
+{
+    auto chart = makeChart({21, 12, 2020, 12, 0, 1}, 69, 39, "N", 18, 57, "E");
+    ASSERT_NO_THROW(chart->Calculate());
+    double cusps[13] = {}, angles[10] = {};
+    const int rc = swe_houses(swe_julday(2020, 12, 21, 11, SE_GREG_CAL), 69.65, 18.95, 'P', cusps, angles);
+    EXPECT_EQ(rc, ERR);
+    ScopedSidMode kp(SE_SIDM_KRISHNAMURTI);
+    const double ayan = swe_get_ayanamsa(jdEt(2020, 12, 21, 11));
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_NEAR(arcDistance(clsPlanetsProbe::kpCusp(*chart, i), cusps[i] - ayan), 0, 1e-9) << i;
+}
+
+} // namespace
+
+namespace {
+
+// Beyond the library's reach a position cannot be had: the calculation fails
+// with the library's own words and the record keeps its local moment.
+TEST(Ephemeris, FailureOfTheLibraryReachesTheCaller)
+{
+    auto chart = makeChart({1, 1, 5000, 2, 0, 5.5});
+    try {
+        chart->Calculate();
+        FAIL() << "no error";
+    } catch (const EphemerisError &e) {
+        EXPECT_FALSE(e.what.isEmpty());
+        EXPECT_FALSE(e.what.contains(QChar(u'\0')));
+    }
+    EXPECT_EQ(chart->clsPerson().Day(), "01");
+    EXPECT_EQ(chart->clsPerson().Year(), "5000");
+    EXPECT_EQ(chart->clsPerson().Hour(), "2");
+}
+
+} // namespace

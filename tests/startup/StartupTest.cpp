@@ -440,6 +440,23 @@ TEST_F(SplashTest, ThePlaceholderWizardStoresDoneSetupAndLoads)
     EXPECT_EQ(entriesMade, 1);
 }
 
+TEST_F(SplashTest, ClosingTheWizardDoesNotEndTheProgram)
+{
+    ProgramDir program;
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    ASSERT_TRUE(splash.Start());
+    QWidget *wizard = splash.Wizard();
+    ASSERT_NE(wizard, nullptr);
+    // Inside a running event loop, as in the program: a quit on the last
+    // window closed would end the loop with 0 before our own exit.
+    QTimer::singleShot(0, [wizard] { wizard->findChild<QPushButton *>(QStringLiteral("cmdFinish"))->click(); });
+    QTimer::singleShot(100, [] { QCoreApplication::exit(42); });
+    EXPECT_EQ(QCoreApplication::exec(), 42);
+    EXPECT_EQ(entriesMade, 1);
+    EXPECT_TRUE(entry->isVisible());
+}
+
 TEST_F(SplashTest, ALaterRunLoadsWithItsStatusTextsInOrder)
 {
     ProgramDir program;

@@ -1,0 +1,9 @@
+#include "report/frmMuhuTxt.h"
+
+frmMuhuTxt::frmMuhuTxt(QWidget *parent) : QWidget(parent)
+{
+}
+
+void frmMuhuTxt::Load()
+{
+}

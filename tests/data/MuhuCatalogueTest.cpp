@@ -1,0 +1,251 @@
+// The shipped rules catalogue and its English texts, read back from the
+// databases the build makes.
+#include "muhurtha/ElementEval.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+struct Muhurtha {
+    QString code, name, category, val, elements;
+};
+
+class MuhuCatalogue : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        rules = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT")),
+                               Database::Mode::ReadOnly);
+        texts = Database::open(Folders::programFile(QStringLiteral("EPHE/ENGLISH/ENGLISH.Dat")),
+                               Database::Mode::ReadOnly);
+        RecordSet rs = RecordSet::table(rules, QStringLiteral("MUHU"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            muhurthas.push_back({rs.field("MCode").toString(), rs.field("MName").toString(),
+                                 rs.field("Category").toString(), rs.field("val").toString(),
+                                 rs.field("Elements").toString()});
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        rules.reset();
+        texts.reset();
+        muhurthas.clear();
+    }
+
+    static bool hasText(const QString &table, const QString &head, const QString &category)
+    {
+        const QVariant v = texts->scalar(
+            QStringLiteral("SELECT Val FROM %1 WHERE Head = ? AND Category = ?")
+                .arg(Database::quoteId(table)),
+            {head, category});
+        return !v.isNull() && !v.toString().trimmed().isEmpty();
+    }
+
+    static int scoreRows(const QString &code)
+    {
+        return rules->scalar(QStringLiteral("SELECT COUNT(*) FROM SCORE WHERE element = ?"), {code})
+            .toInt();
+    }
+
+    static QStringList distinctCodes(const QString &val)
+    {
+        QStringList codes;
+        for (const QString &item : val.split(QLatin1Char(','))) {
+            const QString code = ParseElementItem(item).code;
+            if (!codes.contains(code))
+                codes << code;
+        }
+        return codes;
+    }
+
+    static inline DatabasePtr rules;
+    static inline DatabasePtr texts;
+    static inline std::vector<Muhurtha> muhurthas;
+};
+
+// The codes that compare a value, with the range of that value.
+const QHash<QString, std::pair<int, int>> kValueCodes = {
+    {"T", {1, 30}}, {"KP", {16, 30}}, {"SP", {1, 15}}, {"N", {1, 27}}, {"D", {1, 7}},
+    {"D2", {1, 7}}, {"L", {1, 12}},   {"L2", {1, 12}},  {"M", {1, 12}}, {"MN", {1, 12}},
+};
+
+TEST_F(MuhuCatalogue, EveryCategoryOfTheEntryWindowHasMuhurthas)
+{
+    const QStringList categories = {"Business", "BUYSELL", "Construction", "Court", "Education",
+                                    "Election", "Farming", "FINANCE", "ENTERHOME", "BIRTHRITES",
+                                    "Job", "Journey", "Marriage", "Miscellaneous"};
+    QSet<QString> stored;
+    for (const Muhurtha &m : muhurthas)
+        stored.insert(m.category);
+    for (const QString &c : categories) {
+        // Stored exactly as the entry window's code, so that the marriage
+        // test and the category query both find it.
+        EXPECT_TRUE(stored.contains(c)) << c.toStdString();
+        const int rows = rules->scalar(QStringLiteral("SELECT COUNT(*) FROM MUHU WHERE Category = ?"),
+                                       {c}).toInt();
+        EXPECT_GE(rows, 3) << c.toStdString();
+    }
+    EXPECT_EQ(stored.size(), categories.size());
+}
+
+TEST_F(MuhuCatalogue, CodesAreUniqueAndNamesUniqueWithinACategory)
+{
+    QSet<QString> codes, names;
+    for (const Muhurtha &m : muhurthas) {
+        EXPECT_FALSE(m.code.isEmpty());
+        EXPECT_FALSE(m.name.trimmed().isEmpty()) << m.code.toStdString();
+        EXPECT_FALSE(codes.contains(m.code.toUpper())) << m.code.toStdString();
+        codes.insert(m.code.toUpper());
+        const QString key = m.category.toUpper() + QLatin1Char('|') + m.name.toUpper();
+        EXPECT_FALSE(names.contains(key)) << m.name.toStdString();
+        names.insert(key);
+    }
+}
+
+TEST_F(MuhuCatalogue, EveryItemParsesToAKnownCodeWithAnArgumentInRange)
+{
+    const QStringList known = ElementCodes();
+    for (const Muhurtha &m : muhurthas) {
+        QSet<QString> items;
+        for (const QString &raw : m.val.split(QLatin1Char(','))) {
+            const std::string where = m.code.toStdString() + ": " + raw.toStdString();
+            EXPECT_EQ(raw, raw.trimmed().toUpper()) << where;
+            EXPECT_FALSE(items.contains(raw)) << "listed twice " << where;
+            items.insert(raw);
+            const ElementItem item = ParseElementItem(raw);
+            ASSERT_FALSE(item.code.isEmpty()) << where;
+            EXPECT_TRUE(known.contains(item.code)) << where;
+            if (kValueCodes.contains(item.code)) {
+                bool ok = false;
+                const int v = item.argument.toInt(&ok);
+                const auto [lo, hi] = kValueCodes.value(item.code);
+                EXPECT_TRUE(ok && v >= lo && v <= hi && QString::number(v) == item.argument)
+                    << where;
+            } else {
+                EXPECT_FALSE(raw.contains(QLatin1Char(':'))) << where;
+            }
+        }
+    }
+}
+
+TEST_F(MuhuCatalogue, ElementsListsTheDistinctCodesOfTheItems)
+{
+    for (const Muhurtha &m : muhurthas)
+        EXPECT_EQ(m.elements.split(QLatin1Char(',')), distinctCodes(m.val)) << m.code.toStdString();
+}
+
+TEST_F(MuhuCatalogue, EachMuhurthaUsesOneCodeOfEachPair)
+{
+    const QList<QStringList> pairs = {{"T", "KP", "SP"}, {"D", "D2"},   {"L", "L2"},
+                                      {"M", "MN"},       {"DP", "DP2"}, {"TP", "TP2"},
+                                      {"BHADRA", "BHADRABAD"}};
+    for (const Muhurtha &m : muhurthas) {
+        const QStringList codes = distinctCodes(m.val);
+        for (const QStringList &pair : pairs) {
+            int used = 0;
+            for (const QString &c : pair)
+                used += codes.contains(c);
+            EXPECT_LE(used, 1) << m.code.toStdString() << " " << pair.join('/').toStdString();
+        }
+        // Every muhurtha names its nakshatras and its tithis.
+        EXPECT_TRUE(codes.contains("N")) << m.code.toStdString();
+        EXPECT_TRUE(codes.contains("T") || codes.contains("KP") || codes.contains("SP"))
+            << m.code.toStdString();
+    }
+}
+
+TEST_F(MuhuCatalogue, EveryCodeHasOneScoreRowAndTheAttainableScoreIsReachable)
+{
+    for (const QString &code : ElementCodes())
+        EXPECT_EQ(scoreRows(code), 1) << code.toStdString();
+
+    RecordSet rs = RecordSet::table(rules, QStringLiteral("SCORE"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString code = rs.field("element").toString();
+        const int points = rs.field("Presence").toInt();
+        const bool always = rs.field("maxeffect").toInt() != 0;
+        EXPECT_NE(points, 0) << code.toStdString();
+        // A code that always counts toward the attainable score must be one a
+        // perfect moment has: favourable, and not a bonus that needs a rare
+        // combination.
+        if (always) {
+            EXPECT_GT(points, 0) << code.toStdString();
+            EXPECT_FALSE(QStringList({"SD", "SSD", "DP", "TP", "BHADRA"}).contains(code))
+                << code.toStdString();
+        }
+    }
+}
+
+TEST_F(MuhuCatalogue, CaptionsAndNamesOfTheMuhurthaCategoryExist)
+{
+    for (const char *head : {"Muhurtha", "MuhuResult", "MuhuDet", "BestMuhurtha"})
+        EXPECT_TRUE(hasText("CNVT", head, "Muhurtha")) << head;
+    for (const char *head : {"Score", "Percent"})
+        EXPECT_TRUE(hasText("CNVT", head, "Gen")) << head;
+    for (const Muhurtha &m : muhurthas) {
+        EXPECT_TRUE(hasText("CNVT", m.code, "Muhurtha")) << m.code.toStdString();
+        EXPECT_TRUE(hasText("Muhu", m.code, "Muhuname")) << m.code.toStdString();
+    }
+}
+
+TEST_F(MuhuCatalogue, ScoreBandsCoverEveryPercentage)
+{
+    for (int band = 10; band <= 100; band += 10)
+        EXPECT_TRUE(hasText("Muhu", QString::number(band), "Muhuscore")) << band;
+}
+
+// The explanation heads the analysis page reads for each element code,
+// favourable and unfavourable.
+const QHash<QString, QStringList> kElementHeads = {
+    {"T", {"TITHIGOOD", "TITHIBAD"}},         {"KP", {"TITHIGOOD", "TITHIBAD"}},
+    {"SP", {"TITHIGOOD", "TITHIBAD"}},        {"D", {"GOODDAY", "BADDAY"}},
+    {"D2", {"GOODDAY", "BADDAY"}},            {"L", {"LAGNAGOOD", "LAGNABAD"}},
+    {"L2", {"LAGNAGOOD", "LAGNABAD"}},        {"M12", {"MOONGOOD", "MOONBAD"}},
+    {"TG", {"TARAGOOD", "TARABAD"}},          {"M", {"MAASGOOD", "MAASBAD"}},
+    {"MN", {"MAASGOOD", "MAASBAD"}},          {"MDIR", {"MOONDIRGOOD", "MOONDIRBAD"}},
+    {"LAGNASHUDDHI", {"LAGNASHUDDHIGOOD", "LAGNASHUDDHIBAD"}},
+    {"SD", {"SIDDHIYOGA"}},                   {"SSD", {"SARVARTHSIDDHI"}},
+    {"DP", {"DWIPUSHKAR"}},                   {"DP2", {"DWIPUSHKAR"}},
+    {"TP", {"TRIPUSHKAR"}},                   {"TP2", {"TRIPUSHKAR"}},
+    {"PH", {"PANCHAKYOGA"}},
+};
+
+const QStringList kSelfHeads = {"UTTARAYAN", "BHADRA", "BHADRABAD", "RIKTABAD", "DISHASHULA",
+                                "VISHDAY", "VISHTITHI", "JUPVENCOMBUST", "VEDHANAK",
+                                "LATTADOSHA", "PAATDOSHA", "KRANTISAMYA", "YUTIDOSHA",
+                                "JAMITRADOSHA", "EKARGALADOSHA", "UPAGRAHADOSHA",
+                                "TITHIDAGDHADOSHA", "EARTHSLEEPING", "RAHUKAAL", "HARISHAYAN",
+                                "KHARMAAS"};
+
+TEST_F(MuhuCatalogue, EveryElementHasItsTitleAndExplanations)
+{
+    for (const QString &code : ElementCodes())
+        EXPECT_TRUE(hasText("Muhu", code, "MuhuElems")) << code.toStdString();
+    for (auto it = kElementHeads.begin(); it != kElementHeads.end(); ++it) {
+        for (const QString &head : it.value())
+            EXPECT_TRUE(hasText("Muhu", head, "MUHUPRED")) << head.toStdString();
+    }
+    for (const QString &head : kSelfHeads)
+        EXPECT_TRUE(hasText("Muhu", head, "MUHUPRED")) << head.toStdString();
+}
+
+TEST_F(MuhuCatalogue, EveryMuhurthaHasNakshatraTextsUnderItsPredictionCode)
+{
+    for (const Muhurtha &m : muhurthas) {
+        // Found by the muhurtha's name and by its code alike.
+        for (const QString &key : {m.name, m.code}) {
+            const QVariant pred = rules->scalar(
+                QStringLiteral("SELECT MuhuPredcode FROM MuhuConvert WHERE Muhuname = ?"), {key});
+            ASSERT_FALSE(pred.isNull()) << key.toStdString();
+            EXPECT_TRUE(hasText("Muhu", pred.toString(), "NAKGOOD")) << pred.toString().toStdString();
+            EXPECT_TRUE(hasText("Muhu", pred.toString(), "NAKBAD")) << pred.toString().toStdString();
+        }
+    }
+}
+
+} // namespace
