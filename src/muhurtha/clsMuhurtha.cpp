@@ -1,6 +1,5 @@
 #include "muhurtha/clsMuhurtha.h"
 
-#include "calc/TextLookup.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/BestSelection.h"
 #include "muhurtha/RuleChecksPanchanga.h"
@@ -73,8 +72,7 @@ int clsMuhurtha::LagnaStartDeg(double longitude) const { return ::LagnaStartDeg(
 
 QString clsMuhurtha::GetMuhuName(const QString &code)
 {
-    return TextLookup::GetTextBetween(m_Planets->GetTxtDB(), QStringLiteral("CNVT"), code, QStringLiteral("Muhurtha"))
-        .toString();
+    return m_Planets->GetTextBetween(QStringLiteral("CNVT"), code, QStringLiteral("Muhurtha")).toString();
 }
 
 QString clsMuhurtha::GetMuhuPrediCode(const QString &name) const

@@ -7,3 +7,8 @@ frmMuhuCover::frmMuhuCover(QWidget *parent) : QWidget(parent)
 void frmMuhuCover::Load()
 {
 }
+
+void frmMuhuCover::setPageNo(int number)
+{
+    Q_UNUSED(number);
+}

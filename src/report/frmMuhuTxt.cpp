@@ -7,3 +7,8 @@ frmMuhuTxt::frmMuhuTxt(QWidget *parent) : QWidget(parent)
 void frmMuhuTxt::Load()
 {
 }
+
+void frmMuhuTxt::setPageNo(int number)
+{
+    Q_UNUSED(number);
+}

@@ -9,4 +9,7 @@ public:
 
     // Builds the page from the results of the last search.
     void Load();
+
+    // The page-number label; the navigation and the output runs set it.
+    void setPageNo(int number);
 };

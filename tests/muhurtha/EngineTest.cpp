@@ -180,6 +180,33 @@ TEST_F(EngineTest, CatalogueLookups)
     EXPECT_EQ(list[2], QStringLiteral("MISC ---> Guru's Puja"));
 }
 
+TEST_F(EngineTest, MuhurthaNameComesFromTheWorkingChartsTextDatabase)
+{
+    QTemporaryDir here;
+    auto texts = TestSupport::makeDatabase(here, QStringLiteral("T.Dat"), QStringLiteral(
+        "CREATE TABLE CNVT (Head TEXT COLLATE NOCASE, Category TEXT COLLATE NOCASE, Val TEXT);"
+        "INSERT INTO CNVT VALUES ('SHOP', 'Muhurtha', 'Opening of a shop');"
+        "INSERT INTO CNVT VALUES ('SHOP', 'Gen', 'wrong category')"));
+    auto work = std::make_shared<clsPlanets>();
+    work->setTextDB(texts, nullptr);
+    engine->setPlanets(work);
+    EXPECT_EQ(engine->GetMuhuName(QStringLiteral("shop")), QStringLiteral("Opening of a shop"));
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    EXPECT_EQ(engine->GetMuhuName(QStringLiteral("NOSUCH")), QString());
+}
+
+TEST(CurrentMuhurthaTest, CreatedOnceOverTheShippedRules)
+{
+    Globals::CurrentMuhurtha.reset();
+    clsMuhurtha &first = CurrentMuhurtha();
+    EXPECT_EQ(&CurrentMuhurtha(), &first);
+    EXPECT_EQ(Globals::CurrentMuhurtha.get(), &first);
+    QStringList list;
+    EXPECT_NO_THROW(first.FillMuhuList(list));
+    Globals::CurrentMuhurtha.reset();
+}
+
 // The tithi of a moment from the library's own Sun and Moon (the elongation
 // does not depend on the ayanamsha). The moments are chosen away from a
 // tithi's edge.
