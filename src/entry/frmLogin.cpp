@@ -3,6 +3,8 @@
 #include "entry/BirthFields.h"
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
+#include "platform/gui/Help.h"
+#include "startup/frmAbout.h"
 #include "startup/records/LanguageDB.h"
 #include "startup/records/clsIni.h"
 #include "entry/PlaceFields.h"
@@ -114,6 +116,14 @@ void frmLogin::buildUi()
     connect(CmdGenerate, &ImageButton::Click, this, &frmLogin::GenerateClicked);
     connect(flpBack, &ImageButton::Click, this, &frmLogin::BackClicked);
     connect(flpExit, &ImageButton::Click, this, &frmLogin::ExitClicked);
+    connect(flpHelp, &ImageButton::Click, this, [] {
+        if (!OpenManual())
+            Messages::show(QStringLiteral("The manual could not be opened."), kTitle);
+    });
+    connect(flpAboutUs, &ImageButton::Click, this, [this] {
+        frmAbout about(this);
+        about.exec();
+    });
 
     cmbLangu = new QComboBox(this);
     cmbLangu->setObjectName(QStringLiteral("cmbLangu"));
