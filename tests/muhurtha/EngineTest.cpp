@@ -1,6 +1,7 @@
 #include "muhurtha/clsMuhurtha.h"
 
 #include "calc/clsPlanets.h"
+#include "muhurtha/ElementEval.h"
 #include "muhurtha/RulesFixture.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
@@ -296,6 +297,47 @@ TEST_F(EngineTest, NatalCodesWithoutTheirChartsAreAbsent)
     EXPECT_EQ(engine->BestMuhuFructElems(), QStringLiteral("D-4:"));
     // M12 always counts toward the attainable score: 4 of 10.
     EXPECT_EQ(engine->BestMuhuPercent(), 40);
+}
+
+// Every code of the catalogue runs on real charts, for a person and for a
+// couple, with no code reported unknown and every present one scored.
+TEST_F(EngineTest, EveryCodeEvaluatesOnARealChart)
+{
+    QStringList items;
+    for (const QString &code : ElementCodes())
+        items << code + QStringLiteral(":1");
+    QTemporaryDir here;
+    auto rules = RulesFixture::make(here);
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('ALL', 'All', 'MISC', ?, '')"), {items.join(QLatin1Char(','))});
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('ALLM', 'All', 'MARRIAGE', ?, '')"), {items.join(QLatin1Char(','))});
+    auto natal = [](int year) {
+        auto c = std::make_shared<clsPlanets>();
+        setPlace(c->clsPerson());
+        setMoment(c->clsPerson(), QDate(year, 5, 20), 8, 15);
+        c->Calculate();
+        return c;
+    };
+    Globals::PersonPlanets = natal(1990);
+    Globals::BoyPlanets = natal(1992);
+    Globals::GirlPlanets = natal(1994);
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    clsMuhurtha e(rules);
+    for (const char *category : {"MISC", "MARRIAGE"}) {
+        e.CheckMuhurtha(QStringLiteral("All"), QString::fromLatin1(category), QDateTime(QDate(2026, 6, 1), QTime(0, 0)),
+                        QDateTime(QDate(2026, 6, 1), QTime(0, 0)), 6.00, 18.00, chart);
+        EXPECT_EQ(e.Moments().size(), 5);
+        for (const MuhuMoment &m : e.Moments()) {
+            for (const QString &entry : m.Elems.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+                const QString code = entry.section(QLatin1Char('-'), 0, 0);
+                EXPECT_TRUE(ElementCodes().contains(code)) << entry.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(recorder->messages.empty());
+    Globals::PersonPlanets.reset();
+    Globals::BoyPlanets.reset();
+    Globals::GirlPlanets.reset();
 }
 
 TEST_F(EngineTest, EmptyElementListScoresZeroAndTheFirstSampleWins)
