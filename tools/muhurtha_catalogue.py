@@ -76,7 +76,13 @@ def muhurtha(code, name, category, pred, n, t=None, d=None, l=None, m=None,
         items += ["%s:%d" % (lcode, x) for x in l]
     if m:
         items += ["%s:%d" % (mcode, x) for x in m]
-    items += list(good) + list(faults)
+    good = list(good)
+    # The attainable score finds a code by a plain text search of the best
+    # moment's elements, where "SD" is found inside "SSD"; where both yogas
+    # would be listed, the stronger one stands alone.
+    if "SSD" in good and "SD" in good:
+        good.remove("SD")
+    items += good + list(faults)
     return dict(code=code, name=name, category=category, pred=pred, val=items,
                 heading=heading or name)
 
