@@ -540,8 +540,8 @@ ELEMENT_TEXTS = {
                    "of equal declination, a fault especially for marriage.",
     "YUTIDOSHA": "Yuti dosha is present: the Moon shares its nakshatra with a malefic or "
                  "with Venus, which afflicts the star of the moment.",
-    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the sign that the texts "
-                    "watch opposite the lagna, disturbing the union the moment stands for.",
+    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the sign that the jamitra "
+                    "rule watches from the lagna, disturbing the union the moment stands for.",
     "EKARGALADOSHA": "Ekargala dosha is present: the yoga of the day forms a bar that "
                      "obstructs the work.",
     "UPAGRAHADOSHA": "Upagraha dosha is present: counted from the Sun's nakshatra, the "
