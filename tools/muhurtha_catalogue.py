@@ -76,7 +76,13 @@ def muhurtha(code, name, category, pred, n, t=None, d=None, l=None, m=None,
         items += ["%s:%d" % (lcode, x) for x in l]
     if m:
         items += ["%s:%d" % (mcode, x) for x in m]
-    items += list(good) + list(faults)
+    good = list(good)
+    # The attainable score finds a code by a plain text search of the best
+    # moment's elements, where "SD" is found inside "SSD"; where both yogas
+    # would be listed, the stronger one stands alone.
+    if "SSD" in good and "SD" in good:
+        good.remove("SD")
+    items += good + list(faults)
     return dict(code=code, name=name, category=category, pred=pred, val=items,
                 heading=heading or name)
 
@@ -540,8 +546,8 @@ ELEMENT_TEXTS = {
                    "of equal declination, a fault especially for marriage.",
     "YUTIDOSHA": "Yuti dosha is present: the Moon shares its nakshatra with a malefic or "
                  "with Venus, which afflicts the star of the moment.",
-    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the sign that the texts "
-                    "watch opposite the lagna, disturbing the union the moment stands for.",
+    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the sign that the jamitra "
+                    "rule watches from the lagna, disturbing the union the moment stands for.",
     "EKARGALADOSHA": "Ekargala dosha is present: the yoga of the day forms a bar that "
                      "obstructs the work.",
     "UPAGRAHADOSHA": "Upagraha dosha is present: counted from the Sun's nakshatra, the "

@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "startup/records/StringTable.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -42,7 +43,7 @@ QSet<QString> &reported()
 
 QString missingText(const QString &head, const QString &category, Ending ending)
 {
-    QString text = QStringLiteral("Item Not Found '") + head + QLatin1Char('\'');
+    QString text = LoadResString(2) + QStringLiteral(" '") + head + QLatin1Char('\'');
     switch (ending) {
     case Ending::Category:
         return text + QStringLiteral(" in  '") + category + QLatin1Char('\'');

@@ -28,11 +28,15 @@ QVariant clsPlanets::BhavMidName(int i) { return ConvertToDegNoVal(BhavMid(i).to
 
 QVariant clsPlanets::BhavBeginName(int i) { return ConvertToDegNoVal(BhavBegin(i).toDouble()); }
 
-QString clsPlanets::ConvertValNoDeg(double longitude) const { return AngleFormat::ConvertValNoDeg(longitude); }
+QString clsPlanets::ConvertValNoDeg(double longitude) const
+{
+    return AngleFormat::ConvertValNoDeg(longitude);
+}
 
 QString clsPlanets::ConvertValNoDegNoSec(double longitude) const
 {
-    return AngleFormat::ConvertValNoDegNoSec(longitude, cnvt(QStringLiteral(":"), QStringLiteral("Symbols")).toString());
+    const QString separator = cnvt(QStringLiteral(":"), QStringLiteral("Symbols")).toString();
+    return AngleFormat::ConvertValNoDegNoSec(longitude, separator);
 }
 
 QString clsPlanets::DecToDeg(double x) const { return AngleFormat::DecToDeg(x); }

@@ -12,7 +12,10 @@ int clsPlanets::NakshatraNum(double x) const { return LunarRules::nakshatraOf(x)
 
 int clsPlanets::NakOf(int p) const { return LunarRules::nakshatraOf(LysPlnt(p)); }
 
-QVariant clsPlanets::NakNamePlanet(int p) const { return GetTextBetween(QStringLiteral("CNVT"), NakOf(p), QStringLiteral("Nakshatra")); }
+QVariant clsPlanets::NakNamePlanet(int p) const
+{
+    return GetTextBetween(QStringLiteral("CNVT"), NakOf(p), QStringLiteral("Nakshatra"));
+}
 
 QVariant clsPlanets::NakLordNum(int n) const
 {
@@ -45,15 +48,23 @@ int clsPlanets::YogaNumber() const { return int(Num::roundHalfEven(m_yoga)); }
 
 QVariant clsPlanets::FindYoga(const QVariant &n) const { return GetHeadValue(1, n, QStringLiteral("Yoga")); }
 
-QVariant clsPlanets::AssignGana(const QVariant &x) const { return GetTextBetween(QStringLiteral("CNVT"), x, QStringLiteral("Gana")); }
+QVariant clsPlanets::AssignGana(const QVariant &x) const
+{
+    return GetTextBetween(QStringLiteral("CNVT"), x, QStringLiteral("Gana"));
+}
 
-QVariant clsPlanets::AssignNadi(const QVariant &x) const { return GetTextBetween(QStringLiteral("CNVT"), x, QStringLiteral("Nadi")); }
+QVariant clsPlanets::AssignNadi(const QVariant &x) const
+{
+    return GetTextBetween(QStringLiteral("CNVT"), x, QStringLiteral("Nadi"));
+}
 
 QString clsPlanets::Direction(int p)
 {
     if (m_directWord.isEmpty() || m_retroWord.isEmpty()) {
-        m_directWord = GetTextBetween(QStringLiteral("CNVT"), QStringLiteral("DIRECT"), QStringLiteral("GEN")).toString();
-        m_retroWord = GetTextBetween(QStringLiteral("CNVT"), QStringLiteral("RETRO"), QStringLiteral("GEN")).toString();
+        const QString cnvt = QStringLiteral("CNVT");
+        const QString gen = QStringLiteral("GEN");
+        m_directWord = GetTextBetween(cnvt, QStringLiteral("DIRECT"), gen).toString();
+        m_retroWord = GetTextBetween(cnvt, QStringLiteral("RETRO"), gen).toString();
     }
     // The hour's motion taken around the circle, so a body passing 0 Aries
     // still moves forward.

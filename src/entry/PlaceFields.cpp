@@ -95,6 +95,7 @@ void PlaceFields::fillCountries()
 
 void PlaceFields::fillCityList(const QString &countryName)
 {
+    m_listCountry = countryName;
     city->clear();
     if (!Globals::RecosDB)
         return;
@@ -114,11 +115,12 @@ void PlaceFields::cityChosen(const QString &cityName)
 {
     if (!Globals::RecosDB)
         return;
+    // The city list holds the places of one country: look the city up there.
     QString where = QStringLiteral("City = ?");
     QVariantList values{cityName};
-    if (!country->currentText().isEmpty()) {
+    if (!m_listCountry.isEmpty()) {
         where += QStringLiteral(" AND Country = ?");
-        values << country->currentText();
+        values << m_listCountry;
     }
     RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("City"), where, values);
     if (rs.recordCount() == 0)

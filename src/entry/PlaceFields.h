@@ -44,5 +44,5 @@ public:
     static double gmtToHours(const QString &text, bool *ok = nullptr);
 
 private:
-    bool m_filling = false;
+    QString m_listCountry; // the country whose places the city list holds
 };

@@ -3,6 +3,9 @@
 #include "entry/BirthFields.h"
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
+#include "platform/gui/Help.h"
+#include "startup/frmAbout.h"
+#include "startup/StartupChecks.h"
 #include "startup/records/LanguageDB.h"
 #include "startup/records/clsIni.h"
 #include "entry/PlaceFields.h"
@@ -114,6 +117,14 @@ void frmLogin::buildUi()
     connect(CmdGenerate, &ImageButton::Click, this, &frmLogin::GenerateClicked);
     connect(flpBack, &ImageButton::Click, this, &frmLogin::BackClicked);
     connect(flpExit, &ImageButton::Click, this, &frmLogin::ExitClicked);
+    connect(flpHelp, &ImageButton::Click, this, [] {
+        if (!OpenManual())
+            Messages::show(QStringLiteral("The manual could not be opened."), kTitle);
+    });
+    connect(flpAboutUs, &ImageButton::Click, this, [this] {
+        frmAbout about(this);
+        about.exec();
+    });
 
     cmbLangu = new QComboBox(this);
     cmbLangu->setObjectName(QStringLiteral("cmbLangu"));
@@ -388,7 +399,10 @@ void frmLogin::OpenDatabases()
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString name = rs.field(QStringLiteral("Name")).toString();
         const QVariant include = rs.field(QStringLiteral("Include"));
-        if (name == QLatin1String("English") && !include.isNull() && include.toInt() != 0)
+        // Start-up may have worked the flag out in memory when the list could not be written.
+        const bool included = Startup::LanguageIncluded(rs.field(QStringLiteral("directory")).toString(),
+                                                        !include.isNull() && include.toInt() != 0);
+        if (name == QLatin1String("English") && included)
             cmbLangu->addItem(name);
     }
 }

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,16 @@ public:
     // The date-span check before the persons' step.
     bool ValidateDateRange();
 
+    // The Generate road: the fields checked, the charts made anew and
+    // filled, the engine run. False when a field stopped it.
+    bool PrepareMuhurtha();
+    bool CheckFieldsForSearch();
+    void InitPlanetObjects();
+    void SetPersonFromForm();
+    void SetCoupleFromForm();
+    void SetMuhurthaMoment();
+    std::shared_ptr<clsPlanets> MomentChart() const { return m_momentChart; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -140,4 +151,5 @@ private:
     DatabasePtr m_langsDB;
     DatabasePtr m_muhuDB;
     std::unique_ptr<RecordSet> m_langRS;
+    std::shared_ptr<clsPlanets> m_momentChart;
 };

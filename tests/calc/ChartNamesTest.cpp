@@ -119,6 +119,20 @@ TEST_F(ChartNames, PlanetNames)
     EXPECT_TRUE(rec->messages.empty());
 }
 
+TEST_F(ChartNames, HouseSignNames)
+{
+    EphemerisFixtures::ScopedSetting ayan("Init", "AyanType", "1");
+    auto calculated = EphemerisFixtures::makeChart({15, 8, 2023, 10, 30, 5.5});
+    calculated->setTextDB(english(), DatabasePtr());
+    calculated->Calculate();
+    EXPECT_EQ(calculated->BhavMidName(0), calculated->ConvertRashi(calculated->PlanetRashiNum(0)));
+    for (int i = 0; i <= 12; ++i) {
+        const int sign = int(calculated->BhavBegin(i).toDouble() / 30) + 1;
+        EXPECT_EQ(calculated->BhavBeginName(i), calculated->ConvertRashi(sign)) << i;
+    }
+    EXPECT_TRUE(rec->messages.empty());
+}
+
 TEST_F(ChartNames, SunSignOfTheRecordDate)
 {
     struct Case {

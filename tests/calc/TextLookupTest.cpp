@@ -54,6 +54,7 @@ TEST_F(TextLookupTest, FindsHeadWithinItsCategoryOnly)
     EXPECT_TRUE(TextLookup::GetTextBetween(db, "CNVT", 5, "Yoga").isNull());
     ASSERT_EQ(rec->messages.size(), 1u);
     EXPECT_EQ(rec->messages[0].text, "Item Not Found '5' in  'Yoga'");
+    EXPECT_EQ(rec->messages[0].title, "Velantor");
     EXPECT_EQ(rec->messages[0].buttons, Messages::Buttons::Ok);
     EXPECT_EQ(rec->messages[0].icon, Messages::Icon::None);
 }

@@ -427,6 +427,21 @@ TEST_F(PersonStore, NullColumnsReadAsZeroOrEmpty)
     EXPECT_EQ(p.TimeCorrInde(), 0);
 }
 
+TEST_F(PersonStore, NumbersStoredAsTextLoadAsNumbers)
+{
+    db->exec(QStringLiteral("INSERT INTO Person (Name, LatDeg, LatMT, LongDeg, LongMT, Day) "
+                            "VALUES ('Padded', '028', '05', '077', '13', ' 7')"));
+    clsPerson p;
+    ASSERT_EQ(p.FindPerson(QStringLiteral("Padded")), 1);
+    EXPECT_EQ(p.LatDeg(), "28");
+    EXPECT_EQ(p.Latitude(), 28.05);
+    EXPECT_EQ(p.GetLongi(), "77.13");
+    EXPECT_EQ(p.Day(), "07");
+    db->exec(QStringLiteral("INSERT INTO Person (Name, LatDeg) VALUES ('Bad', 'north')"));
+    EXPECT_THROW(p.FindPerson(QStringLiteral("Bad")), ConversionError);
+    EXPECT_EQ(p.Name(), "Padded"); // a failed read leaves the record as it was
+}
+
 TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)
 {
     db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW) VALUES ('Low', 's', 'w')"));

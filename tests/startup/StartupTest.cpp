@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/gui/OleColor.h"
 #include "platform/gui/Twips.h"
 #include "startup/ReportFontInstaller.h"
 #include "startup/StartupChecks.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -536,6 +538,23 @@ TEST_F(StartupTest, TheLoaderEndsWithTheEntryWindow)
     EXPECT_TRUE(entry->isVisible());
     EXPECT_EQ(Globals::AppMode, 3);
     EXPECT_TRUE(recorder->messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupTest, StoredColoursBecomeScreenColours)
+{
+    // The chart designer's background default names the window background
+    // system colour; ordinary values are red in the low byte.
+    EXPECT_EQ(OleColor::toColor(ReadIniColour(Keys::KunBackColorInDesigner)),
+              QApplication::palette().color(QPalette::Base));
+    WriteIni(Keys::HeadingCol, QStringLiteral("255"));
+    EXPECT_EQ(OleColor::toColor(ReadIniColour(Keys::HeadingCol)), QColor(255, 0, 0));
+    ASSERT_TRUE(WriteIniColour(Keys::TopLineCol, OleColor::fromColor(QColor(0x12, 0x34, 0x56))));
+    EXPECT_EQ(IniFile().GetIniString(QStringLiteral("TopLineCol"), QString(), QStringLiteral("PAGECOLORS")),
+              QString::number(0x563412));
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// The values the element codes test, read from a calculated chart and the
+// persons' natal charts. The sunrise is worked out once per moment, on first
+// use, because it costs a chart calculation and an ingress search.
+#include "muhurtha/ElementEval.h"
+
+#include <memory>
+
+class clsPlanets;
+
+class ChartFacts : public MomentFacts {
+public:
+    // `person`, `boy` and `girl` may be null: a chart the caller did not
+    // hand over gives no natal values.
+    ChartFacts(clsPlanets &moment, std::shared_ptr<clsPlanets> person, std::shared_ptr<clsPlanets> boy,
+               std::shared_ptr<clsPlanets> girl);
+
+    int Tithi() override;
+    int Nakshatra() override;
+    int NakOf(int body) override;
+    int KaranNumber() override;
+    int PlanetSign(int body) override;
+    int PlanetRashiNum(int body) override;
+    double PlanetLongi(int body) override;
+    int VikramiMonth() override;
+    int GetSunAyan() override;
+    int FindPlanetDirection(int body) override;
+    bool Combust(int body) override;
+    int WeekDayOfBirth() override;
+    int Hour() override;
+    double GetBirthDecimalTime() override;
+    double GetSunRiseTime() override;
+    std::optional<NatalMoon> Natal(NatalChart who) override;
+
+private:
+    clsPlanets &m_chart;
+    std::shared_ptr<clsPlanets> m_person;
+    std::shared_ptr<clsPlanets> m_boy;
+    std::shared_ptr<clsPlanets> m_girl;
+    std::optional<double> m_sunrise;
+};

@@ -1,0 +1,96 @@
+#include "muhurtha/clsMuhurtha.h"
+
+#include "calc/clsGochara.h"
+#include "calc/clsPlanets.h"
+#include "muhurtha/BestSelection.h"
+#include "platform/Numbers.h"
+#include "startup/records/Common.h"
+#include "startup/records/Globals.h"
+#include "startup/records/clsPerson.h"
+
+#include <cmath>
+#include <stdexcept>
+
+void clsMuhurtha::SelectBest()
+{
+    BestPick pick = PickBest(m_Moments);
+    m_BestMoment = pick.best;
+    m_BestDayMoments = pick.dayMoments;
+    if (m_Moments.isEmpty()) {
+        m_BestPlanets.reset();
+        m_LagnaStartPlanets.reset();
+        m_LagnaEndPlanets.reset();
+        return;
+    }
+    auto best = std::make_shared<clsPlanets>();
+    m_Planets->CopySettingTo(*best);
+    clsPerson &person = best->clsPerson();
+    const QDate day = BestMuhuDate().date();
+    const double time = Num::toDouble(BestMuhuTime());
+    person.setDay(day.day());
+    person.setMonth(day.month());
+    person.setYear(day.year());
+    person.setHour(std::floor(time));
+    person.setMinutes(Num::roundHalfEven(Num::toDouble(GetDecimalPart(BestMuhuTime())) * 100));
+    best->Calculate();
+    m_BestPlanets = best;
+
+    const int start = LagnaStartDeg(Num::variantToDouble(best->PlanetLongi(0)));
+    m_LagnaStartPlanets = SharedGochara().Gochara(0, start, 30, *best);
+    m_LagnaEndPlanets = SharedGochara().Gochara(0, start + 30, 30, *best);
+}
+
+int clsMuhurtha::GetMaxScore() { return MaxScoreOf(MuhuElements(), m_BestMoment.Elems, m_Scores); }
+
+QString clsMuhurtha::BestMuhuScore() const { return Num::plain(m_BestMoment.Score); }
+
+double clsMuhurtha::BestMuhuPercent() { return ScorePercent(m_BestMoment.Score, GetMaxScore()); }
+
+QDateTime clsMuhurtha::GetDayMuhuDate(int i) const { return m_BestDayMoments.at(checkedIndex(i)).Date; }
+
+QString clsMuhurtha::GetDayMuhuTime(int i) const { return m_BestDayMoments.at(checkedIndex(i)).Time; }
+
+int clsMuhurtha::GetDayMuhuScore(int i) const
+{
+    return int(Num::roundHalfEven(m_BestDayMoments.at(checkedIndex(i)).Score));
+}
+
+int clsMuhurtha::checkedIndex(int i) const
+{
+    if (i < 0 || i > GetBestDayMuhusCount())
+        throw std::out_of_range("day sample index out of range");
+    return i;
+}
+
+int clsMuhurtha::BestMuhuIndex() const
+{
+    int found = 0;
+    for (int i = 0; i <= GetBestDayMuhusCount(); ++i) {
+        if (GetDayMuhuDate(i) == BestMuhuDate())
+            found = i;
+    }
+    return found;
+}
+
+std::shared_ptr<clsPlanets> clsMuhurtha::ChartAt(const QDateTime &moment)
+{
+    auto chart = std::make_shared<clsPlanets>();
+    m_Planets->CopySettingTo(*chart);
+    chart->clsPerson().SetBirthDate(moment);
+    chart->Calculate();
+    return chart;
+}
+
+QString clsMuhurtha::LagnaTime(const QDateTime &moment, int signOffset)
+{
+    auto chart = ChartAt(moment);
+    const int start = LagnaStartDeg(Num::variantToDouble(chart->PlanetLongi(0)));
+    if (!m_LagnaFinder)
+        m_LagnaFinder = std::make_shared<clsGochara>();
+    auto found = m_LagnaFinder->Gochara(0, start + signOffset, 20, *chart);
+    return found->clsPerson().GetBirthTimeFull();
+}
+
+QString clsMuhurtha::GetLagnaStartTime(const QDateTime &moment) { return LagnaTime(moment, 0); }
+
+QString clsMuhurtha::GetLagnaEndTime(const QDateTime &moment) { return LagnaTime(moment, 30); }

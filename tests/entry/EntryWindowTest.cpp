@@ -1,0 +1,172 @@
+#include "controls/ImageButton.h"
+#include "entry/BirthFields.h"
+#include "entry/PlaceFields.h"
+#include "entry/frmLogin.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "startup/records/Globals.h"
+#include "support/TestSupport.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EntryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::RecosDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")),
+                                          Database::Mode::ReadOnly);
+        window = std::make_unique<frmLogin>();
+        window->Load();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        Globals::ReleaseAll();
+    }
+    void click(ImageButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
+    TestSupport::UserDir userDir;
+    std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink{recorder};
+    std::unique_ptr<frmLogin> window;
+};
+
+TEST_F(EntryWindowTest, StartsAtStepOneWithBirthRitesAndTheFirstIndianCity)
+{
+    EXPECT_EQ(window->CurrentStep(), 1);
+    EXPECT_EQ(window->CurCategory(), QStringLiteral("BIRTHRITES"));
+    EXPECT_EQ(window->lblMuhuDescHead->text(), QStringLiteral("Janma Sanskars"));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Velantor - ")));
+    EXPECT_EQ(window->muhuPlace->country->currentText(), QStringLiteral("India"));
+    EXPECT_FALSE(window->muhuPlace->city->currentText().isEmpty());
+    EXPECT_EQ(window->muhuPlace->gmt->text(), QStringLiteral("+05.30"));
+    EXPECT_EQ(Globals::AppMode, 3);
+    EXPECT_EQ(window->cmbLangu->currentText(), QStringLiteral("English"));
+    EXPECT_TRUE(Globals::TextDB != nullptr);
+    EXPECT_EQ(Globals::LangDir, QStringLiteral("ENGLISH"));
+    EXPECT_EQ(Globals::ReportFonts.HeadFont, QStringLiteral("Arial"));
+}
+
+TEST_F(EntryWindowTest, StepMachineForwardAndBack)
+{
+    window->show();
+    click(window->flpBack); // nothing at step 1
+    EXPECT_EQ(window->CurrentStep(), 1);
+    window->optMuhuCheck->setChecked(true);
+    click(window->CmdGenerate);
+    EXPECT_EQ(window->CurrentStep(), 2);
+    EXPECT_TRUE(window->optMuhuRange->isChecked()); // step 2 always enters in range mode
+    EXPECT_TRUE(window->framMuhuRange->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->framMuhuCheck->isVisibleTo(window.get()));
+    click(window->CmdGenerate);
+    EXPECT_EQ(window->CurrentStep(), 3); // not a marriage
+    click(window->flpBack);
+    EXPECT_EQ(window->CurrentStep(), 2);
+    click(window->flpBack);
+    EXPECT_EQ(window->CurrentStep(), 1);
+}
+
+TEST_F(EntryWindowTest, MarriageGoesToTheCouplesStepAndBackToStepTwo)
+{
+    window->show();
+    window->SelectCategory(QStringLiteral("Marriage"));
+    window->ShowStep(2);
+    click(window->CmdGenerate);
+    EXPECT_EQ(window->CurrentStep(), 4);
+    click(window->flpBack);
+    EXPECT_EQ(window->CurrentStep(), 2);
+}
+
+TEST_F(EntryWindowTest, DateSpanCheck)
+{
+    window->show();
+    window->ShowStep(2);
+    window->dtMuhuFrom->setDate(QDate(2026, 5, 10));
+    window->dtMuhuTo->setDate(QDate(2026, 5, 9));
+    click(window->CmdGenerate);
+    EXPECT_EQ(window->CurrentStep(), 2);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error in date."));
+    EXPECT_EQ(recorder->messages[0].text,
+              QStringLiteral("The 'To:' date can't be lesser than the 'From:' date.\nPlease provide another date."));
+    // Equal dates pass; in moment mode the dates are not compared.
+    window->dtMuhuTo->setDate(QDate(2026, 5, 10));
+    EXPECT_TRUE(window->ValidateDateRange());
+    window->dtMuhuTo->setDate(QDate(2026, 5, 1));
+    window->optMuhuCheck->click();
+    EXPECT_TRUE(window->ValidateDateRange());
+}
+
+TEST_F(EntryWindowTest, ExitAsksAndNoChangesNothing)
+{
+    window->show();
+    recorder->answerForQuestions = Messages::Answer::No;
+    click(window->flpExit);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Do you really want to exit?"));
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Exit software?"));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST(BirthTime, AmPmFollowsAndMovesTheHour)
+{
+    QWidget host;
+    BirthTime t(&host);
+    struct Case {
+        const char *text;
+        bool clickPm;
+        const char *after;
+    } cases[] = {
+        {"14.30", false, "02.30"}, {"02.30", true, "14.30"}, {"12.00", false, "00.00"},
+        {"00.00", true, "12.00"},  {"12.15", false, "00.15"}, {"09.45", false, "09.45"},
+    };
+    for (const Case &c : cases) {
+        t.time->setText(QString::fromLatin1(c.text));
+        c.clickPm ? t.clickPm() : t.clickAm();
+        EXPECT_EQ(t.time->text(), QString::fromLatin1(c.after)) << c.text;
+    }
+    t.time->setText(QStringLiteral("14.30"));
+    t.leave();
+    EXPECT_TRUE(t.pm->isChecked());
+    t.time->setText(QStringLiteral("11.59"));
+    t.leave();
+    EXPECT_TRUE(t.am->isChecked());
+}
+
+TEST(BirthTime, ValidTimes)
+{
+    for (const char *ok : {"24.00", "24.59", "00.00", "10.59"})
+        EXPECT_FALSE(BirthTime::isInvalid(QString::fromLatin1(ok))) << ok;
+    for (const char *bad : {"25.00", "10.60", "__.__", "1_.30", "ab.cd"})
+        EXPECT_TRUE(BirthTime::isInvalid(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(PlaceFields, GmtRuleAndChecks)
+{
+    struct Case {
+        const char *text;
+        double hours;
+    } cases[] = {{"+05.30", 5.5}, {"+05.45", 5.75}, {"-03.30", -3.5}, {"-00.30", -0.5},
+                 {"+00.00", 0},   {"-05.30", -5.5}, {"+12.00", 12}};
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(PlaceFields::gmtToHours(QString::fromLatin1(c.text)), c.hours) << c.text;
+    EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("-12.00")));
+    EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("+12.00")));
+    EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+12.01")));
+    EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+05.60")));
+    EXPECT_TRUE(PlaceFields::validLatitude(QStringLiteral("090:30")));
+    EXPECT_FALSE(PlaceFields::validLatitude(QStringLiteral("091:00")));
+    EXPECT_FALSE(PlaceFields::validLatitude(QStringLiteral("___:__")));
+}
+
+} // namespace

@@ -1,0 +1,374 @@
+#include "muhurtha/clsMuhurtha.h"
+
+#include "calc/clsPlanets.h"
+#include "muhurtha/ElementEval.h"
+#include "muhurtha/RulesFixture.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/Progress.h"
+#include "startup/records/Globals.h"
+#include "startup/records/clsPerson.h"
+
+#include <swephexp.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The place of every test search: New Delhi.
+void setPlace(clsPerson &p)
+{
+    p.setLatDeg(28);
+    p.setLatMT(39);
+    p.setTextNS(QStringLiteral("N"));
+    p.setLongDeg(77);
+    p.setLongMT(13);
+    p.setTextEW(QStringLiteral("E"));
+    p.setGMTDIFF(5.5);
+    p.setPLOB(QStringLiteral("New Delhi"));
+    p.setCountry(QStringLiteral("India"));
+}
+
+void setMoment(clsPerson &p, const QDate &d, int hour, int minute)
+{
+    p.setDay(d.day());
+    p.setMonth(d.month());
+    p.setYear(d.year());
+    p.setHour(hour);
+    p.setMinutes(minute);
+    p.setSeconds(0);
+}
+
+class RecordingProgress : public Progress {
+public:
+    void setValue(int v) override { values.push_back(v); }
+    void yield() override { ++yields; }
+    std::vector<int> values;
+    int yields = 0;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine = std::make_unique<clsMuhurtha>(RulesFixture::make(dir));
+        setPlace(chart.clsPerson());
+        ProgressSink::set(progress);
+    }
+    void TearDown() override { ProgressSink::set(nullptr); }
+
+    void search(const char *name, const char *category, QDate first, QDate last, double from, double to)
+    {
+        engine->CheckMuhurtha(QString::fromUtf8(name), QString::fromLatin1(category), QDateTime(first, QTime(0, 0)),
+                              QDateTime(last, QTime(0, 0)), from, to, chart);
+    }
+
+    void moment(const char *name, const char *category, QDate d, int hour, int minute)
+    {
+        setMoment(chart.clsPerson(), d, hour, minute);
+        engine->CheckMuhuMoment(QString::fromUtf8(name), QString::fromLatin1(category), chart);
+    }
+
+    QStringList sampleTimes() const
+    {
+        QStringList out;
+        for (const MuhuMoment &m : engine->Moments())
+            out << m.Date.toString(QStringLiteral("dd/MM ")) + m.Time;
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<clsMuhurtha> engine;
+    clsPlanets chart;
+    std::shared_ptr<RecordingProgress> progress = std::make_shared<RecordingProgress>();
+};
+
+TEST_F(EngineTest, SamplesEveryHundredAndFiftyMinutesWithinTheWindow)
+{
+    struct Case {
+        QDate first, last;
+        double from, to;
+        QStringList expected;
+    };
+    const QDate d(2026, 3, 10);
+    const Case cases[] = {
+        {d, d, 6.00, 18.00, {"10/03 06.00", "10/03 08.30", "10/03 11.00", "10/03 13.30", "10/03 16.00"}},
+        {d, d, 6.00, 8.30, {"10/03 06.00", "10/03 08.30"}},
+        {d, d.addDays(1), 22.00, 4.00, {"10/03 22.00", "11/03 22.00"}},
+        {d, d.addDays(1), 20.00, 23.59, {"10/03 20.00", "10/03 22.30", "11/03 20.00", "11/03 22.30"}},
+        {d, d, 9.05, 9.05, {"10/03 09.05"}},
+        {QDate(2026, 12, 30), QDate(2027, 1, 2), 10.00, 12.00,
+         {"30/12 10.00", "31/12 10.00", "01/01 10.00", "02/01 10.00"}},
+    };
+    for (const Case &c : cases) {
+        search("Opening a Shop", "BUSINESS", c.first, c.last, c.from, c.to);
+        EXPECT_EQ(sampleTimes(), c.expected) << c.from << " to " << c.to;
+    }
+}
+
+TEST_F(EngineTest, SampleDatesCarryTheirTimeAndDay)
+{
+    search("Opening a Shop", "BUSINESS", QDate(2026, 12, 31), QDate(2027, 1, 1), 22.00, 23.00);
+    ASSERT_EQ(engine->Moments().size(), 2);
+    EXPECT_EQ(engine->Moments()[0].Date, QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
+    EXPECT_EQ(engine->Moments()[1].Date, QDateTime(QDate(2027, 1, 1), QTime(22, 0)));
+    EXPECT_EQ(progress->values.back(), 100);
+    EXPECT_GE(progress->yields, 3); // once at the start, once a day
+}
+
+TEST_F(EngineTest, OneMomentGivesOneSampleAtItsOwnTime)
+{
+    moment("Opening a Shop", "BUSINESS", QDate(2026, 3, 10), 9, 5);
+    ASSERT_EQ(engine->Moments().size(), 1);
+    EXPECT_EQ(engine->Moments()[0].Time, QStringLiteral("09.05"));
+    EXPECT_EQ(engine->Moments()[0].Date, QDateTime(QDate(2026, 3, 10), QTime(9, 5)));
+    EXPECT_EQ(engine->StartDate(), engine->Moments()[0].Date);
+    EXPECT_EQ(engine->GetBestDayMuhusCount(), 1);
+    EXPECT_EQ(engine->BestMuhuIndex(), 1);
+    EXPECT_FALSE(engine->GetDayMuhuDate(0).isValid());
+    EXPECT_EQ(engine->BestMuhuTime(), QStringLiteral("09.05"));
+}
+
+TEST_F(EngineTest, EmptySpanEndsInTheEmptyResult)
+{
+    moment("Opening a Shop", "BUSINESS", QDate(2026, 3, 10), 9, 5); // an earlier result
+    progress->values.clear();
+    search("Opening a Shop", "BUSINESS", QDate(2026, 3, 10), QDate(2026, 3, 9), 6.00, 18.00);
+    EXPECT_TRUE(engine->Moments().isEmpty());
+    EXPECT_TRUE(progress->values.empty()); // no progress shown
+    EXPECT_EQ(engine->GetBestDayMuhusCount(), 0);
+    EXPECT_EQ(engine->BestMuhuTime(), QString());
+    EXPECT_FALSE(engine->BestMuhuDate().isValid());
+    EXPECT_EQ(engine->BestMuhuScore(), QStringLiteral("0"));
+    EXPECT_EQ(engine->BestMuhuFructElems(), QString());
+    EXPECT_EQ(engine->BestMuhuPercent(), 0);
+    EXPECT_EQ(engine->BestMuhuIndex(), 0);
+    EXPECT_EQ(engine->GetDayMuhuTime(0), QString());
+    EXPECT_THROW(engine->GetDayMuhuScore(1), std::out_of_range);
+    EXPECT_EQ(engine->BestPlanets(), nullptr);
+    EXPECT_EQ(engine->LagnaStartPlanets(), nullptr);
+    EXPECT_EQ(engine->LagnaEndPlanets(), nullptr);
+}
+
+TEST_F(EngineTest, FindsMuhurthasByNameAndCategoryWithoutCase)
+{
+    moment("guru's puja", "misc", QDate(2026, 3, 10), 9, 5);
+    EXPECT_EQ(engine->MuhuCode(), QStringLiteral("PUJA"));
+    EXPECT_EQ(engine->MuhuName(), QStringLiteral("Guru's Puja"));
+    moment("Opening a Shop", "TRADE", QDate(2026, 3, 10), 9, 5);
+    EXPECT_EQ(engine->MuhuCode(), QStringLiteral("SHOP2"));
+    EXPECT_EQ(engine->MuhuElements(), QStringLiteral("N"));
+    // A name that is not there keeps the muhurtha held before.
+    moment("No Such Muhurtha", "TRADE", QDate(2026, 3, 10), 9, 5);
+    EXPECT_EQ(engine->MuhuCode(), QStringLiteral("SHOP2"));
+    moment("Marriage", "MARRIAGE", QDate(2026, 3, 10), 9, 5);
+    EXPECT_EQ(engine->MuhuCategory(), QStringLiteral("MARRIAGE"));
+    engine->setMuhuCategory(QStringLiteral("Marriage"));
+    EXPECT_EQ(engine->MuhuCategory(), QStringLiteral("MARRIAGE"));
+}
+
+TEST_F(EngineTest, CatalogueLookups)
+{
+    EXPECT_EQ(engine->GetMuhuPrediCode(QStringLiteral("Guru's Puja")), QStringLiteral("PRED_PUJA"));
+    EXPECT_EQ(engine->GetMuhuPrediCode(QStringLiteral("opening a shop")), QStringLiteral("PRED_SHOP"));
+    EXPECT_EQ(engine->GetMuhuPrediCode(QStringLiteral("x' OR '1'='1")), QString());
+    QStringList list{QStringLiteral("old line")};
+    engine->FillMuhuList(list);
+    ASSERT_EQ(list.size(), 5);
+    EXPECT_EQ(list[0], QStringLiteral("BUSINESS ---> Opening a Shop"));
+    EXPECT_EQ(list[2], QStringLiteral("MISC ---> Guru's Puja"));
+}
+
+TEST_F(EngineTest, MuhurthaNameComesFromTheWorkingChartsTextDatabase)
+{
+    QTemporaryDir here;
+    auto texts = TestSupport::makeDatabase(here, QStringLiteral("T.Dat"), QStringLiteral(
+        "CREATE TABLE CNVT (Head TEXT COLLATE NOCASE, Category TEXT COLLATE NOCASE, Val TEXT);"
+        "INSERT INTO CNVT VALUES ('SHOP', 'Muhurtha', 'Opening of a shop');"
+        "INSERT INTO CNVT VALUES ('SHOP', 'Gen', 'wrong category')"));
+    auto work = std::make_shared<clsPlanets>();
+    work->setTextDB(texts, nullptr);
+    engine->setPlanets(work);
+    EXPECT_EQ(engine->GetMuhuName(QStringLiteral("shop")), QStringLiteral("Opening of a shop"));
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    EXPECT_EQ(engine->GetMuhuName(QStringLiteral("NOSUCH")), QString());
+}
+
+TEST(CurrentMuhurthaTest, CreatedOnceOverTheShippedRules)
+{
+    Globals::CurrentMuhurtha.reset();
+    clsMuhurtha &first = CurrentMuhurtha();
+    EXPECT_EQ(&CurrentMuhurtha(), &first);
+    EXPECT_EQ(Globals::CurrentMuhurtha.get(), &first);
+    QStringList list;
+    EXPECT_NO_THROW(first.FillMuhuList(list));
+    Globals::CurrentMuhurtha.reset();
+}
+
+// The tithi of a moment from the library's own Sun and Moon (the elongation
+// does not depend on the ayanamsha). The moments are chosen away from a
+// tithi's edge.
+int libraryTithi(const QDate &d, int hour, int minute)
+{
+    swe_set_ephe_path(Folders::ephemerisPath().toLocal8Bit().data());
+    const double jd = swe_julday(d.year(), d.month(), d.day(), hour + minute / 60.0 - 5.5, SE_GREG_CAL);
+    double moon[6], sun[6];
+    char err[256];
+    swe_calc_ut(jd, SE_MOON, SEFLG_SWIEPH, moon, err);
+    swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH, sun, err);
+    const double elongation = std::fmod(moon[0] - sun[0] + 360.0, 360.0);
+    const double within = std::fmod(elongation, 12.0);
+    EXPECT_TRUE(within > 0.5 && within < 11.5) << "too near a tithi's edge";
+    return int(elongation / 12.0) + 1;
+}
+
+int weekdayFromSunday(const QDate &d) { return d.dayOfWeek() % 7 + 1; }
+
+TEST_F(EngineTest, ScoresAndFructElemsOfKnownMoments)
+{
+    const QDate days[] = {QDate(2026, 3, 10), QDate(2026, 7, 4), QDate(2027, 1, 21)};
+    for (const QDate &d : days) {
+        const int tithi = libraryTithi(d, 10, 0);
+        const int weekday = weekdayFromSunday(d);
+        const int otherTithi = tithi % 30 + 1;
+        QTemporaryDir here;
+        auto rules = RulesFixture::make(here);
+        rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('K', 'Known', 'MISC', ?, 'T,D')"),
+                    {QStringLiteral("T:%1,D:%2,T:%3,d2:%2,T:0%1").arg(tithi).arg(weekday).arg(otherTithi)});
+        clsMuhurtha e(rules);
+        setMoment(chart.clsPerson(), d, 10, 0);
+        e.CheckMuhuMoment(QStringLiteral("Known"), QStringLiteral("MISC"), chart);
+        EXPECT_EQ(e.BestMuhuFructElems(), QStringLiteral("T-10:D-4:D2-3:")) << d.toString().toStdString();
+        EXPECT_EQ(e.BestMuhuScore(), QStringLiteral("17"));
+        EXPECT_EQ(e.GetDayMuhuScore(1), 17);
+        // T and D are both present: the attainable score is 14.
+        EXPECT_EQ(e.BestMuhuPercent(), 121.43);
+    }
+}
+
+TEST_F(EngineTest, MomentWhereEveryElementIsPresentScoresFullMarks)
+{
+    const QDate sunday(2026, 3, 15);
+    ASSERT_EQ(weekdayFromSunday(sunday), 1);
+    moment("Guru's Puja", "MISC", sunday, 7, 30);
+    EXPECT_EQ(engine->BestMuhuFructElems(), QStringLiteral("D-4:D2-3:"));
+    EXPECT_EQ(engine->BestMuhuPercent(), 100);
+    moment("Guru's Puja", "MISC", sunday.addDays(1), 7, 30);
+    EXPECT_EQ(engine->BestMuhuFructElems(), QString());
+    EXPECT_EQ(engine->BestMuhuPercent(), 0);
+}
+
+TEST_F(EngineTest, UnknownCodeIsReportedOncePerSearch)
+{
+    QTemporaryDir here;
+    auto rules = RulesFixture::make(here);
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('BAD', 'Bad', 'MISC', 'X,D:1,,X,Y', 'D')"));
+    clsMuhurtha e(rules);
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    e.CheckMuhurtha(QStringLiteral("Bad"), QStringLiteral("MISC"), QDateTime(QDate(2026, 3, 15), QTime(0, 0)),
+                    QDateTime(QDate(2026, 3, 16), QTime(0, 0)), 6.00, 18.00, chart);
+    EXPECT_EQ(e.Moments().size(), 10);
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("X"));
+    EXPECT_EQ(recorder->messages[1].text, QStringLiteral("Y"));
+    EXPECT_EQ(recorder->messages[0].buttons, Messages::Buttons::Ok);
+    // Sunday's samples hold D; the best is the first of them.
+    EXPECT_EQ(e.BestMuhuTime(), QStringLiteral("06.00"));
+    EXPECT_EQ(e.BestMuhuDate().date(), QDate(2026, 3, 15));
+    EXPECT_EQ(e.GetBestDayMuhusCount(), 5);
+    // A new search shows them again.
+    setMoment(chart.clsPerson(), QDate(2026, 3, 15), 9, 0);
+    e.CheckMuhuMoment(QStringLiteral("Bad"), QStringLiteral("MISC"), chart);
+    EXPECT_EQ(recorder->messages.size(), 4u);
+}
+
+TEST_F(EngineTest, NatalCodesWithoutTheirChartsAreAbsent)
+{
+    Globals::PersonPlanets.reset();
+    Globals::BoyPlanets.reset();
+    Globals::GirlPlanets.reset();
+    const QDate friday(2026, 3, 13);
+    ASSERT_EQ(weekdayFromSunday(friday), 6);
+    moment("Marriage", "Marriage", friday, 10, 0);
+    EXPECT_EQ(engine->BestMuhuFructElems(), QStringLiteral("D-4:"));
+    // M12 always counts toward the attainable score: 4 of 10.
+    EXPECT_EQ(engine->BestMuhuPercent(), 40);
+}
+
+// Every code of the catalogue runs on real charts, for a person and for a
+// couple, with no code reported unknown and every present one scored.
+TEST_F(EngineTest, EveryCodeEvaluatesOnARealChart)
+{
+    QStringList items;
+    for (const QString &code : ElementCodes())
+        items << code + QStringLiteral(":1");
+    QTemporaryDir here;
+    auto rules = RulesFixture::make(here);
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('ALL', 'All', 'MISC', ?, '')"), {items.join(QLatin1Char(','))});
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('ALLM', 'All', 'MARRIAGE', ?, '')"), {items.join(QLatin1Char(','))});
+    auto natal = [](int year) {
+        auto c = std::make_shared<clsPlanets>();
+        setPlace(c->clsPerson());
+        setMoment(c->clsPerson(), QDate(year, 5, 20), 8, 15);
+        c->Calculate();
+        return c;
+    };
+    Globals::PersonPlanets = natal(1990);
+    Globals::BoyPlanets = natal(1992);
+    Globals::GirlPlanets = natal(1994);
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    clsMuhurtha e(rules);
+    for (const char *category : {"MISC", "MARRIAGE"}) {
+        e.CheckMuhurtha(QStringLiteral("All"), QString::fromLatin1(category), QDateTime(QDate(2026, 6, 1), QTime(0, 0)),
+                        QDateTime(QDate(2026, 6, 1), QTime(0, 0)), 6.00, 18.00, chart);
+        EXPECT_EQ(e.Moments().size(), 5);
+        for (const MuhuMoment &m : e.Moments()) {
+            for (const QString &entry : m.Elems.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+                const QString code = entry.section(QLatin1Char('-'), 0, 0);
+                EXPECT_TRUE(ElementCodes().contains(code)) << entry.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(recorder->messages.empty());
+    Globals::PersonPlanets.reset();
+    Globals::BoyPlanets.reset();
+    Globals::GirlPlanets.reset();
+}
+
+TEST_F(EngineTest, EmptyElementListScoresZeroAndTheFirstSampleWins)
+{
+    search("Empty List", "MISC", QDate(2026, 3, 10), QDate(2026, 3, 11), 6.00, 18.00);
+    ASSERT_EQ(engine->Moments().size(), 10);
+    for (const MuhuMoment &m : engine->Moments()) {
+        EXPECT_EQ(m.Score, 0);
+        EXPECT_TRUE(m.Elems.isEmpty());
+    }
+    EXPECT_EQ(engine->BestMuhuDate(), QDateTime(QDate(2026, 3, 10), QTime(6, 0)));
+    EXPECT_EQ(engine->BestMuhuIndex(), 1);
+}
+
+TEST_F(EngineTest, BestMomentChartsAndLagnaTimes)
+{
+    moment("Opening a Shop", "BUSINESS", QDate(2026, 3, 10), 11, 0);
+    auto best = engine->BestPlanets();
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->clsPerson().GetBirthDate(), QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
+    const double lagna = best->PlanetLongi(0).toDouble();
+    const int start = engine->LagnaStartDeg(lagna);
+    ASSERT_NE(engine->LagnaStartPlanets(), nullptr);
+    ASSERT_NE(engine->LagnaEndPlanets(), nullptr);
+    auto arcFrom = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)) * 60; };
+    EXPECT_LE(arcFrom(engine->LagnaStartPlanets()->PlanetLongi(0).toDouble(), start), 30);
+    EXPECT_LE(arcFrom(engine->LagnaEndPlanets()->PlanetLongi(0).toDouble(), start + 30), 30);
+    EXPECT_LT(engine->LagnaStartPlanets()->clsPerson().GetBirthDate(), best->clsPerson().GetBirthDate());
+    EXPECT_GT(engine->LagnaEndPlanets()->clsPerson().GetBirthDate(), best->clsPerson().GetBirthDate());
+    EXPECT_TRUE(engine->GetLagnaStartTime(engine->BestMuhuDate()).endsWith(QStringLiteral("AM")));
+    EXPECT_FALSE(engine->GetLagnaEndTime(engine->BestMuhuDate()).isEmpty());
+}
+
+} // namespace

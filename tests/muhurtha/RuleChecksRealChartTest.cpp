@@ -1,0 +1,189 @@
+// The rule checks fed with the values of real charts: almanac facts, and
+// Swiss Ephemeris' own sidereal positions for the same moments.
+#include "calc/EphemerisFixtures.h"
+#include "muhurtha/RuleChecksChart.h"
+#include "muhurtha/RuleChecksMore.h"
+#include "muhurtha/RuleChecksPanchanga.h"
+#include "startup/records/Functions.h"
+
+
+#include <gtest/gtest.h>
+
+using namespace EphemerisFixtures;
+using namespace MuhuRules;
+
+namespace {
+
+constexpr double kIst = 5.5;
+
+std::unique_ptr<clsPlanets> delhi(int day, int month, int year, int hour, int minutes = 0)
+{
+    auto chart = makeChart({day, month, year, hour, minutes, kIst});
+    chart->Calculate();
+    return chart;
+}
+
+bool hariShayan(clsPlanets &c)
+{
+    const int month = c.VikramiMonth(c.PlanetLongi(1).toDouble(), c.clsPerson().GetBirthDate());
+    return GetHariShayan(c.Tithi(), month);
+}
+
+TEST(RuleChecksRealChart, PanchangaChecksOnAlmanacDays)
+{
+    // Devshayani Ekadashi, 29 June 2023: Vishnu's sleep begins on the 11th
+    // tithi while the Sun is in Gemini; the day before it has not begun.
+    auto ekadashi = delhi(29, 6, 2023, 12);
+    EXPECT_EQ(ekadashi->Tithi(), 11);
+    EXPECT_TRUE(hariShayan(*ekadashi));
+    auto dashami = delhi(28, 6, 2023, 12);
+    EXPECT_EQ(dashami->Tithi(), 10);
+    EXPECT_FALSE(hariShayan(*dashami));
+
+    // Ganesh Chaturthi, 19 September 2023 at noon: a rikta tithi.
+    auto chaturthi = delhi(19, 9, 2023, 12);
+    EXPECT_EQ(GetTithiGroup(chaturthi->Tithi()), 4);
+    // Diwali, 12 November 2023 (a Sunday), evening: the new moon.
+    auto diwali = delhi(12, 11, 2023, 18);
+    EXPECT_EQ(diwali->Tithi(), 30);
+    EXPECT_EQ(GetYoginiDir(diwali->Tithi()), 8);
+    EXPECT_EQ(diwali->clsPerson().WeekDayOfBirth(), 1);
+
+    // Khar maas: the Sun in sidereal Sagittarius at Christmas 2023, in
+    // Capricorn after Makar Sankranti 2024.
+    auto christmas = delhi(25, 12, 2023, 12);
+    EXPECT_TRUE(GetKharMaas(christmas->PlanetSign(1)));
+    auto sankranti = delhi(20, 1, 2024, 12);
+    EXPECT_FALSE(GetKharMaas(sankranti->PlanetSign(1)));
+    EXPECT_TRUE(IsUttarayan(sankranti->GetSunAyan()));
+}
+
+TEST(RuleChecksRealChart, CombustionAroundJupitersConjunctionWithTheSun)
+{
+    // Jupiter met the Sun on 18 May 2024 and Venus on 4 June 2024; on
+    // 1 December 2023 Jupiter was just past opposition and Venus a morning
+    // star far from the Sun.
+    auto may = delhi(20, 5, 2024, 12);
+    EXPECT_TRUE(IsJupVenCombust(may->Combust(5), may->Combust(3)));
+    auto december = delhi(1, 12, 2023, 12);
+    EXPECT_FALSE(IsJupVenCombust(december->Combust(5), december->Combust(3)));
+}
+
+struct Positions {
+    BodyValues signs{}, naks{};
+    int moonNak = 0;
+    double moonLongi = 0;
+};
+
+Positions fromChart(clsPlanets &c)
+{
+    Positions p;
+    for (int b = 0; b <= 9; ++b) {
+        p.signs[b] = c.PlanetRashiNum(b);
+        p.naks[b] = c.NakOf(b);
+    }
+    p.moonNak = c.Nakshatra();
+    p.moonLongi = c.PlanetLongi(7).toDouble();
+    return p;
+}
+
+// The same moment from the library: Lahiri sidereal positions, the mean node
+// and the sidereal ascendant.
+Positions fromLibrary(int day, int month, int year, double hourUt, double lat, double lon)
+{
+    static const int kBody[] = {0, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER,
+                                SE_SATURN, SE_MOON, SE_MEAN_NODE};
+    const double et = jdEt(year, month, day, hourUt);
+    double lons[10] = {};
+    for (int b = 1; b <= 8; ++b)
+        lons[b] = libraryLongitude(et, kBody[b], SEFLG_SIDEREAL);
+    lons[9] = std::fmod(lons[8] + 180, 360);
+    double cusps[13] = {}, ascmc[10] = {};
+    swe_houses_ex(swe_julday(year, month, day, hourUt, SE_GREG_CAL), SEFLG_SIDEREAL, lat, lon,
+                  'P', cusps, ascmc);
+    lons[0] = ascmc[0];
+    Positions p;
+    for (int b = 0; b <= 9; ++b) {
+        p.signs[b] = int(lons[b] / 30) + 1;
+        p.naks[b] = int(lons[b] / (360.0 / 27)) + 1;
+    }
+    p.moonNak = p.naks[7];
+    p.moonLongi = lons[7];
+    return p;
+}
+
+struct Verdicts {
+    bool shuddhi, jamitra, yuti, latta, paat, kranti, upagraha, dagdha;
+    bool operator==(const Verdicts &) const = default;
+};
+
+Verdicts judge(const Positions &p, int tithi)
+{
+    return {CheckLagnaShuddhi(p.signs), IsJamitraDosha(p.signs), IsYutiDosha(p.moonNak, p.naks),
+            IsLattaDosha(p.moonNak, p.naks, p.moonLongi), IsPaatDosha(p.moonNak, p.naks[1]),
+            IsKrantiSamya(p.signs[1], p.signs[7]), IsUpagrahaDosha(p.naks[1], p.naks[7]),
+            IsTithiDagdha(p.signs[1], tithi)};
+}
+
+TEST(RuleChecksRealChart, ChartDoshasAgreeWithTheLibrarysOwnChart)
+{
+    ScopedSidMode lahiri(SE_SIDM_LAHIRI);
+    const double lat = DMSToDecimal(28, 39, 0), lon = DMSToDecimal(77, 13, 0);
+    int seen[8] = {};
+    int compared = 0;
+    QDate date(2024, 1, 3);
+    for (int i = 0; i < 60; ++i, date = date.addDays(6)) {
+        auto chart = delhi(date.day(), date.month(), date.year(), 10, 30);
+        const Positions ours = fromChart(*chart);
+        const Positions theirs = fromLibrary(date.day(), date.month(), date.year(), 5.0, lat, lon);
+        // A body on the edge of a sign or star may fall either side by the
+        // arc-seconds the two computations differ; such a moment says
+        // nothing about the checks.
+        if (ours.signs != theirs.signs || ours.naks != theirs.naks)
+            continue;
+        ++compared;
+        const Verdicts v = judge(ours, chart->Tithi());
+        EXPECT_TRUE(v == judge(theirs, chart->Tithi())) << date.toString(Qt::ISODate).toStdString();
+        const bool all[] = {v.shuddhi, v.jamitra, v.yuti, v.latta, v.paat, v.kranti, v.upagraha, v.dagdha};
+        for (int k = 0; k < 8; ++k)
+            seen[k] += all[k];
+    }
+    EXPECT_GE(compared, 50);
+    // The year's charts reach most of the faults at least once.
+    EXPECT_GT(seen[0], 0); // lagna shuddhi
+    EXPECT_GT(seen[1], 0); // jamitra
+    EXPECT_GT(seen[6], 0); // upagraha
+}
+
+// The Moon crossing from Ashlesha into Magha (120 degrees), found with the
+// library; the chart's Moon shortly before it lies in the junction.
+TEST(RuleChecksRealChart, GandantaAndPoisonWindowOfTheMoonOnARealCrossing)
+{
+    ScopedSidMode lahiri(SE_SIDM_LAHIRI);
+    QDateTime t(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    auto moonAt = [](const QDateTime &u) {
+        const QDate d = u.date();
+        return libraryLongitude(jdEt(d.year(), d.month(), d.day(), u.time().msecsSinceStartOfDay() / 3.6e6),
+                                SE_MOON, SEFLG_SIDEREAL);
+    };
+    while (!(moonAt(t) < 120 && moonAt(t.addSecs(600)) >= 120))
+        t = t.addSecs(600);
+    auto chartAt = [](const QDateTime &u) {
+        auto c = makeChart({u.date().day(), u.date().month(), u.date().year(), u.time().hour(),
+                            u.time().minute(), 0});
+        c->Calculate();
+        return c;
+    };
+    auto before = chartAt(t.addSecs(-40 * 60));
+    EXPECT_EQ(before->Nakshatra(), 9);
+    EXPECT_TRUE(IsGandanta(9, before->PlanetLongi(7).toDouble()));
+    auto earlier = chartAt(t.addSecs(-3 * 3600));
+    EXPECT_FALSE(IsGandanta(9, earlier->PlanetLongi(7).toDouble()));
+    // Ashlesha's poison window starts at 113°46'40": the Moon is past it.
+    EXPECT_FALSE(IsVishNakLongi(before->PlanetLongi(7).toDouble()));
+    auto after = chartAt(t.addSecs(40 * 60));
+    EXPECT_EQ(after->Nakshatra(), 10);
+    EXPECT_TRUE(IsGandanta(10, after->PlanetLongi(7).toDouble()));
+}
+
+} // namespace
