@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -66,6 +67,8 @@ constexpr int OpenWidth = 2600;
 constexpr int LeastOpenWidth = 700;
 constexpr int SplitterWidth = 80;
 constexpr int TreeLeft = 20;
+// The page bar's height: an item's picture and caption with a margin.
+constexpr int PageBarHeight = 960;
 
 const char *const PageClasses[] = {"frmMuhuCover", "frmMuhuTxt"};
 
@@ -91,6 +94,7 @@ mdiMother::mdiMother(QWidget *parent) : QMainWindow(parent)
     mdiArea->viewport()->installEventFilter(this);
     bBar = new BottomBar;
     bBar->setObjectName(QStringLiteral("bBar"));
+    bBar->setFixedHeight(Twips::toPixels(PageBarHeight));
     buildSidePanel();
     auto *central = new QWidget;
     auto *rows = new QVBoxLayout(central);
@@ -134,6 +138,9 @@ void mdiMother::SetSettingsWindows(SettingsWindows windows) { settingsWindows() 
 
 void mdiMother::Load()
 {
+    // The screen's size first, for a desktop that does not maximise.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     Globals::MdiLoaded = true;
     RestoreStatusBar();
@@ -181,10 +188,10 @@ void mdiMother::buildFileMenu()
     mnuFileExportPDF = addItem(mnuFile, "mnuFileExportPDF", QStringLiteral("Export &PDF..."), QString(), nullptr);
     connect(mnuFileExportPDF, &QAction::triggered, this, [this] {
         if (!userInputRefused())
-            GetPDFFile();
+            ExportPDF();
     });
     mnuFileMailPDF = addItem(mnuFile, "mnuFileMailPDF", QStringLiteral("Send &PDF by Email..."), QString(),
-                             &mdiMother::SendMailPDF);
+                             &mdiMother::mnuFileMailPDF_Click);
     mnuFile->addSeparator();
     mnuFilePrintTopic = addItem(mnuFile, "mnuFilePrintTopic", QStringLiteral("Print This &Topic"),
                                 QStringLiteral("Ctrl+T"), &mdiMother::PrintCurrentTopic);
@@ -491,6 +498,9 @@ void mdiMother::ExitCommand()
     Globals::BoyPlanets.reset();
     Globals::GirlPlanets.reset();
     close();
+    // Closing ran the Entry command; the program ends instead.
+    if (QWidget *entry = Session::EntryWindow())
+        entry->hide();
     QCoreApplication::quit();
 }
 
@@ -505,9 +515,9 @@ void mdiMother::tbMain_ButtonClick(const QString &key)
     else if (key == QLatin1String("TopicMap"))
         ToggleSideList();
     else if (key == QLatin1String("PDFExport"))
-        GetPDFFile();
+        ExportPDF();
     else if (key == QLatin1String("PDFEmail"))
-        SendMailPDF();
+        mnuFileMailPDF_Click();
     else if (key == QLatin1String("Exit"))
         ExitCommand();
     else if (key == QLatin1String("Previous"))

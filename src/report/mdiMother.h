@@ -137,6 +137,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool ExportPDF();
+    void mnuFileMailPDF_Click();
     void Load();
     void buildMenus();
     void buildFileMenu();

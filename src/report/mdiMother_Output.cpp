@@ -12,3 +12,11 @@ void mdiMother::SendMailHTML() {}
 void mdiMother::SendMailPDF() {}
 
 bool mdiMother::GetPDFFile() { return false; }
+
+bool mdiMother::ExportPDF() { return false; }
+
+void mdiMother::mnuFileMailPDF_Click()
+{
+    if (ExportPDF())
+        SendMailPDF();
+}

@@ -291,6 +291,7 @@ TEST_F(MainWindowTest, ExitAnsweredYesReleasesTheChartsAndUnloadsTheWindow)
     flushDeletes();
     EXPECT_TRUE(person.expired());
     EXPECT_EQ(mdiMother::Loaded(), nullptr);
+    EXPECT_FALSE(entry.isVisible()); // the program ends, not back to entry
 }
 
 // Stated, not toggled: an unpaired call cannot turn the menus round.
