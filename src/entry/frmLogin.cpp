@@ -5,6 +5,8 @@
 #include "controls/ImageButton.h"
 #include "platform/gui/Help.h"
 #include "startup/frmAbout.h"
+#include "startup/frmStatus.h"
+#include "platform/Progress.h"
 #include "startup/StartupChecks.h"
 #include "startup/records/LanguageDB.h"
 #include "startup/records/clsIni.h"
@@ -623,16 +625,50 @@ void frmLogin::GenerateClicked()
             ShowStep(m_curCategory.toUpper() == QLatin1String("MARRIAGE") ? 4 : 3);
         break;
     default:
-        if (m_curMuhuName.isEmpty())
+        // No muhurtha chosen, or a field that cannot go into a birth record:
+        // stay on this step.
+        if (m_curMuhuName.isEmpty() || !CheckFieldsForSearch())
             return;
         hide();
         setEnabled(false);
+        bool searched = true;
         if (GenerateResults)
             GenerateResults(*this);
-        ShowStep(1);
+        else
+            searched = RunSearch();
         setEnabled(true);
+        if (searched)
+            ShowStep(1);
+        else
+            show();
         break;
     }
+}
+
+bool frmLogin::RunSearch()
+{
+    // The search runs under the progress window, which the engine's loop
+    // lets repaint; nothing thrown by a calculation may leave this handler.
+    auto status = std::make_shared<frmStatus>();
+    status->MuhurthaStatus();
+    ProgressSink::set(status);
+    bool done = false;
+    try {
+        status->show();
+        done = PrepareMuhurtha();
+    } catch (const std::exception &e) {
+        Messages::show(QString::fromLocal8Bit(e.what()), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok,
+                       Messages::Icon::Critical);
+    } catch (const ConversionError &e) {
+        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Critical);
+    }
+    ProgressSink::set(nullptr);
+    status->close();
+    if (!done)
+        return false;
+    if (ShowResults)
+        ShowResults();
+    return true;
 }
 
 void frmLogin::BackClicked()
