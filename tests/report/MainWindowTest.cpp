@@ -3,6 +3,7 @@
 #include "calc/clsGochara.h"
 #include "calc/clsPlanets.h"
 #include "controls/BottomBar.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
@@ -329,6 +330,19 @@ TEST_F(MainWindowTest, ANewWindowStartsInTheEntryState)
     EXPECT_EQ(w.bBar->ItemCount(), 0);
     EXPECT_FALSE(w.mnuHelpSearch->isVisible());
     EXPECT_FALSE(w.mnuFileExHTML->isVisible());
+    // Without a result the bar toggles and the topic list are not offered.
+    emit w.mnuView->aboutToShow();
+    for (QAction *a : {w.mnuViewBotBar, w.mnuViewToolbar, w.mnuViewTopicList})
+        EXPECT_FALSE(a->isEnabled());
+    EXPECT_TRUE(w.mnuViewStatus->isEnabled());
+}
+
+TEST_F(MainWindowTest, ActivatingTheWindowRecordsTheProgramFolder)
+{
+    removeSetting(Keys::InstPath);
+    mdiMother &w = search();
+    activate(&w);
+    EXPECT_EQ(ReadSetting(Keys::InstPath), Folders::programDir());
 }
 
 TEST_F(MainWindowTest, ViewTogglesFlipTheBarsAndRememberTheChoice)
