@@ -727,10 +727,11 @@ void mdiMother::cmbTopic_Click(int index)
         tvMap->setCurrentItem(node);
         tvMap->setFocus();
     }
-    if (QWidget *page = ActiveChild()) {
-        if (auto *label = page->findChild<QLabel *>(QStringLiteral("lblPageNo")))
-            label->setText(QString::number(index + 1));
-    }
+    QWidget *page = ActiveChild();
+    if (auto *cover = qobject_cast<frmMuhuCover *>(page))
+        cover->setPageNo(index + 1);
+    else if (auto *text = qobject_cast<frmMuhuTxt *>(page))
+        text->setPageNo(index + 1);
 }
 
 void mdiMother::bBar_ItemClick(int index)

@@ -190,15 +190,14 @@ TEST_F(MainWindowTest, StepsStopAtTheEndsOfTheList)
 
 TEST_F(MainWindowTest, ThePageNumberLabelOfTheShownPageCarriesTheTopicNumber)
 {
-    mdiMother::SetPageLoader([](QWidget &page) {
-        auto *label = new QLabel(&page);
-        label->setObjectName(QStringLiteral("lblPageNo"));
-    });
     mdiMother &w = search();
-    auto pageNo = [&w] { return w.ActiveChild()->findChild<QLabel *>(QStringLiteral("lblPageNo"))->text(); };
-    EXPECT_EQ(pageNo(), QStringLiteral("1"));
+    auto *cover = qobject_cast<frmMuhuCover *>(w.ActiveChild());
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->labelText(QStringLiteral("lblPageNo")), QStringLiteral("1"));
     w.SetTopicIndex(1);
-    EXPECT_EQ(pageNo(), QStringLiteral("2"));
+    auto *text = qobject_cast<frmMuhuTxt *>(w.ActiveChild());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->lblPageNo->text(), QStringLiteral("2"));
 }
 
 TEST_F(MainWindowTest, EntryReturnsToTheEntryWindowAndReleasesTheSearch)
