@@ -3,6 +3,7 @@
 #include "entry/BirthFields.h"
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
+#include "report/mdiMother.h"
 #include "platform/gui/Help.h"
 #include "startup/frmAbout.h"
 #include "startup/frmStatus.h"
@@ -361,6 +362,10 @@ QFrame *frmLogin::buildStep4()
 
 void frmLogin::Load()
 {
+    // The main window's Entry command comes back here; a search opens it.
+    SetEntryWindow(this);
+    if (!ShowResults)
+        ShowResults = ShowResultsAfterSearch;
     SetDefaults();
     for (PlaceFields *p : {muhuPlace, personPlace, boyPlace, galPlace})
         p->fillCountries();
