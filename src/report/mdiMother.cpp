@@ -500,7 +500,8 @@ void mdiMother::ExitCommand()
     Globals::PersonPlanets.reset();
     Globals::BoyPlanets.reset();
     Globals::GirlPlanets.reset();
-    close();
+    if (!close())
+        return;
     // Closing ran the Entry command; the program ends instead.
     if (QWidget *entry = Session::EntryWindow())
         entry->hide();
@@ -708,6 +709,8 @@ void mdiMother::HideActiveChild()
 
 void mdiMother::SetTopicIndex(int index)
 {
+    if (index < 0 || index >= cmbTopic->count())
+        return;
     if (cmbTopic->currentIndex() == index)
         cmbTopic_Click(index);
     else
