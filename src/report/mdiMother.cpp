@@ -43,14 +43,17 @@ QPointer<mdiMother> &instance()
     return w;
 }
 
+void loadPage(QWidget &page)
+{
+    if (auto *cover = qobject_cast<frmMuhuCover *>(&page))
+        cover->Load();
+    else if (auto *text = qobject_cast<frmMuhuTxt *>(&page))
+        text->Load();
+}
+
 mdiMother::PageLoader &pageLoader()
 {
-    static mdiMother::PageLoader loader = [](QWidget &page) {
-        if (auto *cover = qobject_cast<frmMuhuCover *>(&page))
-            cover->Load();
-        else if (auto *text = qobject_cast<frmMuhuTxt *>(&page))
-            text->Load();
-    };
+    static mdiMother::PageLoader loader = loadPage;
     return loader;
 }
 
@@ -132,7 +135,7 @@ mdiMother &mdiMother::LoadWindow()
     return *instance();
 }
 
-void mdiMother::SetPageLoader(PageLoader loader) { pageLoader() = std::move(loader); }
+void mdiMother::SetPageLoader(PageLoader loader) { pageLoader() = loader ? std::move(loader) : loadPage; }
 
 void mdiMother::SetSettingsWindows(SettingsWindows windows) { settingsWindows() = std::move(windows); }
 
@@ -497,7 +500,8 @@ void mdiMother::ExitCommand()
     Globals::PersonPlanets.reset();
     Globals::BoyPlanets.reset();
     Globals::GirlPlanets.reset();
-    close();
+    if (!close())
+        return;
     // Closing ran the Entry command; the program ends instead.
     if (QWidget *entry = Session::EntryWindow())
         entry->hide();
@@ -668,8 +672,7 @@ QWidget *mdiMother::ShowPage(int index)
         QMdiSubWindow *sub = mdiArea->addSubWindow(page, Qt::SubWindow | Qt::FramelessWindowHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         placePage(sub);
-        if (pageLoader())
-            pageLoader()(*page);
+        pageLoader()(*page);
         placePage(sub);
     }
     auto *sub = qobject_cast<QMdiSubWindow *>(page->parentWidget());
@@ -706,6 +709,8 @@ void mdiMother::HideActiveChild()
 
 void mdiMother::SetTopicIndex(int index)
 {
+    if (index < 0 || index >= cmbTopic->count())
+        return;
     if (cmbTopic->currentIndex() == index)
         cmbTopic_Click(index);
     else

@@ -32,7 +32,7 @@ public:
     static mdiMother &LoadWindow();
 
     // How a report page builds itself once it is loaded (its Load); tests
-    // put pages up without a search behind them.
+    // put pages up without a search behind them. Null restores the pages' own.
     using PageLoader = std::function<void(QWidget &page)>;
     static void SetPageLoader(PageLoader loader);
 

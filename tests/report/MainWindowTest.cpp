@@ -3,6 +3,7 @@
 #include "calc/clsGochara.h"
 #include "calc/clsPlanets.h"
 #include "controls/BottomBar.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
@@ -186,6 +187,11 @@ TEST_F(MainWindowTest, StepsStopAtTheEndsOfTheList)
     w.SetTopicIndex(1);
     w.mnuNavNext->trigger();
     expectTopicShown(w, 1);
+    // An index outside the list leaves the views as they are.
+    for (int outside : {-1, 2}) {
+        SelectTopic(outside);
+        expectTopicShown(w, 1);
+    }
 }
 
 TEST_F(MainWindowTest, ThePageNumberLabelOfTheShownPageCarriesTheTopicNumber)
@@ -329,6 +335,19 @@ TEST_F(MainWindowTest, ANewWindowStartsInTheEntryState)
     EXPECT_EQ(w.bBar->ItemCount(), 0);
     EXPECT_FALSE(w.mnuHelpSearch->isVisible());
     EXPECT_FALSE(w.mnuFileExHTML->isVisible());
+    // Without a result the bar toggles and the topic list are not offered.
+    emit w.mnuView->aboutToShow();
+    for (QAction *a : {w.mnuViewBotBar, w.mnuViewToolbar, w.mnuViewTopicList})
+        EXPECT_FALSE(a->isEnabled());
+    EXPECT_TRUE(w.mnuViewStatus->isEnabled());
+}
+
+TEST_F(MainWindowTest, ActivatingTheWindowRecordsTheProgramFolder)
+{
+    removeSetting(Keys::InstPath);
+    mdiMother &w = search();
+    activate(&w);
+    EXPECT_EQ(ReadSetting(Keys::InstPath), Folders::programDir());
 }
 
 TEST_F(MainWindowTest, ViewTogglesFlipTheBarsAndRememberTheChoice)
