@@ -76,7 +76,13 @@ def muhurtha(code, name, category, pred, n, t=None, d=None, l=None, m=None,
         items += ["%s:%d" % (lcode, x) for x in l]
     if m:
         items += ["%s:%d" % (mcode, x) for x in m]
-    items += list(good) + list(faults)
+    good = list(good)
+    # The attainable score finds a code by a plain text search of the best
+    # moment's elements, where "SD" is found inside "SSD"; where both yogas
+    # would be listed, the stronger one stands alone.
+    if "SSD" in good and "SD" in good:
+        good.remove("SD")
+    items += good + list(faults)
     return dict(code=code, name=name, category=category, pred=pred, val=items,
                 heading=heading or name)
 
@@ -284,7 +290,7 @@ CATALOGUE = [
              faults=USUAL),
     muhurtha("MUNDAN", "First Tonsure (Mundan)", "BIRTHRITES", "SANSKARNAK",
              n=[1, 5, 7, 8, 13, 14, 22, 23, 27], t=bright(2, 3, 5, 7, 10, 11, 13),
-             tcode="SP", d=[2, 4, 5, 6], l=[2, 3, 4, 6, 7, 10, 12],
+             tcode="SP", d=[2, 4, 5, 6], l=[2, 3, 4, 6, 7, 10, 12], m=[10, 11, 1, 2, 3],
              good=PERSONAL + ["UTTARAYAN", "SD"], faults=USUAL + GREAT_RITE),
     muhurtha("KARNAVEDHA", "Ear Piercing (Karnavedha)", "BIRTHRITES", "SANSKARNAK",
              n=[1, 5, 7, 8, 13, 14, 17, 22, 23, 27], t=both(2, 3, 5, 6, 7, 10, 11, 12, 13),
@@ -293,7 +299,7 @@ CATALOGUE = [
     muhurtha("UPANAYANA", "Sacred Thread Ceremony (Upanayana)", "BIRTHRITES", "UPANAYANANAK",
              n=[1, 4, 5, 7, 8, 12, 13, 14, 15, 17, 21, 22, 23, 24, 26, 27],
              t=bright(2, 3, 5, 7, 10, 13), tcode="SP", d=[2, 4, 5, 6],
-             l=[1, 2, 3, 4, 6, 7, 11], m=[10, 11, 12, 1, 2],
+             l=[1, 2, 3, 4, 6, 7, 11], m=[10, 11, 1, 2, 3],
              good=PERSONAL + ["UTTARAYAN", "SD", "SSD"],
              faults=USUAL + GREAT_RITE + ["LAGNASHUDDHI"]),
     muhurtha("NISHKRAMANA", "First Outing of the Child (Nishkramana)", "BIRTHRITES",
@@ -540,8 +546,8 @@ ELEMENT_TEXTS = {
                    "of equal declination, a fault especially for marriage.",
     "YUTIDOSHA": "Yuti dosha is present: the Moon shares its nakshatra with a malefic or "
                  "with Venus, which afflicts the star of the moment.",
-    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the sign that the texts "
-                    "watch opposite the lagna, disturbing the union the moment stands for.",
+    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the sign that the jamitra "
+                    "rule watches from the lagna, disturbing the union the moment stands for.",
     "EKARGALADOSHA": "Ekargala dosha is present: the yoga of the day forms a bar that "
                      "obstructs the work.",
     "UPAGRAHADOSHA": "Upagraha dosha is present: counted from the Sun's nakshatra, the "

@@ -39,6 +39,14 @@ QString degMin(int packed)
 
 } // namespace
 
+QLabel *BuddyLabel(const QString &text, QWidget *buddy)
+{
+    // The label's access key moves the focus to its field.
+    auto *label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
 PlaceFields::PlaceFields(QWidget *parent, const QString &prefix) : QObject(parent)
 {
     // Field names follow the window's own: cmbMuhuCountry, txtMuhuLati, ...
@@ -65,9 +73,9 @@ PlaceFields::PlaceFields(QWidget *parent, const QString &prefix) : QObject(paren
 int PlaceFields::addTo(QGridLayout *grid, int row)
 {
     auto *parent = grid->parentWidget();
-    grid->addWidget(new QLabel(QStringLiteral("Co&untry:"), parent), row, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("Co&untry:"), country), row, 0);
     grid->addWidget(country, row, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("&Place:"), parent), ++row, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("&Place:"), city), ++row, 0);
     grid->addWidget(city, row, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Latitude"), parent), ++row, 0);
     grid->addWidget(lati, row, 1);

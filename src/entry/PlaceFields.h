@@ -7,7 +7,11 @@
 #include <QObject>
 
 class QGridLayout;
+class QLabel;
 class QWidget;
+
+// A label whose access key (the letter after "&") focuses `buddy`.
+QLabel *BuddyLabel(const QString &text, QWidget *buddy);
 
 class PlaceFields : public QObject {
     Q_OBJECT

@@ -3,8 +3,11 @@
 #include "entry/BirthFields.h"
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
+#include "report/mdiMother.h"
 #include "platform/gui/Help.h"
 #include "startup/frmAbout.h"
+#include "startup/frmStatus.h"
+#include "platform/Progress.h"
 #include "startup/StartupChecks.h"
 #include "startup/records/LanguageDB.h"
 #include "startup/records/clsIni.h"
@@ -214,11 +217,11 @@ QFrame *frmLogin::buildStep2()
     muhuTo = new BirthTime(framMuhuTimeRange);
     muhuFrom->time->setObjectName(QStringLiteral("txtMuhDTFrom"));
     muhuTo->time->setObjectName(QStringLiteral("txtMuhDTTo"));
-    timeGrid->addWidget(new QLabel(QStringLiteral("T&ime From:"), framMuhuTimeRange), 0, 0);
+    timeGrid->addWidget(BuddyLabel(QStringLiteral("T&ime From:"), muhuFrom->time), 0, 0);
     timeGrid->addWidget(muhuFrom->time, 0, 1);
     timeGrid->addWidget(muhuFrom->am, 0, 2);
     timeGrid->addWidget(muhuFrom->pm, 0, 3);
-    timeGrid->addWidget(new QLabel(QStringLiteral("T&o"), framMuhuTimeRange), 1, 0);
+    timeGrid->addWidget(BuddyLabel(QStringLiteral("T&o"), muhuTo->time), 1, 0);
     timeGrid->addWidget(muhuTo->time, 1, 1);
     timeGrid->addWidget(muhuTo->am, 1, 2);
     timeGrid->addWidget(muhuTo->pm, 1, 3);
@@ -231,9 +234,9 @@ QFrame *frmLogin::buildStep2()
     dtMuhuDate->setCalendarPopup(true);
     muhuMoment = new BirthTime(framMuhuCheck);
     muhuMoment->time->setObjectName(QStringLiteral("txtMuhuBTime"));
-    checkGrid->addWidget(new QLabel(QStringLiteral("&Date:"), framMuhuCheck), 0, 0);
+    checkGrid->addWidget(BuddyLabel(QStringLiteral("&Date:"), dtMuhuDate), 0, 0);
     checkGrid->addWidget(dtMuhuDate, 0, 1, 1, 3);
-    checkGrid->addWidget(new QLabel(QStringLiteral("&Time:"), framMuhuCheck), 1, 0);
+    checkGrid->addWidget(BuddyLabel(QStringLiteral("&Time:"), muhuMoment->time), 1, 0);
     checkGrid->addWidget(muhuMoment->time, 1, 1);
     checkGrid->addWidget(muhuMoment->am, 1, 2);
     checkGrid->addWidget(muhuMoment->pm, 1, 3);
@@ -264,7 +267,7 @@ QFrame *frmLogin::buildStep3()
     cmbPerson->setObjectName(QStringLiteral("cmbPerson"));
     cmbPerson->setEditable(true);
     cmbPerson->setInsertPolicy(QComboBox::NoInsert);
-    grid->addWidget(new QLabel(QStringLiteral("&Name:"), panel), 0, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("&Name:"), cmbPerson), 0, 0);
     grid->addWidget(cmbPerson, 0, 1, 1, 3);
     optMale = new QRadioButton(QStringLiteral("&Male"), panel);
     optFemale = new QRadioButton(QStringLiteral("&Female"), panel);
@@ -359,6 +362,10 @@ QFrame *frmLogin::buildStep4()
 
 void frmLogin::Load()
 {
+    // The main window's Entry command comes back here; a search opens it.
+    SetEntryWindow(this);
+    if (!ShowResults)
+        ShowResults = ShowResultsAfterSearch;
     SetDefaults();
     for (PlaceFields *p : {muhuPlace, personPlace, boyPlace, galPlace})
         p->fillCountries();
@@ -623,16 +630,50 @@ void frmLogin::GenerateClicked()
             ShowStep(m_curCategory.toUpper() == QLatin1String("MARRIAGE") ? 4 : 3);
         break;
     default:
-        if (m_curMuhuName.isEmpty())
+        // No muhurtha chosen, or a field that cannot go into a birth record:
+        // stay on this step.
+        if (m_curMuhuName.isEmpty() || !CheckFieldsForSearch())
             return;
         hide();
         setEnabled(false);
+        bool searched = true;
         if (GenerateResults)
             GenerateResults(*this);
-        ShowStep(1);
+        else
+            searched = RunSearch();
         setEnabled(true);
+        if (searched)
+            ShowStep(1);
+        else
+            show();
         break;
     }
+}
+
+bool frmLogin::RunSearch()
+{
+    // The search runs under the progress window, which the engine's loop
+    // lets repaint; nothing thrown by a calculation may leave this handler.
+    auto status = std::make_shared<frmStatus>();
+    status->MuhurthaStatus();
+    ProgressSink::set(status);
+    bool done = false;
+    try {
+        status->show();
+        done = PrepareMuhurtha();
+    } catch (const std::exception &e) {
+        Messages::show(QString::fromLocal8Bit(e.what()), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok,
+                       Messages::Icon::Critical);
+    } catch (const ConversionError &e) {
+        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Critical);
+    }
+    ProgressSink::set(nullptr);
+    status->close();
+    if (!done)
+        return false;
+    if (ShowResults)
+        ShowResults();
+    return true;
 }
 
 void frmLogin::BackClicked()

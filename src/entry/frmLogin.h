@@ -103,8 +103,13 @@ public:
     QFrame *frmMatch = nullptr;
 
     // The hook that runs the search and opens the result window; the step
-    // machine calls it at step 3 or 4.
+    // machine calls it at step 3 or 4. Unset, RunSearch runs.
     std::function<void(frmLogin &)> GenerateResults;
+    // What opens the result window after a search.
+    std::function<void()> ShowResults;
+    // Checks the fields and runs the search under the progress window; false
+    // when a field or an error stopped it (the entry window is shown again).
+    bool RunSearch();
 
     // The step machine's click on Generate and Back, and the exit button.
     void GenerateClicked();

@@ -6,6 +6,8 @@
 #include "entry/frmLogin.h"
 
 #include "calc/clsPlanets.h"
+#include "muhurtha/clsMuhurtha.h"
+#include "platform/Numbers.h"
 #include "platform/Messages.h"
 #include "startup/records/Globals.h"
 #include "startup/records/StringTable.h"
@@ -127,6 +129,7 @@ bool frmLogin::CheckFieldsForSearch()
 
 void frmLogin::InitPlanetObjects()
 {
+    CurrentMuhurtha().setPlanets(newChart(true));
     Globals::PersonPlanets.reset();
     Globals::BoyPlanets.reset();
     Globals::GirlPlanets.reset();
@@ -171,4 +174,36 @@ void frmLogin::SetMuhurthaMoment()
     copyPlace(p, *muhuPlace, muhuPlace->city->currentText());
     p.setSex(1);
     m_momentChart->Calculate();
+}
+
+namespace {
+// The hh.mm text of a time field as the engine takes it: "06.30" gives 6.3.
+double hhmm(const BirthTime &t) { return Num::toDouble(t.time->text()); }
+} // namespace
+
+bool frmLogin::PrepareMuhurtha()
+{
+    if (!CheckFieldsForSearch())
+        return false;
+    Globals::IsMarriage = m_curCategory.toUpper() == QLatin1String("MARRIAGE");
+    InitPlanetObjects();
+    if (Globals::IsMarriage) {
+        SetCoupleFromForm();
+        Globals::BoyPlanets->Calculate();
+        Globals::GirlPlanets->Calculate();
+    } else {
+        SetPersonFromForm();
+        Globals::PersonPlanets->Calculate();
+    }
+    SetMuhurthaMoment();
+    const QDateTime start(dtMuhuFrom->date(), QTime::currentTime());
+    const QDateTime end(dtMuhuTo->date(), QTime::currentTime());
+    if (optMuhuRange->isChecked())
+        CurrentMuhurtha().CheckMuhurtha(m_curMuhuName, m_curCategory, start, end, hhmm(*muhuFrom), hhmm(*muhuTo),
+                                        *m_momentChart);
+    else if (optMuhuCheck->isChecked())
+        CurrentMuhurtha().CheckMuhuMoment(m_curMuhuName, m_curCategory, *m_momentChart);
+    else
+        return false;
+    return true;
 }

@@ -1,14 +1,61 @@
 #include "report/frmMuhuTxt.h"
 
+#include "muhurtha/clsMuhurtha.h"
+#include "platform/gui/Twips.h"
+#include "report/MuhuAnalysisWriter.h"
+#include "report/ReportGuard.h"
+#include "startup/records/Globals.h"
+
+#include <QLabel>
+#include <QTextEdit>
+
 frmMuhuTxt::frmMuhuTxt(QWidget *parent) : QWidget(parent)
 {
+    setWindowTitle(QStringLiteral("Muhurtha Predictions"));
+    rtfText = new QTextEdit(this);
+    rtfText->setObjectName(QStringLiteral("rtfText"));
+    rtfText->setReadOnly(true);
+    rtfText->setAcceptRichText(false);
+    lblPageNo = new QLabel(this);
+    lblPageNo->setObjectName(QStringLiteral("lblPageNo"));
+    lblPageNo->hide();
+    resize(Twips::toPixels(12240), Twips::toPixels(15840));
 }
+
+frmMuhuTxt::~frmMuhuTxt() = default;
 
 void frmMuhuTxt::Load()
 {
+    RunReportStep(QStringLiteral("Muhurtha Analysis"), [this] {
+        clsMuhurtha &engine = CurrentMuhurtha();
+        m_textChart = engine.Planets();
+        MuhuAnalysisInput input;
+        input.textChart = m_textChart.get();
+        input.muhuCode = engine.MuhuCode();
+        input.muhuElements = engine.MuhuElements();
+        input.fructElems = engine.BestMuhuFructElems();
+        input.percent = engine.BestMuhuPercent();
+        input.prediCode = engine.GetMuhuPrediCode(engine.MuhuCode());
+        Load(input);
+    });
+}
+
+void frmMuhuTxt::Load(const MuhuAnalysisInput &input)
+{
+    rtfText->clear();
+    RunReportStep(QStringLiteral("Muhurtha Analysis"), [&] { MuhuAnalysisWriter(rtfText, input).Write(); });
+    rtfText->moveCursor(QTextCursor::Start);
 }
 
 void frmMuhuTxt::setPageNo(int number)
 {
-    Q_UNUSED(number);
+    lblPageNo->setText(QString::number(number));
+}
+
+void frmMuhuTxt::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int left = Twips::toPixels(200);
+    rtfText->setGeometry(left, 0, qMax(0, width() - Twips::toPixels(320)),
+                         qMax(0, height() - Twips::toPixels(500)));
 }

@@ -181,6 +181,25 @@ TEST_F(MuhuCatalogue, EveryCodeHasOneScoreRowAndTheAttainableScoreIsReachable)
     }
 }
 
+TEST_F(MuhuCatalogue, NoCodeThatCountsOnlyWhenPresentHidesInsideAnother)
+{
+    // The attainable score looks for a code by a plain text search of the
+    // best moment's elements: a code found inside another listed one ("SD"
+    // in "SSD") would be counted although absent.
+    for (const Muhurtha &m : muhurthas) {
+        const QStringList codes = m.elements.split(QLatin1Char(','));
+        for (const QString &inner : codes) {
+            const bool always = rules->scalar(QStringLiteral("SELECT maxeffect FROM SCORE WHERE element = ?"),
+                                              {inner}).toInt() != 0;
+            if (always)
+                continue;
+            for (const QString &outer : codes)
+                EXPECT_FALSE(outer != inner && outer.contains(inner))
+                    << m.code.toStdString() << ": " << inner.toStdString() << " in " << outer.toStdString();
+        }
+    }
+}
+
 TEST_F(MuhuCatalogue, CaptionsAndNamesOfTheMuhurthaCategoryExist)
 {
     for (const char *head : {"Muhurtha", "MuhuResult", "MuhuDet", "BestMuhurtha"})

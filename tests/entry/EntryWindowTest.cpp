@@ -1,4 +1,7 @@
+#include "calc/clsPlanets.h"
 #include "controls/ImageButton.h"
+#include "muhurtha/clsMuhurtha.h"
+#include "startup/records/clsPerson.h"
 #include "entry/BirthFields.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
@@ -167,6 +170,108 @@ TEST(PlaceFields, GmtRuleAndChecks)
     EXPECT_TRUE(PlaceFields::validLatitude(QStringLiteral("090:30")));
     EXPECT_FALSE(PlaceFields::validLatitude(QStringLiteral("091:00")));
     EXPECT_FALSE(PlaceFields::validLatitude(QStringLiteral("___:__")));
+}
+
+} // namespace
+
+namespace {
+
+// Types a person's birth data into the step-3 or step-4 fields.
+void typePerson(QComboBox *name, QLineEdit *date, BirthTime *time, const char *who, const char *when, const char *at)
+{
+    name->setCurrentText(QString::fromLatin1(who));
+    date->setText(QString::fromLatin1(when));
+    time->time->setText(QString::fromLatin1(at));
+    time->leave();
+}
+
+class GenerateTest : public EntryWindowTest {};
+
+TEST_F(GenerateTest, SpanSearchFromTheWindowFindsAMomentInTheSpan)
+{
+    window->show();
+    ASSERT_GT(window->tvwMuhuList->topLevelItemCount(), 0);
+    QTreeWidgetItem *second = window->tvwMuhuList->topLevelItem(1);
+    window->tvwMuhuList->setCurrentItem(second);
+    emit window->tvwMuhuList->itemClicked(second, 0);
+    const QString chosen = second->text(0);
+    EXPECT_EQ(window->CurMuhuName(), chosen);
+
+    click(window->CmdGenerate); // to step 2
+    window->dtMuhuFrom->setDate(QDate(2025, 3, 1));
+    window->dtMuhuTo->setDate(QDate(2025, 3, 3));
+    window->muhuFrom->time->setText(QStringLiteral("06.00"));
+    window->muhuTo->time->setText(QStringLiteral("18.00"));
+    click(window->CmdGenerate); // to step 3
+    ASSERT_EQ(window->CurrentStep(), 3);
+    typePerson(window->cmbPerson, window->txtBDate, window->personTime, "Ravi O'Neil", "15/08/1990", "14.30");
+    bool opened = false;
+    window->ShowResults = [&] { opened = true; };
+    click(window->CmdGenerate);
+
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(window->CurrentStep(), 1); // hidden at step 1, category and muhurtha kept
+    EXPECT_EQ(window->CurMuhuName(), chosen);
+    EXPECT_FALSE(Globals::IsMarriage);
+    ASSERT_TRUE(Globals::PersonPlanets);
+    EXPECT_EQ(Globals::PersonPlanets->clsPerson().Name(), QStringLiteral("Ravi O'Neil"));
+    EXPECT_EQ(Globals::PersonPlanets->clsPerson().Hour(), QStringLiteral("14"));
+    EXPECT_EQ(Globals::PersonPlanets->clsPerson().AMPM(), QStringLiteral("2"));
+    EXPECT_EQ(Globals::PersonPlanets->clsPerson().GMTDIFF().trimmed(), QStringLiteral("5.5"));
+    clsMuhurtha &engine = CurrentMuhurtha();
+    EXPECT_EQ(engine.MuhuName(), chosen);
+    const QDate best = engine.BestMuhuDate().date();
+    EXPECT_GE(best, QDate(2025, 3, 1));
+    EXPECT_LE(best, QDate(2025, 3, 3));
+    EXPECT_GE(engine.GetBestDayMuhusCount(), 1);
+}
+
+TEST_F(GenerateTest, MarriageOnTheMomentPath)
+{
+    window->show();
+    click(window->flpBack);
+    window->SelectCategory(QStringLiteral("Marriage"));
+    click(window->CmdGenerate); // step 2
+    window->optMuhuCheck->click();
+    window->dtMuhuDate->setDate(QDate(2025, 11, 20));
+    window->muhuMoment->time->setText(QStringLiteral("10.15"));
+    window->muhuMoment->leave();
+    click(window->CmdGenerate); // step 4: a moment is not compared with the span
+    ASSERT_EQ(window->CurrentStep(), 4);
+    typePerson(window->cmbBoyName, window->txtBoyDate, window->boyTime, "Arjun", "02/02/1995", "06.10");
+    typePerson(window->cmbGalName, window->txtGalDate, window->galTime, "Meera", "09/09/1996", "21.45");
+    window->ShowResults = [] {};
+    click(window->CmdGenerate);
+
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_TRUE(Globals::IsMarriage);
+    EXPECT_FALSE(Globals::PersonPlanets);
+    ASSERT_TRUE(Globals::BoyPlanets && Globals::GirlPlanets);
+    EXPECT_EQ(Globals::BoyPlanets->clsPerson().Sex(), QStringLiteral("1"));
+    EXPECT_EQ(Globals::GirlPlanets->clsPerson().Sex(), QStringLiteral("2"));
+    const clsMuhurtha &engine = CurrentMuhurtha();
+    EXPECT_EQ(engine.BestMuhuDate().date(), QDate(2025, 11, 20));
+    EXPECT_EQ(engine.BestMuhuTime(), QStringLiteral("10.15"));
+    EXPECT_EQ(window->MomentChart()->clsPerson().Name(), QStringLiteral("Muhurtha"));
+    EXPECT_EQ(window->MomentChart()->clsPerson().AMPM(), QStringLiteral("1"));
+}
+
+TEST_F(GenerateTest, AnUnfilledFieldStopsTheSearchWithItsMessage)
+{
+    window->show();
+    window->ShowStep(3);
+    window->txtBDate->setText(QStringLiteral("15/08/1990"));
+    window->personTime->time->setText(QStringLiteral("14.30"));
+    window->personPlace->lati->setText(QString());
+    bool opened = false;
+    window->ShowResults = [&] { opened = true; };
+    click(window->CmdGenerate);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Latitude"));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(window->CurrentStep(), 3);
+    EXPECT_TRUE(window->isVisible());
 }
 
 } // namespace

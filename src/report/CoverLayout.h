@@ -1,0 +1,28 @@
+#pragma once
+#include "report/PageModel.h"
+
+#include <QStringList>
+
+// The design of the cover page: every control with its place, design font
+// and design text, before the page is filled. Second-person controls start
+// hidden.
+namespace CoverLayout {
+
+// 8.5 x 11 inches.
+constexpr double PageWidth = 12240;
+constexpr double PageHeight = 15840;
+
+PageModel Build();
+
+// Rows of a person, top to bottom: caption and value label of each, with
+// "Per1" standing for the person ("Per1" or "Per2").
+struct PersonRow {
+    QString caption;
+    QString value;
+};
+QList<PersonRow> PersonRows(const QString &person);
+
+// The footer's design text.
+QString FooterText();
+
+} // namespace CoverLayout

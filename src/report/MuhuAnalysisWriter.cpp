@@ -1,0 +1,192 @@
+#include "report/MuhuAnalysisWriter.h"
+
+#include "calc/clsPlanets.h"
+#include "platform/Numbers.h"
+#include "startup/Functions2.h"
+#include "startup/records/Common.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTextCharFormat>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+struct HeadPair {
+    const char *favourable;
+    const char *unfavourable;
+};
+
+// Heads of the explanations in category MUHUPRED; a code that is missing
+// here has no explanation ("N" is read under the prediction code).
+HeadPair headsOf(const QString &code)
+{
+    static const QHash<QString, HeadPair> table = {
+        {"T", {"TITHIGOOD", "TITHIBAD"}},       {"KP", {"TITHIGOOD", "TITHIBAD"}},
+        {"SP", {"TITHIGOOD", "TITHIBAD"}},      {"D", {"GOODDAY", "BADDAY"}},
+        {"D2", {"GOODDAY", "BADDAY"}},          {"L", {"LAGNAGOOD", "LAGNABAD"}},
+        {"L2", {"LAGNAGOOD", "LAGNABAD"}},      {"M12", {"MOONGOOD", "MOONBAD"}},
+        {"TG", {"TARAGOOD", "TARABAD"}},        {"M", {"MAASGOOD", "MAASBAD"}},
+        {"MN", {"MAASGOOD", "MAASBAD"}},        {"MDIR", {"MOONDIRGOOD", "MOONDIRBAD"}},
+        {"LAGNASHUDDHI", {"LAGNASHUDDHIGOOD", "LAGNASHUDDHIBAD"}},
+        {"SD", {"SIDDHIYOGA", "SIDDHIYOGA"}},   {"SSD", {"SARVARTHSIDDHI", "SARVARTHSIDDHI"}},
+        {"DP", {"DWIPUSHKAR", "DWIPUSHKAR"}},   {"DP2", {"DWIPUSHKAR", "DWIPUSHKAR"}},
+        {"TP", {"TRIPUSHKAR", "TRIPUSHKAR"}},   {"TP2", {"TRIPUSHKAR", "TRIPUSHKAR"}},
+        {"PH", {"PANCHAKYOGA", "PANCHAKYOGA"}},
+    };
+    const auto it = table.find(code);
+    if (it != table.end())
+        return *it;
+    return {nullptr, nullptr};
+}
+
+bool hasOwnHead(const QString &code)
+{
+    static const QSet<QString> codes = {
+        "UTTARAYAN",     "BHADRA",          "BHADRABAD",     "RIKTABAD",     "DISHASHULA",
+        "VISHDAY",       "VISHTITHI",       "JUPVENCOMBUST", "VEDHANAK",     "LATTADOSHA",
+        "PAATDOSHA",     "KRANTISAMYA",     "YUTIDOSHA",     "JAMITRADOSHA", "EKARGALADOSHA",
+        "UPAGRAHADOSHA", "TITHIDAGDHADOSHA", "EARTHSLEEPING", "RAHUKAAL",    "HARISHAYAN",
+        "KHARMAAS"};
+    return codes.contains(code);
+}
+
+} // namespace
+
+MuhuAnalysisWriter::MuhuAnalysisWriter(QTextEdit *text, const MuhuAnalysisInput &input)
+    : m_text(text), m_in(input)
+{
+}
+
+void MuhuAnalysisWriter::Write()
+{
+    if (!m_text || !m_in.textChart)
+        return;
+    const QString dash = GetLangSymbol(4, m_in.textChart->GetTxtDB());
+    SetHeadingStyle(m_text);
+    insert(Enters(1) + general("Muhurtha", "Muhurtha") + " " + dash + " " + muhu(m_in.muhuCode, "Muhuname") +
+           Enters(1));
+    SetSubHeadStyle(m_text);
+    insert(Enters(1) + general("MuhuResult", "Muhurtha"));
+    insert(Enters(1) + general("Score", "Gen") + " " + dash + " ");
+    QTextCharFormat number;
+    number.setFontFamilies({QStringLiteral("Arial")});
+    number.setFontPointSize(12);
+    m_text->mergeCurrentCharFormat(number);
+    insert(Num::plain(m_in.percent) + " ");
+    SetSubHeadStyle(m_text);
+    insert(general("Percent", "Gen") + Enters(2));
+    AddScoreText();
+    AddElementTexts();
+}
+
+int MuhuAnalysisWriter::ScoreBand(double percent)
+{
+    const long long r = Num::roundHalfEven(percent);
+    const long long band = 10 * (r / 10 + 1);
+    return int(qMin<long long>(band, 100));
+}
+
+void MuhuAnalysisWriter::AddScoreText()
+{
+    SetNormalStyle(m_text);
+    insert(muhu(QString::number(ScoreBand(m_in.percent)), "Muhuscore") + Enters(2));
+}
+
+void MuhuAnalysisWriter::AddElementTexts()
+{
+    for (const QString &code : m_in.muhuElements.split(QLatin1Char(',')))
+        AddElementReport(code);
+}
+
+void MuhuAnalysisWriter::AddElementReport(const QString &code)
+{
+    long score = 0;
+    if (GetElementScore(m_in.fructElems, code, &score)) {
+        AddElementHeading(code);
+        AddElementText(score > 0, code);
+    } else if (IsReportedWhenAbsent(code)) {
+        AddElementHeading(code);
+        AddElementText(false, code);
+    }
+}
+
+void MuhuAnalysisWriter::AddElementHeading(const QString &code)
+{
+    SetSubHeadStyle(m_text);
+    insert(muhu(code, "MuhuElems") + Enters(1));
+}
+
+bool MuhuAnalysisWriter::IsReportedWhenAbsent(const QString &code)
+{
+    static const QStringList codes = {"T",   "N",  "D",  "D2", "L",    "L2", "M12",
+                                      "TG",  "M",  "KP", "SP", "MDIR", "MN", "LAGNASHUDDHI"};
+    return codes.contains(code, Qt::CaseSensitive);
+}
+
+// Entries read "code-score:", a negative score "code--5:". An entry starts
+// at the beginning or after a ":", so "D" is not found inside "SD-10:".
+bool MuhuAnalysisWriter::GetElementScore(const QString &fructElems, const QString &code, long *score)
+{
+    if (code.isEmpty())
+        return false;
+    const QString key = code + QLatin1Char('-');
+    for (const QString &entry : fructElems.split(QLatin1Char(':'))) {
+        if (!entry.startsWith(key))
+            continue;
+        bool ok = false;
+        const long long value = Num::toLong(entry.mid(key.size()), &ok);
+        if (score)
+            *score = ok ? long(value) : 0;
+        return true;
+    }
+    return false;
+}
+
+QString MuhuAnalysisWriter::GetElementTextHead(bool favourable, const QString &code, const QString &prediCode)
+{
+    if (code == QLatin1String("N"))
+        return prediCode;
+    if (hasOwnHead(code))
+        return code;
+    const HeadPair heads = headsOf(code);
+    const char *head = favourable ? heads.favourable : heads.unfavourable;
+    return head ? QString::fromLatin1(head) : QString();
+}
+
+QString MuhuAnalysisWriter::GetElementTextCategory(bool favourable, const QString &code)
+{
+    if (code == QLatin1String("N"))
+        return favourable ? QStringLiteral("NAKGOOD") : QStringLiteral("NAKBAD");
+    return QStringLiteral("MUHUPRED");
+}
+
+void MuhuAnalysisWriter::AddElementText(bool favourable, const QString &code)
+{
+    const QString head = GetElementTextHead(favourable, code, m_in.prediCode);
+    const QString category = GetElementTextCategory(favourable, code);
+    if (head.isEmpty() || category.isEmpty())
+        return;
+    SetNormalStyle(m_text);
+    insert(muhu(head, category) + Enters(2));
+}
+
+QString MuhuAnalysisWriter::general(const char *head, const char *category) const
+{
+    return m_in.textChart->GetHeadValue(1, QString::fromLatin1(head), QString::fromLatin1(category)).toString();
+}
+
+QString MuhuAnalysisWriter::muhu(const QString &head, const QString &category) const
+{
+    return m_in.textChart->GetHeadValue(10, head, category).toString();
+}
+
+// The control keeps one line break per CR LF pair.
+void MuhuAnalysisWriter::insert(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_text->insertPlainText(t);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+
+class QTextEdit;
+class clsPlanets;
+
+// What the analysis text is made of: the last search's result and the chart
+// through which the report language's texts are read.
+struct MuhuAnalysisInput {
+    const clsPlanets *textChart = nullptr;
+    QString muhuCode;
+    QString muhuElements; // element codes separated by ","
+    QString fructElems;   // "code-score:" per element present at the best moment
+    QString prediCode;    // the muhurtha's prediction code, "" when it has none
+    double percent = 0;
+};
+
+// Writes the analysis of the best muhurtha into a rich-text control at its
+// caret: heading, score line, score band text, then each element's title
+// with its favourable or unfavourable explanation.
+class MuhuAnalysisWriter {
+public:
+    MuhuAnalysisWriter(QTextEdit *text, const MuhuAnalysisInput &input);
+
+    void Write();
+
+    // The score band of a percentage: the next multiple of ten above it, at
+    // most 100 (80 gives 90, 99.6 gives 100).
+    static int ScoreBand(double percent);
+    // Whether the element has an entry of its own in the FructElems text;
+    // its score (the first entry's) goes to `score`.
+    static bool GetElementScore(const QString &fructElems, const QString &code, long *score);
+    static bool IsReportedWhenAbsent(const QString &code);
+    static QString GetElementTextHead(bool favourable, const QString &code, const QString &prediCode);
+    static QString GetElementTextCategory(bool favourable, const QString &code);
+
+private:
+    void AddScoreText();
+    void AddElementTexts();
+    void AddElementReport(const QString &code);
+    void AddElementHeading(const QString &code);
+    void AddElementText(bool favourable, const QString &code);
+
+    QString general(const char *head, const char *category) const;
+    QString muhu(const QString &head, const QString &category) const;
+    void insert(const QString &text);
+
+    QTextEdit *m_text;
+    MuhuAnalysisInput m_in;
+};

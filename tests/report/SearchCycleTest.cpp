@@ -1,0 +1,114 @@
+// A whole search cycle as the user goes through it: the entry window runs a
+// search, the main window shows its two pages, Entry goes back, and the next
+// search shows a result again.
+#include "controls/ImageButton.h"
+#include "entry/BirthFields.h"
+#include "entry/frmLogin.h"
+#include "muhurtha/clsMuhurtha.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "report/frmMuhuCover.h"
+#include "report/frmMuhuTxt.h"
+#include "report/mdiMother.h"
+#include "startup/records/Globals.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SearchCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::RecosDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")),
+                                          Database::Mode::ReadOnly);
+        mdiMother::SetPageLoader(nullptr);
+        entry = std::make_unique<frmLogin>();
+        entry->Load();
+        entry->ShowResults = ShowResultsAfterSearch;
+        SetEntryWindow(entry.get());
+        entry->show();
+    }
+    void TearDown() override
+    {
+        delete mdiMother::Loaded();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetEntryWindow(nullptr);
+        entry.reset();
+        Globals::ReleaseAll();
+    }
+
+    void click(ImageButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    // One day of the second muhurtha of the default category for one person.
+    void search()
+    {
+        QTreeWidgetItem *item = entry->tvwMuhuList->topLevelItem(1);
+        entry->tvwMuhuList->setCurrentItem(item);
+        emit entry->tvwMuhuList->itemClicked(item, 0);
+        click(entry->CmdGenerate);
+        entry->dtMuhuFrom->setDate(QDate(2025, 3, 1));
+        entry->dtMuhuTo->setDate(QDate(2025, 3, 1));
+        entry->muhuFrom->time->setText(QStringLiteral("06.00"));
+        entry->muhuTo->time->setText(QStringLiteral("18.00"));
+        click(entry->CmdGenerate);
+        entry->cmbPerson->setCurrentText(QStringLiteral("Ravi"));
+        entry->txtBDate->setText(QStringLiteral("15/08/1990"));
+        entry->personTime->time->setText(QStringLiteral("14.30"));
+        entry->personTime->leave();
+        click(entry->CmdGenerate);
+    }
+
+    TestSupport::UserDir userDir;
+    std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink{recorder};
+    std::unique_ptr<frmLogin> entry;
+};
+
+TEST_F(SearchCycleTest, ASearchShowsBothPagesAndEntryGoesBackForTheNext)
+{
+    search();
+    ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    mdiMother *w = mdiMother::Loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(entry->isVisible());
+    ASSERT_EQ(w->cmbTopic->count(), 2);
+    auto *cover = qobject_cast<frmMuhuCover *>(w->ActiveChild());
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(cover->labelText(QStringLiteral("lblBMDate")).isEmpty());
+
+    w->ToolButton(QStringLiteral("Next"))->trigger();
+    auto *text = qobject_cast<frmMuhuTxt *>(w->ActiveChild());
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->rtfText->toPlainText().trimmed().isEmpty());
+    EXPECT_EQ(w->tvMap->currentItem(), w->tvMap->topLevelItem(1));
+
+    w->mnuEntry->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Globals::CurrentMuhurtha, nullptr);
+    EXPECT_EQ(Globals::PersonPlanets, nullptr);
+    EXPECT_EQ(entry->CurrentStep(), 1);
+
+    search();
+    ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_EQ(mdiMother::Loaded(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->mnuNavigate->menuAction()->isVisible());
+    EXPECT_EQ(w->cmbTopic->currentIndex(), 0);
+    EXPECT_NE(qobject_cast<frmMuhuCover *>(w->ActiveChild()), nullptr);
+    EXPECT_NE(w->ActiveChild(), static_cast<QWidget *>(cover)); // built anew
+}
+
+} // namespace
