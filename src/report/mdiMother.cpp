@@ -1,4 +1,5 @@
 #include "report/mdiMother.h"
+#include "platform/gui/Help.h"
 
 #include "controls/BottomBar.h"
 #include "platform/Folders.h"
@@ -19,8 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -539,13 +538,9 @@ void mdiMother::tbMain_ButtonClick(const QString &key)
 
 void mdiMother::mnuHelpContents_Click()
 {
-    const QString manual = Folders::programFile(QStringLiteral("Velantor.html"));
-    if (!QFileInfo::exists(manual)) {
-        Messages::show(QStringLiteral("The manual could not be found:\n%1").arg(manual), QStringLiteral("Velantor"),
+    if (!OpenManual())
+        Messages::show(QStringLiteral("The manual could not be opened."), QStringLiteral("Velantor"),
                        Messages::Buttons::Ok, Messages::Icon::Warning);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
 }
 
 void mdiMother::mnuHelpSearch_Click()
