@@ -107,6 +107,8 @@ public:
     const QVector<MuhuMoment> &Moments() const { return m_Moments; }
 
 private:
+    friend struct SelectBestProbe; // the benchmark times the selection alone
+
     // Rules catalogue (clsMuhurtha.cpp)
     QString ValList() const { return m_ValList; }
     void setValList(const QString &v) { m_ValList = v; }

@@ -10,6 +10,7 @@
 #include "startup/RunState.h"
 #include "startup/SessionReset.h"
 #include "startup/frmAbout.h"
+#include "startup/frmCalcOptions.h"
 #include "startup/records/Globals.h"
 #include "startup/records/SettingsKeys.h"
 
@@ -214,7 +215,8 @@ void mdiMother::buildSettingsMenu()
     mnuSettingsAyanamsh = addItem(m, "mnuSettingsAyanamsh", QStringLiteral("&Ayanamsh..."), QStringLiteral("Ctrl+A"), nullptr);
     mnuSettingsRahMode = addItem(m, "mnuSettingsRahMode", QStringLiteral("&Rahu && Ketu's Motion..."),
                                  QStringLiteral("Ctrl+R"), nullptr);
-    mnuSetRegion = addItem(m, "mnuSetRegion", QStringLiteral("R&egional Settings..."), QStringLiteral("Ctrl+G"), nullptr);
+    mnuSetRegion = addItem(m, "mnuSetRegion", QStringLiteral("R&egional Settings..."), QStringLiteral("Ctrl+G"),
+                           &mdiMother::mnuSetRegion_Click);
     m->addSeparator();
     mnuSettingsColor = addItem(m, "mnuSettingsColor", QStringLiteral("&Page Designer..."), QStringLiteral("Ctrl+F"), nullptr);
     mnuSettingsKundStyle = addItem(m, "mnuSettingsKundStyle", QStringLiteral("&Kundli Style..."),
@@ -231,7 +233,6 @@ void mdiMother::buildSettingsMenu()
     for (const auto &[action, tab] : editorTabs)
         connect(action, &QAction::triggered, this, [this, tab] { openSettings(tab); });
     const std::pair<QAction *, std::function<void(QWidget *)> SettingsWindows::*> windows[] = {
-        {mnuSetRegion, &SettingsWindows::CalcOptions},
         {mnuSettingsColor, &SettingsWindows::ColorEnv},
         {mnuSettingsKundStyle, &SettingsWindows::KunEdit},
         {mnuSettSetupWiz, &SettingsWindows::Wizard}};
@@ -247,6 +248,12 @@ void mdiMother::openSettings(int tab)
 {
     if (!userInputRefused() && settingsWindows().EditLongLat)
         settingsWindows().EditLongLat(tab, this);
+}
+
+void mdiMother::mnuSetRegion_Click()
+{
+    frmCalcOptions options(this);
+    options.exec();
 }
 
 void mdiMother::buildNavigateMenu()
