@@ -7,6 +7,8 @@
 #include "platform/gui/Help.h"
 #include "startup/frmAbout.h"
 #include "startup/frmStatus.h"
+#include "startup/RunState.h"
+#include "startup/SessionReset.h"
 #include "platform/Progress.h"
 #include "startup/StartupChecks.h"
 #include "startup/records/LanguageDB.h"
@@ -654,6 +656,8 @@ bool frmLogin::RunSearch()
 {
     // The search runs under the progress window, which the engine's loop
     // lets repaint; nothing thrown by a calculation may leave this handler.
+    // While the search runs, nothing may release the charts or the engine it uses.
+    RunState::Scope running;
     auto status = std::make_shared<frmStatus>();
     status->MuhurthaStatus();
     ProgressSink::set(status);
@@ -692,6 +696,7 @@ void frmLogin::ExitClicked()
 
 void frmLogin::closeEvent(QCloseEvent *event)
 {
+    UnloadResultForms();
     event->accept();
     QCoreApplication::quit();
 }

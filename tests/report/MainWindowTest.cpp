@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, MenuStateFollowsTheStateAskedFor)
 TEST_F(MainWindowTest, TheHiddenSettingsMenuTakesNoShortcuts)
 {
     int opened = 0;
-    mdiMother::SetSettingsWindows({[&opened](int, QWidget *) { ++opened; }, {}, {}, {}, {}});
+    mdiMother::SetSettingsWindows({[&opened](int, QWidget *) { ++opened; }, {}, {}, {}});
     mdiMother &w = search();
     activate(&w);
     QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier);
