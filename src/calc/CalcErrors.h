@@ -16,7 +16,7 @@ struct EphemerisError {
 
 // A value outside the domain of a formula of the traditional calculator
 // (an arc sine or cosine beyond +-1, as at latitudes where the Sun does not
-// rise on the date).
+// rise on the date), or a sunrise or sunset that the search did not find.
 struct CalcDomainError {
     QString what;
 };

@@ -5,6 +5,7 @@
 #include "calc/CalcErrors.h"
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
+#include "platform/VectorState.h"
 #include "startup/records/SettingsKeys.h"
 #include "startup/records/clsPerson.h"
 
@@ -192,6 +193,7 @@ void clsPlanets::Calculate()
 
 void clsPlanets::DoCalculate()
 {
+    VectorState::ClearUpper();
     ::clsPerson &p = clsPerson();
     QDate date(static_cast<int>(numberOf(p.Year())), static_cast<int>(numberOf(p.Month())),
                static_cast<int>(numberOf(p.Day())));

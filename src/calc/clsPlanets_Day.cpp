@@ -15,6 +15,12 @@ namespace {
 
 int weekdayOf(const QDateTime &d) { return d.date().dayOfWeek() % 7 + 1; }
 
+QString noHorizonCrossing(bool sunset)
+{
+    return sunset ? QStringLiteral("No sunset found for this date and place.")
+                  : QStringLiteral("No sunrise found for this date and place.");
+}
+
 } // namespace
 
 // ---- Day length and the Sun's entries ----------------------------------------
@@ -173,6 +179,11 @@ double clsPlanets::horizonCrossing(bool sunset)
     if (sunset)
         target += 180; // the finder measures around the circle
     const auto result = finder.Gochara(0, target, 9, copy);
+    // Where the lagna does not meet the Sun (polar day or night, or a search
+    // that gives up close to the polar circles) the last moment tried is no
+    // sunrise or sunset; say so rather than hand it on as one.
+    if (!finder.Reached())
+        throw CalcDomainError{noHorizonCrossing(sunset)};
     return Num::toDouble(result->clsPerson().GetBirthTime());
 }
 
@@ -194,8 +205,12 @@ double clsPlanets::NightDuration()
 {
     if (m_nightLength == 0) {
         double rise = SunRiseTime();
-        if (Num::toDouble(clsPerson().Hour()) >= 12)
-            rise = Num::toDouble(GetSunRiseTime(*this, 1));
+        if (Num::toDouble(clsPerson().Hour()) >= 12) {
+            bool reached = false;
+            rise = Num::toDouble(GetSunRiseTime(*this, 1, &reached));
+            if (!reached)
+                throw CalcDomainError{noHorizonCrossing(false)};
+        }
         m_nightLength = std::fabs(DayDivisions::MinToDec(rise) + 24
                                   - DayDivisions::MinToDec(SunSetTime()));
     }

@@ -35,6 +35,18 @@ double libraryLongitude(double jdEt, int body)
     return xx[0];
 }
 
+// The motion from `now` to `later` around the circle, in (-180, 180]: a
+// body going from 359.9 to 0.1 degrees moves forward 0.2, not back 359.8.
+double hourMotion(double now, double later)
+{
+    double d = std::fmod(later - now, 360.0);
+    if (d > 180)
+        d -= 360;
+    else if (d <= -180)
+        d += 360;
+    return d;
+}
+
 } // namespace
 
 QString clsPlanets::StripNull(QString &text)
@@ -84,16 +96,18 @@ void clsPlanets::CalcPositionsNextHour()
 bool clsPlanets::RetroGrade(int p) const
 {
     checkIndex(p, 14);
-    if (p == 13)
+    // The lagna has no hour-later entry (entry 13 is the ayanamsha) and
+    // always moves forward.
+    if (p == 0 || p == 13)
         return false;
-    return LysPlnt(p) > LysPlnt(p + NextHourOffset);
+    return hourMotion(LysPlnt(p), LysPlnt(p + NextHourOffset)) < 0;
 }
 
 double clsPlanets::PlanetSpeed(int p)
 {
     checkIndex(p, 14);
     if (p != 0)
-        return LysPlnt(p + NextHourOffset) - LysPlnt(p);
+        return hourMotion(LysPlnt(p), LysPlnt(p + NextHourOffset));
     // The lagna has no one-hour-later entry: compute the chart an hour on.
     clsPlanets later;
     CopySettingTo(later);

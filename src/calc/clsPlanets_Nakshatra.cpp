@@ -66,6 +66,10 @@ QString clsPlanets::Direction(int p)
         m_directWord = GetTextBetween(cnvt, QStringLiteral("DIRECT"), gen).toString();
         m_retroWord = GetTextBetween(cnvt, QStringLiteral("RETRO"), gen).toString();
     }
+    // The lagna always moves forward; entry 13 beside it is the ayanamsha,
+    // not the lagna an hour later.
+    if (p == 0)
+        return m_directWord;
     // The hour's motion taken around the circle, so a body passing 0 Aries
     // still moves forward.
     double motion = std::fmod(LysPlnt(p + 13) - LysPlnt(p), 360.0);

@@ -161,7 +161,15 @@ double clsVakya::VakyaLagna() const
     // A Sun at exactly 360 stands at the start of Aries, not in a 13th sign.
     const double within = x >= 360 ? x - 360 : x;
     const int s0 = static_cast<int>(std::floor(within / 30)) + 1;
-    const double t0 = RisingTime(s0);
+    // Far north or south some signs take no time or less to rise (their
+    // rising time is not positive): the sign-by-sign count has no meaning.
+    const auto risingTime = [this](int sign) {
+        const double t = RisingTime(sign);
+        if (!(t > 0))
+            throw CalcDomainError{QStringLiteral("Invalid procedure call: sign %1 does not rise at this latitude").arg(sign)};
+        return t;
+    };
+    const double t0 = risingTime(s0);
     const double tail = t0 * (s0 * 30 - within) / 30;
     const double done = 30 / t0 * (t0 - tail);
     double rem = sinceSunrise - tail;
@@ -171,7 +179,7 @@ double clsVakya::VakyaLagna() const
     } else {
         for (int k = 1; k <= 12; ++k) {
             const int sk = static_cast<int>(Expunger12(s0 + k));
-            const double tk = RisingTime(sk);
+            const double tk = risingTime(sk);
             if (rem - tk < 0 || k == 12) {
                 lagna = rem / tk * 30 + Expunger12(sk - 1) * 30;
                 break;

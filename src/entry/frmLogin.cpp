@@ -8,6 +8,8 @@
 #include "settings/frmEditLongLat.h"
 #include "startup/frmAbout.h"
 #include "startup/frmStatus.h"
+#include "startup/RunState.h"
+#include "startup/SessionReset.h"
 #include "platform/Progress.h"
 #include "startup/StartupChecks.h"
 #include "startup/records/LanguageDB.h"
@@ -657,6 +659,8 @@ bool frmLogin::RunSearch()
 {
     // The search runs under the progress window, which the engine's loop
     // lets repaint; nothing thrown by a calculation may leave this handler.
+    // While the search runs, nothing may release the charts or the engine it uses.
+    RunState::Scope running;
     auto status = std::make_shared<frmStatus>();
     status->MuhurthaStatus();
     ProgressSink::set(status);
@@ -695,6 +699,7 @@ void frmLogin::ExitClicked()
 
 void frmLogin::closeEvent(QCloseEvent *event)
 {
+    UnloadResultForms();
     event->accept();
     QCoreApplication::quit();
 }

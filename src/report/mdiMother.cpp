@@ -1,4 +1,5 @@
 #include "report/mdiMother.h"
+#include "platform/gui/Help.h"
 
 #include "controls/BottomBar.h"
 #include "platform/Folders.h"
@@ -10,6 +11,7 @@
 #include "startup/RunState.h"
 #include "startup/SessionReset.h"
 #include "startup/frmAbout.h"
+#include "startup/frmCalcOptions.h"
 #include "startup/records/Globals.h"
 #include "startup/records/SettingsKeys.h"
 
@@ -18,8 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -214,7 +214,8 @@ void mdiMother::buildSettingsMenu()
     mnuSettingsAyanamsh = addItem(m, "mnuSettingsAyanamsh", QStringLiteral("&Ayanamsh..."), QStringLiteral("Ctrl+A"), nullptr);
     mnuSettingsRahMode = addItem(m, "mnuSettingsRahMode", QStringLiteral("&Rahu && Ketu's Motion..."),
                                  QStringLiteral("Ctrl+R"), nullptr);
-    mnuSetRegion = addItem(m, "mnuSetRegion", QStringLiteral("R&egional Settings..."), QStringLiteral("Ctrl+G"), nullptr);
+    mnuSetRegion = addItem(m, "mnuSetRegion", QStringLiteral("R&egional Settings..."), QStringLiteral("Ctrl+G"),
+                           &mdiMother::mnuSetRegion_Click);
     m->addSeparator();
     mnuSettingsColor = addItem(m, "mnuSettingsColor", QStringLiteral("&Page Designer..."), QStringLiteral("Ctrl+F"), nullptr);
     mnuSettingsKundStyle = addItem(m, "mnuSettingsKundStyle", QStringLiteral("&Kundli Style..."),
@@ -231,7 +232,6 @@ void mdiMother::buildSettingsMenu()
     for (const auto &[action, tab] : editorTabs)
         connect(action, &QAction::triggered, this, [this, tab] { openSettings(tab); });
     const std::pair<QAction *, std::function<void(QWidget *)> SettingsWindows::*> windows[] = {
-        {mnuSetRegion, &SettingsWindows::CalcOptions},
         {mnuSettingsColor, &SettingsWindows::ColorEnv},
         {mnuSettingsKundStyle, &SettingsWindows::KunEdit},
         {mnuSettSetupWiz, &SettingsWindows::Wizard}};
@@ -247,6 +247,12 @@ void mdiMother::openSettings(int tab)
 {
     if (!userInputRefused() && settingsWindows().EditLongLat)
         settingsWindows().EditLongLat(tab, this);
+}
+
+void mdiMother::mnuSetRegion_Click()
+{
+    frmCalcOptions options(this);
+    options.exec();
 }
 
 void mdiMother::buildNavigateMenu()
@@ -500,7 +506,8 @@ void mdiMother::ExitCommand()
     Globals::PersonPlanets.reset();
     Globals::BoyPlanets.reset();
     Globals::GirlPlanets.reset();
-    close();
+    if (!close())
+        return;
     // Closing ran the Entry command; the program ends instead.
     if (QWidget *entry = Session::EntryWindow())
         entry->hide();
@@ -531,13 +538,9 @@ void mdiMother::tbMain_ButtonClick(const QString &key)
 
 void mdiMother::mnuHelpContents_Click()
 {
-    const QString manual = Folders::programFile(QStringLiteral("Velantor.html"));
-    if (!QFileInfo::exists(manual)) {
-        Messages::show(QStringLiteral("The manual could not be found:\n%1").arg(manual), QStringLiteral("Velantor"),
+    if (!OpenManual())
+        Messages::show(QStringLiteral("The manual could not be opened."), QStringLiteral("Velantor"),
                        Messages::Buttons::Ok, Messages::Icon::Warning);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
 }
 
 void mdiMother::mnuHelpSearch_Click()
@@ -708,6 +711,8 @@ void mdiMother::HideActiveChild()
 
 void mdiMother::SetTopicIndex(int index)
 {
+    if (index < 0 || index >= cmbTopic->count())
+        return;
     if (cmbTopic->currentIndex() == index)
         cmbTopic_Click(index);
     else

@@ -39,7 +39,6 @@ public:
     // The settings windows; the program hands over how to open them.
     struct SettingsWindows {
         std::function<void(int tab, QWidget *owner)> EditLongLat; // 0 cities .. 3 owner's details
-        std::function<void(QWidget *owner)> CalcOptions;
         std::function<void(QWidget *owner)> ColorEnv;
         std::function<void(QWidget *owner)> KunEdit;
         std::function<void(QWidget *owner)> Wizard;
@@ -165,6 +164,7 @@ private:
     void mnuHelpSearch_Click();
     void mnuHelpAbout_Click();
     void openSettings(int tab);
+    void mnuSetRegion_Click();
     void tbMain_ButtonClick(const QString &key);
     void tvMap_NodeClick(int index);
     void bBar_ItemClick(int index);

@@ -156,6 +156,10 @@ TEST_F(ChartNames, MotionWords)
     EXPECT_EQ(chart.Direction(4), "Retrograde");
     chart.setLysPlnt(17, 359.99); // stationary
     EXPECT_EQ(chart.Direction(4), "Retrograde");
+    // The lagna moves forward, whatever the ayanamsha at entry 13 beside it.
+    chart.setLysPlnt(0, 200);
+    chart.setLysPlnt(13, 24);
+    EXPECT_EQ(chart.Direction(0), "Direct");
 }
 
 // A language whose names differ from the English ones, to show what the

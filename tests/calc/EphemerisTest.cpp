@@ -182,12 +182,21 @@ TEST(Motion, RetroGradeAndSpeedCompareTheHourLaterEntry)
     chart.setLysPlnt(15, 100.25);
     EXPECT_TRUE(chart.RetroGrade(2));
     EXPECT_DOUBLE_EQ(chart.PlanetSpeed(2), -0.25);
-    // Crossing 0 forwards reads as backwards, as the entries are compared as they are.
+    // Motion is taken around the circle: crossing 0 forwards is forward.
     chart.setLysPlnt(4, 359.9);
     chart.setLysPlnt(17, 0.1);
-    EXPECT_TRUE(chart.RetroGrade(4));
-    EXPECT_NEAR(chart.PlanetSpeed(4), -359.8, 1e-9);
+    EXPECT_FALSE(chart.RetroGrade(4));
+    EXPECT_NEAR(chart.PlanetSpeed(4), 0.2, 1e-9);
+    chart.setLysPlnt(8, 0.1);
+    chart.setLysPlnt(21, 359.95);
+    EXPECT_TRUE(chart.RetroGrade(8));
+    EXPECT_NEAR(chart.PlanetSpeed(8), -0.15, 1e-9);
     EXPECT_FALSE(chart.RetroGrade(13));
+    // The lagna (house mid-point 0) is never retrograde, whatever the
+    // ayanamsha at entry 13 beside it.
+    chart.setLysPlnt(0, 200);
+    chart.setLysPlnt(13, 24);
+    EXPECT_FALSE(chart.RetroGrade(0));
     EXPECT_THROW(chart.RetroGrade(14), SubscriptError);
     EXPECT_THROW(chart.PlanetSpeed(-1), SubscriptError);
 }
@@ -200,6 +209,29 @@ TEST(Motion, MeanRahuAlwaysMovesBackwards)
         chart->Calculate();
         EXPECT_TRUE(chart->RetroGrade(8) || chart->LysPlnt(8) < 0.01) << m.year;
         EXPECT_FALSE(chart->RetroGrade(1)) << m.year; // the Sun never turns back
+    }
+}
+
+TEST(Motion, RetroGradeAgreesWithTheLibrarysSpeed)
+{
+    // Moments when Mercury, Venus, Mars, Jupiter and Saturn are each well
+    // inside a retrograde or a direct stretch somewhere in the set.
+    constexpr Moment Retro[] = {{10, 4, 2024, 12, 0}, {1, 8, 2023, 12, 0}, {15, 12, 2024, 12, 0},
+                                {20, 10, 2020, 12, 0}, {1, 1, 2000, 12, 0}, {15, 7, 2018, 12, 0}};
+    constexpr Body Planets[] = {{2, SE_MERCURY}, {3, SE_VENUS}, {4, SE_MARS}, {5, SE_JUPITER}, {6, SE_SATURN}};
+    for (const Moment &m : Retro) {
+        auto chart = makeChart(m);
+        chart->Calculate();
+        EXPECT_FALSE(chart->RetroGrade(0)) << m.year << "-" << m.month;
+        const double et = jdEt(m.year, m.month, m.day, m.hour + m.minutes / 60.0);
+        for (const Body &b : Planets) {
+            double xx[6] = {};
+            char serr[AS_MAXCH] = {};
+            ASSERT_GE(swe_calc(et, b.library, SEFLG_SPEED, xx, serr), 0) << serr;
+            if (std::fabs(xx[3]) < 0.02) // too near a station to tell over an hour
+                continue;
+            EXPECT_EQ(chart->RetroGrade(b.entry), xx[3] < 0) << m.year << "-" << m.month << " entry " << b.entry;
+        }
     }
 }
 

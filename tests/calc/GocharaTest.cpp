@@ -1,6 +1,7 @@
 // The ingress finder, sunrise and sunset against the library's own houses,
 // positions and rise times.
 #include "EphemerisFixtures.h"
+#include "calc/CalcErrors.h"
 #include "calc/SunRise.h"
 #include "calc/clsGochara.h"
 #include "platform/Numbers.h"
@@ -313,6 +314,15 @@ TEST(SunRise, PolarNightIsToldApart)
     bool reached = true;
     GetSunRiseTime(*chart, 0, &reached);
     EXPECT_FALSE(reached);
+    // The calculator's own sunrise, and all that is built on it, fail
+    // rather than give the moment the search stopped at.
+    EXPECT_THROW(chart->SunRiseTime(), CalcDomainError);
+    EXPECT_THROW(chart->DayDuration(), CalcDomainError);
+    auto afternoon = chartAt(tromso, 21, 12, 2025, 15, 0);
+    EXPECT_THROW(afternoon->NightDuration(), CalcDomainError);
+    // The midnight sun has no sunset.
+    auto midsummer = chartAt(tromso, 21, 6, 2025, 12, 0);
+    EXPECT_THROW(midsummer->SunSetTime(), CalcDomainError);
     // Oslo's short midwinter day still has its sunrise.
     const Place oslo{"Oslo", 59, 55, "N", 10, 45, "E", 1};
     auto south = chartAt(oslo, 21, 12, 2025, 4, 0);

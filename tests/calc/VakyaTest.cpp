@@ -129,6 +129,9 @@ TEST(VakyaLagna, NoSunriseFails)
 {
     clsVakya v;
     EXPECT_THROW(calculate(v, 21, 6, 2021, 12, 0, 75, 0), CalcDomainError);
+    // At 70 degrees the Sun rises near the equinox, but Aries takes no
+    // positive time to rise there, so no lagna can be counted from it.
+    EXPECT_THROW(calculate(v, 25, 3, 2021, 12, 0, 70, 0), CalcDomainError);
 }
 
 // The traditional positions stay within a few degrees of the library's

@@ -1,5 +1,6 @@
 #include "muhurtha/clsMuhurtha.h"
 
+#include "calc/EphemerisFixtures.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/ElementEval.h"
 #include "muhurtha/RulesFixture.h"
@@ -369,6 +370,74 @@ TEST_F(EngineTest, BestMomentChartsAndLagnaTimes)
     EXPECT_GT(engine->LagnaEndPlanets()->clsPerson().GetBirthDate(), best->clsPerson().GetBirthDate());
     EXPECT_TRUE(engine->GetLagnaStartTime(engine->BestMuhuDate()).endsWith(QStringLiteral("AM")));
     EXPECT_FALSE(engine->GetLagnaEndTime(engine->BestMuhuDate()).isEmpty());
+}
+
+
+// An element listed twice counts twice, whatever the case of its item, and
+// one without a SCORE row is still written down, with no points.
+TEST_F(EngineTest, RepeatedAndUnscoredElementsAreWrittenAsTheyCount)
+{
+    const QDate sunday(2026, 3, 22);
+    ASSERT_EQ(weekdayFromSunday(sunday), 1);
+    const int tithi = libraryTithi(sunday, 10, 0);
+    struct Case {
+        QString val;
+        const char *elems;
+        const char *score;
+    };
+    const Case cases[] = {
+        {QStringLiteral("D:1,d:1"), "D-4:D-4:", "8"},
+        {QStringLiteral("KP:%1,D:1").arg(tithi), "KP-0:D-4:", "4"},
+        {QStringLiteral("D:1,,D:2,"), "D-4:", "4"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir here;
+        auto rules = RulesFixture::make(here);
+        rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('R', 'Repeated', 'MISC', ?, 'D')"), {c.val});
+        clsMuhurtha e(rules);
+        setMoment(chart.clsPerson(), sunday, 10, 0);
+        e.CheckMuhuMoment(QStringLiteral("Repeated"), QStringLiteral("MISC"), chart);
+        EXPECT_EQ(e.BestMuhuFructElems(), QString::fromLatin1(c.elems)) << c.val.toStdString();
+        EXPECT_EQ(e.BestMuhuScore(), QString::fromLatin1(c.score)) << c.val.toStdString();
+    }
+}
+
+// A moment whose lagna stands in Pisces, found with the library's own
+// Lahiri ascendant at New Delhi, well inside the sign.
+QDateTime piscesLagnaMoment(const QDate &d)
+{
+    swe_set_ephe_path(Folders::ephemerisPath().toLocal8Bit().data());
+    EphemerisFixtures::ScopedSidMode lahiri(SE_SIDM_LAHIRI);
+    for (int minutes = 0; minutes < 24 * 60; minutes += 10) {
+        const double ut = minutes / 60.0 - 5.5;
+        double cusps[13], ascmc[10];
+        swe_houses_ex(swe_julday(d.year(), d.month(), d.day(), ut, SE_GREG_CAL), SEFLG_SIDEREAL,
+                      28 + 39 / 60.0, 77 + 13 / 60.0, 'P', cusps, ascmc);
+        if (ascmc[0] > 340 && ascmc[0] < 350)
+            return QDateTime(d, QTime(minutes / 60, minutes % 60));
+    }
+    return {};
+}
+
+// The lagna of the last sign leaves it at 360, met as 0.
+TEST_F(EngineTest, LagnaInTheLastSignEndsAtThreeHundredSixty)
+{
+    const QDateTime when = piscesLagnaMoment(QDate(2026, 3, 10));
+    ASSERT_TRUE(when.isValid());
+    moment("Opening a Shop", "BUSINESS", when.date(), when.time().hour(), when.time().minute());
+    auto best = engine->BestPlanets();
+    ASSERT_NE(best, nullptr);
+    ASSERT_EQ(best->PlanetSign(0), 12);
+    EXPECT_EQ(engine->LagnaStartDeg(best->PlanetLongi(0).toDouble()), 330);
+    auto arcFrom = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)) * 60; };
+    ASSERT_NE(engine->LagnaEndPlanets(), nullptr);
+    EXPECT_LE(arcFrom(engine->LagnaEndPlanets()->PlanetLongi(0).toDouble(), 360), 30);
+    const QDateTime end = engine->LagnaEndPlanets()->clsPerson().GetBirthDate();
+    EXPECT_GT(end, when);
+    EXPECT_LT(end, when.addSecs(3 * 3600)); // Pisces rises in well under three hours
+    EXPECT_LE(arcFrom(engine->LagnaStartPlanets()->PlanetLongi(0).toDouble(), 330), 30);
+    EXPECT_LT(engine->LagnaStartPlanets()->clsPerson().GetBirthDate(), when);
+    EXPECT_FALSE(engine->GetLagnaEndTime(when).isEmpty());
 }
 
 } // namespace

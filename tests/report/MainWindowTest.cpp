@@ -187,6 +187,11 @@ TEST_F(MainWindowTest, StepsStopAtTheEndsOfTheList)
     w.SetTopicIndex(1);
     w.mnuNavNext->trigger();
     expectTopicShown(w, 1);
+    // An index outside the list leaves the views as they are.
+    for (int outside : {-1, 2}) {
+        SelectTopic(outside);
+        expectTopicShown(w, 1);
+    }
 }
 
 TEST_F(MainWindowTest, ThePageNumberLabelOfTheShownPageCarriesTheTopicNumber)
@@ -311,7 +316,7 @@ TEST_F(MainWindowTest, MenuStateFollowsTheStateAskedFor)
 TEST_F(MainWindowTest, TheHiddenSettingsMenuTakesNoShortcuts)
 {
     int opened = 0;
-    mdiMother::SetSettingsWindows({[&opened](int, QWidget *) { ++opened; }, {}, {}, {}, {}});
+    mdiMother::SetSettingsWindows({[&opened](int, QWidget *) { ++opened; }, {}, {}, {}});
     mdiMother &w = search();
     activate(&w);
     QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier);

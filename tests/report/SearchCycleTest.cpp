@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -93,8 +94,10 @@ TEST_F(SearchCycleTest, ASearchShowsBothPagesAndEntryGoesBackForTheNext)
     EXPECT_FALSE(text->rtfText->toPlainText().trimmed().isEmpty());
     EXPECT_EQ(w->tvMap->currentItem(), w->tvMap->topLevelItem(1));
 
+    const QPointer<frmMuhuCover> firstCover = cover;
     w->mnuEntry->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(firstCover.isNull()); // unloaded
     EXPECT_TRUE(entry->isVisible());
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Globals::CurrentMuhurtha, nullptr);
@@ -107,8 +110,9 @@ TEST_F(SearchCycleTest, ASearchShowsBothPagesAndEntryGoesBackForTheNext)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->mnuNavigate->menuAction()->isVisible());
     EXPECT_EQ(w->cmbTopic->currentIndex(), 0);
-    EXPECT_NE(qobject_cast<frmMuhuCover *>(w->ActiveChild()), nullptr);
-    EXPECT_NE(w->ActiveChild(), static_cast<QWidget *>(cover)); // built anew
+    auto *again = qobject_cast<frmMuhuCover *>(w->ActiveChild());
+    ASSERT_NE(again, nullptr); // built anew
+    EXPECT_FALSE(again->labelText(QStringLiteral("lblBMDate")).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+#include "BareCalculation.h"
+
+#include "calc/SweEphemeris.h"
+
+#include <swephexp.h>
+
+#include <time.h>
+
+namespace {
+
+double julianDay(const QDateTime &ut, double extraHours)
+{
+    const QDate d = ut.date();
+    const double hour = ut.time().hour() + ut.time().minute() / 60.0 + extraHours;
+    return swe_julday(d.year(), d.month(), d.day(), hour, SE_GREG_CAL);
+}
+
+// The Sun to the true node, as the chart asks for them (both nodes included).
+void bodies(const QDateTime &ut, double extraHours)
+{
+    const double jd = julianDay(ut, extraHours);
+    const double et = jd + swe_deltat(jd);
+    double xx[6];
+    char serr[AS_MAXCH];
+    for (int body = SE_SUN; body <= SE_TRUE_NODE; ++body)
+        swe_calc(et, body, 0, xx, serr);
+}
+
+void kpAyanamsha(const QDateTime &ut)
+{
+    const double jd = julianDay(ut, 0);
+    const double dt = swe_deltat(jd);
+    swe_set_sid_mode(SE_SIDM_KRISHNAMURTI, 0, 0);
+    swe_get_ayanamsa(jd + dt);
+}
+
+} // namespace
+
+double ProcessSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+void BareCalculation(const QDateTime &ut, const BarePlace &place)
+{
+    SweEphemeris::ensurePath();
+    // In the chart's order: the library keeps the last position of each body.
+    bodies(ut, 0);
+    double cusps[13];
+    double angles[10];
+    swe_houses(julianDay(ut, 0), place.latitude, place.longitude, 'P', cusps, angles);
+    kpAyanamsha(ut); // the KP house cusps
+    bodies(ut, 1);   // the positions an hour later
+    kpAyanamsha(ut); // the KP lagna
+}
+
+double BareCalculationSeconds()
+{
+    const BarePlace delhi{28.65, 77.2167};
+    const int runs = 20000;
+    QDateTime ut(QDate(2026, 1, 1), QTime(0, 30), Qt::UTC);
+    const double start = ProcessSeconds();
+    for (int i = 0; i < runs; ++i) {
+        BareCalculation(ut, delhi);
+        ut = ut.addSecs(150 * 60);
+    }
+    return (ProcessSeconds() - start) / runs;
+}
