@@ -3,6 +3,8 @@
 // lagna) stand at a given sidereal longitude? It moves a copy of the chart
 // through time in whole-minute steps, recalculating it each time, until the
 // body is within a tolerance of the target or the iteration limit is met.
+#include "startup/records/clsPerson.h"
+
 #include <QDateTime>
 
 #include <memory>
@@ -41,12 +43,17 @@ private:
     };
     static Steps stepsOf(int body);
 
+    // Calculates a chart of the search: for the lagna only its part of the
+    // chart, and the whole working chart once at the end.
+    void recalculate(clsPlanets &chart);
+    void finishWorkingChart();
     double chooseMove();
     bool withinTolerance() const;
     double bodyLongitude() const;
 
     std::shared_ptr<clsPlanets> m_work;
     std::shared_ptr<clsPlanets> m_start;
+    clsPerson m_workRecord; // the working record before its last calculation
     int m_body = 0;
     double m_target = 0;
     double m_tolerance = 0;
