@@ -50,6 +50,19 @@ clsGochara::Steps clsGochara::stepsOf(int body)
 std::shared_ptr<clsPlanets> clsGochara::Gochara(int body, double target, double tolerance,
                                                 clsPlanets &source)
 {
+    return search(body, target, tolerance, source, true);
+}
+
+std::shared_ptr<clsPlanets> clsGochara::GocharaMoment(int body, double target, double tolerance,
+                                                      clsPlanets &source)
+{
+    return search(body, target, tolerance, source, false);
+}
+
+std::shared_ptr<clsPlanets> clsGochara::search(int body, double target, double tolerance, clsPlanets &source,
+                                               bool wholeResult)
+{
+    m_wholeResult = wholeResult;
     m_reached = false;
     m_hasPrevious = false;
     m_prevLongitude = 0;
@@ -63,8 +76,8 @@ std::shared_ptr<clsPlanets> clsGochara::Gochara(int body, double target, double 
     m_body = body;
     m_target = target;
     m_tolerance = tolerance;
-    m_start->Calculate();
-    m_work->Calculate();
+    recalculate(*m_start);
+    recalculate(*m_work);
 
     m_iteration = 0;
     QDateTime lastMoment = m_work->clsPerson().GetBirthDate();
@@ -73,7 +86,7 @@ std::shared_ptr<clsPlanets> clsGochara::Gochara(int body, double target, double 
         ++m_iteration;
         const double move = chooseMove();
         m_work->clsPerson().AddMinutes(move);
-        m_work->Calculate();
+        recalculate(*m_work);
         if (withinTolerance()) {
             m_reached = true;
             break;
@@ -89,7 +102,7 @@ std::shared_ptr<clsPlanets> clsGochara::Gochara(int body, double target, double 
         if (std::llabs(lastMoment.secsTo(moment)) == 60 && passed) {
             if (std::fabs(lastDelta) < std::fabs(delta)) {
                 m_work->clsPerson().AddMinutes(lastMoment < moment ? -1 : 1);
-                m_work->Calculate();
+                recalculate(*m_work);
             }
             m_reached = true;
             break;
@@ -99,7 +112,29 @@ std::shared_ptr<clsPlanets> clsGochara::Gochara(int body, double target, double 
         if (m_iteration >= MaxMoves)
             break;
     }
+    finishWorkingChart();
     return m_work;
+}
+
+void clsGochara::recalculate(clsPlanets &chart)
+{
+    if (m_body != Lagna) {
+        chart.Calculate();
+        return;
+    }
+    // The lagna needs no planets. The record is kept as the whole
+    // calculation would take it, for the one at the moment found.
+    if (&chart == m_work.get())
+        m_workRecord = chart.clsPerson();
+    chart.CalculateLagna();
+}
+
+void clsGochara::finishWorkingChart()
+{
+    if (m_body != Lagna || !m_wholeResult)
+        return;
+    m_work->clsPerson() = m_workRecord;
+    m_work->Calculate();
 }
 
 double clsGochara::bodyLongitude() const { return m_work->LysPlnt(m_body); }

@@ -187,11 +187,13 @@ double clsPlanets::Latitude()
 
 void clsPlanets::Calculate()
 {
-    DoCalculate();
+    DoCalculate(true);
     CalcVargaTable();
 }
 
-void clsPlanets::DoCalculate()
+void clsPlanets::CalculateLagna() { DoCalculate(false); }
+
+void clsPlanets::DoCalculate(bool wholeChart)
 {
     VectorState::ClearUpper();
     ::clsPerson &p = clsPerson();
@@ -227,8 +229,10 @@ void clsPlanets::DoCalculate()
     // otherwise lose the ayanamsha again at every calculation.
     m_lon.fill(0);
     LysAyan();
-    CalcEphemerisPositions();
-    CalcPositionsNextHour();
+    if (wholeChart) {
+        CalcEphemerisPositions();
+        CalcPositionsNextHour();
+    }
 
     // Back to local time. Local midnight comes back as hour 24 of the day
     // before; it is carried into 00:00 of the next date, so the record keeps
@@ -247,7 +251,8 @@ void clsPlanets::DoCalculate()
     m_localDate = date;
 
     ApplyAyanamsha();
-    CalcBhavas();
-    LysPanchang();
+    CalcBhavas(wholeChart);
+    if (wholeChart)
+        LysPanchang();
     RenewDerivedCaches();
 }

@@ -36,6 +36,12 @@ public:
     // ayanamsha, houses, panchanga and divisional charts. The record ends
     // at its own local date and time again.
     void Calculate();
+    // Only the part of Calculate that the lagna depends on, for searches
+    // that follow the lagna through many moments: the record's moment, the
+    // ayanamsha and the houses come out exactly as from Calculate, while
+    // the planets, the panchanga and the divisional charts are left as they
+    // were. Nothing but the lagna, the houses and the record may be read.
+    void CalculateLagna();
 
     // The held birth record; a new empty one is made on first use.
     ::clsPerson &clsPerson();
@@ -331,7 +337,7 @@ private:
     // =====================================================================
     friend struct clsPlanetsProbe; // tests read the time values and run single steps
 
-    void DoCalculate();
+    void DoCalculate(bool wholeChart);
     // x less its whole part truncated towards zero (-2.75 gives -0.75).
     static double Frac(double x);
     static void checkIndex(int i, int size);
@@ -392,7 +398,7 @@ private:
     // Houses and divisional chart state
     // =====================================================================
 
-    void CalcBhavas();
+    void CalcBhavas(bool withKP = true);
     double LysAscendant(double st, double lat) const;
     std::array<double, 13> m_bhavMid{};
     std::array<double, 13> m_bhavBegin{};

@@ -112,7 +112,7 @@ double clsPlanets::PlanetSpeed(int p)
     clsPlanets later;
     CopySettingTo(later);
     later.clsPerson().AddMinutes(60);
-    later.Calculate();
+    later.CalculateLagna();
     return Expunger360(later.LysPlnt(0) - LysPlnt(0));
 }
 

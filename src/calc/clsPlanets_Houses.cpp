@@ -15,7 +15,7 @@ double degreesOf(const QString &deg, const QString &min)
 
 } // namespace
 
-void clsPlanets::CalcBhavas()
+void clsPlanets::CalcBhavas(bool withKP)
 {
     m_bhavAyan = m_lon[13];
     const double T = m_julianCenturies;
@@ -39,7 +39,8 @@ void clsPlanets::CalcBhavas()
     m_bhavMid = h.mid;
     m_bhavBegin = h.begin;
     m_lon[0] = h.mid[0];
-    m_kpCusps[0] = h.mid[0] + m_bhavAyan - KPAyanVal();
+    if (withKP)
+        m_kpCusps[0] = h.mid[0] + m_bhavAyan - KPAyanVal();
 }
 
 double clsPlanets::LysAscendant(double st, double lat) const

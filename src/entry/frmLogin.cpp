@@ -5,6 +5,7 @@
 #include "controls/ImageButton.h"
 #include "report/mdiMother.h"
 #include "platform/gui/Help.h"
+#include "settings/frmEditLongLat.h"
 #include "startup/frmAbout.h"
 #include "startup/frmStatus.h"
 #include "startup/RunState.h"
@@ -12,6 +13,7 @@
 #include "platform/Progress.h"
 #include "startup/StartupChecks.h"
 #include "startup/records/LanguageDB.h"
+#include "startup/records/clsHints.h"
 #include "startup/records/clsIni.h"
 #include "entry/PlaceFields.h"
 #include "platform/Folders.h"
@@ -126,6 +128,7 @@ void frmLogin::buildUi()
         if (!OpenManual())
             Messages::show(QStringLiteral("The manual could not be opened."), kTitle);
     });
+    connect(flpOptions, &ImageButton::Click, this, [this] { frmEditLongLat::Open(); clsHints().PostHints(16, lblHints); });
     connect(flpAboutUs, &ImageButton::Click, this, [this] {
         frmAbout about(this);
         about.exec();

@@ -4,8 +4,6 @@
 
 #include <QHash>
 
-#include <functional>
-
 ElementItem ParseElementItem(const QString &item)
 {
     const QStringList pieces = item.split(QLatin1Char(':'));
@@ -25,7 +23,7 @@ QString FructEntry(const QString &code, int score)
 
 namespace {
 
-using Test = std::function<bool(const ElementItem &, MomentFacts &, bool)>;
+using Test = ElementTest;
 
 bool matches(int value, const ElementItem &item) { return IsMatch(QString::number(value), item.argument); }
 
@@ -142,10 +140,16 @@ const QStringList &ElementCodes()
     return codes;
 }
 
+const ElementTest *FindElementTest(const QString &code)
+{
+    const auto it = byCode().constFind(code);
+    return it == byCode().constEnd() ? nullptr : &*it;
+}
+
 std::optional<bool> ElementPresent(const ElementItem &item, MomentFacts &facts, bool marriage)
 {
-    const auto it = byCode().constFind(item.code);
-    if (it == byCode().constEnd())
+    const ElementTest *test = FindElementTest(item.code);
+    if (!test)
         return std::nullopt;
-    return (*it)(item, facts, marriage);
+    return (*test)(item, facts, marriage);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One item of an element list: "RIKTABAD" or "T:5".
@@ -58,6 +59,14 @@ public:
     // no chart for that person.
     virtual std::optional<NatalMoon> Natal(NatalChart who) = 0;
 };
+
+// The presence test of one code; `marriage` selects the boy's and girl's
+// charts for the natal codes.
+using ElementTest = std::function<bool(const ElementItem &, MomentFacts &, bool)>;
+
+// The test of an upper-case code, looked up once and run at every moment;
+// null when the code is unknown. It lives as long as the program.
+const ElementTest *FindElementTest(const QString &code);
 
 // Whether the element is present; none when the code is unknown.
 // `marriage` selects the boy's and girl's charts for the natal codes.

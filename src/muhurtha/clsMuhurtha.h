@@ -10,6 +10,7 @@
 // ends in the empty result: GetBestDayMuhusCount() is 0, the best moment is
 // the empty record (empty time and FructElems, a null date-time, score 0),
 // BestMuhuPercent() is 0, and the three best charts are null.
+#include "muhurtha/ElementEval.h"
 #include "muhurtha/MuhuMoment.h"
 #include "muhurtha/ScoreBook.h"
 #include "platform/Database.h"
@@ -24,7 +25,6 @@
 
 class clsPlanets;
 class clsGochara;
-class MomentFacts;
 
 class clsMuhurtha {
 public:
@@ -130,7 +130,17 @@ private:
     void setMomentScore(int v) { m_MomentScore = v; }
 
     // Elements (clsMuhurtha_Elements.cpp)
-    int EvaluateElement(const QString &item, MomentFacts &facts);
+    // One item of the element list, parsed and looked up once per search
+    // instead of at every sample.
+    struct PreparedElement {
+        ElementItem item;
+        const ElementTest *test = nullptr; // null: an unknown code
+        bool scored = false;               // score and fruct read yet
+        int score = 0;
+        QString fruct; // its FructElems entry
+    };
+    void PrepareElements();
+    int EvaluateElement(PreparedElement &element, MomentFacts &facts);
     void ReportUnknownCode(const QString &code);
 
     // Best moment (clsMuhurtha_Best.cpp)
@@ -161,5 +171,7 @@ private:
     double m_TimeEnd = 0;
 
     ScoreBook m_Scores;              // SCORE rows of the current search
+    QVector<PreparedElement> m_Elements; // ValList of the current search
+    bool m_IsMarriage = false;           // MuhuCategory of the current search
     QSet<QString> m_ReportedUnknown; // unknown codes already shown in this search
 };

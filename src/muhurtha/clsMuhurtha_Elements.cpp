@@ -7,31 +7,44 @@
 
 #include <QCoreApplication>
 
-void clsMuhurtha::EvaluateElements()
+void clsMuhurtha::PrepareElements()
 {
-    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets);
+    m_Elements.clear();
+    m_IsMarriage = MuhuCategory() == QLatin1String("MARRIAGE");
     for (const QString &item : ValList().split(QLatin1Char(','))) {
         // An empty item (two commas, a trailing comma) names no element.
         if (item.isEmpty())
             continue;
-        setMomentScore(MomentScore() + EvaluateElement(item, facts));
+        PreparedElement e;
+        e.item = ParseElementItem(item);
+        e.test = FindElementTest(e.item.code);
+        m_Elements.append(e);
     }
 }
 
-int clsMuhurtha::EvaluateElement(const QString &item, MomentFacts &facts)
+void clsMuhurtha::EvaluateElements()
 {
-    const ElementItem element = ParseElementItem(item);
-    const std::optional<bool> present = ElementPresent(element, facts, MuhuCategory() == QLatin1String("MARRIAGE"));
-    if (!present) {
-        ReportUnknownCode(element.code);
+    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets);
+    for (PreparedElement &e : m_Elements)
+        setMomentScore(MomentScore() + EvaluateElement(e, facts));
+}
+
+int clsMuhurtha::EvaluateElement(PreparedElement &element, MomentFacts &facts)
+{
+    if (!element.test) {
+        ReportUnknownCode(element.item.code);
         return 0;
     }
-    if (!*present)
+    if (!(*element.test)(element.item, facts, m_IsMarriage))
         return 0;
-    const int score = PresenceScore(element.code);
+    if (!element.scored) {
+        element.score = PresenceScore(element.item.code);
+        element.fruct = FructEntry(element.item.code, element.score);
+        element.scored = true;
+    }
     if (!m_Moments.isEmpty())
-        m_Moments.last().Elems += FructEntry(element.code, score);
-    return score;
+        m_Moments.last().Elems += element.fruct;
+    return element.score;
 }
 
 void clsMuhurtha::ReportUnknownCode(const QString &code)

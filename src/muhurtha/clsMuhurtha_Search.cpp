@@ -56,6 +56,7 @@ void clsMuhurtha::BeginSearch(const QString &name, const QString &category)
     m_Scores.clear();
     m_ReportedUnknown.clear();
     LoadMuhu(FindMuhuCode(name, category));
+    PrepareElements();
 }
 
 void clsMuhurtha::InitMomentChart(clsPlanets &chart)

@@ -3,51 +3,21 @@
 #include "entry/frmLogin.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "settings/frmWizard.h"
 #include "startup/frmFontsError.h"
 #include "startup/frmMessage.h"
 #include "startup/records/Globals.h"
 #include "startup/records/SettingsKeys.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 
 namespace {
 
-// Stands in for the setup wizard until the settings windows provide it: it
-// offers the two ways out that matter to the start-up.
-QWidget *placeholderWizard(frmSplash *splash)
-{
-    auto *w = new QDialog;
-    w->setObjectName(QStringLiteral("frmWizard"));
-    w->setWindowTitle(QStringLiteral("Velantor Setup Wizard"));
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(w);
-    auto *text = new QLabel(QStringLiteral("Velantor will run on its default settings. You can change them later "
-                                           "from the Settings menu."),
-                            w);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(w);
-    buttons->addButton(QStringLiteral("&Finish"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("cmdFinish"));
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cmdCancel"));
-    layout->addWidget(buttons);
-    auto finish = [w, splash] {
-        WriteSettingBool(Keys::DoneSetup, true);
-        w->close();
-        if (!Globals::MdiLoaded)
-            splash->DoLoad();
-    };
-    QObject::connect(buttons, &QDialogButtonBox::accepted, w, finish);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, w, finish);
-    w->resize(380, 140);
-    return w;
-}
+QWidget *makeWizard(frmSplash *splash) { return new frmWizard(splash); }
 
 QWidget *loadEntryWindow()
 {
@@ -58,7 +28,7 @@ QWidget *loadEntryWindow()
 
 frmSplash::WizardFactory &wizardFactory()
 {
-    static frmSplash::WizardFactory f = placeholderWizard;
+    static frmSplash::WizardFactory f = makeWizard;
     return f;
 }
 
@@ -70,7 +40,7 @@ frmSplash::EntryFactory &entryFactory()
 
 } // namespace
 
-void frmSplash::SetWizardFactory(WizardFactory f) { wizardFactory() = f ? std::move(f) : placeholderWizard; }
+void frmSplash::SetWizardFactory(WizardFactory f) { wizardFactory() = f ? std::move(f) : makeWizard; }
 
 void frmSplash::SetEntryFactory(EntryFactory f) { entryFactory() = f ? std::move(f) : loadEntryWindow; }
 

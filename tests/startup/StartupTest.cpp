@@ -426,7 +426,7 @@ TEST_F(SplashTest, AFirstRunGoesThroughTheWizard)
     delete wizard;
 }
 
-TEST_F(SplashTest, ThePlaceholderWizardStoresDoneSetupAndLoads)
+TEST_F(SplashTest, TheWizardsCancelStoresDoneSetupAndLoads)
 {
     ProgramDir program;
     frmSplash splash;
@@ -440,6 +440,8 @@ TEST_F(SplashTest, ThePlaceholderWizardStoresDoneSetupAndLoads)
     cancel->click();
     EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup));
     EXPECT_EQ(entriesMade, 1);
+    ASSERT_FALSE(recorder->messages.empty());
+    EXPECT_EQ(recorder->messages[0].title, "Setup not completed");
 }
 
 TEST_F(SplashTest, ClosingTheWizardDoesNotEndTheProgram)
@@ -452,7 +454,13 @@ TEST_F(SplashTest, ClosingTheWizardDoesNotEndTheProgram)
     ASSERT_NE(wizard, nullptr);
     // Inside a running event loop, as in the program: a quit on the last
     // window closed would end the loop with 0 before our own exit.
-    QTimer::singleShot(0, [wizard] { wizard->findChild<QPushButton *>(QStringLiteral("cmdFinish"))->click(); });
+    QTimer::singleShot(0, [wizard] {
+        // Finish is offered on the last page.
+        auto *next = wizard->findChild<QPushButton *>(QStringLiteral("cmdNext"));
+        while (next->isEnabled())
+            next->click();
+        wizard->findChild<QPushButton *>(QStringLiteral("cmdFinish"))->click();
+    });
     QTimer::singleShot(100, [] { QCoreApplication::exit(42); });
     EXPECT_EQ(QCoreApplication::exec(), 42);
     EXPECT_EQ(entriesMade, 1);

@@ -1,0 +1,361 @@
+#include "report/clsPDFExporter.h"
+
+#include "controls/Kundali.h"
+#include "platform/Numbers.h"
+#include "platform/gui/OleColor.h"
+#include "platform/gui/PdfCanvas.h"
+#include "report/PageModel.h"
+#include "report/frmMuhuCover.h"
+#include "report/frmMuhuTxt.h"
+#include "report/mdiMother.h"
+#include "report/modNavigate.h"
+#include "startup/SessionReset.h"
+#include "startup/frmStatus.h"
+#include "startup/records/Globals.h"
+#include "startup/records/SettingsKeys.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+const char *const DocumentTitle = "Velantor Muhurtha Report";
+
+double whole(double v)
+{
+    return double(Num::roundHalfEven(v));
+}
+
+double units(double twips)
+{
+    return twips / clsPDFExporter::TwipsPerUnit;
+}
+
+// The fonts of the old report designs are not on this system; Arial is.
+QString pdfFamily(const QString &family)
+{
+    return family == QLatin1String("MS Sans Serif") ? QStringLiteral("Arial") : family;
+}
+
+QFont pdfFont(const QFont &from)
+{
+    QFont font;
+    font.setFamily(pdfFamily(from.family()));
+    font.setBold(from.bold());
+    font.setItalic(from.italic());
+    const double points = from.pointSizeF() > 0 ? from.pointSizeF() : 0;
+    if (points > 0)
+        font.setPointSize(qMax(1, int(whole(points))));
+    font.setStrikeOut(from.strikeOut());
+    font.setUnderline(from.underline());
+    return font;
+}
+
+int alignmentFlags(int alignment)
+{
+    switch (alignment) {
+    case 0: return Qt::AlignLeft;
+    case 1: return Qt::AlignRight;
+    case 2: return Qt::AlignHCenter;
+    default: return -1;
+    }
+}
+
+std::unique_ptr<PageCanvas> makePdf(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return nullptr;
+    auto pdf = std::make_unique<PdfCanvas>(fileName, QString::fromLatin1(DocumentTitle),
+                                           QString::fromLatin1(Keys::AppTitle));
+    if (!pdf->isOpen())
+        return nullptr;
+    return pdf;
+}
+
+} // namespace
+
+clsPDFExporter::clsPDFExporter(CanvasMaker maker) : m_maker(maker ? std::move(maker) : CanvasMaker(makePdf)) {}
+
+clsPDFExporter::~clsPDFExporter()
+{
+    delete m_status;
+}
+
+bool clsPDFExporter::StartExport()
+{
+    m_canvas.reset();
+    try {
+        m_canvas = m_maker(m_fileName);
+    } catch (...) {
+        m_canvas.reset();
+    }
+    if (!m_canvas)
+        return false;
+    Globals::PageNo = 0;
+    return true;
+}
+
+bool clsPDFExporter::FinishFile()
+{
+    if (!m_canvas)
+        return false;
+    bool written = true;
+    if (auto *painter = dynamic_cast<PainterCanvas *>(m_canvas.get()))
+        written = painter->finish();
+    m_canvas.reset();
+    return written;
+}
+
+void clsPDFExporter::NewTopic()
+{
+    if (m_canvas)
+        m_canvas->newPage();
+    QApplication::processEvents();
+}
+
+// ---- page forms ---------------------------------------------------------
+
+void clsPDFExporter::PrintForm(QWidget &page)
+{
+    if (auto *cover = qobject_cast<frmMuhuCover *>(&page))
+        PrintForm(cover->page(), cover->kunMuhu);
+    else if (auto *text = qobject_cast<frmMuhuTxt *>(&page))
+        PrintTextControl(*text->rtfText);
+}
+
+void clsPDFExporter::PrintForm(const PageModel &page, Kundali *chart)
+{
+    if (!m_canvas)
+        return;
+    // Lines 0.2 mm wide: a pen of 5 dots at 600 dpi.
+    m_canvas->setPenWidth(5);
+    for (const PageElement &e : page.elements()) {
+        switch (e.kind) {
+        case PageElement::Kind::Label: PrintLabel(page, e); break;
+        case PageElement::Kind::Line: PrintLine(page, e); break;
+        case PageElement::Kind::Rectangle:
+        case PageElement::Kind::Circle: PrintShape(page, e); break;
+        case PageElement::Kind::Chart:
+            if (chart) {
+                const QRectF box = page.pageBox(e);
+                chart->DrawPDFKundli(units(box.left()), units(box.top()), *m_canvas);
+            }
+            break;
+        case PageElement::Kind::Frame: break;
+        }
+    }
+}
+
+void clsPDFExporter::PrintLabel(const PageModel &page, const PageElement &label)
+{
+    if (!m_canvas)
+        return;
+    m_canvas->setFont(pdfFont(label.font));
+    m_canvas->setTextColor(OleColor::toColor(label.colour));
+    const QRectF twips = page.pageBox(label);
+    const QRectF box(QPointF(whole(units(twips.left())), whole(units(twips.top()))),
+                     QPointF(whole(units(twips.right())), whole(units(twips.bottom()))));
+    const int flags = alignmentFlags(label.alignment);
+    if (!page.isShown(label) || flags < 0)
+        return;
+    m_canvas->drawText(box, flags | Qt::AlignTop | Qt::TextWordWrap, label.text);
+}
+
+// Lines are drawn whether shown or not, as the page design has them.
+void clsPDFExporter::PrintLine(const PageModel &page, const PageElement &line)
+{
+    m_canvas->setPenColor(OleColor::toColor(line.colour));
+    const QLineF l = page.pageLine(line);
+    m_canvas->drawLine(QPointF(whole(units(l.x1())), whole(units(l.y1()))),
+                       QPointF(whole(units(l.x2())), whole(units(l.y2()))));
+}
+
+void clsPDFExporter::PrintShape(const PageModel &page, const PageElement &shape)
+{
+    if (shape.kind == PageElement::Kind::Rectangle)
+        PrintRectangle(page, shape);
+    else if (shape.kind == PageElement::Kind::Circle)
+        PrintCircle(shape);
+}
+
+void clsPDFExporter::PrintRectangle(const PageModel &page, const PageElement &shape)
+{
+    m_canvas->setPenColor(OleColor::toColor(shape.colour));
+    const QRectF b = page.pageBox(shape);
+    m_canvas->drawRect(QRectF(QPointF(whole(units(b.left())), whole(units(b.top()))),
+                              QPointF(whole(units(b.right())), whole(units(b.bottom())))));
+}
+
+// The circle of a shape box: a square of the box's height, its left edge a
+// quarter of the width in, as the page design places it.
+void clsPDFExporter::PrintCircle(const PageElement &shape)
+{
+    m_canvas->setPenColor(OleColor::toColor(shape.colour));
+    const QRectF &b = shape.box;
+    const double left = whole(units(b.left()) + units(b.width()) / 4);
+    const double top = whole(units(b.top()));
+    const double side = units(b.height());
+    m_canvas->drawEllipse(QRectF(QPointF(left, top), QPointF(whole(left + side), whole(top + side))));
+}
+
+// ---- text pages ---------------------------------------------------------
+
+// Each line of the text is written in the format of its own first character
+// (an empty line in the format of its paragraph).
+void clsPDFExporter::PrintTextControl(QTextEdit &text)
+{
+    if (!m_canvas)
+        return;
+    m_textY = TextTop;
+    PrintPageFrame();
+    QTextDocument *doc = text.document();
+    const QFont base = doc->defaultFont();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QString line = block.text();
+        // The text ends with a line break: the empty paragraph after it is no line.
+        if (!block.next().isValid() && line.isEmpty())
+            break;
+        QTextCharFormat format = block.charFormat();
+        if (!line.isEmpty()) {
+            QTextCursor at(block);
+            at.setPosition(block.position() + 1);
+            format = at.charFormat();
+        }
+        QFont font = pdfFont(format.font().resolve(base));
+        m_canvas->setFont(font);
+        m_canvas->setTextColor(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                                                : QColor(Qt::black));
+        if (line.isEmpty())
+            line = QStringLiteral("\r\n");
+        PrintTextLine(line);
+    }
+}
+
+// Fills lines word by word up to LineFill wide. A word wider than a line on
+// its own is written alone and broken inside the box.
+void clsPDFExporter::PrintTextLine(const QString &line)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QStringList words = line.split(QLatin1Char(' '));
+    QString acc;
+    for (qsizetype i = 0; i < words.size();) {
+        const QString &word = words[i];
+        bool placed = true;
+        if (m_canvas->textWidth(acc + word) < LineFill) {
+            acc += word + QLatin1Char(' ');
+        } else if (acc.trimmed().isEmpty()) {
+            WriteTextLine(word);
+            acc.clear();
+        } else {
+            WriteTextLine(acc);
+            acc.clear();
+            placed = false;
+        }
+        if (placed && word == crlf)
+            acc = QStringLiteral("\n");
+        if (m_textY > TextBottom)
+            NewTextPage();
+        if (placed)
+            ++i;
+    }
+    WriteTextLine(acc);
+}
+
+// One line at the text position, which moves down by the line's height. An
+// empty line is written as a blank so that it still takes a line.
+void clsPDFExporter::WriteTextLine(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        t = QStringLiteral(" ");
+    const QRectF box(QPointF(TextLeft, m_textY), QPointF(TextRight, m_textY));
+    m_textY += m_canvas->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, t);
+}
+
+void clsPDFExporter::NewTextPage()
+{
+    m_canvas->newPage();
+    ++Globals::PageNo;
+    PrintPageFrame();
+    m_textY = TextTop;
+    QApplication::processEvents();
+}
+
+// The head of a text page: two rules either side of the ringed logo, and
+// the page number at the right. Drawn in the pen colour in force.
+void clsPDFExporter::PrintPageFrame()
+{
+    PageCanvas &c = *m_canvas;
+    c.drawLine({85, 282}, {889, 282});
+    c.drawLine({1122, 282}, {1926, 282});
+    const QFont kept = c.font();
+    if (Globals::PageNo == 0)
+        Globals::PageNo = 1;
+    c.drawEllipse(QRectF(QPointF(899, 168), QPointF(1114, 382)));
+    QFont logo(QStringLiteral("Zorvik Astro"));
+    logo.setPointSize(36);
+    logo.setBold(false);
+    c.setFont(logo);
+    c.drawTextAt({936, 194}, QStringLiteral("\u00B2"));
+    QFont number(QStringLiteral("Arial"));
+    number.setPointSize(10);
+    number.setBold(true);
+    c.setFont(number);
+    c.drawTextAt({1852, 226}, QString::number(Globals::PageNo));
+    c.setFont(kept);
+}
+
+// ---- the whole report ---------------------------------------------------
+
+void clsPDFExporter::ShowProgress(int value)
+{
+    if (m_status && m_status->Proggy->value() < 100 && value <= 100)
+        m_status->setValue(value);
+}
+
+bool clsPDFExporter::ExportHoroscope()
+{
+    delete m_status;
+    m_status = new frmStatus;
+    m_status->PDFStatus();
+    m_status->show();
+    m_status->raise();
+    QApplication::processEvents();
+
+    if (mdiMother *w = mdiMother::Loaded()) {
+        const int n = w->cmbTopic->count();
+        for (int i = 0; i < n; ++i) {
+            ++Globals::PageNo;
+            w->SetTopicIndex(i);
+            if (QWidget *page = w->ActiveChild())
+                PrintForm(*page);
+            ShowProgress(int(whole(100.0 / n * i)));
+            if (i != n - 1)
+                NewTopic();
+            else
+                QApplication::processEvents();
+        }
+    }
+
+    UnloadResultForms();
+    delete m_status;
+    m_status = nullptr;
+    // Through the combo, so that the topic views name the cover shown.
+    if (mdiMother *w = mdiMother::Loaded(); w && w->cmbTopic->count() > 0)
+        w->SetTopicIndex(0);
+    else
+        ShowTopic(0);
+    return true;
+}
+
+clsPDFExporter &PDFExporter()
+{
+    if (!Globals::PDFExporter)
+        Globals::PDFExporter = std::make_shared<clsPDFExporter>();
+    return *Globals::PDFExporter;
+}

@@ -1,0 +1,261 @@
+// The report exported to PDF from the main window after a real search, read
+// back with poppler: page count, the cover's panchanga and score, the
+// analysis text, and the drawing on the rendered cover page.
+#include "controls/ImageButton.h"
+#include "entry/BirthFields.h"
+#include "entry/frmLogin.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "report/SaveFileDialog.h"
+#include "report/clsPDFExporter.h"
+#include "report/frmMuhuCover.h"
+#include "report/frmMuhuTxt.h"
+#include "report/mdiMother.h"
+#include "startup/RunState.h"
+#include "startup/frmMessage.h"
+#include "startup/records/Globals.h"
+#include "support/TestSupport.h"
+#include "report/ModalWatcher.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pageCount(const QString &pdf)
+{
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const auto m = pages.match(run(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pageText(const QString &pdf, int page)
+{
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+                QStringLiteral("-")});
+}
+
+QStringList words(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// Whether every word of `wanted` appears in `in`, in order (other words,
+// such as a page header, may come between).
+bool inOrder(const QStringList &wanted, const QStringList &in)
+{
+    qsizetype at = 0;
+    for (const QString &w : wanted) {
+        while (at < in.size() && in[at] != w)
+            ++at;
+        if (at == in.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+class PdfExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::RecosDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")),
+                                          Database::Mode::ReadOnly);
+        mdiMother::SetPageLoader(nullptr);
+        entry = std::make_unique<frmLogin>();
+        entry->Load();
+        entry->ShowResults = ShowResultsAfterSearch;
+        SetEntryWindow(entry.get());
+        entry->show();
+        search();
+        ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+        w = mdiMother::Loaded();
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override
+    {
+        SaveFileDialog::SetChooser(nullptr);
+        delete mdiMother::Loaded();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetEntryWindow(nullptr);
+        entry.reset();
+        Globals::ReleaseAll();
+    }
+
+    void click(ImageButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    void search()
+    {
+        QTreeWidgetItem *item = entry->tvwMuhuList->topLevelItem(1);
+        entry->tvwMuhuList->setCurrentItem(item);
+        emit entry->tvwMuhuList->itemClicked(item, 0);
+        click(entry->CmdGenerate);
+        entry->dtMuhuFrom->setDate(QDate(2025, 3, 1));
+        entry->dtMuhuTo->setDate(QDate(2025, 3, 1));
+        entry->muhuFrom->time->setText(QStringLiteral("06.00"));
+        entry->muhuTo->time->setText(QStringLiteral("18.00"));
+        click(entry->CmdGenerate);
+        entry->cmbPerson->setCurrentText(QStringLiteral("Ravi"));
+        entry->txtBDate->setText(QStringLiteral("15/08/1990"));
+        entry->personTime->time->setText(QStringLiteral("14.30"));
+        entry->personTime->leave();
+        click(entry->CmdGenerate);
+    }
+
+    // Answers the save box with `file`, remembering the name it proposed.
+    void saveAs(const QString &file)
+    {
+        SaveFileDialog::SetChooser([this, file](QWidget *, const QString &title, const QString &, const QString &name) {
+            askedTitle = title;
+            proposed = name;
+            return file;
+        });
+    }
+
+    TestSupport::UserDir userDir;
+    std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink{recorder};
+    std::unique_ptr<frmLogin> entry;
+    mdiMother *w = nullptr;
+    QTemporaryDir out;
+    QString proposed, askedTitle;
+};
+
+TEST_F(PdfExportTest, TheReportIsWrittenWithTheCoverAndTheWholeAnalysis)
+{
+    auto *cover = qobject_cast<frmMuhuCover *>(w->ActiveChild());
+    ASSERT_NE(cover, nullptr);
+    QStringList coverValues;
+    for (const char *name : {"lblBMDate", "lblBMTithi", "lblBMDay", "lblBMNak", "lblBMYog", "lblBMKaran",
+                             "lblBMLagna", "lblBMScore", "lblMuhuName"})
+        coverValues << cover->labelText(QString::fromLatin1(name));
+    w->SetTopicIndex(1);
+    auto *analysis = qobject_cast<frmMuhuTxt *>(w->ActiveChild());
+    ASSERT_NE(analysis, nullptr);
+    const QString analysisText = analysis->rtfText->toPlainText();
+    w->SetTopicIndex(0);
+
+    const QString file = out.filePath(QStringLiteral("Ravi report.pdf"));
+    saveAs(file);
+    w->mnuFileExportPDF->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_EQ(proposed, QStringLiteral("Ravi-Muhurtha.PDF"));
+    EXPECT_EQ(askedTitle, QStringLiteral("Save"));
+    ASSERT_TRUE(QFile::exists(file));
+    const int pages = pageCount(file);
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(pages, Globals::PageNo); // the last text page's number
+
+    const QString first = pageText(file, 1);
+    for (const QString &v : coverValues) {
+        ASSERT_FALSE(v.trimmed().isEmpty());
+        EXPECT_TRUE(inOrder(words(v), words(first))) << v.toStdString() << "\n" << first.toStdString();
+    }
+    QString rest;
+    for (int p = 2; p <= pages; ++p) {
+        const QString text = pageText(file, p);
+        EXPECT_TRUE(words(text).contains(QString::number(p))) << "page number " << p;
+        rest += text + QLatin1Char('\n');
+    }
+    EXPECT_TRUE(inOrder(words(analysisText), words(rest))) << rest.toStdString();
+
+    // After the export the cover is shown again, the views in step.
+    EXPECT_FALSE(RunState::Active());
+    EXPECT_NE(qobject_cast<frmMuhuCover *>(w->ActiveChild()), nullptr);
+    EXPECT_EQ(w->cmbTopic->currentIndex(), 0);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->inherits("frmStatus") && top->isVisible());
+}
+
+TEST_F(PdfExportTest, TheCoverPageIsDrawnWhereItsDesignPutsIt)
+{
+    const QString file = out.filePath(QStringLiteral("cover.pdf"));
+    saveAs(file);
+    w->mnuFileExportPDF->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+    const QString stem = out.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                     QStringLiteral("-png"), file, stem});
+    QImage page;
+    for (const QString &name : QDir(out.path()).entryList({QStringLiteral("page*.png")}))
+        page.load(out.filePath(name));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), 827, 2); // A4 at 100 dpi
+    auto px = [&](double mmX, double mmY) { return QPoint(int(mmX / 25.4 * 100), int(mmY / 25.4 * 100)); };
+    auto darkNear = [&](QPoint at) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (qGray(page.pixel(at + QPoint(dx, dy))) < 160)
+                    return true;
+        return false;
+    };
+    // The box of the best muhurtha: 960, 9960 twips, 9735 wide and 3615 high.
+    const double left = 960 / 56.7, top = 9960 / 56.7, right = (960 + 9735) / 56.7, bottom = (9960 + 3615) / 56.7;
+    EXPECT_TRUE(darkNear(px((left + right) / 4, top)));  // top edge
+    EXPECT_TRUE(darkNear(px(left, (top + bottom) / 2))); // left edge
+    EXPECT_TRUE(darkNear(px(left + 10, bottom)));        // bottom edge
+    // The margins stay white.
+    for (QPoint blank : {px(3, 3), px(205, 3), px(3, 290), px(205, 290)})
+        EXPECT_GT(qGray(page.pixel(blank)), 245);
+}
+
+TEST_F(PdfExportTest, AFileThatCannotBeWrittenIsReportedAndNoMailFollows)
+{
+    QDir(out.path()).mkdir(QStringLiteral("a folder.pdf"));
+    for (const QString &file : {out.filePath(QStringLiteral("missing/x.pdf")), out.filePath(QStringLiteral("a folder.pdf"))}) {
+        saveAs(file);
+        QStringList seen;
+        ModalWatcher watcher([&](QDialog &d) {
+            if (auto *m = qobject_cast<frmMessage *>(&d))
+                seen << m->windowTitle() << m->lblMessage->text();
+            else
+                seen << d.metaObject()->className();
+        });
+        w->mnuFileMailPDF->trigger();
+        EXPECT_EQ(seen, QStringList({QStringLiteral("Error Writing File"),
+                                     QStringLiteral("Could not write to file. File could be open or set to 'Read "
+                                                    "Only' attribute.")}))
+            << file.toStdString();
+        EXPECT_FALSE(QFileInfo(file).isFile());
+        EXPECT_FALSE(RunState::Active());
+    }
+}
+
+TEST_F(PdfExportTest, CancellingTheSaveBoxWritesNothingAndOpensNoMail)
+{
+    saveAs(QString());
+    int dialogs = 0;
+    ModalWatcher watcher([&](QDialog &) { ++dialogs; });
+    w->mnuFileMailPDF->trigger();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(PDFExporter().filename().isEmpty());
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+} // namespace
