@@ -223,7 +223,7 @@ void frmColorEnv::buildWindow()
 
     kunDemo = new Kundali;
     kunDemo->setObjectName(QStringLiteral("kunDemo"));
-    kunDemo->setFixedSize(170, 170);
+    kunDemo->setFixedSize(200, 200);
     kunDemo->setToolTip(QStringLiteral("Click to open Kundli designer."));
     kunDemo->setCursor(Qt::PointingHandCursor);
     auto *chartHint = new QLabel(QStringLiteral("Click to open Kundli designer."));
