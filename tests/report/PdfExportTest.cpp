@@ -16,6 +16,9 @@
 #include "startup/records/Globals.h"
 #include "support/TestSupport.h"
 #include "report/ModalWatcher.h"
+#include "report/ZipReader.h"
+#include "report/frmEmail.h"
+#include "platform/MailTransport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,6 +260,44 @@ TEST_F(PdfExportTest, CancellingTheSaveBoxWritesNothingAndOpensNoMail)
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(PDFExporter().filename().isEmpty());
     EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+TEST_F(PdfExportTest, SendPdfByEmailMailsTheExportedFileZipped)
+{
+    struct Recording : Mail::Transport {
+        bool send(const Mail::Message &m, QString *) override
+        {
+            to = m.to;
+            archive = readZip(m.attachment);
+            return true;
+        }
+        QString to;
+        QList<QPair<QString, QByteArray>> archive;
+    };
+    auto transport = std::make_shared<Recording>();
+    Mail::setTransport(transport);
+    const QString file = out.filePath(QStringLiteral("to mail.pdf"));
+    saveAs(file);
+    QStringList dialogs;
+    ModalWatcher watcher([&](QDialog &d) {
+        dialogs << d.metaObject()->className();
+        if (auto *mail = qobject_cast<frmEmail *>(&d)) {
+            mail->txtMailTo->setText(QStringLiteral("ravi@example.org"));
+            mail->cmdSendMail->click();
+        }
+    });
+    w->mnuFileMailPDF->trigger();
+    Mail::setTransport(nullptr);
+
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("frmEmail")});
+    EXPECT_EQ(Globals::MailKind, 2);
+    EXPECT_EQ(transport->to, QStringLiteral("ravi@example.org"));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    ASSERT_EQ(transport->archive.size(), 1);
+    EXPECT_EQ(transport->archive[0].first, QStringLiteral("to mail.pdf"));
+    EXPECT_EQ(transport->archive[0].second, pdf.readAll());
+    EXPECT_TRUE(recorder->messages.empty());
 }
 
 } // namespace
