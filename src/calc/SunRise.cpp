@@ -11,7 +11,7 @@ QString GetSunRiseTime(clsPlanets &chart, int /*unused*/, bool *reached)
     chart.CopySettingTo(copy);
     copy.Calculate();
     const double sun = copy.LysPlnt(1);
-    const auto risen = finder.Gochara(0, sun, 9, copy);
+    const auto risen = finder.GocharaMoment(0, sun, 9, copy); // only its time is read
     if (reached)
         *reached = finder.Reached();
     return risen->clsPerson().GetBirthTime();

@@ -50,6 +50,19 @@ clsGochara::Steps clsGochara::stepsOf(int body)
 std::shared_ptr<clsPlanets> clsGochara::Gochara(int body, double target, double tolerance,
                                                 clsPlanets &source)
 {
+    return search(body, target, tolerance, source, true);
+}
+
+std::shared_ptr<clsPlanets> clsGochara::GocharaMoment(int body, double target, double tolerance,
+                                                      clsPlanets &source)
+{
+    return search(body, target, tolerance, source, false);
+}
+
+std::shared_ptr<clsPlanets> clsGochara::search(int body, double target, double tolerance, clsPlanets &source,
+                                               bool wholeResult)
+{
+    m_wholeResult = wholeResult;
     m_reached = false;
     m_hasPrevious = false;
     m_prevLongitude = 0;
@@ -118,7 +131,7 @@ void clsGochara::recalculate(clsPlanets &chart)
 
 void clsGochara::finishWorkingChart()
 {
-    if (m_body != Lagna)
+    if (m_body != Lagna || !m_wholeResult)
         return;
     m_work->clsPerson() = m_workRecord;
     m_work->Calculate();

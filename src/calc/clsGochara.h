@@ -22,6 +22,10 @@ public:
     // After 26 moves the search gives up and returns the last chart; ask
     // Reached() to tell the two apart.
     std::shared_ptr<clsPlanets> Gochara(int body, double target, double tolerance, clsPlanets &source);
+    // As Gochara, for a caller that reads only the moment found (the result's
+    // record): a lagna search then leaves the result calculated for the
+    // lagna alone instead of whole, which saves a chart per search.
+    std::shared_ptr<clsPlanets> GocharaMoment(int body, double target, double tolerance, clsPlanets &source);
 
     // True when the last search ended with the body within the tolerance,
     // or on the nearer of the two whole minutes between which it passes the
@@ -43,6 +47,8 @@ private:
     };
     static Steps stepsOf(int body);
 
+    std::shared_ptr<clsPlanets> search(int body, double target, double tolerance, clsPlanets &source,
+                                       bool wholeResult);
     // Calculates a chart of the search: for the lagna only its part of the
     // chart, and the whole working chart once at the end.
     void recalculate(clsPlanets &chart);
@@ -54,6 +60,7 @@ private:
     std::shared_ptr<clsPlanets> m_work;
     std::shared_ptr<clsPlanets> m_start;
     clsPerson m_workRecord; // the working record before its last calculation
+    bool m_wholeResult = true; // the result is calculated whole
     int m_body = 0;
     double m_target = 0;
     double m_tolerance = 0;

@@ -83,3 +83,26 @@ TEST(LagnaOnlyTest, LagnaSearchReturnsAWholeChart)
 }
 
 } // namespace
+
+namespace {
+
+// The sunrise reads only the moment a lagna search finds; that search may
+// leave its chart calculated for the lagna alone, at the same moment.
+TEST(LagnaOnlyTest, MomentSearchFindsTheMomentOfTheWholeSearch)
+{
+    for (const Case &c : cases) {
+        auto source = chartOf(c);
+        source->Calculate();
+        for (const double target : {source->LysPlnt(1), 0.0, 250.0}) {
+            clsGochara whole;
+            clsGochara moment;
+            const QDateTime expected = whole.Gochara(0, target, 9, *source)->clsPerson().GetBirthDate();
+            const auto found = moment.GocharaMoment(0, target, 9, *source);
+            EXPECT_EQ(found->clsPerson().GetBirthDate(), expected) << target;
+            EXPECT_EQ(found->clsPerson().GetBirthTime(), whole.WorkingChart()->clsPerson().GetBirthTime());
+            EXPECT_EQ(moment.Reached(), whole.Reached()) << target;
+        }
+    }
+}
+
+} // namespace

@@ -138,6 +138,40 @@ TEST_F(EditLongLatTest, EntriesOfOneNameShowTheirOwnRows) {
   EXPECT_EQ(w->txtCitGMT->text(), "+05.30");
 }
 
+TEST_F(EditLongLatTest, TheListsAreSortedWithoutRegardToCase) {
+  frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+  w->cmdAdd->click();
+  type(w->cmbCityList, "aaa village");
+  type(w->cbocCountry, "India");
+  w->cmdSave->click();
+  const QStringList names = entries(w->cmbCityList);
+  const int at = names.indexOf("aaa village");
+  ASSERT_GE(at, 0);
+  EXPECT_LT(at, names.indexOf("Abancay"));
+  EXPECT_EQ(w->cmbCityList->currentText(),
+            "aaa village"); // the new city is the one shown
+  for (int i = 1; i < names.size(); ++i)
+    ASSERT_LE(names[i - 1].compare(names[i], Qt::CaseInsensitive), 0)
+        << names[i].toStdString();
+
+  // A Modify right after changes the new row and no other.
+  const int rows =
+      Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt();
+  const auto atLat = [] {
+    return Globals::RecosDB
+        ->scalar("SELECT COUNT(*) FROM City WHERE Lat = 1107")
+        .toInt();
+  };
+  const int before = atLat();
+  w->cmdChange->click();
+  w->txtLat->setText("011:07");
+  w->cmdSave->click();
+  EXPECT_EQ(cityField("aaa village", "Lat").toInt(), 1107);
+  EXPECT_EQ(atLat(), before + 1);
+  EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(),
+            rows);
+}
+
 TEST_F(EditLongLatTest, ModifyChangesTheShownRowAndKeepsTheOldNameInTheList) {
   frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
   pick(w->cmbCityList, "Abancay"); // a southern city

@@ -226,4 +226,19 @@ TEST_F(WizardTest, FromTheMainWindowFinishDoesNotRunTheStartUpAgain) {
   Folders::setProgramDir(QString());
 }
 
+TEST_F(WizardTest, EnteringTheDetailsBoxesSelectsTheirText) {
+  frmWizard w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  toLastPage(w);
+  w.ShowStep(4);
+  for (QLineEdit *box : {w.txtName, w.txtAddress}) {
+    box->deselect();
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::qWait(10);
+    EXPECT_EQ(box->selectedText(), box->text())
+        << box->objectName().toStdString();
+  }
+}
+
 } // namespace
