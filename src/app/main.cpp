@@ -1,4 +1,7 @@
 #include "platform/gui/MessageBoxSink.h"
+#include "report/mdiMother.h"
+#include "settings/frmColorEnv.h"
+#include "settings/frmKunEdit.h"
 #include "startup/frmSplash.h"
 #include "startup/records/Globals.h"
 
@@ -11,6 +14,11 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Velantor"));
     QApplication::setApplicationVersion(QStringLiteral(VELANTOR_VERSION));
     Messages::setSink(std::make_shared<MessageBoxSink>());
+
+    mdiMother::SettingsWindows settingsWindows;
+    settingsWindows.ColorEnv = frmColorEnv::ShowModeless;
+    settingsWindows.KunEdit = frmKunEdit::ShowModeless;
+    mdiMother::SetSettingsWindows(settingsWindows);
 
     auto *splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);
