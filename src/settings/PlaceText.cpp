@@ -8,28 +8,27 @@
 
 namespace PlaceText {
 
-QString DegMinText(const QVariant &packed) {
-  const long long v =
-      std::llabs(Num::roundHalfEven(Num::variantToDouble(packed)));
-  return QStringLiteral("%1:%2")
-      .arg(v / 100, 3, 10, QLatin1Char('0'))
-      .arg(v % 100, 2, 10, QLatin1Char('0'));
+QString DegMinText(const QVariant &packed)
+{
+    const long long v = std::llabs(Num::roundHalfEven(Num::variantToDouble(packed)));
+    return QStringLiteral("%1:%2").arg(v / 100, 3, 10, QLatin1Char('0')).arg(v % 100, 2, 10, QLatin1Char('0'));
 }
 
-bool PackDegMin(const QString &boxText, int *packed) {
-  static const QRegularExpression form(QStringLiteral("^(\\d{3}):(\\d{2})$"));
-  const QRegularExpressionMatch m = form.match(boxText);
-  if (!m.hasMatch())
-    return false;
-  *packed = m.captured(1).toInt() * 100 + m.captured(2).toInt();
-  return true;
+bool PackDegMin(const QString &boxText, int *packed)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{3}):(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(boxText);
+    if (!m.hasMatch())
+        return false;
+    *packed = m.captured(1).toInt() * 100 + m.captured(2).toInt();
+    return true;
 }
 
-bool CheckValue(const QString &boxText, double *value) {
-  bool ok = false;
-  *value =
-      Num::toDouble(boxText.left(3) + QLatin1Char('.') + boxText.right(2), &ok);
-  return ok;
+bool CheckValue(const QString &boxText, double *value)
+{
+    bool ok = false;
+    *value = Num::toDouble(boxText.left(3) + QLatin1Char('.') + boxText.right(2), &ok);
+    return ok;
 }
 
 } // namespace PlaceText

@@ -11,27 +11,28 @@
 
 #include <exception>
 
-template <class Step> bool RunGuarded(const QString &title, Step step) {
-  QString error;
-  try {
-    step();
-    return true;
-  } catch (const DatabaseError &e) {
-    error = e.text();
-  } catch (const ConversionError &e) {
-    error = e.what;
-  } catch (const std::exception &e) {
-    error = QString::fromLocal8Bit(e.what());
-  }
-  Messages::show(error, title, Messages::Buttons::Ok, Messages::Icon::Critical);
-  return false;
+template <class Step> bool RunGuarded(const QString &title, Step step)
+{
+    QString error;
+    try {
+        step();
+        return true;
+    } catch (const DatabaseError &e) {
+        error = e.text();
+    } catch (const ConversionError &e) {
+        error = e.what;
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    Messages::show(error, title, Messages::Buttons::Ok, Messages::Icon::Critical);
+    return false;
 }
 
 // The hourglass while a list or a table is worked on.
 class WaitCursor {
 public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor &) = delete;
-  WaitCursor &operator=(const WaitCursor &) = delete;
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
 };

@@ -37,719 +37,685 @@ const QString kCountry = QStringLiteral("Country");
 // the recordsets are in table order.
 constexpr int RowRole = Qt::UserRole + 1;
 
-QComboBox *nameList(QWidget *parent, const QString &name) {
-  auto *box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->setEditable(true);
-  // The entry box is the name to save: no completion may change what was
-  // typed, and Enter must not add the text to the list.
-  box->setCompleter(nullptr);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  box->setMinimumWidth(220);
-  return box;
+QComboBox *nameList(QWidget *parent, const QString &name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    // The entry box is the name to save: no completion may change what was
+    // typed, and Enter must not add the text to the list.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(220);
+    return box;
 }
 
-QLineEdit *maskedBox(QWidget *parent, const QString &name, const QString &mask,
-                     int width) {
-  auto *box = new QLineEdit(parent);
-  box->setObjectName(name);
-  box->setInputMask(mask);
-  box->setFixedWidth(width);
-  return box;
+QLineEdit *maskedBox(QWidget *parent, const QString &name, const QString &mask, int width)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setInputMask(mask);
+    box->setFixedWidth(width);
+    return box;
 }
 
-QPushButton *button(QWidget *parent, const QString &name,
-                    const QString &caption) {
-  auto *b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
 }
 
-QRadioButton *option(QWidget *parent, const QString &name,
-                     const QString &caption) {
-  auto *o = new QRadioButton(caption, parent);
-  o->setObjectName(name);
-  return o;
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    return o;
 }
 
-QLabel *buddyLabel(const QString &text, QWidget *buddy) {
-  auto *l = new QLabel(text, buddy->parentWidget());
-  l->setBuddy(buddy);
-  return l;
+QLabel *buddyLabel(const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text, buddy->parentWidget());
+    l->setBuddy(buddy);
+    return l;
 }
 
 // Fills a sorted list in one go (the city table holds tens of thousands of
 // rows), each entry carrying its recordset row.
-void fillList(QComboBox *list, std::vector<std::pair<QString, int>> entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto &a, const auto &b) {
-                     return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-                   });
-  auto *model = new QStandardItemModel(list);
-  QList<QStandardItem *> items;
-  items.reserve(int(entries.size()));
-  for (const auto &[name, row] : entries) {
-    auto *item = new QStandardItem(name);
-    item->setData(row, RowRole);
-    items << item;
-  }
-  model->appendColumn(items);
-  // The combo box deletes the model it owned before.
-  list->setModel(model);
-  list->setCurrentIndex(-1);
-  list->setEditText(QString());
+void fillList(QComboBox *list, std::vector<std::pair<QString, int>> entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    auto *model = new QStandardItemModel(list);
+    QList<QStandardItem *> items;
+    items.reserve(int(entries.size()));
+    for (const auto &[name, row] : entries) {
+        auto *item = new QStandardItem(name);
+        item->setData(row, RowRole);
+        items << item;
+    }
+    model->appendColumn(items);
+    // The combo box deletes the model it owned before.
+    list->setModel(model);
+    list->setCurrentIndex(-1);
+    list->setEditText(QString());
 }
 
-std::vector<std::pair<QString, int>> namesOf(RecordSet &rs,
-                                             const QString &column) {
-  std::vector<std::pair<QString, int>> out;
-  out.reserve(rs.recordCount());
-  for (int i = 0; i < rs.recordCount(); ++i) {
-    rs.moveFirst();
-    rs.move(i);
-    out.emplace_back(rs.field(column).toString(), i);
-  }
-  return out;
+std::vector<std::pair<QString, int>> namesOf(RecordSet &rs, const QString &column)
+{
+    std::vector<std::pair<QString, int>> out;
+    out.reserve(rs.recordCount());
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        rs.moveFirst();
+        rs.move(i);
+        out.emplace_back(rs.field(column).toString(), i);
+    }
+    return out;
 }
 
 // Puts the recordset on the given row; false when there is no such row.
-bool moveTo(RecordSet *rs, int row) {
-  if (!rs || row < 0 || row >= rs->recordCount())
-    return false;
-  rs->moveFirst();
-  rs->move(row);
-  return true;
+bool moveTo(RecordSet *rs, int row)
+{
+    if (!rs || row < 0 || row >= rs->recordCount())
+        return false;
+    rs->moveFirst();
+    rs->move(row);
+    return true;
 }
 
-int listIndexOfRow(const QComboBox *list, int row) {
-  for (int i = 0; i < list->count(); ++i)
-    if (list->itemData(i, RowRole).toInt() == row)
-      return i;
-  return -1;
+int listIndexOfRow(const QComboBox *list, int row)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemData(i, RowRole).toInt() == row)
+            return i;
+    return -1;
 }
 
 } // namespace
 
-frmEditLongLat::frmEditLongLat(QWidget *parent) : QWidget(parent, Qt::Window) {
-  setObjectName(QStringLiteral("frmEditLongLat"));
-  setWindowTitle(kTitle);
-  setAttribute(Qt::WA_DeleteOnClose);
+frmEditLongLat::frmEditLongLat(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmEditLongLat"));
+    setWindowTitle(kTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
 
-  EditTab = new QTabWidget(this);
-  EditTab->setObjectName(QStringLiteral("EditTab"));
-  EditTab->addTab(buildCitiesTab(), QStringLiteral("C&ity..."));
-  EditTab->addTab(buildCountriesTab(), QStringLiteral("C&ountry..."));
-  EditTab->addTab(buildCalculationTab(),
-                  QStringLiteral("&Ayanamsh && Rahu's Motion"));
-  EditTab->addTab(buildDetailsTab(), QStringLiteral("&Your Details"));
+    EditTab = new QTabWidget(this);
+    EditTab->setObjectName(QStringLiteral("EditTab"));
+    EditTab->addTab(buildCitiesTab(), QStringLiteral("C&ity..."));
+    EditTab->addTab(buildCountriesTab(), QStringLiteral("C&ountry..."));
+    EditTab->addTab(buildCalculationTab(), QStringLiteral("&Ayanamsh && Rahu's Motion"));
+    EditTab->addTab(buildDetailsTab(), QStringLiteral("&Your Details"));
 
-  cmdClose = button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(EditTab);
-  auto *bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(cmdClose);
-  layout->addLayout(bottom);
+    cmdClose = button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(EditTab);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdClose);
+    layout->addLayout(bottom);
 
-  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-  // Esc anywhere in the window closes it.
-  auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  esc->setContext(Qt::WindowShortcut);
-  connect(esc, &QShortcut::activated, this, &QWidget::close);
-  connect(EditTab, &QTabWidget::currentChanged, this,
-          &frmEditLongLat::TabChanged);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // Esc anywhere in the window closes it.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    connect(EditTab, &QTabWidget::currentChanged, this, &frmEditLongLat::TabChanged);
 
-  LoadSettings();
-  resize(520, 340);
+    LoadSettings();
+    resize(520, 340);
 }
 
 frmEditLongLat::~frmEditLongLat() = default;
 
-frmEditLongLat *frmEditLongLat::Open(int tab) {
-  frmEditLongLat *window = nullptr;
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (auto *f = qobject_cast<frmEditLongLat *>(w); f && Session::IsLoaded(f))
-      window = f;
-  if (!window)
-    window = new frmEditLongLat;
-  if (tab >= 0 && tab < window->EditTab->count())
-    window->EditTab->setCurrentIndex(tab);
-  // Opened on a place tab without a tab change, the lists still load.
-  const int current = window->EditTab->currentIndex();
-  if (!window->m_listsLoaded &&
-      (current == CitiesTab || current == CountriesTab))
-    window->TabChanged(current);
-  window->show();
-  window->raise();
-  window->activateWindow();
-  return window;
+frmEditLongLat *frmEditLongLat::Open(int tab)
+{
+    frmEditLongLat *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<frmEditLongLat *>(w); f && Session::IsLoaded(f))
+            window = f;
+    if (!window)
+        window = new frmEditLongLat;
+    if (tab >= 0 && tab < window->EditTab->count())
+        window->EditTab->setCurrentIndex(tab);
+    // Opened on a place tab without a tab change, the lists still load.
+    const int current = window->EditTab->currentIndex();
+    if (!window->m_listsLoaded && (current == CitiesTab || current == CountriesTab))
+        window->TabChanged(current);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 // ------------------------------------------------------------------ layout
 
-QWidget *frmEditLongLat::buildCitiesTab() {
-  auto *page = new QWidget;
-  auto *grid = new QGridLayout(page);
-  cmbCityList = nameList(page, QStringLiteral("cmbCityList"));
-  txtLat =
-      maskedBox(page, QStringLiteral("txtLat"), QStringLiteral("999:99;_"), 70);
-  optNorth = option(page, QStringLiteral("optNorth"), QStringLiteral("&North"));
-  optSouth = option(page, QStringLiteral("optSouth"), QStringLiteral("&South"));
-  txtLong = maskedBox(page, QStringLiteral("txtLong"),
-                      QStringLiteral("999:99;_"), 70);
-  optEast = option(page, QStringLiteral("optEast"), QStringLiteral("&East"));
-  optWest = option(page, QStringLiteral("optWest"), QStringLiteral("&West"));
-  cbocCountry = nameList(page, QStringLiteral("cbocCountry"));
-  txtCitGMT = maskedBox(page, QStringLiteral("txtCitGMT"),
-                        QStringLiteral("#99.99;_"), 70);
-  cmdAdd = button(page, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
-  cmdChange =
-      button(page, QStringLiteral("cmdChange"), QStringLiteral("&Modify"));
-  cmdSave = button(page, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
-  cmdDelete =
-      button(page, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+QWidget *frmEditLongLat::buildCitiesTab()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    cmbCityList = nameList(page, QStringLiteral("cmbCityList"));
+    txtLat = maskedBox(page, QStringLiteral("txtLat"), QStringLiteral("999:99;_"), 70);
+    optNorth = option(page, QStringLiteral("optNorth"), QStringLiteral("&North"));
+    optSouth = option(page, QStringLiteral("optSouth"), QStringLiteral("&South"));
+    txtLong = maskedBox(page, QStringLiteral("txtLong"), QStringLiteral("999:99;_"), 70);
+    optEast = option(page, QStringLiteral("optEast"), QStringLiteral("&East"));
+    optWest = option(page, QStringLiteral("optWest"), QStringLiteral("&West"));
+    cbocCountry = nameList(page, QStringLiteral("cbocCountry"));
+    txtCitGMT = maskedBox(page, QStringLiteral("txtCitGMT"), QStringLiteral("#99.99;_"), 70);
+    cmdAdd = button(page, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
+    cmdChange = button(page, QStringLiteral("cmdChange"), QStringLiteral("&Modify"));
+    cmdSave = button(page, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdDelete = button(page, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
 
-  // North/South and East/West are two groups of their own.
-  auto *ns = new QWidget(page);
-  auto *nsLayout = new QHBoxLayout(ns);
-  nsLayout->setContentsMargins(0, 0, 0, 0);
-  optNorth->setParent(ns);
-  optSouth->setParent(ns);
-  nsLayout->addWidget(optNorth);
-  nsLayout->addWidget(optSouth);
-  nsLayout->addStretch();
-  auto *ew = new QWidget(page);
-  auto *ewLayout = new QHBoxLayout(ew);
-  ewLayout->setContentsMargins(0, 0, 0, 0);
-  optEast->setParent(ew);
-  optWest->setParent(ew);
-  ewLayout->addWidget(optEast);
-  ewLayout->addWidget(optWest);
-  ewLayout->addStretch();
+    // North/South and East/West are two groups of their own.
+    auto *ns = new QWidget(page);
+    auto *nsLayout = new QHBoxLayout(ns);
+    nsLayout->setContentsMargins(0, 0, 0, 0);
+    optNorth->setParent(ns);
+    optSouth->setParent(ns);
+    nsLayout->addWidget(optNorth);
+    nsLayout->addWidget(optSouth);
+    nsLayout->addStretch();
+    auto *ew = new QWidget(page);
+    auto *ewLayout = new QHBoxLayout(ew);
+    ewLayout->setContentsMargins(0, 0, 0, 0);
+    optEast->setParent(ew);
+    optWest->setParent(ew);
+    ewLayout->addWidget(optEast);
+    ewLayout->addWidget(optWest);
+    ewLayout->addStretch();
 
-  grid->addWidget(buddyLabel(QStringLiteral("Cit&y"), cmbCityList), 0, 0);
-  grid->addWidget(cmbCityList, 0, 1, 1, 2);
-  grid->addWidget(buddyLabel(QStringLiteral("L&atitude"), txtLat), 1, 0);
-  grid->addWidget(txtLat, 1, 1);
-  grid->addWidget(ns, 1, 2);
-  grid->addWidget(buddyLabel(QStringLiteral("L&ongitude"), txtLong), 2, 0);
-  grid->addWidget(txtLong, 2, 1);
-  grid->addWidget(ew, 2, 2);
-  grid->addWidget(buddyLabel(QStringLiteral("Cou&ntry"), cbocCountry), 3, 0);
-  grid->addWidget(cbocCountry, 3, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Difference From GMT"), page), 4,
-                  0);
-  grid->addWidget(txtCitGMT, 4, 1);
-  auto *buttons = new QHBoxLayout;
-  for (QPushButton *b : {cmdAdd, cmdChange, cmdSave, cmdDelete})
-    buttons->addWidget(b);
-  grid->addLayout(buttons, 6, 0, 1, 3);
-  grid->setRowStretch(5, 1);
-  grid->setColumnStretch(2, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Cit&y"), cmbCityList), 0, 0);
+    grid->addWidget(cmbCityList, 0, 1, 1, 2);
+    grid->addWidget(buddyLabel(QStringLiteral("L&atitude"), txtLat), 1, 0);
+    grid->addWidget(txtLat, 1, 1);
+    grid->addWidget(ns, 1, 2);
+    grid->addWidget(buddyLabel(QStringLiteral("L&ongitude"), txtLong), 2, 0);
+    grid->addWidget(txtLong, 2, 1);
+    grid->addWidget(ew, 2, 2);
+    grid->addWidget(buddyLabel(QStringLiteral("Cou&ntry"), cbocCountry), 3, 0);
+    grid->addWidget(cbocCountry, 3, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Difference From GMT"), page), 4, 0);
+    grid->addWidget(txtCitGMT, 4, 1);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdAdd, cmdChange, cmdSave, cmdDelete})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(2, 1);
 
-  txtLat->setEnabled(false);
-  txtLong->setEnabled(false);
-  txtCitGMT->setEnabled(false);
-  cmdSave->setEnabled(false);
-  optNorth->setChecked(true);
-  optEast->setChecked(true);
-  txtLat->installEventFilter(this);
-  txtLong->installEventFilter(this);
+    txtLat->setEnabled(false);
+    txtLong->setEnabled(false);
+    txtCitGMT->setEnabled(false);
+    cmdSave->setEnabled(false);
+    optNorth->setChecked(true);
+    optEast->setChecked(true);
+    txtLat->installEventFilter(this);
+    txtLong->installEventFilter(this);
 
-  connect(cmbCityList, &QComboBox::activated, this,
-          &frmEditLongLat::CitySelected);
-  connect(cbocCountry, &QComboBox::activated, this, [this](int index) {
-    CountryTextChanged(cbocCountry->itemText(index));
-  });
-  connect(cbocCountry, &QComboBox::editTextChanged, this,
-          &frmEditLongLat::CountryTextChanged);
-  connect(cmdAdd, &QPushButton::clicked, this, &frmEditLongLat::CityAdd);
-  connect(cmdChange, &QPushButton::clicked, this, &frmEditLongLat::CityModify);
-  connect(cmdSave, &QPushButton::clicked, this, &frmEditLongLat::CitySave);
-  connect(cmdDelete, &QPushButton::clicked, this, &frmEditLongLat::CityDelete);
-  return page;
+    connect(cmbCityList, &QComboBox::activated, this, &frmEditLongLat::CitySelected);
+    connect(cbocCountry, &QComboBox::activated, this,
+            [this](int index) { CountryTextChanged(cbocCountry->itemText(index)); });
+    connect(cbocCountry, &QComboBox::editTextChanged, this, &frmEditLongLat::CountryTextChanged);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmEditLongLat::CityAdd);
+    connect(cmdChange, &QPushButton::clicked, this, &frmEditLongLat::CityModify);
+    connect(cmdSave, &QPushButton::clicked, this, &frmEditLongLat::CitySave);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmEditLongLat::CityDelete);
+    return page;
 }
 
-QWidget *frmEditLongLat::buildCountriesTab() {
-  auto *page = new QWidget;
-  auto *grid = new QGridLayout(page);
-  cboCNTRY = nameList(page, QStringLiteral("cboCNTRY"));
-  txtGMTDiff = maskedBox(page, QStringLiteral("txtGMTDiff"),
-                         QStringLiteral("#99.99;_"), 70);
-  cmdCAdd = button(page, QStringLiteral("cmdCAdd"), QStringLiteral("&Add"));
-  cmdCModify =
-      button(page, QStringLiteral("cmdCModify"), QStringLiteral("&Modify"));
-  cmdCSave = button(page, QStringLiteral("cmdCSave"), QStringLiteral("&Save"));
-  cmdCDel = button(page, QStringLiteral("cmdCDel"), QStringLiteral("&Delete"));
+QWidget *frmEditLongLat::buildCountriesTab()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    cboCNTRY = nameList(page, QStringLiteral("cboCNTRY"));
+    txtGMTDiff = maskedBox(page, QStringLiteral("txtGMTDiff"), QStringLiteral("#99.99;_"), 70);
+    cmdCAdd = button(page, QStringLiteral("cmdCAdd"), QStringLiteral("&Add"));
+    cmdCModify = button(page, QStringLiteral("cmdCModify"), QStringLiteral("&Modify"));
+    cmdCSave = button(page, QStringLiteral("cmdCSave"), QStringLiteral("&Save"));
+    cmdCDel = button(page, QStringLiteral("cmdCDel"), QStringLiteral("&Delete"));
 
-  grid->addWidget(buddyLabel(QStringLiteral("Co&untry"), cboCNTRY), 0, 0);
-  grid->addWidget(cboCNTRY, 0, 1);
-  grid->addWidget(buddyLabel(QStringLiteral("&Time Zone (Difference From GMT)"),
-                             txtGMTDiff),
-                  1, 0);
-  grid->addWidget(txtGMTDiff, 1, 1, Qt::AlignLeft);
-  auto *buttons = new QHBoxLayout;
-  for (QPushButton *b : {cmdCAdd, cmdCModify, cmdCSave, cmdCDel})
-    buttons->addWidget(b);
-  grid->addLayout(buttons, 3, 0, 1, 2);
-  grid->setRowStretch(2, 1);
-  grid->setColumnStretch(1, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Co&untry"), cboCNTRY), 0, 0);
+    grid->addWidget(cboCNTRY, 0, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("&Time Zone (Difference From GMT)"), txtGMTDiff), 1, 0);
+    grid->addWidget(txtGMTDiff, 1, 1, Qt::AlignLeft);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdCAdd, cmdCModify, cmdCSave, cmdCDel})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(1, 1);
 
-  txtGMTDiff->setEnabled(false);
-  cmdCSave->setEnabled(false);
+    txtGMTDiff->setEnabled(false);
+    cmdCSave->setEnabled(false);
 
-  connect(cboCNTRY, &QComboBox::activated, this,
-          &frmEditLongLat::CountrySelected);
-  connect(cmdCAdd, &QPushButton::clicked, this, &frmEditLongLat::CountryAdd);
-  connect(cmdCModify, &QPushButton::clicked, this,
-          &frmEditLongLat::CountryModify);
-  connect(cmdCSave, &QPushButton::clicked, this, &frmEditLongLat::CountrySave);
-  connect(cmdCDel, &QPushButton::clicked, this, &frmEditLongLat::CountryDelete);
-  return page;
+    connect(cboCNTRY, &QComboBox::activated, this, &frmEditLongLat::CountrySelected);
+    connect(cmdCAdd, &QPushButton::clicked, this, &frmEditLongLat::CountryAdd);
+    connect(cmdCModify, &QPushButton::clicked, this, &frmEditLongLat::CountryModify);
+    connect(cmdCSave, &QPushButton::clicked, this, &frmEditLongLat::CountrySave);
+    connect(cmdCDel, &QPushButton::clicked, this, &frmEditLongLat::CountryDelete);
+    return page;
 }
 
-QWidget *frmEditLongLat::buildCalculationTab() {
-  auto *page = new QWidget;
-  auto *layout = new QHBoxLayout(page);
+QWidget *frmEditLongLat::buildCalculationTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
 
-  auto *ayan = new QGroupBox(QStringLiteral("Ayanamsh"), page);
-  auto *ayanLayout = new QGridLayout(ayan);
-  optLahiri = option(ayan, QStringLiteral("optLahiri"),
-                     QStringLiteral("&N C Lahiri (Default)"));
-  optRaman =
-      option(ayan, QStringLiteral("optRaman"), QStringLiteral("&B V Raman"));
-  optKP = option(ayan, QStringLiteral("optKP"),
-                 QStringLiteral("&Krishnamurthy(KP)"));
-  optSayan = option(ayan, QStringLiteral("optSayan"),
-                    QStringLiteral("&Sayan (Without Ayanamsh)"));
-  optCustom = option(ayan, QStringLiteral("optCustom"),
-                     QStringLiteral("Custom Ayanamsh"));
-  txtCustAyan = maskedBox(ayan, QStringLiteral("txtCustAyan"),
-                          QStringLiteral("99.99;_"), 60);
-  optVakya = option(ayan, QStringLiteral("optVakya"),
-                    QStringLiteral("S&urya Siddhanta (Vakya Panchang)"));
-  int row = 0;
-  for (QRadioButton *o : {optLahiri, optRaman, optKP, optSayan})
-    ayanLayout->addWidget(o, row++, 0, 1, 2);
-  ayanLayout->addWidget(optCustom, row, 0);
-  ayanLayout->addWidget(txtCustAyan, row++, 1);
-  ayanLayout->addWidget(optVakya, row++, 0, 1, 2);
-  ayanLayout->setRowStretch(row, 1);
-  // Only a stored custom value can show it selected.
-  optCustom->setEnabled(false);
+    auto *ayan = new QGroupBox(QStringLiteral("Ayanamsh"), page);
+    auto *ayanLayout = new QGridLayout(ayan);
+    optLahiri = option(ayan, QStringLiteral("optLahiri"), QStringLiteral("&N C Lahiri (Default)"));
+    optRaman = option(ayan, QStringLiteral("optRaman"), QStringLiteral("&B V Raman"));
+    optKP = option(ayan, QStringLiteral("optKP"), QStringLiteral("&Krishnamurthy(KP)"));
+    optSayan = option(ayan, QStringLiteral("optSayan"), QStringLiteral("&Sayan (Without Ayanamsh)"));
+    optCustom = option(ayan, QStringLiteral("optCustom"), QStringLiteral("Custom Ayanamsh"));
+    txtCustAyan = maskedBox(ayan, QStringLiteral("txtCustAyan"), QStringLiteral("99.99;_"), 60);
+    optVakya = option(ayan, QStringLiteral("optVakya"), QStringLiteral("S&urya Siddhanta (Vakya Panchang)"));
+    int row = 0;
+    for (QRadioButton *o : {optLahiri, optRaman, optKP, optSayan})
+        ayanLayout->addWidget(o, row++, 0, 1, 2);
+    ayanLayout->addWidget(optCustom, row, 0);
+    ayanLayout->addWidget(txtCustAyan, row++, 1);
+    ayanLayout->addWidget(optVakya, row++, 0, 1, 2);
+    ayanLayout->setRowStretch(row, 1);
+    // Only a stored custom value can show it selected.
+    optCustom->setEnabled(false);
 
-  auto *right = new QVBoxLayout;
-  auto *rahu = new QGroupBox(QStringLiteral("Rahu/Ketu's Motion"), page);
-  auto *rahuLayout = new QVBoxLayout(rahu);
-  optRahuMean = option(rahu, QStringLiteral("optRahuMean"),
-                       QStringLiteral("Mean Position (Default)"));
-  optRahuTrue = option(rahu, QStringLiteral("optRahuTrue"),
-                       QStringLiteral("True Position"));
-  rahuLayout->addWidget(optRahuMean);
-  rahuLayout->addWidget(optRahuTrue);
-  optRahuMean->setChecked(true);
-  cmdSaveAyanKundStyle = button(page, QStringLiteral("cmdSaveAyanKundStyle"),
-                                QStringLiteral("&OK"));
-  right->addWidget(rahu);
-  right->addStretch();
-  right->addWidget(cmdSaveAyanKundStyle, 0, Qt::AlignRight);
+    auto *right = new QVBoxLayout;
+    auto *rahu = new QGroupBox(QStringLiteral("Rahu/Ketu's Motion"), page);
+    auto *rahuLayout = new QVBoxLayout(rahu);
+    optRahuMean = option(rahu, QStringLiteral("optRahuMean"), QStringLiteral("Mean Position (Default)"));
+    optRahuTrue = option(rahu, QStringLiteral("optRahuTrue"), QStringLiteral("True Position"));
+    rahuLayout->addWidget(optRahuMean);
+    rahuLayout->addWidget(optRahuTrue);
+    optRahuMean->setChecked(true);
+    cmdSaveAyanKundStyle = button(page, QStringLiteral("cmdSaveAyanKundStyle"), QStringLiteral("&OK"));
+    right->addWidget(rahu);
+    right->addStretch();
+    right->addWidget(cmdSaveAyanKundStyle, 0, Qt::AlignRight);
 
-  layout->addWidget(ayan, 1);
-  layout->addLayout(right);
-  connect(cmdSaveAyanKundStyle, &QPushButton::clicked, this,
-          &frmEditLongLat::SaveAyanamsha);
-  return page;
+    layout->addWidget(ayan, 1);
+    layout->addLayout(right);
+    connect(cmdSaveAyanKundStyle, &QPushButton::clicked, this, &frmEditLongLat::SaveAyanamsha);
+    return page;
 }
 
-QWidget *frmEditLongLat::buildDetailsTab() {
-  auto *page = new QWidget;
-  auto *layout = new QVBoxLayout(page);
-  auto *heading = new QLabel(QStringLiteral("Your Details"), page);
-  QFont f = heading->font();
-  f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.3);
-  heading->setFont(f);
-  txtName = new QLineEdit(page);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtAddress = new QLineEdit(page);
-  txtAddress->setObjectName(QStringLiteral("txtAddress"));
-  cmdSaveYourDet = button(page, QStringLiteral("cmdSaveYourDet"),
-                          QStringLiteral("Save Details"));
-  layout->addWidget(heading);
-  layout->addWidget(buddyLabel(QStringLiteral("Name:"), txtName));
-  layout->addWidget(txtName);
-  layout->addWidget(
-      buddyLabel(QStringLiteral("Address or other details:"), txtAddress));
-  layout->addWidget(txtAddress);
-  layout->addStretch();
-  layout->addWidget(cmdSaveYourDet, 0, Qt::AlignRight);
-  connect(cmdSaveYourDet, &QPushButton::clicked, this,
-          &frmEditLongLat::SaveDetails);
-  return page;
+QWidget *frmEditLongLat::buildDetailsTab()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *heading = new QLabel(QStringLiteral("Your Details"), page);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    heading->setFont(f);
+    txtName = new QLineEdit(page);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtAddress = new QLineEdit(page);
+    txtAddress->setObjectName(QStringLiteral("txtAddress"));
+    cmdSaveYourDet = button(page, QStringLiteral("cmdSaveYourDet"), QStringLiteral("Save Details"));
+    layout->addWidget(heading);
+    layout->addWidget(buddyLabel(QStringLiteral("Name:"), txtName));
+    layout->addWidget(txtName);
+    layout->addWidget(buddyLabel(QStringLiteral("Address or other details:"), txtAddress));
+    layout->addWidget(txtAddress);
+    layout->addStretch();
+    layout->addWidget(cmdSaveYourDet, 0, Qt::AlignRight);
+    connect(cmdSaveYourDet, &QPushButton::clicked, this, &frmEditLongLat::SaveDetails);
+    return page;
 }
 
 // ------------------------------------------------ calculation and details
 
-void frmEditLongLat::LoadSettings() {
-  txtName->setText(ReadIni(Keys::DispName));
-  txtAddress->setText(ReadIni(Keys::DispAdd));
-  txtAddress->setCursorPosition(0); // a long address shows from its start
+void frmEditLongLat::LoadSettings()
+{
+    txtName->setText(ReadIni(Keys::DispName));
+    txtAddress->setText(ReadIni(Keys::DispAdd));
+    txtAddress->setCursorPosition(0); // a long address shows from its start
 
-  const QString ayan = ReadSetting(Keys::AyanType);
-  const std::pair<const char *, QRadioButton *> options[] = {
-      {"1", optLahiri}, {"2", optRaman},   {"3", optKP},
-      {"12", optSayan}, {"13", optCustom}, {"15", optVakya}};
-  for (const auto &[value, opt] : options)
-    if (ayan == QLatin1String(value))
-      opt->setChecked(true);
-  // The traditional calculation is not offered here; a stored choice of it
-  // shows as the default ayanamsha.
-  optVakya->hide();
-  if (optVakya->isChecked())
-    optLahiri->setChecked(true);
+    const QString ayan = ReadSetting(Keys::AyanType);
+    const std::pair<const char *, QRadioButton *> options[] = {{"1", optLahiri}, {"2", optRaman},   {"3", optKP},
+                                                               {"12", optSayan}, {"13", optCustom}, {"15", optVakya}};
+    for (const auto &[value, opt] : options)
+        if (ayan == QLatin1String(value))
+            opt->setChecked(true);
+    // The traditional calculation is not offered here; a stored choice of it
+    // shows as the default ayanamsha.
+    optVakya->hide();
+    if (optVakya->isChecked())
+        optLahiri->setChecked(true);
 
-  const long long node = ReadSettingNumber(Keys::RahuKetuMode);
-  if (node == 1)
-    optRahuMean->setChecked(true);
-  else if (node == 2)
-    optRahuTrue->setChecked(true);
-  txtCustAyan->setText(ReadSetting(Keys::CustAyan));
+    const long long node = ReadSettingNumber(Keys::RahuKetuMode);
+    if (node == 1)
+        optRahuMean->setChecked(true);
+    else if (node == 2)
+        optRahuTrue->setChecked(true);
+    txtCustAyan->setText(ReadSetting(Keys::CustAyan));
 }
 
-void frmEditLongLat::SaveAyanamsha() {
-  const std::pair<QRadioButton *, const char *> options[] = {{optLahiri, "1"},
-                                                             {optRaman, "2"},
-                                                             {optKP, "3"},
-                                                             {optSayan, "12"},
-                                                             {optCustom, "13"}};
-  for (const auto &[opt, value] : options)
-    if (opt->isChecked())
-      WriteSetting(Keys::AyanType, QString::fromLatin1(value));
-  if (optCustom->isChecked())
-    WriteSetting(Keys::CustAyan, txtCustAyan->text());
-  if (optRahuMean->isChecked())
-    WriteSetting(Keys::RahuKetuMode, QStringLiteral("1"));
-  if (optRahuTrue->isChecked())
-    WriteSetting(Keys::RahuKetuMode, QStringLiteral("2"));
+void frmEditLongLat::SaveAyanamsha()
+{
+    const std::pair<QRadioButton *, const char *> options[] = {
+        {optLahiri, "1"}, {optRaman, "2"}, {optKP, "3"}, {optSayan, "12"}, {optCustom, "13"}};
+    for (const auto &[opt, value] : options)
+        if (opt->isChecked())
+            WriteSetting(Keys::AyanType, QString::fromLatin1(value));
+    if (optCustom->isChecked())
+        WriteSetting(Keys::CustAyan, txtCustAyan->text());
+    if (optRahuMean->isChecked())
+        WriteSetting(Keys::RahuKetuMode, QStringLiteral("1"));
+    if (optRahuTrue->isChecked())
+        WriteSetting(Keys::RahuKetuMode, QStringLiteral("2"));
 }
 
-void frmEditLongLat::SaveDetails() {
-  WriteIni(Keys::DispName, txtName->text());
-  WriteIni(Keys::DispAdd, txtAddress->text());
+void frmEditLongLat::SaveDetails()
+{
+    WriteIni(Keys::DispName, txtName->text());
+    WriteIni(Keys::DispAdd, txtAddress->text());
 }
 
 // ----------------------------------------------------------------- lists
 
-void frmEditLongLat::TabChanged(int index) {
-  if (index != CitiesTab && index != CountriesTab)
-    return;
-  RunGuarded(kTitle, [this] { LoadLists(); });
+void frmEditLongLat::TabChanged(int index)
+{
+    if (index != CitiesTab && index != CountriesTab)
+        return;
+    RunGuarded(kTitle, [this] { LoadLists(); });
 }
 
-void frmEditLongLat::LoadLists() {
-  if (!Globals::RecosDB)
-    throw DatabaseError(QStringLiteral("The records database is not open."));
-  WaitCursor wait;
-  if (!m_listsLoaded) {
-    m_countries = std::make_unique<RecordSet>(
-        RecordSet::table(Globals::RecosDB, kCountry));
-    m_cities =
-        std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCity));
-    RefillCountryLists();
-    RefillCityList();
-  }
-  // An empty city table leaves an empty list: there is nothing to select.
-  selectEntry(cmbCityList, 0);
-  selectEntry(cboCNTRY, 0);
-  m_listsLoaded = true;
+void frmEditLongLat::LoadLists()
+{
+    if (!Globals::RecosDB)
+        throw DatabaseError(QStringLiteral("The records database is not open."));
+    WaitCursor wait;
+    if (!m_listsLoaded) {
+        m_countries = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCountry));
+        m_cities = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCity));
+        RefillCountryLists();
+        RefillCityList();
+    }
+    // An empty city table leaves an empty list: there is nothing to select.
+    selectEntry(cmbCityList, 0);
+    selectEntry(cboCNTRY, 0);
+    m_listsLoaded = true;
 }
 
-void frmEditLongLat::RefillCountryLists() {
-  WaitCursor wait;
-  // The city's country box keeps what it shows.
-  const QString cityCountry = cbocCountry->currentText();
-  const auto names = namesOf(*m_countries, QStringLiteral("Name"));
-  fillList(cboCNTRY, names);
-  fillList(cbocCountry, names);
-  cbocCountry->setEditText(cityCountry);
+void frmEditLongLat::RefillCountryLists()
+{
+    WaitCursor wait;
+    // The city's country box keeps what it shows.
+    const QString cityCountry = cbocCountry->currentText();
+    const auto names = namesOf(*m_countries, QStringLiteral("Name"));
+    fillList(cboCNTRY, names);
+    fillList(cbocCountry, names);
+    cbocCountry->setEditText(cityCountry);
 }
 
-void frmEditLongLat::RefillCityList() {
-  WaitCursor wait;
-  fillList(cmbCityList, namesOf(*m_cities, kCity));
+void frmEditLongLat::RefillCityList()
+{
+    WaitCursor wait;
+    fillList(cmbCityList, namesOf(*m_cities, kCity));
 }
 
-void frmEditLongLat::selectEntry(QComboBox *list, int index) {
-  if (index < 0 || index >= list->count())
-    return;
-  list->setCurrentIndex(index);
-  if (list == cmbCityList)
-    CitySelected(index);
-  else if (list == cboCNTRY)
-    CountrySelected(index);
+void frmEditLongLat::selectEntry(QComboBox *list, int index)
+{
+    if (index < 0 || index >= list->count())
+        return;
+    list->setCurrentIndex(index);
+    if (list == cmbCityList)
+        CitySelected(index);
+    else if (list == cboCNTRY)
+        CountrySelected(index);
 }
 
-void frmEditLongLat::requeryCities() {
-  m_cities =
-      std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCity));
+void frmEditLongLat::requeryCities()
+{
+    m_cities = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCity));
 }
 
-void frmEditLongLat::requeryCountries() {
-  m_countries =
-      std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCountry));
+void frmEditLongLat::requeryCountries()
+{
+    m_countries = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCountry));
 }
 
 // ----------------------------------------------------------------- cities
 
-void frmEditLongLat::CitySelected(int index) {
-  RunGuarded(kTitle, [this, index] {
-    if (index < 0 || index >= cmbCityList->count())
-      return;
-    const int row = cmbCityList->itemData(index, RowRole).toInt();
-    if (!moveTo(m_cities.get(), row))
-      return;
-    m_cityRow = row;
-    txtLat->setText(
-        PlaceText::DegMinText(m_cities->field(QStringLiteral("Lat"))));
-    txtLong->setText(
-        PlaceText::DegMinText(m_cities->field(QStringLiteral("Longy"))));
-    cbocCountry->setEditText(m_cities->field(kCountry).toString());
-    const bool north = m_cities->field(QStringLiteral("NOSO")).toString() ==
-                       QLatin1String("N");
-    (north ? optNorth : optSouth)->setChecked(true);
-    const bool east = m_cities->field(QStringLiteral("EaWe")).toString() ==
-                      QLatin1String("E");
-    (east ? optEast : optWest)->setChecked(true);
-  });
+void frmEditLongLat::CitySelected(int index)
+{
+    RunGuarded(kTitle, [this, index] {
+        if (index < 0 || index >= cmbCityList->count())
+            return;
+        const int row = cmbCityList->itemData(index, RowRole).toInt();
+        if (!moveTo(m_cities.get(), row))
+            return;
+        m_cityRow = row;
+        txtLat->setText(PlaceText::DegMinText(m_cities->field(QStringLiteral("Lat"))));
+        txtLong->setText(PlaceText::DegMinText(m_cities->field(QStringLiteral("Longy"))));
+        cbocCountry->setEditText(m_cities->field(kCountry).toString());
+        const bool north = m_cities->field(QStringLiteral("NOSO")).toString() == QLatin1String("N");
+        (north ? optNorth : optSouth)->setChecked(true);
+        const bool east = m_cities->field(QStringLiteral("EaWe")).toString() == QLatin1String("E");
+        (east ? optEast : optWest)->setChecked(true);
+    });
 }
 
-void frmEditLongLat::CountryTextChanged(const QString &name) {
-  RunGuarded(kTitle, [this, &name] {
-    if (!Globals::RecosDB)
-      return;
-    // The typed name goes to the query as a value.
-    RecordSet rs = RecordSet::select(Globals::RecosDB, kCountry,
-                                     QStringLiteral("Name = ?"), {name});
-    if (rs.recordCount() > 0)
-      txtCitGMT->setText(rs.field(QStringLiteral("GMTDIF")).toString());
-  });
+void frmEditLongLat::CountryTextChanged(const QString &name)
+{
+    RunGuarded(kTitle, [this, &name] {
+        if (!Globals::RecosDB)
+            return;
+        // The typed name goes to the query as a value.
+        RecordSet rs = RecordSet::select(Globals::RecosDB, kCountry, QStringLiteral("Name = ?"), {name});
+        if (rs.recordCount() > 0)
+            txtCitGMT->setText(rs.field(QStringLiteral("GMTDIF")).toString());
+    });
 }
 
-void frmEditLongLat::CityAdd() {
-  m_mode = ModeAdd;
-  cmbCityList->setEditText(QString());
-  txtLat->setText(QStringLiteral("000:00"));
-  txtLong->setText(QStringLiteral("000:00"));
-  txtLat->setEnabled(true);
-  txtLong->setEnabled(true);
-  optNorth->setChecked(true);
-  optEast->setChecked(true);
-  cmdSave->setEnabled(true);
+void frmEditLongLat::CityAdd()
+{
+    m_mode = ModeAdd;
+    cmbCityList->setEditText(QString());
+    txtLat->setText(QStringLiteral("000:00"));
+    txtLong->setText(QStringLiteral("000:00"));
+    txtLat->setEnabled(true);
+    txtLong->setEnabled(true);
+    optNorth->setChecked(true);
+    optEast->setChecked(true);
+    cmdSave->setEnabled(true);
 }
 
-void frmEditLongLat::CityModify() {
-  m_mode = ModeChange;
-  txtLat->setEnabled(true);
-  txtLong->setEnabled(true);
-  cmdSave->setEnabled(true);
+void frmEditLongLat::CityModify()
+{
+    m_mode = ModeChange;
+    txtLat->setEnabled(true);
+    txtLong->setEnabled(true);
+    cmdSave->setEnabled(true);
 }
 
-void frmEditLongLat::CitySave() {
-  RunGuarded(kTitle, [this] {
-    if (!Globals::RecosDB || !m_cities)
-      throw DatabaseError(QStringLiteral("The records database is not open."));
-    const QString country = cbocCountry->currentText();
-    if (RecordSet::select(Globals::RecosDB, kCountry,
-                          QStringLiteral("Name = ?"), {country})
-            .recordCount() == 0) {
-      Messages::show(
-          QStringLiteral(
-              "Invalid Country, Please Select a Country From The List."),
-          QStringLiteral("Country Not Found"), Messages::Buttons::Ok,
-          Messages::Icon::Warning);
-      return;
-    }
-    if (m_mode == ModeChange || m_mode == ModeAdd) {
-      // A box with a digit missing would be stored as another place.
-      int lat = 0, longy = 0;
-      if (!PlaceText::PackDegMin(txtLat->displayText(), &lat)) {
-        Messages::show(
-            QStringLiteral(
-                "Please enter the latitude as degrees and minutes (ddd:mm)."),
-            QStringLiteral("Invalid Latitude"), Messages::Buttons::Ok,
-            Messages::Icon::Warning);
-        return;
-      }
-      if (!PlaceText::PackDegMin(txtLong->displayText(), &longy)) {
-        Messages::show(
-            QStringLiteral(
-                "Please enter the longitude as degrees and minutes (ddd:mm)."),
-            QStringLiteral("Invalid Longitude"), Messages::Buttons::Ok,
-            Messages::Icon::Warning);
-        return;
-      }
-      if (m_mode == ModeChange && !moveTo(m_cities.get(), m_cityRow)) {
-        Messages::show(
-            QStringLiteral("Please select the city to modify from the list."),
-            kTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
-        return;
-      }
-      if (m_mode == ModeChange)
-        m_cities->edit();
-      else
-        m_cities->addNew();
-      m_cities->setField(kCity, cmbCityList->currentText());
-      m_cities->setField(QStringLiteral("Lat"), lat);
-      m_cities->setField(QStringLiteral("Longy"), longy);
-      m_cities->setField(QStringLiteral("NOSO"), optNorth->isChecked()
-                                                     ? QStringLiteral("N")
-                                                     : QStringLiteral("S"));
-      m_cities->setField(QStringLiteral("EaWe"), optEast->isChecked()
-                                                     ? QStringLiteral("E")
-                                                     : QStringLiteral("W"));
-      m_cities->setField(kCountry, country);
-      m_cities->setField(QStringLiteral("GMTDIFF"), txtCitGMT->text());
-      m_cities->update();
-      if (m_mode == ModeChange) {
-        requeryCities();
-      } else {
+void frmEditLongLat::CitySave()
+{
+    RunGuarded(kTitle, [this] {
+        if (!Globals::RecosDB || !m_cities)
+            throw DatabaseError(QStringLiteral("The records database is not open."));
+        const QString country = cbocCountry->currentText();
+        if (RecordSet::select(Globals::RecosDB, kCountry, QStringLiteral("Name = ?"), {country}).recordCount() == 0) {
+            Messages::show(QStringLiteral("Invalid Country, Please Select a Country From The List."),
+                           QStringLiteral("Country Not Found"), Messages::Buttons::Ok, Messages::Icon::Warning);
+            return;
+        }
+        if (m_mode == ModeChange || m_mode == ModeAdd) {
+            // A box with a digit missing would be stored as another place.
+            int lat = 0, longy = 0;
+            if (!PlaceText::PackDegMin(txtLat->displayText(), &lat)) {
+                Messages::show(QStringLiteral("Please enter the latitude as degrees and minutes (ddd:mm)."),
+                               QStringLiteral("Invalid Latitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
+                return;
+            }
+            if (!PlaceText::PackDegMin(txtLong->displayText(), &longy)) {
+                Messages::show(QStringLiteral("Please enter the longitude as degrees and minutes (ddd:mm)."),
+                               QStringLiteral("Invalid Longitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
+                return;
+            }
+            if (m_mode == ModeChange && !moveTo(m_cities.get(), m_cityRow)) {
+                Messages::show(QStringLiteral("Please select the city to modify from the list."), kTitle,
+                               Messages::Buttons::Ok, Messages::Icon::Warning);
+                return;
+            }
+            if (m_mode == ModeChange)
+                m_cities->edit();
+            else
+                m_cities->addNew();
+            m_cities->setField(kCity, cmbCityList->currentText());
+            m_cities->setField(QStringLiteral("Lat"), lat);
+            m_cities->setField(QStringLiteral("Longy"), longy);
+            m_cities->setField(QStringLiteral("NOSO"),
+                               optNorth->isChecked() ? QStringLiteral("N") : QStringLiteral("S"));
+            m_cities->setField(QStringLiteral("EaWe"),
+                               optEast->isChecked() ? QStringLiteral("E") : QStringLiteral("W"));
+            m_cities->setField(kCountry, country);
+            m_cities->setField(QStringLiteral("GMTDIFF"), txtCitGMT->text());
+            m_cities->update();
+            if (m_mode == ModeChange) {
+                requeryCities();
+            } else {
+                WaitCursor wait;
+                requeryCities();
+                RefillCityList();
+                // The new city becomes the one shown, so that a Modify that
+                // follows changes it and no other row.
+                m_cityRow = m_cities->recordCount() - 1;
+                cmbCityList->setCurrentIndex(listIndexOfRow(cmbCityList, m_cityRow));
+            }
+        }
+        txtLat->setEnabled(false);
+        txtLong->setEnabled(false);
+        m_mode = ModeNone;
+    });
+}
+
+void frmEditLongLat::CityDelete()
+{
+    RunGuarded(kTitle, [this] {
+        if (!Globals::RecosDB || !m_cities)
+            throw DatabaseError(QStringLiteral("The records database is not open."));
         WaitCursor wait;
+        RecordSet rs =
+            RecordSet::select(Globals::RecosDB, kCity, QStringLiteral("City = ?"), {cmbCityList->currentText()});
+        if (rs.recordCount() == 0)
+            return;
+        rs.moveFirst();
+        rs.deleteRow();
         requeryCities();
         RefillCityList();
-        // The new city becomes the one shown, so that a Modify that
-        // follows changes it and no other row.
-        m_cityRow = m_cities->recordCount() - 1;
-        cmbCityList->setCurrentIndex(listIndexOfRow(cmbCityList, m_cityRow));
-      }
+        m_cityRow = -1;
+        // The boxes show a city that is still there.
+        selectEntry(cmbCityList, 0);
+    });
+}
+
+void frmEditLongLat::CheckDegrees(QLineEdit *box, const QString &title)
+{
+    double value = 0;
+    if (PlaceText::CheckValue(box->displayText(), &value) && value > 180)
+        Messages::show(QStringLiteral("Please enter a value under 180."), title, Messages::Buttons::Ok,
+                       Messages::Icon::Warning);
+}
+
+bool frmEditLongLat::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == txtLat || watched == txtLong)) {
+        // Leaving the field, not the window: switching to another program
+        // or opening a menu is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            CheckDegrees(static_cast<QLineEdit *>(watched),
+                         watched == txtLat ? QStringLiteral("Invalid Latitude") : QStringLiteral("Invalid Longitude"));
     }
-    txtLat->setEnabled(false);
-    txtLong->setEnabled(false);
-    m_mode = ModeNone;
-  });
-}
-
-void frmEditLongLat::CityDelete() {
-  RunGuarded(kTitle, [this] {
-    if (!Globals::RecosDB || !m_cities)
-      throw DatabaseError(QStringLiteral("The records database is not open."));
-    WaitCursor wait;
-    RecordSet rs =
-        RecordSet::select(Globals::RecosDB, kCity, QStringLiteral("City = ?"),
-                          {cmbCityList->currentText()});
-    if (rs.recordCount() == 0)
-      return;
-    rs.moveFirst();
-    rs.deleteRow();
-    requeryCities();
-    RefillCityList();
-    m_cityRow = -1;
-    // The boxes show a city that is still there.
-    selectEntry(cmbCityList, 0);
-  });
-}
-
-void frmEditLongLat::CheckDegrees(QLineEdit *box, const QString &title) {
-  double value = 0;
-  if (PlaceText::CheckValue(box->displayText(), &value) && value > 180)
-    Messages::show(QStringLiteral("Please enter a value under 180."), title,
-                   Messages::Buttons::Ok, Messages::Icon::Warning);
-}
-
-bool frmEditLongLat::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::FocusOut &&
-      (watched == txtLat || watched == txtLong)) {
-    // Leaving the field, not the window: switching to another program
-    // or opening a menu is no leaving.
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      CheckDegrees(static_cast<QLineEdit *>(watched),
-                   watched == txtLat ? QStringLiteral("Invalid Latitude")
-                                     : QStringLiteral("Invalid Longitude"));
-  }
-  return QWidget::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 // -------------------------------------------------------------- countries
 
-void frmEditLongLat::CountrySelected(int index) {
-  RunGuarded(kTitle, [this, index] {
-    if (index < 0 || index >= cboCNTRY->count())
-      return;
-    const int row = cboCNTRY->itemData(index, RowRole).toInt();
-    if (!moveTo(m_countries.get(), row))
-      return;
-    m_countryRow = row;
-    txtGMTDiff->setText(
-        m_countries->field(QStringLiteral("GMTDIF")).toString());
-  });
+void frmEditLongLat::CountrySelected(int index)
+{
+    RunGuarded(kTitle, [this, index] {
+        if (index < 0 || index >= cboCNTRY->count())
+            return;
+        const int row = cboCNTRY->itemData(index, RowRole).toInt();
+        if (!moveTo(m_countries.get(), row))
+            return;
+        m_countryRow = row;
+        txtGMTDiff->setText(m_countries->field(QStringLiteral("GMTDIF")).toString());
+    });
 }
 
-void frmEditLongLat::CountryAdd() {
-  m_mode = ModeAdd;
-  cboCNTRY->setEditText(QString());
-  txtGMTDiff->setText(QStringLiteral("+00.00"));
-  cboCNTRY->setEnabled(true);
-  txtGMTDiff->setEnabled(true);
-  cmdCSave->setEnabled(true);
+void frmEditLongLat::CountryAdd()
+{
+    m_mode = ModeAdd;
+    cboCNTRY->setEditText(QString());
+    txtGMTDiff->setText(QStringLiteral("+00.00"));
+    cboCNTRY->setEnabled(true);
+    txtGMTDiff->setEnabled(true);
+    cmdCSave->setEnabled(true);
 }
 
-void frmEditLongLat::CountryModify() {
-  m_mode = ModeChange;
-  cboCNTRY->setEnabled(true);
-  txtGMTDiff->setEnabled(true);
-  cmdCSave->setEnabled(true);
+void frmEditLongLat::CountryModify()
+{
+    m_mode = ModeChange;
+    cboCNTRY->setEnabled(true);
+    txtGMTDiff->setEnabled(true);
+    cmdCSave->setEnabled(true);
 }
 
-void frmEditLongLat::CountrySave() {
-  RunGuarded(kTitle, [this] {
-    if (!Globals::RecosDB || !m_countries)
-      throw DatabaseError(QStringLiteral("The records database is not open."));
-    if (m_mode == ModeAdd) {
-      m_countries->addNew();
-      m_countries->setField(QStringLiteral("Name"), cboCNTRY->currentText());
-      m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());
-      m_countries->update();
-      WaitCursor wait;
-      requeryCountries();
-      RefillCountryLists();
-      m_countryRow = m_countries->recordCount() - 1;
-      cboCNTRY->setCurrentIndex(listIndexOfRow(cboCNTRY, m_countryRow));
-    } else if (m_mode == ModeChange) {
-      // The row shown, found by its place in the table rather than by
-      // the name in the box, which the user may have just changed.
-      if (!moveTo(m_countries.get(), m_countryRow)) {
-        Messages::show(
-            QStringLiteral(
-                "Please select the country to modify from the list."),
-            kTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
-        return;
-      }
-      m_countries->edit();
-      m_countries->setField(QStringLiteral("Name"), cboCNTRY->currentText());
-      m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());
-      m_countries->update();
-    }
-    requeryCountries();
-    cmdCSave->setEnabled(false);
-  });
+void frmEditLongLat::CountrySave()
+{
+    RunGuarded(kTitle, [this] {
+        if (!Globals::RecosDB || !m_countries)
+            throw DatabaseError(QStringLiteral("The records database is not open."));
+        if (m_mode == ModeAdd) {
+            m_countries->addNew();
+            m_countries->setField(QStringLiteral("Name"), cboCNTRY->currentText());
+            m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());
+            m_countries->update();
+            WaitCursor wait;
+            requeryCountries();
+            RefillCountryLists();
+            m_countryRow = m_countries->recordCount() - 1;
+            cboCNTRY->setCurrentIndex(listIndexOfRow(cboCNTRY, m_countryRow));
+        } else if (m_mode == ModeChange) {
+            // The row shown, found by its place in the table rather than by
+            // the name in the box, which the user may have just changed.
+            if (!moveTo(m_countries.get(), m_countryRow)) {
+                Messages::show(QStringLiteral("Please select the country to modify from the list."), kTitle,
+                               Messages::Buttons::Ok, Messages::Icon::Warning);
+                return;
+            }
+            m_countries->edit();
+            m_countries->setField(QStringLiteral("Name"), cboCNTRY->currentText());
+            m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());
+            m_countries->update();
+        }
+        requeryCountries();
+        cmdCSave->setEnabled(false);
+    });
 }
 
-void frmEditLongLat::CountryDelete() {
-  RunGuarded(kTitle, [this] {
-    if (!Globals::RecosDB || !m_countries)
-      throw DatabaseError(QStringLiteral("The records database is not open."));
-    WaitCursor wait;
-    RecordSet rs = RecordSet::select(Globals::RecosDB, kCountry,
-                                     QStringLiteral("Name = ?"),
-                                     {cboCNTRY->currentText()});
-    if (rs.recordCount() == 0)
-      return;
-    rs.moveFirst();
-    rs.deleteRow();
-    requeryCountries();
-    RefillCountryLists();
-    m_countryRow = -1;
-    selectEntry(cboCNTRY, 0);
-  });
+void frmEditLongLat::CountryDelete()
+{
+    RunGuarded(kTitle, [this] {
+        if (!Globals::RecosDB || !m_countries)
+            throw DatabaseError(QStringLiteral("The records database is not open."));
+        WaitCursor wait;
+        RecordSet rs =
+            RecordSet::select(Globals::RecosDB, kCountry, QStringLiteral("Name = ?"), {cboCNTRY->currentText()});
+        if (rs.recordCount() == 0)
+            return;
+        rs.moveFirst();
+        rs.deleteRow();
+        requeryCountries();
+        RefillCountryLists();
+        m_countryRow = -1;
+        selectEntry(cboCNTRY, 0);
+    });
 }

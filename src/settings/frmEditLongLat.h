@@ -16,110 +16,105 @@ class QTabWidget;
 class RecordSet;
 
 class frmEditLongLat : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  enum Tab {
-    CitiesTab = 0,
-    CountriesTab = 1,
-    CalculationTab = 2,
-    DetailsTab = 3
-  };
-  // What Add and Modify left for Save; one value for both place tabs.
-  enum EditMode { ModeNone = 0, ModeChange = 1, ModeAdd = 2 };
+    enum Tab { CitiesTab = 0, CountriesTab = 1, CalculationTab = 2, DetailsTab = 3 };
+    // What Add and Modify left for Save; one value for both place tabs.
+    enum EditMode { ModeNone = 0, ModeChange = 1, ModeAdd = 2 };
 
-  explicit frmEditLongLat(QWidget *parent = nullptr);
-  ~frmEditLongLat() override;
+    explicit frmEditLongLat(QWidget *parent = nullptr);
+    ~frmEditLongLat() override;
 
-  // Shows the one options window, loading it first when it is not loaded,
-  // on the given tab (below 0: the tab it shows already), not modal.
-  static frmEditLongLat *Open(int tab = -1);
+    // Shows the one options window, loading it first when it is not loaded,
+    // on the given tab (below 0: the tab it shows already), not modal.
+    static frmEditLongLat *Open(int tab = -1);
 
-  QTabWidget *EditTab = nullptr;
+    QTabWidget *EditTab = nullptr;
 
-  // Cities.
-  QComboBox *cmbCityList = nullptr;
-  QLineEdit *txtLat = nullptr;
-  QRadioButton *optNorth = nullptr;
-  QRadioButton *optSouth = nullptr;
-  QLineEdit *txtLong = nullptr;
-  QRadioButton *optEast = nullptr;
-  QRadioButton *optWest = nullptr;
-  QComboBox *cbocCountry = nullptr;
-  QLineEdit *txtCitGMT = nullptr;
-  QPushButton *cmdAdd = nullptr;
-  QPushButton *cmdChange = nullptr;
-  QPushButton *cmdSave = nullptr;
-  QPushButton *cmdDelete = nullptr;
+    // Cities.
+    QComboBox *cmbCityList = nullptr;
+    QLineEdit *txtLat = nullptr;
+    QRadioButton *optNorth = nullptr;
+    QRadioButton *optSouth = nullptr;
+    QLineEdit *txtLong = nullptr;
+    QRadioButton *optEast = nullptr;
+    QRadioButton *optWest = nullptr;
+    QComboBox *cbocCountry = nullptr;
+    QLineEdit *txtCitGMT = nullptr;
+    QPushButton *cmdAdd = nullptr;
+    QPushButton *cmdChange = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdDelete = nullptr;
 
-  // Countries.
-  QComboBox *cboCNTRY = nullptr;
-  QLineEdit *txtGMTDiff = nullptr;
-  QPushButton *cmdCAdd = nullptr;
-  QPushButton *cmdCModify = nullptr;
-  QPushButton *cmdCSave = nullptr;
-  QPushButton *cmdCDel = nullptr;
+    // Countries.
+    QComboBox *cboCNTRY = nullptr;
+    QLineEdit *txtGMTDiff = nullptr;
+    QPushButton *cmdCAdd = nullptr;
+    QPushButton *cmdCModify = nullptr;
+    QPushButton *cmdCSave = nullptr;
+    QPushButton *cmdCDel = nullptr;
 
-  // Ayanamsha and Rahu's motion.
-  QRadioButton *optLahiri = nullptr;
-  QRadioButton *optRaman = nullptr;
-  QRadioButton *optKP = nullptr;
-  QRadioButton *optSayan = nullptr;
-  QRadioButton *optCustom = nullptr;
-  QRadioButton *optVakya = nullptr;
-  QLineEdit *txtCustAyan = nullptr;
-  QRadioButton *optRahuMean = nullptr;
-  QRadioButton *optRahuTrue = nullptr;
-  QPushButton *cmdSaveAyanKundStyle = nullptr;
+    // Ayanamsha and Rahu's motion.
+    QRadioButton *optLahiri = nullptr;
+    QRadioButton *optRaman = nullptr;
+    QRadioButton *optKP = nullptr;
+    QRadioButton *optSayan = nullptr;
+    QRadioButton *optCustom = nullptr;
+    QRadioButton *optVakya = nullptr;
+    QLineEdit *txtCustAyan = nullptr;
+    QRadioButton *optRahuMean = nullptr;
+    QRadioButton *optRahuTrue = nullptr;
+    QPushButton *cmdSaveAyanKundStyle = nullptr;
 
-  // Your details.
-  QLineEdit *txtName = nullptr;
-  QLineEdit *txtAddress = nullptr;
-  QPushButton *cmdSaveYourDet = nullptr;
+    // Your details.
+    QLineEdit *txtName = nullptr;
+    QLineEdit *txtAddress = nullptr;
+    QPushButton *cmdSaveYourDet = nullptr;
 
-  QPushButton *cmdClose = nullptr;
+    QPushButton *cmdClose = nullptr;
 
-  int Mode() const { return m_mode; }
-  bool ListsLoaded() const { return m_listsLoaded; }
+    int Mode() const { return m_mode; }
+    bool ListsLoaded() const { return m_listsLoaded; }
 
 protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  QWidget *buildCitiesTab();
-  QWidget *buildCountriesTab();
-  QWidget *buildCalculationTab();
-  QWidget *buildDetailsTab();
-  void LoadSettings();
-  void TabChanged(int index);
-  void LoadLists();
-  void RefillCountryLists();
-  void RefillCityList();
+    QWidget *buildCitiesTab();
+    QWidget *buildCountriesTab();
+    QWidget *buildCalculationTab();
+    QWidget *buildDetailsTab();
+    void LoadSettings();
+    void TabChanged(int index);
+    void LoadLists();
+    void RefillCountryLists();
+    void RefillCityList();
 
-  void CitySelected(int index);
-  void CountryTextChanged(const QString &name);
-  void CityAdd();
-  void CityModify();
-  void CitySave();
-  void CityDelete();
-  void CheckDegrees(QLineEdit *box, const QString &title);
+    void CitySelected(int index);
+    void CountryTextChanged(const QString &name);
+    void CityAdd();
+    void CityModify();
+    void CitySave();
+    void CityDelete();
+    void CheckDegrees(QLineEdit *box, const QString &title);
 
-  void CountrySelected(int index);
-  void CountryAdd();
-  void CountryModify();
-  void CountrySave();
-  void CountryDelete();
+    void CountrySelected(int index);
+    void CountryAdd();
+    void CountryModify();
+    void CountrySave();
+    void CountryDelete();
 
-  void SaveAyanamsha();
-  void SaveDetails();
+    void SaveAyanamsha();
+    void SaveDetails();
 
-  void requeryCities();
-  void requeryCountries();
-  void selectEntry(QComboBox *list, int row);
+    void requeryCities();
+    void requeryCountries();
+    void selectEntry(QComboBox *list, int row);
 
-  std::unique_ptr<RecordSet> m_cities;
-  std::unique_ptr<RecordSet> m_countries;
-  int m_mode = ModeNone;
-  bool m_listsLoaded = false;
-  int m_cityRow = -1;    // the row of the city shown, in table order
-  int m_countryRow = -1; // the row of the country shown
+    std::unique_ptr<RecordSet> m_cities;
+    std::unique_ptr<RecordSet> m_countries;
+    int m_mode = ModeNone;
+    bool m_listsLoaded = false;
+    int m_cityRow = -1;    // the row of the city shown, in table order
+    int m_countryRow = -1; // the row of the country shown
 };

@@ -15,76 +15,76 @@ class QRadioButton;
 class frmSplash;
 
 class frmWizard : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  static constexpr int FirstPage = 1;
-  static constexpr int LastPage = 6;
+    static constexpr int FirstPage = 1;
+    static constexpr int LastPage = 6;
 
-  // `splash` is the start-up window to go on with while the main window
-  // is not loaded; null when the wizard is opened from the main window.
-  explicit frmWizard(frmSplash *splash = nullptr, QWidget *parent = nullptr);
-  ~frmWizard() override;
+    // `splash` is the start-up window to go on with while the main window
+    // is not loaded; null when the wizard is opened from the main window.
+    explicit frmWizard(frmSplash *splash = nullptr, QWidget *parent = nullptr);
+    ~frmWizard() override;
 
-  int CurrentPage() const { return m_page; }
-  void ShowStep(int page);
+    int CurrentPage() const { return m_page; }
+    void ShowStep(int page);
 
-  void NextClicked();
-  void BackClicked();
-  void FinishClicked();
-  void CancelClicked();
+    void NextClicked();
+    void BackClicked();
+    void FinishClicked();
+    void CancelClicked();
 
-  QFrame *frmStep1 = nullptr;
-  QFrame *frmStep2 = nullptr;
-  QFrame *frmStep3 = nullptr;
-  QFrame *frmStep4 = nullptr;
-  QFrame *frmStep5 = nullptr;
-  QFrame *frmStepFinal = nullptr;
-  QLabel *imgSidePic = nullptr;
-  QLabel *Label1 = nullptr;
-  QLabel *Label2 = nullptr;
-  QLabel *Label3 = nullptr;
-  QLabel *Label4 = nullptr;
-  QLabel *Label16 = nullptr;
+    QFrame *frmStep1 = nullptr;
+    QFrame *frmStep2 = nullptr;
+    QFrame *frmStep3 = nullptr;
+    QFrame *frmStep4 = nullptr;
+    QFrame *frmStep5 = nullptr;
+    QFrame *frmStepFinal = nullptr;
+    QLabel *imgSidePic = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label16 = nullptr;
 
-  QRadioButton *optNorthKundli = nullptr;
-  QRadioButton *optSouthKundli = nullptr;
-  QRadioButton *optEastKundli = nullptr;
-  QRadioButton *optLahiri = nullptr;
-  QRadioButton *optRaman = nullptr;
-  QRadioButton *optKP = nullptr;
-  QRadioButton *optSayan = nullptr;
-  QRadioButton *optAyanVakya = nullptr;
-  QRadioButton *optRahuMean = nullptr;
-  QRadioButton *optRahuTrue = nullptr;
-  QLineEdit *txtName = nullptr;
-  QLineEdit *txtAddress = nullptr;
-  QRadioButton *optVarnNorth = nullptr;
-  QRadioButton *optVarnSouth = nullptr;
-  QRadioButton *optMangNorth = nullptr;
-  QRadioButton *optMangSouth = nullptr;
+    QRadioButton *optNorthKundli = nullptr;
+    QRadioButton *optSouthKundli = nullptr;
+    QRadioButton *optEastKundli = nullptr;
+    QRadioButton *optLahiri = nullptr;
+    QRadioButton *optRaman = nullptr;
+    QRadioButton *optKP = nullptr;
+    QRadioButton *optSayan = nullptr;
+    QRadioButton *optAyanVakya = nullptr;
+    QRadioButton *optRahuMean = nullptr;
+    QRadioButton *optRahuTrue = nullptr;
+    QLineEdit *txtName = nullptr;
+    QLineEdit *txtAddress = nullptr;
+    QRadioButton *optVarnNorth = nullptr;
+    QRadioButton *optVarnSouth = nullptr;
+    QRadioButton *optMangNorth = nullptr;
+    QRadioButton *optMangSouth = nullptr;
 
-  QPushButton *cmdBack = nullptr;
-  QPushButton *cmdNext = nullptr;
-  QPushButton *cmdFinish = nullptr;
-  QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdBack = nullptr;
+    QPushButton *cmdNext = nullptr;
+    QPushButton *cmdFinish = nullptr;
+    QPushButton *cmdCancel = nullptr;
 
 protected:
-  void closeEvent(QCloseEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  QFrame *page(const QString &name);
-  void buildPages();
-  void SetWelcomeTexts();
-  void HideAllSteps();
-  void ShowStepPicture();
-  void SaveWizardSettings();
-  // Unloads the wizard and, at a first start, goes on with the start-up.
-  void Leave();
+    QFrame *page(const QString &name);
+    void buildPages();
+    void SetWelcomeTexts();
+    void HideAllSteps();
+    void ShowStepPicture();
+    void SaveWizardSettings();
+    // Unloads the wizard and, at a first start, goes on with the start-up.
+    void Leave();
 
-  QPointer<frmSplash> m_splash;
-  QFrame *m_pages[LastPage] = {};
-  QPixmap m_pictures[LastPage]; // imgStep1 to imgStep5 and imgLastScreen
-  int m_page = FirstPage;
-  bool m_left = false;
+    QPointer<frmSplash> m_splash;
+    QFrame *m_pages[LastPage] = {};
+    QPixmap m_pictures[LastPage]; // imgStep1 to imgStep5 and imgLastScreen
+    int m_page = FirstPage;
+    bool m_left = false;
 };

@@ -20,542 +20,522 @@ namespace {
 
 class EditLongLatTest : public SettingsFixture {
 protected:
-  frmEditLongLat *open(int tab) {
-    frmEditLongLat *w = frmEditLongLat::Open(tab);
-    return w;
-  }
-  // Picks a list entry as a click does; the n-th entry of that name.
-  static void pick(QComboBox *list, const QString &name, int nth = 0) {
-    for (int i = 0; i < list->count(); ++i) {
-      if (list->itemText(i) != name)
-        continue;
-      if (nth-- > 0)
-        continue;
-      list->setCurrentIndex(i);
-      emit list->activated(i);
-      return;
+    frmEditLongLat *open(int tab)
+    {
+        frmEditLongLat *w = frmEditLongLat::Open(tab);
+        return w;
     }
-    ADD_FAILURE() << "no entry " << name.toStdString();
-  }
-  static void type(QComboBox *box, const QString &text) {
-    // As typed over the whole box (keyClicks knows no letters beyond ASCII).
-    box->lineEdit()->selectAll();
-    box->lineEdit()->insert(text);
-  }
-  static void leave(QLineEdit *box) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-  }
-  static QStringList entries(const QComboBox *list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-      out << list->itemText(i);
-    return out;
-  }
+    // Picks a list entry as a click does; the n-th entry of that name.
+    static void pick(QComboBox *list, const QString &name, int nth = 0)
+    {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->itemText(i) != name)
+                continue;
+            if (nth-- > 0)
+                continue;
+            list->setCurrentIndex(i);
+            emit list->activated(i);
+            return;
+        }
+        ADD_FAILURE() << "no entry " << name.toStdString();
+    }
+    static void type(QComboBox *box, const QString &text)
+    {
+        // As typed over the whole box (keyClicks knows no letters beyond ASCII).
+        box->lineEdit()->selectAll();
+        box->lineEdit()->insert(text);
+    }
+    static void leave(QLineEdit *box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    static QStringList entries(const QComboBox *list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    }
 };
 
 // ------------------------------------------------------------------ cities
 
-TEST_F(EditLongLatTest,
-       ANewCityIsStoredInTheTablesFormsAndShownBackInTheBoxesForms) {
-  const struct {
-    QString name, lat;
-    bool north;
-    QString longy;
-    bool east;
-    QString country;
-    int storedLat, storedLong;
-    QString noso, eawe, gmt;
-  } cases[] = {
-      {"Lakeside Halt", "012:34", true, "076:05", true, "India", 1234, 7605,
-       "N", "E", "+05.30"},
-      {"Ma'alot Ridge", "032:58", false, "135:15", false, "Israel", 3258, 13515,
-       "S", "W", "+02.00"},
-      {"Côte O'Neill", "000:00", true, "179:59", false, "Côte d'Ivoire", 0,
-       17959, "N", "W", "+00.00"},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name.toStdString());
-    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
-    w->cmdAdd->click();
-    EXPECT_EQ(w->Mode(), frmEditLongLat::ModeAdd);
-    EXPECT_EQ(w->txtLat->text(), "000:00");
-    EXPECT_EQ(w->txtLong->text(), "000:00");
-    EXPECT_TRUE(w->optNorth->isChecked());
-    EXPECT_TRUE(w->optEast->isChecked());
-    type(w->cmbCityList, c.name);
-    w->txtLat->setText(c.lat);
-    (c.north ? w->optNorth : w->optSouth)->setChecked(true);
-    w->txtLong->setText(c.longy);
-    (c.east ? w->optEast : w->optWest)->setChecked(true);
-    type(w->cbocCountry, c.country);
-    EXPECT_EQ(w->txtCitGMT->text(), c.gmt);
-    w->cmdSave->click();
-    EXPECT_TRUE(recorder->messages.empty()) << titles().join(',').toStdString();
-    EXPECT_EQ(w->Mode(), frmEditLongLat::ModeNone);
-    EXPECT_FALSE(w->txtLat->isEnabled());
+TEST_F(EditLongLatTest, ANewCityIsStoredInTheTablesFormsAndShownBackInTheBoxesForms)
+{
+    const struct {
+        QString name, lat;
+        bool north;
+        QString longy;
+        bool east;
+        QString country;
+        int storedLat, storedLong;
+        QString noso, eawe, gmt;
+    } cases[] = {
+        {"Lakeside Halt", "012:34", true, "076:05", true, "India", 1234, 7605, "N", "E", "+05.30"},
+        {"Ma'alot Ridge", "032:58", false, "135:15", false, "Israel", 3258, 13515, "S", "W", "+02.00"},
+        {"Côte O'Neill", "000:00", true, "179:59", false, "Côte d'Ivoire", 0, 17959, "N", "W", "+00.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+        w->cmdAdd->click();
+        EXPECT_EQ(w->Mode(), frmEditLongLat::ModeAdd);
+        EXPECT_EQ(w->txtLat->text(), "000:00");
+        EXPECT_EQ(w->txtLong->text(), "000:00");
+        EXPECT_TRUE(w->optNorth->isChecked());
+        EXPECT_TRUE(w->optEast->isChecked());
+        type(w->cmbCityList, c.name);
+        w->txtLat->setText(c.lat);
+        (c.north ? w->optNorth : w->optSouth)->setChecked(true);
+        w->txtLong->setText(c.longy);
+        (c.east ? w->optEast : w->optWest)->setChecked(true);
+        type(w->cbocCountry, c.country);
+        EXPECT_EQ(w->txtCitGMT->text(), c.gmt);
+        w->cmdSave->click();
+        EXPECT_TRUE(recorder->messages.empty()) << titles().join(',').toStdString();
+        EXPECT_EQ(w->Mode(), frmEditLongLat::ModeNone);
+        EXPECT_FALSE(w->txtLat->isEnabled());
 
-    EXPECT_EQ(count("City", "City", c.name), 1);
-    EXPECT_EQ(cityField(c.name, "Lat").toInt(), c.storedLat);
-    EXPECT_EQ(cityField(c.name, "Longy").toInt(), c.storedLong);
-    EXPECT_EQ(cityField(c.name, "NOSO").toString(), c.noso);
-    EXPECT_EQ(cityField(c.name, "EaWe").toString(), c.eawe);
-    EXPECT_EQ(cityField(c.name, "Country").toString(), c.country);
-    EXPECT_EQ(cityField(c.name, "GMTDIFF").toString(), c.gmt);
-    EXPECT_TRUE(entries(w->cmbCityList).contains(c.name));
-    w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(count("City", "City", c.name), 1);
+        EXPECT_EQ(cityField(c.name, "Lat").toInt(), c.storedLat);
+        EXPECT_EQ(cityField(c.name, "Longy").toInt(), c.storedLong);
+        EXPECT_EQ(cityField(c.name, "NOSO").toString(), c.noso);
+        EXPECT_EQ(cityField(c.name, "EaWe").toString(), c.eawe);
+        EXPECT_EQ(cityField(c.name, "Country").toString(), c.country);
+        EXPECT_EQ(cityField(c.name, "GMTDIFF").toString(), c.gmt);
+        EXPECT_TRUE(entries(w->cmbCityList).contains(c.name));
+        w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // A window loaded anew shows the stored row in the boxes' forms.
-    frmEditLongLat *again = open(frmEditLongLat::CitiesTab);
-    pick(again->cmbCityList, c.name);
-    EXPECT_EQ(again->txtLat->text(), c.lat);
-    EXPECT_EQ(again->txtLong->text(), c.longy);
-    EXPECT_EQ(again->optNorth->isChecked(), c.north);
-    EXPECT_EQ(again->optSouth->isChecked(), !c.north);
-    EXPECT_EQ(again->optEast->isChecked(), c.east);
-    EXPECT_EQ(again->cbocCountry->currentText(), c.country);
-    EXPECT_EQ(again->txtCitGMT->text(), c.gmt);
-    again->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
-TEST_F(EditLongLatTest, EntriesOfOneNameShowTheirOwnRows) {
-  // The list is sorted, the table is not: each entry keeps its own row.
-  frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
-  const QStringList names = entries(w->cmbCityList);
-  EXPECT_EQ(names.count(QStringLiteral("Sydney")), 2);
-  pick(w->cmbCityList, "Sydney", 0);
-  const QString first = w->cbocCountry->currentText();
-  pick(w->cmbCityList, "Sydney", 1);
-  const QString second = w->cbocCountry->currentText();
-  EXPECT_EQ(QStringList({first, second}).count(QStringLiteral("Australia")), 1);
-  EXPECT_EQ(QStringList({first, second}).count(QStringLiteral("Canada")), 1);
-  pick(w->cmbCityList, "Delhi");
-  EXPECT_EQ(w->txtLat->text(), "028:39");
-  EXPECT_EQ(w->txtLong->text(), "077:14");
-  EXPECT_EQ(w->txtCitGMT->text(), "+05.30");
-}
-
-TEST_F(EditLongLatTest, TheListsAreSortedWithoutRegardToCase) {
-  frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
-  w->cmdAdd->click();
-  type(w->cmbCityList, "aaa village");
-  type(w->cbocCountry, "India");
-  w->cmdSave->click();
-  const QStringList names = entries(w->cmbCityList);
-  const int at = names.indexOf("aaa village");
-  ASSERT_GE(at, 0);
-  EXPECT_LT(at, names.indexOf("Abancay"));
-  EXPECT_EQ(w->cmbCityList->currentText(),
-            "aaa village"); // the new city is the one shown
-  for (int i = 1; i < names.size(); ++i)
-    ASSERT_LE(names[i - 1].compare(names[i], Qt::CaseInsensitive), 0)
-        << names[i].toStdString();
-
-  // A Modify right after changes the new row and no other.
-  const int rows =
-      Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt();
-  const auto atLat = [] {
-    return Globals::RecosDB
-        ->scalar("SELECT COUNT(*) FROM City WHERE Lat = 1107")
-        .toInt();
-  };
-  const int before = atLat();
-  w->cmdChange->click();
-  w->txtLat->setText("011:07");
-  w->cmdSave->click();
-  EXPECT_EQ(cityField("aaa village", "Lat").toInt(), 1107);
-  EXPECT_EQ(atLat(), before + 1);
-  EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(),
-            rows);
-}
-
-TEST_F(EditLongLatTest, ModifyChangesTheShownRowAndKeepsTheOldNameInTheList) {
-  frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
-  pick(w->cmbCityList, "Abancay"); // a southern city
-  EXPECT_TRUE(w->optSouth->isChecked());
-  EXPECT_TRUE(w->optWest->isChecked());
-  w->cmdChange->click();
-  EXPECT_TRUE(w->txtLat->isEnabled());
-  w->txtLong->setText("072:54");
-  w->cmdSave->click();
-  EXPECT_EQ(cityField("Abancay", "NOSO").toString(), "S");
-  EXPECT_EQ(cityField("Abancay", "Longy").toInt(), 7254);
-  EXPECT_EQ(cityField("Abancay", "Lat").toInt(), 1338);
-
-  // A second Modify without a new choice changes the same row again.
-  w->cmdChange->click();
-  type(w->cmbCityList, "Abancay O'Higgins");
-  w->cmdSave->click();
-  EXPECT_EQ(count("City", "City", "Abancay"), 0);
-  EXPECT_EQ(count("City", "City", "Abancay O'Higgins"), 1);
-  EXPECT_EQ(cityField("Abancay O'Higgins", "Longy").toInt(), 7254);
-  EXPECT_EQ(cityField("Abancay O'Higgins", "Country").toString(), "Peru");
-  EXPECT_TRUE(entries(w->cmbCityList).contains("Abancay"));
-  EXPECT_FALSE(entries(w->cmbCityList).contains("Abancay O'Higgins"));
-}
-
-TEST_F(EditLongLatTest, DeleteRemovesTheCityAtOnceWithoutAQuestion) {
-  frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
-  const int before =
-      Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt();
-  pick(w->cmbCityList, "'Afak");
-  w->cmdDelete->click();
-  EXPECT_TRUE(recorder->messages.empty());
-  EXPECT_EQ(count("City", "City", "'Afak"), 0);
-  EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(),
-            before - 1);
-  EXPECT_FALSE(entries(w->cmbCityList).contains("'Afak"));
-  // A name that no row has deletes nothing.
-  type(w->cmbCityList, "Nowhere' OR '1'='1");
-  w->cmdDelete->click();
-  EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(),
-            before - 1);
-}
-
-TEST_F(EditLongLatTest, SaveRefusesWhatItCannotStore) {
-  const struct {
-    const char *country, *lat, *longy, *title, *text;
-  } cases[] = {
-      {"Atlantis", "012:00", "013:00", "Country Not Found",
-       "Invalid Country, Please Select a Country From The List."},
-      {"India' OR '1'='1", "012:00", "013:00", "Country Not Found",
-       "Invalid Country, Please Select a Country From The List."},
-      {"India", "12:00", "013:00", "Invalid Latitude", nullptr},
-      {"India", "012:00", "013:0", "Invalid Longitude", nullptr},
-  };
-  const int before =
-      Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt();
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.country);
-    recorder->messages.clear();
-    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
-    w->cmdAdd->click();
-    type(w->cmbCityList, "Refused Place");
-    w->txtLat->setText(QString::fromUtf8(c.lat));
-    w->txtLong->setText(QString::fromUtf8(c.longy));
-    type(w->cbocCountry, QString::fromUtf8(c.country));
-    w->cmdSave->click();
-    ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0].title, c.title);
-    EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
-    if (c.text)
-      EXPECT_EQ(recorder->messages[0].text, c.text);
-    EXPECT_EQ(w->Mode(), frmEditLongLat::ModeAdd);
-    EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(),
-              before);
-  }
-}
-
-TEST_F(EditLongLatTest, LeavingLatitudeOrLongitudeAbove180Warns) {
-  const struct {
-    bool latitude;
-    const char *value;
-    const char *title; // null: no message
-  } cases[] = {
-      {true, "185:00", "Invalid Latitude"},
-      {true, "179:59", nullptr},
-      {true, "180:00", nullptr},
-      {true, "180:01", "Invalid Latitude"},
-      {false, "185:00", "Invalid Longitude"},
-      {false, "028:00", nullptr},
-  };
-  frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
-  w->cmdAdd->click();
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.value);
-    recorder->messages.clear();
-    QLineEdit *box = c.latitude ? w->txtLat : w->txtLong;
-    box->setText(QString::fromLatin1(c.value));
-    leave(box);
-    if (!c.title) {
-      EXPECT_TRUE(recorder->messages.empty());
-      continue;
+        // A window loaded anew shows the stored row in the boxes' forms.
+        frmEditLongLat *again = open(frmEditLongLat::CitiesTab);
+        pick(again->cmbCityList, c.name);
+        EXPECT_EQ(again->txtLat->text(), c.lat);
+        EXPECT_EQ(again->txtLong->text(), c.longy);
+        EXPECT_EQ(again->optNorth->isChecked(), c.north);
+        EXPECT_EQ(again->optSouth->isChecked(), !c.north);
+        EXPECT_EQ(again->optEast->isChecked(), c.east);
+        EXPECT_EQ(again->cbocCountry->currentText(), c.country);
+        EXPECT_EQ(again->txtCitGMT->text(), c.gmt);
+        again->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0].title, c.title);
-    EXPECT_EQ(recorder->messages[0].text, "Please enter a value under 180.");
-    EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
-    EXPECT_EQ(box->text(), c.value); // the value stays
-  }
-  // Leaving for another program is no leaving of the field.
-  recorder->messages.clear();
-  w->txtLat->setText("185:00");
-  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-  QApplication::sendEvent(w->txtLat, &away);
-  EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(EditLongLatTest, EntriesOfOneNameShowTheirOwnRows)
+{
+    // The list is sorted, the table is not: each entry keeps its own row.
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    const QStringList names = entries(w->cmbCityList);
+    EXPECT_EQ(names.count(QStringLiteral("Sydney")), 2);
+    pick(w->cmbCityList, "Sydney", 0);
+    const QString first = w->cbocCountry->currentText();
+    pick(w->cmbCityList, "Sydney", 1);
+    const QString second = w->cbocCountry->currentText();
+    EXPECT_EQ(QStringList({first, second}).count(QStringLiteral("Australia")), 1);
+    EXPECT_EQ(QStringList({first, second}).count(QStringLiteral("Canada")), 1);
+    pick(w->cmbCityList, "Delhi");
+    EXPECT_EQ(w->txtLat->text(), "028:39");
+    EXPECT_EQ(w->txtLong->text(), "077:14");
+    EXPECT_EQ(w->txtCitGMT->text(), "+05.30");
+}
+
+TEST_F(EditLongLatTest, TheListsAreSortedWithoutRegardToCase)
+{
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    w->cmdAdd->click();
+    type(w->cmbCityList, "aaa village");
+    type(w->cbocCountry, "India");
+    w->cmdSave->click();
+    const QStringList names = entries(w->cmbCityList);
+    const int at = names.indexOf("aaa village");
+    ASSERT_GE(at, 0);
+    EXPECT_LT(at, names.indexOf("Abancay"));
+    EXPECT_EQ(w->cmbCityList->currentText(),
+              "aaa village"); // the new city is the one shown
+    for (int i = 1; i < names.size(); ++i)
+        ASSERT_LE(names[i - 1].compare(names[i], Qt::CaseInsensitive), 0) << names[i].toStdString();
+
+    // A Modify right after changes the new row and no other.
+    const int rows = Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt();
+    const auto atLat = [] { return Globals::RecosDB->scalar("SELECT COUNT(*) FROM City WHERE Lat = 1107").toInt(); };
+    const int before = atLat();
+    w->cmdChange->click();
+    w->txtLat->setText("011:07");
+    w->cmdSave->click();
+    EXPECT_EQ(cityField("aaa village", "Lat").toInt(), 1107);
+    EXPECT_EQ(atLat(), before + 1);
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(), rows);
+}
+
+TEST_F(EditLongLatTest, ModifyChangesTheShownRowAndKeepsTheOldNameInTheList)
+{
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    pick(w->cmbCityList, "Abancay"); // a southern city
+    EXPECT_TRUE(w->optSouth->isChecked());
+    EXPECT_TRUE(w->optWest->isChecked());
+    w->cmdChange->click();
+    EXPECT_TRUE(w->txtLat->isEnabled());
+    w->txtLong->setText("072:54");
+    w->cmdSave->click();
+    EXPECT_EQ(cityField("Abancay", "NOSO").toString(), "S");
+    EXPECT_EQ(cityField("Abancay", "Longy").toInt(), 7254);
+    EXPECT_EQ(cityField("Abancay", "Lat").toInt(), 1338);
+
+    // A second Modify without a new choice changes the same row again.
+    w->cmdChange->click();
+    type(w->cmbCityList, "Abancay O'Higgins");
+    w->cmdSave->click();
+    EXPECT_EQ(count("City", "City", "Abancay"), 0);
+    EXPECT_EQ(count("City", "City", "Abancay O'Higgins"), 1);
+    EXPECT_EQ(cityField("Abancay O'Higgins", "Longy").toInt(), 7254);
+    EXPECT_EQ(cityField("Abancay O'Higgins", "Country").toString(), "Peru");
+    EXPECT_TRUE(entries(w->cmbCityList).contains("Abancay"));
+    EXPECT_FALSE(entries(w->cmbCityList).contains("Abancay O'Higgins"));
+}
+
+TEST_F(EditLongLatTest, DeleteRemovesTheCityAtOnceWithoutAQuestion)
+{
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    const int before = Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt();
+    pick(w->cmbCityList, "'Afak");
+    w->cmdDelete->click();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(count("City", "City", "'Afak"), 0);
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(), before - 1);
+    EXPECT_FALSE(entries(w->cmbCityList).contains("'Afak"));
+    // A name that no row has deletes nothing.
+    type(w->cmbCityList, "Nowhere' OR '1'='1");
+    w->cmdDelete->click();
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(), before - 1);
+}
+
+TEST_F(EditLongLatTest, SaveRefusesWhatItCannotStore)
+{
+    const struct {
+        const char *country, *lat, *longy, *title, *text;
+    } cases[] = {
+        {"Atlantis", "012:00", "013:00", "Country Not Found",
+         "Invalid Country, Please Select a Country From The List."},
+        {"India' OR '1'='1", "012:00", "013:00", "Country Not Found",
+         "Invalid Country, Please Select a Country From The List."},
+        {"India", "12:00", "013:00", "Invalid Latitude", nullptr},
+        {"India", "012:00", "013:0", "Invalid Longitude", nullptr},
+    };
+    const int before = Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.country);
+        recorder->messages.clear();
+        frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+        w->cmdAdd->click();
+        type(w->cmbCityList, "Refused Place");
+        w->txtLat->setText(QString::fromUtf8(c.lat));
+        w->txtLong->setText(QString::fromUtf8(c.longy));
+        type(w->cbocCountry, QString::fromUtf8(c.country));
+        w->cmdSave->click();
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].title, c.title);
+        EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+        if (c.text)
+            EXPECT_EQ(recorder->messages[0].text, c.text);
+        EXPECT_EQ(w->Mode(), frmEditLongLat::ModeAdd);
+        EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(), before);
+    }
+}
+
+TEST_F(EditLongLatTest, LeavingLatitudeOrLongitudeAbove180Warns)
+{
+    const struct {
+        bool latitude;
+        const char *value;
+        const char *title; // null: no message
+    } cases[] = {
+        {true, "185:00", "Invalid Latitude"},
+        {true, "179:59", nullptr},
+        {true, "180:00", nullptr},
+        {true, "180:01", "Invalid Latitude"},
+        {false, "185:00", "Invalid Longitude"},
+        {false, "028:00", nullptr},
+    };
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    w->cmdAdd->click();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        recorder->messages.clear();
+        QLineEdit *box = c.latitude ? w->txtLat : w->txtLong;
+        box->setText(QString::fromLatin1(c.value));
+        leave(box);
+        if (!c.title) {
+            EXPECT_TRUE(recorder->messages.empty());
+            continue;
+        }
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].title, c.title);
+        EXPECT_EQ(recorder->messages[0].text, "Please enter a value under 180.");
+        EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+        EXPECT_EQ(box->text(), c.value); // the value stays
+    }
+    // Leaving for another program is no leaving of the field.
+    recorder->messages.clear();
+    w->txtLat->setText("185:00");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w->txtLat, &away);
+    EXPECT_TRUE(recorder->messages.empty());
 }
 
 // --------------------------------------------------------------- countries
 
-TEST_F(EditLongLatTest, ACountryIsAddedModifiedAndDeleted) {
-  const QString name = QStringLiteral("Ruritania's Coast");
-  frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
-  EXPECT_FALSE(w->txtGMTDiff->isEnabled());
-  EXPECT_FALSE(w->cmdCSave->isEnabled());
-  w->cmdCAdd->click();
-  EXPECT_EQ(w->txtGMTDiff->text(), "+00.00");
-  EXPECT_TRUE(w->txtGMTDiff->isEnabled());
-  EXPECT_TRUE(w->cmdCSave->isEnabled());
-  type(w->cboCNTRY, name);
-  w->txtGMTDiff->setText("+03.45");
-  w->cmdCSave->click();
-  EXPECT_TRUE(recorder->messages.empty());
-  EXPECT_FALSE(w->cmdCSave->isEnabled());
-  EXPECT_EQ(count("Country", "Name", name), 1);
-  EXPECT_EQ(Globals::RecosDB
-                ->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {name})
-                .toString(),
-            "+03.45");
-  // Both lists know it: a city can now be saved in it.
-  EXPECT_TRUE(entries(w->cboCNTRY).contains(name));
-  EXPECT_TRUE(entries(w->cbocCountry).contains(name));
+TEST_F(EditLongLatTest, ACountryIsAddedModifiedAndDeleted)
+{
+    const QString name = QStringLiteral("Ruritania's Coast");
+    frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
+    EXPECT_FALSE(w->txtGMTDiff->isEnabled());
+    EXPECT_FALSE(w->cmdCSave->isEnabled());
+    w->cmdCAdd->click();
+    EXPECT_EQ(w->txtGMTDiff->text(), "+00.00");
+    EXPECT_TRUE(w->txtGMTDiff->isEnabled());
+    EXPECT_TRUE(w->cmdCSave->isEnabled());
+    type(w->cboCNTRY, name);
+    w->txtGMTDiff->setText("+03.45");
+    w->cmdCSave->click();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_FALSE(w->cmdCSave->isEnabled());
+    EXPECT_EQ(count("Country", "Name", name), 1);
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {name}).toString(), "+03.45");
+    // Both lists know it: a city can now be saved in it.
+    EXPECT_TRUE(entries(w->cboCNTRY).contains(name));
+    EXPECT_TRUE(entries(w->cbocCountry).contains(name));
 
-  // Modify then Save changes the country just added, under a new name too.
-  w->cmdCModify->click();
-  w->txtGMTDiff->setText("-02.30");
-  type(w->cboCNTRY, "Ruritania");
-  w->cmdCSave->click();
-  EXPECT_EQ(count("Country", "Name", name), 0);
-  EXPECT_EQ(
-      Globals::RecosDB
-          ->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {"Ruritania"})
-          .toString(),
-      "-02.30");
+    // Modify then Save changes the country just added, under a new name too.
+    w->cmdCModify->click();
+    w->txtGMTDiff->setText("-02.30");
+    type(w->cboCNTRY, "Ruritania");
+    w->cmdCSave->click();
+    EXPECT_EQ(count("Country", "Name", name), 0);
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {"Ruritania"}).toString(),
+              "-02.30");
 
-  const int before =
-      Globals::RecosDB->scalar("SELECT COUNT(*) FROM Country").toInt();
-  w->cmdCDel->click();
-  EXPECT_EQ(count("Country", "Name", "Ruritania"), 0);
-  EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM Country").toInt(),
-            before - 1);
-  EXPECT_FALSE(entries(w->cboCNTRY).contains("Ruritania"));
+    const int before = Globals::RecosDB->scalar("SELECT COUNT(*) FROM Country").toInt();
+    w->cmdCDel->click();
+    EXPECT_EQ(count("Country", "Name", "Ruritania"), 0);
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM Country").toInt(), before - 1);
+    EXPECT_FALSE(entries(w->cboCNTRY).contains("Ruritania"));
 }
 
-TEST_F(EditLongLatTest, ModifyOfAListedCountryChangesItsRow) {
-  frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
-  pick(w->cboCNTRY, QString::fromUtf8("Côte d'Ivoire"));
-  EXPECT_EQ(w->txtGMTDiff->text(), "+00.00");
-  w->cmdCModify->click();
-  w->txtGMTDiff->setText("+01.00");
-  w->cmdCSave->click();
-  EXPECT_EQ(Globals::RecosDB
-                ->scalar("SELECT GMTDIF FROM Country WHERE Name = ?",
-                         {QString::fromUtf8("Côte d'Ivoire")})
-                .toString(),
-            "+01.00");
-  EXPECT_EQ(
-      Globals::RecosDB
-          ->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {"Albania"})
-          .toString(),
-      "+01.00");
-  EXPECT_EQ(
-      Globals::RecosDB
-          ->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {"Afghanistan"})
-          .toString(),
-      "+04.30");
+TEST_F(EditLongLatTest, ModifyOfAListedCountryChangesItsRow)
+{
+    frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
+    pick(w->cboCNTRY, QString::fromUtf8("Côte d'Ivoire"));
+    EXPECT_EQ(w->txtGMTDiff->text(), "+00.00");
+    w->cmdCModify->click();
+    w->txtGMTDiff->setText("+01.00");
+    w->cmdCSave->click();
+    EXPECT_EQ(
+        Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {QString::fromUtf8("Côte d'Ivoire")})
+            .toString(),
+        "+01.00");
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {"Albania"}).toString(), "+01.00");
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {"Afghanistan"}).toString(),
+              "+04.30");
 }
 
 // ----------------------------------------------- calculation and details
 
-TEST_F(EditLongLatTest, TheCalculationTabShowsAndStoresTheAyanamsha) {
-  const struct {
-    const char *stored;   // null: nothing stored
-    const char *custom;   // CustAyan stored, or null
-    const char *selected; // the option shown selected, or null for none
-    const char *afterOk;  // AyanType after OK
-    const char *customAfterOk;
-  } cases[] = {
-      {nullptr, nullptr, "optLahiri", "1", nullptr},
-      {"2", nullptr, "optRaman", "2", nullptr},
-      {"3", nullptr, "optKP", "3", nullptr},
-      {"12", nullptr, "optSayan", "12", nullptr},
-      {"15", nullptr, "optLahiri", "1", nullptr},
-      {"13", "23.45", "optCustom", "13", "23.45"},
-      {"5", nullptr, nullptr, "5", nullptr},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.stored ? c.stored : "none");
-    QSettings().clear();
-    if (c.stored)
-      WriteSetting(Keys::AyanType, QString::fromLatin1(c.stored));
-    if (c.custom)
-      WriteSetting(Keys::CustAyan, QString::fromLatin1(c.custom));
+TEST_F(EditLongLatTest, TheCalculationTabShowsAndStoresTheAyanamsha)
+{
+    const struct {
+        const char *stored;   // null: nothing stored
+        const char *custom;   // CustAyan stored, or null
+        const char *selected; // the option shown selected, or null for none
+        const char *afterOk;  // AyanType after OK
+        const char *customAfterOk;
+    } cases[] = {
+        {nullptr, nullptr, "optLahiri", "1", nullptr}, {"2", nullptr, "optRaman", "2", nullptr},
+        {"3", nullptr, "optKP", "3", nullptr},         {"12", nullptr, "optSayan", "12", nullptr},
+        {"15", nullptr, "optLahiri", "1", nullptr},    {"13", "23.45", "optCustom", "13", "23.45"},
+        {"5", nullptr, nullptr, "5", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        QSettings().clear();
+        if (c.stored)
+            WriteSetting(Keys::AyanType, QString::fromLatin1(c.stored));
+        if (c.custom)
+            WriteSetting(Keys::CustAyan, QString::fromLatin1(c.custom));
+        frmEditLongLat w;
+        QRadioButton *options[] = {w.optLahiri, w.optRaman, w.optKP, w.optSayan, w.optCustom, w.optVakya};
+        for (QRadioButton *o : options)
+            EXPECT_EQ(o->isChecked(), c.selected && o->objectName() == QLatin1String(c.selected))
+                << o->objectName().toStdString();
+        EXPECT_TRUE(w.optVakya->isHidden());
+        EXPECT_FALSE(w.optCustom->isEnabled());
+        EXPECT_EQ(w.txtCustAyan->text(), c.custom ? c.custom : "00.00");
+        EXPECT_TRUE(w.optRahuMean->isChecked());
+        w.cmdSaveAyanKundStyle->click();
+        EXPECT_EQ(ReadSetting(Keys::AyanType), c.afterOk);
+        EXPECT_EQ(GetSetting("Init", "CustAyan", "<none>"), c.customAfterOk ? c.customAfterOk : "<none>");
+        EXPECT_EQ(ReadSetting(Keys::RahuKetuMode), "1");
+    }
+}
+
+TEST_F(EditLongLatTest, TheNodeModeIsShownAndStored)
+{
+    const struct {
+        const char *stored;
+        bool mean, trueNode;
+        const char *pick; // the option clicked before OK, or null
+        const char *afterOk;
+    } cases[] = {
+        {"1", true, false, nullptr, "1"},
+        {"2", false, true, nullptr, "2"},
+        {"7", true, false, nullptr, "1"}, // neither stored value: the mean node
+                                          // stays selected
+        {"1", true, false, "optRahuTrue", "2"},
+        {"2", false, true, "optRahuMean", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        QSettings().clear();
+        WriteSetting(Keys::RahuKetuMode, QString::fromLatin1(c.stored));
+        frmEditLongLat w;
+        EXPECT_EQ(w.optRahuMean->isChecked(), c.mean);
+        EXPECT_EQ(w.optRahuTrue->isChecked(), c.trueNode);
+        if (c.pick)
+            w.findChild<QRadioButton *>(QString::fromLatin1(c.pick))->click();
+        w.cmdSaveAyanKundStyle->click();
+        EXPECT_EQ(ReadSetting(Keys::RahuKetuMode), c.afterOk);
+    }
+}
+
+TEST_F(EditLongLatTest, AChosenCustomValueIsStoredAsTyped)
+{
+    WriteSetting(Keys::AyanType, "13");
     frmEditLongLat w;
-    QRadioButton *options[] = {w.optLahiri, w.optRaman,  w.optKP,
-                               w.optSayan,  w.optCustom, w.optVakya};
-    for (QRadioButton *o : options)
-      EXPECT_EQ(o->isChecked(),
-                c.selected && o->objectName() == QLatin1String(c.selected))
-          << o->objectName().toStdString();
-    EXPECT_TRUE(w.optVakya->isHidden());
-    EXPECT_FALSE(w.optCustom->isEnabled());
-    EXPECT_EQ(w.txtCustAyan->text(), c.custom ? c.custom : "00.00");
-    EXPECT_TRUE(w.optRahuMean->isChecked());
+    w.txtCustAyan->setText("22.07");
     w.cmdSaveAyanKundStyle->click();
-    EXPECT_EQ(ReadSetting(Keys::AyanType), c.afterOk);
-    EXPECT_EQ(GetSetting("Init", "CustAyan", "<none>"),
-              c.customAfterOk ? c.customAfterOk : "<none>");
-    EXPECT_EQ(ReadSetting(Keys::RahuKetuMode), "1");
-  }
-}
-
-TEST_F(EditLongLatTest, TheNodeModeIsShownAndStored) {
-  const struct {
-    const char *stored;
-    bool mean, trueNode;
-    const char *pick; // the option clicked before OK, or null
-    const char *afterOk;
-  } cases[] = {
-      {"1", true, false, nullptr, "1"},
-      {"2", false, true, nullptr, "2"},
-      {"7", true, false, nullptr, "1"}, // neither stored value: the mean node
-                                        // stays selected
-      {"1", true, false, "optRahuTrue", "2"},
-      {"2", false, true, "optRahuMean", "1"},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.stored);
-    QSettings().clear();
-    WriteSetting(Keys::RahuKetuMode, QString::fromLatin1(c.stored));
-    frmEditLongLat w;
-    EXPECT_EQ(w.optRahuMean->isChecked(), c.mean);
-    EXPECT_EQ(w.optRahuTrue->isChecked(), c.trueNode);
-    if (c.pick)
-      w.findChild<QRadioButton *>(QString::fromLatin1(c.pick))->click();
+    EXPECT_EQ(ReadSetting(Keys::CustAyan), "22.07");
+    w.optRaman->click();
+    w.txtCustAyan->setText("11.11");
     w.cmdSaveAyanKundStyle->click();
-    EXPECT_EQ(ReadSetting(Keys::RahuKetuMode), c.afterOk);
-  }
+    EXPECT_EQ(ReadSetting(Keys::AyanType), "2");
+    EXPECT_EQ(ReadSetting(Keys::CustAyan),
+              "22.07"); // kept: only Custom writes it
 }
 
-TEST_F(EditLongLatTest, AChosenCustomValueIsStoredAsTyped) {
-  WriteSetting(Keys::AyanType, "13");
-  frmEditLongLat w;
-  w.txtCustAyan->setText("22.07");
-  w.cmdSaveAyanKundStyle->click();
-  EXPECT_EQ(ReadSetting(Keys::CustAyan), "22.07");
-  w.optRaman->click();
-  w.txtCustAyan->setText("11.11");
-  w.cmdSaveAyanKundStyle->click();
-  EXPECT_EQ(ReadSetting(Keys::AyanType), "2");
-  EXPECT_EQ(ReadSetting(Keys::CustAyan),
-            "22.07"); // kept: only Custom writes it
-}
-
-TEST_F(EditLongLatTest, TheOwnersDetailsAreShownAndSaved) {
-  {
-    frmEditLongLat w;
-    EXPECT_EQ(w.txtName->text(), Keys::DispName.defaultValue);
-    EXPECT_EQ(w.txtAddress->text(), Keys::DispAdd.defaultValue);
-  }
-  const struct {
-    QString name, address;
-  } cases[] = {
-      {"O'Brien & Sons, Astrologers",
-       "12, Kalka Ji; New Delhi = 110019 [India]"},
-      {"", ""},
-  };
-  for (const auto &c : cases) {
-    frmEditLongLat w;
-    w.txtName->setText(c.name);
-    w.txtAddress->setText(c.address);
-    w.cmdSaveYourDet->click();
-    EXPECT_EQ(ReadIni(Keys::DispName), c.name);
-    EXPECT_EQ(ReadIni(Keys::DispAdd), c.address);
-    frmEditLongLat reloaded;
-    EXPECT_EQ(reloaded.txtName->text(), c.name);
-    EXPECT_EQ(reloaded.txtAddress->text(), c.address);
-  }
+TEST_F(EditLongLatTest, TheOwnersDetailsAreShownAndSaved)
+{
+    {
+        frmEditLongLat w;
+        EXPECT_EQ(w.txtName->text(), Keys::DispName.defaultValue);
+        EXPECT_EQ(w.txtAddress->text(), Keys::DispAdd.defaultValue);
+    }
+    const struct {
+        QString name, address;
+    } cases[] = {
+        {"O'Brien & Sons, Astrologers", "12, Kalka Ji; New Delhi = 110019 [India]"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        frmEditLongLat w;
+        w.txtName->setText(c.name);
+        w.txtAddress->setText(c.address);
+        w.cmdSaveYourDet->click();
+        EXPECT_EQ(ReadIni(Keys::DispName), c.name);
+        EXPECT_EQ(ReadIni(Keys::DispAdd), c.address);
+        frmEditLongLat reloaded;
+        EXPECT_EQ(reloaded.txtName->text(), c.name);
+        EXPECT_EQ(reloaded.txtAddress->text(), c.address);
+    }
 }
 
 // ------------------------------------------------------------- the window
 
-TEST_F(EditLongLatTest, OpenShowsTheOneWindowOnTheChosenTab) {
-  frmEditLongLat *w = frmEditLongLat::Open(frmEditLongLat::CalculationTab);
-  EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->windowTitle(), "Options");
-  EXPECT_EQ(w->EditTab->currentIndex(), 2);
-  EXPECT_FALSE(w->ListsLoaded());
-  EXPECT_EQ(frmEditLongLat::Open(frmEditLongLat::DetailsTab), w);
-  EXPECT_EQ(w->EditTab->currentIndex(), 3);
-  w->EditTab->setCurrentIndex(frmEditLongLat::CountriesTab);
-  EXPECT_TRUE(w->ListsLoaded());
-  EXPECT_GT(w->cboCNTRY->count(), 0);
-  EXPECT_EQ(w->cboCNTRY->currentIndex(), 0);
-  EXPECT_EQ(frmEditLongLat::Open(), w);
-  EXPECT_EQ(w->EditTab->currentIndex(), 1);
+TEST_F(EditLongLatTest, OpenShowsTheOneWindowOnTheChosenTab)
+{
+    frmEditLongLat *w = frmEditLongLat::Open(frmEditLongLat::CalculationTab);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Options");
+    EXPECT_EQ(w->EditTab->currentIndex(), 2);
+    EXPECT_FALSE(w->ListsLoaded());
+    EXPECT_EQ(frmEditLongLat::Open(frmEditLongLat::DetailsTab), w);
+    EXPECT_EQ(w->EditTab->currentIndex(), 3);
+    w->EditTab->setCurrentIndex(frmEditLongLat::CountriesTab);
+    EXPECT_TRUE(w->ListsLoaded());
+    EXPECT_GT(w->cboCNTRY->count(), 0);
+    EXPECT_EQ(w->cboCNTRY->currentIndex(), 0);
+    EXPECT_EQ(frmEditLongLat::Open(), w);
+    EXPECT_EQ(w->EditTab->currentIndex(), 1);
 
-  // Esc closes the window; the next opening loads a new one.
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-  QTest::keyClick(w->EditTab, Qt::Key_Escape);
-  EXPECT_FALSE(w->isVisible());
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  frmEditLongLat *next = frmEditLongLat::Open();
-  EXPECT_EQ(next->EditTab->currentIndex(), 0);
-  EXPECT_TRUE(next->ListsLoaded());
-  EXPECT_GT(next->cmbCityList->count(), 0);
-  EXPECT_FALSE(next->cmbCityList->currentText().isEmpty());
+    // Esc closes the window; the next opening loads a new one.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->EditTab, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmEditLongLat *next = frmEditLongLat::Open();
+    EXPECT_EQ(next->EditTab->currentIndex(), 0);
+    EXPECT_TRUE(next->ListsLoaded());
+    EXPECT_GT(next->cmbCityList->count(), 0);
+    EXPECT_FALSE(next->cmbCityList->currentText().isEmpty());
 
-  // The end of a result unloads it.
-  UnloadResultForms();
-  EXPECT_FALSE(next->isVisible());
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_NE(frmEditLongLat::Open(), nullptr);
+    // The end of a result unloads it.
+    UnloadResultForms();
+    EXPECT_FALSE(next->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(frmEditLongLat::Open(), nullptr);
 }
 
-TEST_F(EditLongLatTest, WithoutARecordsDatabaseThePlaceTabsSayWhatIsWrong) {
-  Globals::RecosDB.reset();
-  frmEditLongLat *w = frmEditLongLat::Open(frmEditLongLat::CitiesTab);
-  EXPECT_EQ(w->cmbCityList->count(), 0);
-  ASSERT_EQ(recorder->messages.size(), 1u);
-  EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Critical);
-  recorder->messages.clear();
-  w->cmdAdd->click();
-  w->cmdSave->click();
-  EXPECT_EQ(recorder->messages.size(), 1u);
+TEST_F(EditLongLatTest, WithoutARecordsDatabaseThePlaceTabsSayWhatIsWrong)
+{
+    Globals::RecosDB.reset();
+    frmEditLongLat *w = frmEditLongLat::Open(frmEditLongLat::CitiesTab);
+    EXPECT_EQ(w->cmbCityList->count(), 0);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Critical);
+    recorder->messages.clear();
+    w->cmdAdd->click();
+    w->cmdSave->click();
+    EXPECT_EQ(recorder->messages.size(), 1u);
 }
 
-TEST_F(EditLongLatTest, TheEntryWindowsOptionsButtonOpensItWithItsHint) {
-  frmLogin login;
-  login.show();
-  QTest::mouseClick(login.flpOptions, Qt::LeftButton);
-  frmEditLongLat *w = nullptr;
-  for (QWidget *t : QApplication::topLevelWidgets())
-    if (auto *f = qobject_cast<frmEditLongLat *>(t))
-      w = f;
-  ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(w->isVisible());
-  EXPECT_FALSE(w->isModal());
-  EXPECT_EQ(login.lblHints->text(), LoadResString(116));
-  EXPECT_FALSE(LoadResString(116).isEmpty());
+TEST_F(EditLongLatTest, TheEntryWindowsOptionsButtonOpensItWithItsHint)
+{
+    frmLogin login;
+    login.show();
+    QTest::mouseClick(login.flpOptions, Qt::LeftButton);
+    frmEditLongLat *w = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<frmEditLongLat *>(t))
+            w = f;
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(login.lblHints->text(), LoadResString(116));
+    EXPECT_FALSE(LoadResString(116).isEmpty());
 }
 
-TEST(PlaceTextTest, DegreesAndMinutesInBothForms) {
-  const struct {
-    const char *box;
-    bool packs;
-    int packed;
-    const char *shown;
-  } cases[] = {
-      {"028:38", true, 2838, "028:38"},  {"000:00", true, 0, "000:00"},
-      {"179:59", true, 17959, "179:59"}, {"012:05", true, 1205, "012:05"},
-      {"12_:05", false, 0, nullptr},     {"___:__", false, 0, nullptr},
-      {"028:3_", false, 0, nullptr},
-  };
-  for (const auto &c : cases) {
-    int packed = -1;
-    EXPECT_EQ(PlaceText::PackDegMin(QString::fromLatin1(c.box), &packed),
-              c.packs)
-        << c.box;
-    if (c.packs) {
-      EXPECT_EQ(packed, c.packed) << c.box;
-      EXPECT_EQ(PlaceText::DegMinText(packed), c.shown);
+TEST(PlaceTextTest, DegreesAndMinutesInBothForms)
+{
+    const struct {
+        const char *box;
+        bool packs;
+        int packed;
+        const char *shown;
+    } cases[] = {
+        {"028:38", true, 2838, "028:38"}, {"000:00", true, 0, "000:00"}, {"179:59", true, 17959, "179:59"},
+        {"012:05", true, 1205, "012:05"}, {"12_:05", false, 0, nullptr}, {"___:__", false, 0, nullptr},
+        {"028:3_", false, 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        int packed = -1;
+        EXPECT_EQ(PlaceText::PackDegMin(QString::fromLatin1(c.box), &packed), c.packs) << c.box;
+        if (c.packs) {
+            EXPECT_EQ(packed, c.packed) << c.box;
+            EXPECT_EQ(PlaceText::DegMinText(packed), c.shown);
+        }
     }
-  }
-  EXPECT_EQ(PlaceText::DegMinText(QVariant()), "000:00");
-  EXPECT_EQ(PlaceText::DegMinText(QVariant(QStringLiteral("657"))), "006:57");
+    EXPECT_EQ(PlaceText::DegMinText(QVariant()), "000:00");
+    EXPECT_EQ(PlaceText::DegMinText(QVariant(QStringLiteral("657"))), "006:57");
 }
 
 } // namespace
