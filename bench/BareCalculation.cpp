@@ -6,6 +6,9 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 double julianDay(const QDateTime &ut, double extraHours)
@@ -58,13 +61,20 @@ void BareCalculation(const QDateTime &ut, const BarePlace &place)
 
 double BareCalculationSeconds()
 {
+    // The median of several runs, so a burst of other work on the machine
+    // does not set the scale of every ratio.
     const BarePlace delhi{28.65, 77.2167};
-    const int runs = 20000;
+    const int runs = 4000;
+    std::vector<double> seconds;
     QDateTime ut(QDate(2026, 1, 1), QTime(0, 30), Qt::UTC);
-    const double start = ProcessSeconds();
-    for (int i = 0; i < runs; ++i) {
-        BareCalculation(ut, delhi);
-        ut = ut.addSecs(150 * 60);
+    for (int round = 0; round < 7; ++round) {
+        const double start = ProcessSeconds();
+        for (int i = 0; i < runs; ++i) {
+            BareCalculation(ut, delhi);
+            ut = ut.addSecs(150 * 60);
+        }
+        seconds.push_back((ProcessSeconds() - start) / runs);
     }
-    return (ProcessSeconds() - start) / runs;
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
 }

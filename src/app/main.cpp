@@ -1,7 +1,9 @@
 #include "platform/gui/MessageBoxSink.h"
 #include "report/mdiMother.h"
 #include "settings/frmColorEnv.h"
+#include "settings/frmEditLongLat.h"
 #include "settings/frmKunEdit.h"
+#include "settings/frmWizard.h"
 #include "startup/frmSplash.h"
 #include "startup/records/Globals.h"
 
@@ -18,6 +20,10 @@ int main(int argc, char **argv)
     mdiMother::SettingsWindows settingsWindows;
     settingsWindows.ColorEnv = frmColorEnv::ShowModeless;
     settingsWindows.KunEdit = frmKunEdit::ShowModeless;
+    settingsWindows.EditLongLat = [](int tab, QWidget *) { frmEditLongLat::Open(tab); };
+    // Opened from the menu the wizard goes on with nothing after Finish; it
+    // deletes itself.
+    settingsWindows.Wizard = [](QWidget *) { (new frmWizard)->show(); };
     mdiMother::SetSettingsWindows(settingsWindows);
 
     auto *splash = new frmSplash;

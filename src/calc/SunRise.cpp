@@ -16,3 +16,11 @@ QString GetSunRiseTime(clsPlanets &chart, int /*unused*/, bool *reached)
         *reached = finder.Reached();
     return risen->clsPerson().GetBirthTime();
 }
+
+QString GetSunRiseTimeOfCalculated(clsPlanets &chart)
+{
+    if (!chart.clsPerson().TimeCorr().isEmpty())
+        return GetSunRiseTime(chart);
+    clsGochara finder;
+    return finder.GocharaMoment(0, chart.LysPlnt(1), 9, chart)->clsPerson().GetBirthTime();
+}

@@ -34,7 +34,7 @@ double ChartFacts::GetBirthDecimalTime() { return m_chart.clsPerson().GetBirthDe
 double ChartFacts::GetSunRiseTime()
 {
     if (!m_sunrise)
-        m_sunrise = Num::toDouble(::GetSunRiseTime(m_chart, 0));
+        m_sunrise = Num::toDouble(GetSunRiseTimeOfCalculated(m_chart));
     return *m_sunrise;
 }
 

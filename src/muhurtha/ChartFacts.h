@@ -10,8 +10,9 @@ class clsPlanets;
 
 class ChartFacts : public MomentFacts {
 public:
-    // `person`, `boy` and `girl` may be null: a chart the caller did not
-    // hand over gives no natal values.
+    // `moment` has just been calculated for its record (its Sun serves the
+    // sunrise). `person`, `boy` and `girl` may be null: a chart the caller
+    // did not hand over gives no natal values.
     ChartFacts(clsPlanets &moment, std::shared_ptr<clsPlanets> person, std::shared_ptr<clsPlanets> boy,
                std::shared_ptr<clsPlanets> girl);
 

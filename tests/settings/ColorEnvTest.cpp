@@ -1,0 +1,398 @@
+#include "settings/frmColorEnv.h"
+
+#include "controls/Kundali.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/gui/OleColor.h"
+#include "settings/ColorSwatch.h"
+#include "settings/DemoPage.h"
+#include "startup/Functions2.h"
+#include "startup/records/Globals.h"
+#include "startup/records/SettingsStore.h"
+#include "startup/records/clsIni.h"
+#include "support/TestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace Globals;
+
+namespace {
+
+QString iniKey(const QString &section, const QString &key, const QString &file = QString())
+{
+    return ::IniFile().GetIniString(key, QStringLiteral("<missing>"), section, file);
+}
+
+QColor textColour(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
+
+class ColorEnvTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")),
+                                records.filePath(QStringLiteral("RECOS.Dat"))));
+        QFile::setPermissions(records.filePath(QStringLiteral("RECOS.Dat")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        RecosDB = Database::open(records.filePath(QStringLiteral("RECOS.Dat")));
+        CurPageColors = PageColors{};
+        CurKunColors = KunColors{};
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("2"));
+    }
+    void TearDown() override
+    {
+        RecosDB.reset();
+        ColorSwatch::setPicker(nullptr);
+        frmColorEnv::SetKunEditOpener(nullptr);
+    }
+
+    static QStringList themeRows(const char *column)
+    {
+        QStringList out;
+        RecordSet rs = RecordSet::table(RecosDB, QStringLiteral("DisplayThemes"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.field(QString::fromLatin1(column)).toString();
+        return out;
+    }
+    static QStringList listed(const frmColorEnv &w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.cmbTheme->count(); ++i)
+            out << w.cmbTheme->itemText(i);
+        return out;
+    }
+    static void choose(frmColorEnv &w, const QString &name)
+    {
+        const int index = w.cmbTheme->findText(name, Qt::MatchExactly);
+        ASSERT_GE(index, 0) << name.toStdString();
+        w.cmbTheme->setCurrentIndex(index);
+        w.cmbTheme_Click(index);
+    }
+    static void pickColour(frmColorEnv &w, ColorSwatch *swatch, std::optional<std::uint32_t> colour)
+    {
+        ColorSwatch::setPicker([colour](QWidget *, std::uint32_t) { return colour; });
+        QTest::mouseClick(swatch, Qt::LeftButton);
+        Q_UNUSED(w);
+    }
+    static void saveScheme(frmColorEnv &w, const QString &name)
+    {
+        w.cmbTheme->setEditText(name);
+        QTest::mouseClick(w.cmdSaveTheme, Qt::LeftButton);
+    }
+    // Every file below the user folder, relative to it.
+    QStringList userFiles() const
+    {
+        QStringList out;
+        QDirIterator it(user.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(user.path()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+
+    TestSupport::UserDir user;
+    QTemporaryDir records;
+};
+
+} // namespace
+
+TEST_F(ColorEnvTest, OpensOnTheCurrentColoursAndTheStoredThemeName)
+{
+    ::IniFile().WriteIniString(QStringLiteral("ThemeName"), QStringLiteral("Ocean"), QStringLiteral("PAGECOLORS"));
+    CurPageColors.HeadingCol = 0x0000FF;
+    CurPageColors.TableBackCol = 0x00EEEEEE;
+    CurKunColors.KunLineColor = 0x00FF00;
+    SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("1"));
+    frmColorEnv w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Page Designer"));
+    EXPECT_EQ(listed(w), (QStringList{"Classic", "Saffron", "Ocean"}));
+    EXPECT_EQ(w.cmbTheme->currentText(), QStringLiteral("Ocean"));
+    EXPECT_TRUE(w.CurrentThemeFile().isEmpty()); // the name only: nothing loaded
+    EXPECT_EQ(w.picHeadingCol->colour(), 0x0000FFu);
+    EXPECT_EQ(w.picTableBackCol->colour(), 0x00EEEEEEu);
+    EXPECT_EQ(textColour(w.demoPage->lblHeading), QColor(255, 0, 0));
+    EXPECT_EQ(w.demoPage->colors().TableBackCol, 0x00EEEEEEu);
+    EXPECT_EQ(w.kunDemo->LineColor(), 0x00FF00u);
+    EXPECT_EQ(w.kunDemo->ChartStyle(), 1);
+}
+
+TEST_F(ColorEnvTest, EachSwatchColoursItsPartOfTheDemoPage)
+{
+    frmColorEnv w;
+    struct Case {
+        ColorSwatch *frmColorEnv::*swatch;
+        std::uint32_t PageColors::*field;
+        QLabel *DemoPage::*label; // null: a shape or line of the page
+    };
+    const Case cases[] = {
+        {&frmColorEnv::picPerNameCol, &PageColors::PerNameCol, &DemoPage::lblPersonName},
+        {&frmColorEnv::picTopLogoCol, &PageColors::TopLogoCol, &DemoPage::lblTopLogo},
+        {&frmColorEnv::picFrontLogoCol, &PageColors::FrontLogoCol, &DemoPage::lblFrontLogo},
+        {&frmColorEnv::picHeadingCol, &PageColors::HeadingCol, &DemoPage::lblHeading},
+        {&frmColorEnv::picNormTextCol, &PageColors::NormTextCol, &DemoPage::lblNormText},
+        {&frmColorEnv::picCompanyNameCol, &PageColors::CompanyNameCol, &DemoPage::lblCompName},
+        {&frmColorEnv::picCompanyAddrCol, &PageColors::CompanyAddressCol, &DemoPage::lblCompAddress},
+        {&frmColorEnv::picTopLogoBackCol, &PageColors::TopLogoBackCol, nullptr},
+        {&frmColorEnv::picTopLineCol, &PageColors::TopLineCol, nullptr},
+        {&frmColorEnv::picFrontLogoBackCol, &PageColors::FrontLogoBackCol, nullptr},
+        {&frmColorEnv::picTableBackCol, &PageColors::TableBackCol, nullptr},
+        {&frmColorEnv::picTableHeadCol, &PageColors::TableHeadCol, nullptr},
+        {&frmColorEnv::picCircleBorderCol, &PageColors::CircleBorderCol, nullptr},
+    };
+    std::uint32_t colour = 0x00102030;
+    for (const Case &c : cases) {
+        colour += 0x00010101;
+        pickColour(w, w.*c.swatch, colour);
+        EXPECT_EQ((w.*c.swatch)->colour(), colour);
+        EXPECT_EQ(w.demoPage->colors().*c.field, colour);
+        if (c.label)
+            EXPECT_EQ(textColour(w.demoPage->*c.label), OleColor::toColor(colour));
+    }
+    // The two sub-heading samples: the first shows the sub-heading colour, the
+    // one in the table header the table head text.
+    pickColour(w, w.picSubheadCol, 0x000000FF);
+    pickColour(w, w.picTableHeadText, 0x0000FF00);
+    EXPECT_EQ(textColour(w.demoPage->lblSubhead[0]), QColor(255, 0, 0));
+    EXPECT_EQ(textColour(w.demoPage->lblSubhead[1]), QColor(0, 255, 0));
+
+    // A cancelled dialog changes nothing.
+    pickColour(w, w.picHeadingCol, std::nullopt);
+    EXPECT_EQ(w.demoPage->colors().HeadingCol, w.picHeadingCol->colour());
+    EXPECT_NE(w.picHeadingCol->colour(), 0u);
+}
+
+TEST_F(ColorEnvTest, SaveWritesThePageColoursAndThemeNameAndMakesThemCurrent)
+{
+    frmColorEnv w;
+    choose(w, QStringLiteral("Saffron"));
+    pickColour(w, w.picNormTextCol, 0x00112233);
+    QTest::mouseClick(w.cmdSaveAyanKundStyle, Qt::LeftButton);
+
+    const PageColors shown = w.SwatchColors();
+    EXPECT_EQ(CurPageColors.NormTextCol, 0x00112233u);
+    const std::pair<const char *, std::uint32_t PageColors::*> keys[] = {
+        {"PerNameCol", &PageColors::PerNameCol},         {"TopLogoCol", &PageColors::TopLogoCol},
+        {"TopLineCol", &PageColors::TopLineCol},         {"FrontLogoCol", &PageColors::FrontLogoCol},
+        {"SubHeadCol", &PageColors::SubHeadCol},         {"HeadingCol", &PageColors::HeadingCol},
+        {"TableBackCol", &PageColors::TableBackCol},     {"TableHeadCol", &PageColors::TableHeadCol},
+        {"CompanyNameCol", &PageColors::CompanyNameCol}, {"CompanyAddressCol", &PageColors::CompanyAddressCol},
+        {"TopLogoBackCol", &PageColors::TopLogoBackCol}, {"FrontLogoBackCol", &PageColors::FrontLogoBackCol},
+        {"CircleBorderCol", &PageColors::CircleBorderCol}, {"NormTextCol", &PageColors::NormTextCol},
+        {"TableHeadText", &PageColors::TableHeadText}};
+    for (const auto &[key, field] : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(iniKey(QStringLiteral("PAGECOLORS"), QString::fromLatin1(key)),
+                  QString::number(std::int32_t(shown.*field)));
+        EXPECT_EQ(CurPageColors.*field, shown.*field);
+    }
+    EXPECT_EQ(iniKey(QStringLiteral("PAGECOLORS"), QStringLiteral("ThemeName")), QStringLiteral("Saffron"));
+    // The theme's colours are really the file's: the shipped Saffron is not black on white.
+    EXPECT_EQ(shown.HeadingCol,
+              std::uint32_t(iniKey(QStringLiteral("THEME"), QStringLiteral("HeadingCol"), QStringLiteral("THEME2")).toLongLong()));
+
+    // The chart colours saved are those the demo chart shows (the theme's).
+    EXPECT_EQ(iniKey(QStringLiteral("KUNCOLOR"), QStringLiteral("KunBackColor")),
+              QString::number(std::int32_t(w.kunDemo->BackColor())));
+    EXPECT_EQ(iniKey(QStringLiteral("KUNCOLOR"), QStringLiteral("KunLineColor")),
+              QString::number(std::int32_t(w.kunDemo->LineColor())));
+
+    // The report's loader reads back what was saved.
+    CurPageColors = PageColors{};
+    LoadPageColors();
+    EXPECT_EQ(CurPageColors.NormTextCol, 0x00112233u);
+    EXPECT_EQ(CurPageColors.HeadingCol, shown.HeadingCol);
+}
+
+TEST_F(ColorEnvTest, SaveStoresATypedThemeName)
+{
+    frmColorEnv w;
+    w.cmbTheme->setEditText(QStringLiteral("My own"));
+    QTest::mouseClick(w.cmdSaveAyanKundStyle, Qt::LeftButton);
+    EXPECT_EQ(iniKey(QStringLiteral("PAGECOLORS"), QStringLiteral("ThemeName")), QStringLiteral("My own"));
+}
+
+TEST_F(ColorEnvTest, ChoosingAThemeAndClosingWithoutSaveChangesNothing)
+{
+    CurPageColors.HeadingCol = 0x00010203;
+    CurKunColors.KunLineColor = 0x00040506;
+    const PageColors pageBefore = CurPageColors;
+    const KunColors kunBefore = CurKunColors;
+    {
+        frmColorEnv w;
+        w.show();
+        choose(w, QStringLiteral("Ocean"));
+        EXPECT_EQ(w.CurrentThemeFile(), QStringLiteral("THEME3"));
+        EXPECT_NE(w.picHeadingCol->colour(), 0x00010203u);
+        QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(CurPageColors.HeadingCol, pageBefore.HeadingCol);
+    EXPECT_EQ(CurKunColors.KunLineColor, kunBefore.KunLineColor);
+    EXPECT_EQ(CurKunColors.KunBackColor, kunBefore.KunBackColor);
+    EXPECT_FALSE(QFile::exists(clsIni::pathOf(QStringLiteral("GENDAT.INI"))));
+}
+
+TEST_F(ColorEnvTest, SaveSchemeUnderANewNameAddsTheFourthTheme)
+{
+    frmColorEnv w;
+    pickColour(w, w.picHeadingCol, 0x00AA0000);
+    CurKunColors.KunBorderWidth = 3;
+    saveScheme(w, QStringLiteral("Ravi's Blue"));
+
+    EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Classic", "Saffron", "Ocean", "Ravi's Blue"}));
+    EXPECT_EQ(themeRows("Themesection").last(), QStringLiteral("THEME4"));
+    EXPECT_EQ(listed(w).last(), QStringLiteral("Ravi's Blue"));
+    EXPECT_EQ(iniKey(QStringLiteral("THEME"), QStringLiteral("HeadingCol"), QStringLiteral("THEME4")),
+              QString::number(0x00AA0000));
+    EXPECT_EQ(iniKey(QStringLiteral("THEME"), QStringLiteral("KunBorderWidth"), QStringLiteral("THEME4")),
+              QStringLiteral("3"));
+
+    // A new window lists it, and choosing it loads its colours.
+    frmColorEnv again;
+    EXPECT_EQ(listed(again).last(), QStringLiteral("Ravi's Blue"));
+    choose(again, QStringLiteral("Ravi's Blue"));
+    EXPECT_EQ(again.CurrentThemeFile(), QStringLiteral("THEME4"));
+    EXPECT_EQ(again.picHeadingCol->colour(), 0x00AA0000u);
+    EXPECT_EQ(again.kunDemo->BorderWidth(), 3);
+}
+
+TEST_F(ColorEnvTest, SaveSchemeUnderAnExistingNameRewritesItsFile)
+{
+    frmColorEnv w;
+    choose(w, QStringLiteral("Saffron"));
+    pickColour(w, w.picTableBackCol, 0x00C0FFEE);
+    saveScheme(w, QStringLiteral("Saffron"));
+    EXPECT_EQ(themeRows("ThemeName").size(), 3);
+    EXPECT_EQ(listed(w).size(), 3);
+
+    choose(w, QStringLiteral("Classic"));
+    EXPECT_NE(w.picTableBackCol->colour(), 0x00C0FFEEu);
+    choose(w, QStringLiteral("Saffron"));
+    EXPECT_EQ(w.picTableBackCol->colour(), 0x00C0FFEEu);
+}
+
+TEST_F(ColorEnvTest, ThemeNamesWithPathCharactersStayInTheThemeFolder)
+{
+    const QStringList names = {QStringLiteral("../../escape"), QStringLiteral("..\\..\\escape"),
+                               QStringLiteral("/tmp/escape"), QStringLiteral("THEME1/../../x"),
+                               QStringLiteral("a'; DROP TABLE DisplayThemes; --")};
+    frmColorEnv w;
+    for (const QString &name : names)
+        saveScheme(w, name);
+    EXPECT_EQ(themeRows("ThemeName").mid(3), names);
+    EXPECT_EQ(themeRows("Themesection").mid(3),
+              (QStringList{"THEME4", "THEME5", "THEME6", "THEME7", "THEME8"}));
+    EXPECT_EQ(userFiles(), (QStringList{"DATA/INIFILES/THEME4", "DATA/INIFILES/THEME5", "DATA/INIFILES/THEME6",
+                                        "DATA/INIFILES/THEME7", "DATA/INIFILES/THEME8"}));
+    // Each is found again under its own name.
+    choose(w, names[2]);
+    EXPECT_EQ(w.CurrentThemeFile(), QStringLiteral("THEME6"));
+}
+
+TEST_F(ColorEnvTest, AThemeFileNameOutsideTheFolderIsRefused)
+{
+    RecosDB->exec(QStringLiteral("INSERT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"),
+                  {QStringLiteral("Edited"), QStringLiteral("../../outside")});
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    frmColorEnv w;
+    saveScheme(w, QStringLiteral("Edited"));
+    w.cmbTheme->setEditText(QStringLiteral("Edited"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    EXPECT_EQ(recorder->messages.size(), 2u);
+    EXPECT_TRUE(userFiles().isEmpty());
+    EXPECT_EQ(themeRows("ThemeName").size(), 4);
+}
+
+TEST_F(ColorEnvTest, DeletingTheSecondOfFourRenumbersRowsAndFiles)
+{
+    frmColorEnv w;
+    pickColour(w, w.picHeadingCol, 0x00444444);
+    saveScheme(w, QStringLiteral("Fourth"));
+    const QString oceanHeading =
+        iniKey(QStringLiteral("THEME"), QStringLiteral("HeadingCol"), QStringLiteral("THEME3"));
+
+    choose(w, QStringLiteral("Saffron"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+
+    EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Classic", "Ocean", "Fourth"}));
+    EXPECT_EQ(themeRows("Themesection"), (QStringList{"THEME1", "THEME2", "THEME3"}));
+    EXPECT_EQ(listed(w), (QStringList{"Classic", "Ocean", "Fourth"}));
+    EXPECT_EQ(iniKey(QStringLiteral("THEME"), QStringLiteral("HeadingCol"), QStringLiteral("THEME2")), oceanHeading);
+    EXPECT_EQ(iniKey(QStringLiteral("THEME"), QStringLiteral("HeadingCol"), QStringLiteral("THEME3")),
+              QString::number(0x00444444));
+    EXPECT_FALSE(QFile::exists(clsIni::pathOf(QStringLiteral("THEME4"))));
+
+    choose(w, QStringLiteral("Ocean"));
+    EXPECT_EQ(w.CurrentThemeFile(), QStringLiteral("THEME2"));
+    EXPECT_EQ(QString::number(w.picHeadingCol->colour()), oceanHeading);
+    choose(w, QStringLiteral("Fourth"));
+    EXPECT_EQ(w.picHeadingCol->colour(), 0x00444444u);
+}
+
+TEST_F(ColorEnvTest, DeletingANameNotInTheTableDoesNothing)
+{
+    frmColorEnv w;
+    w.cmbTheme->setEditText(QStringLiteral("Nowhere"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    EXPECT_EQ(themeRows("ThemeName").size(), 3);
+    EXPECT_EQ(listed(w).size(), 3);
+}
+
+TEST_F(ColorEnvTest, SaveSchemeWithoutANameAsksForOne)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    frmColorEnv w;
+    saveScheme(w, QStringLiteral("  "));
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(themeRows("ThemeName").size(), 3);
+}
+
+TEST_F(ColorEnvTest, TheDemoChartOpensTheChartDesignerOnTheThemesChartColours)
+{
+    CurKunColors.KunLineColor = 0x00000011;
+    frmColorEnv w;
+    w.show();
+    choose(w, QStringLiteral("Ocean"));
+    const std::uint32_t themeLine = w.kunDemo->LineColor();
+
+    std::uint32_t seen = 0;
+    int opened = 0;
+    frmColorEnv::SetKunEditOpener([&](QWidget *) {
+        ++opened;
+        seen = CurKunColors.KunLineColor;
+        CurKunColors.KunLineColor = 0x00000099; // the designer saved a colour
+    });
+    QTest::mouseClick(w.kunDemo, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(seen, themeLine);
+    EXPECT_EQ(w.kunDemo->LineColor(), 0x00000099u);
+
+    // Close puts back the chart colours from before the designer opened.
+    QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+    EXPECT_EQ(CurKunColors.KunLineColor, 0x00000011u);
+}
+
+TEST_F(ColorEnvTest, CloseWithoutChangesLeavesTheReportChartColours)
+{
+    CurKunColors.KunBackColor = 0x00ABCDEF;
+    CurKunColors.KunLineWidth = 4;
+    frmColorEnv w;
+    w.show();
+    QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+    EXPECT_EQ(CurKunColors.KunBackColor, 0x00ABCDEFu);
+    EXPECT_EQ(CurKunColors.KunLineWidth, 4);
+}
