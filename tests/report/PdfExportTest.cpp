@@ -19,6 +19,9 @@
 #include "report/ZipReader.h"
 #include "report/frmEmail.h"
 #include "platform/MailTransport.h"
+#include "platform/gui/RecordingCanvas.h"
+#include "startup/frmStatus.h"
+#include "muhurtha/clsMuhurtha.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -260,6 +264,60 @@ TEST_F(PdfExportTest, CancellingTheSaveBoxWritesNothingAndOpensNoMail)
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(PDFExporter().filename().isEmpty());
     EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+TEST_F(PdfExportTest, AMarriageReportIsProposedUnderTheMarriageName)
+{
+    CurrentMuhurtha().setMuhuCategory(QStringLiteral("Marriage"));
+    saveAs(QString());
+    w->mnuFileExportPDF->trigger();
+    EXPECT_EQ(proposed, QStringLiteral("MarriageMuhurat.PDF"));
+}
+
+// The progress window during the run, as the recorded pages see it. What
+// was drawn is kept when the document ends.
+struct SeenRun {
+    QList<RecordingCanvas::Op> ops;
+    QList<int> progressAtNewPage;
+    QString caption;
+};
+
+class StatusWatchingCanvas : public RecordingCanvas {
+public:
+    explicit StatusWatchingCanvas(SeenRun &seen) : RecordingCanvas(254.0, {2100, 2970}), m_seen(seen) {}
+    ~StatusWatchingCanvas() override { m_seen.ops = ops(); }
+    bool newPage() override
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *status = qobject_cast<frmStatus *>(top); status && status->isVisible()) {
+                m_seen.progressAtNewPage << status->Proggy->value();
+                m_seen.caption = status->windowTitle();
+            }
+        return RecordingCanvas::newPage();
+    }
+
+private:
+    SeenRun &m_seen;
+};
+
+TEST_F(PdfExportTest, ThePagesFollowOneAnotherUnderTheProgressWindow)
+{
+    SeenRun seen;
+    Globals::PDFExporter = std::make_shared<clsPDFExporter>(
+        [&seen](const QString &) { return std::make_unique<StatusWatchingCanvas>(seen); });
+    saveAs(out.filePath(QStringLiteral("recorded.pdf")));
+    w->mnuFileExportPDF->trigger();
+
+    ASSERT_FALSE(seen.ops.isEmpty());
+    // The cover, one new page, the analysis on one page: no page after the last topic.
+    EXPECT_EQ(seen.progressAtNewPage, QList<int>{0});
+    EXPECT_EQ(seen.caption, QStringLiteral("Exporting PDF..."));
+    int newPages = 0;
+    for (const auto &op : seen.ops)
+        newPages += op.kind == RecordingCanvas::Kind::NewPage;
+    EXPECT_EQ(newPages, 1);
+    EXPECT_NE(seen.ops.last().kind, RecordingCanvas::Kind::NewPage);
+    EXPECT_EQ(Globals::PageNo, 2);
 }
 
 TEST_F(PdfExportTest, SendPdfByEmailMailsTheExportedFileZipped)
