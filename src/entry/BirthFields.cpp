@@ -18,29 +18,31 @@ double leadingNumber(const QString &text)
 
 } // namespace
 
-BirthTime::BirthTime(QWidget *parent) : QObject(parent)
+BirthTime::BirthTime(QWidget *parent, bool accelerated) : QObject(parent)
 {
     time = new QLineEdit(parent);
     time->setInputMask(QStringLiteral("99.99;_"));
     time->setFixedWidth(60);
-    am = new QRadioButton(QStringLiteral("AM"), parent);
-    pm = new QRadioButton(QStringLiteral("PM"), parent);
+    am = new QRadioButton(accelerated ? QStringLiteral("&AM") : QStringLiteral("AM"), parent);
+    pm = new QRadioButton(accelerated ? QStringLiteral("&PM") : QStringLiteral("PM"), parent);
     m_group.addButton(am, 0);
     m_group.addButton(pm, 1);
-    connect(time, &QLineEdit::editingFinished, this, &BirthTime::leave);
     connect(am, &QRadioButton::clicked, this, &BirthTime::clickAm);
     connect(pm, &QRadioButton::clicked, this, &BirthTime::clickPm);
 }
 
 void BirthTime::leave()
 {
-    if (leadingNumber(time->text()) < 12) {
-        am->setChecked(true);
-        clickAm();
-    } else {
-        pm->setChecked(true);
-        clickPm();
-    }
+    select(leadingNumber(time->text()) < 12 ? 0 : 1);
+}
+
+void BirthTime::select(int index)
+{
+    QRadioButton *button = index == 0 ? am : pm;
+    if (button->isChecked())
+        return;
+    button->setChecked(true);
+    index == 0 ? clickAm() : clickPm();
 }
 
 void BirthTime::clickAm()

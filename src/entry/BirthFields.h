@@ -10,7 +10,8 @@
 class BirthTime : public QObject {
     Q_OBJECT
 public:
-    BirthTime(QWidget *parent);
+    // `accelerated` gives the options the captions "&AM" and "&PM".
+    explicit BirthTime(QWidget *parent, bool accelerated = false);
 
     QLineEdit *time = nullptr; // "hh.mm"
     QRadioButton *am = nullptr;
@@ -18,6 +19,8 @@ public:
 
     // Leaving the box: the option follows the hour.
     void leave();
+    // Selects AM (0) or PM (1); an option that was not selected runs its click.
+    void select(int index);
     // A click on AM or PM moves the hour into that half of the day.
     void clickAm();
     void clickPm();

@@ -1,40 +1,78 @@
 #include "entry/PlaceFields.h"
 
+#include "entry/FieldGuard.h"
 #include "platform/Database.h"
+#include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "startup/records/Globals.h"
+#include "startup/records/StringTable.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-QLineEdit *maskedBox(QWidget *parent, const QString &name, const QString &mask, int width)
+const QString kTitle = QStringLiteral("Velantor");
+
+QLineEdit *maskedBox(QWidget *parent, const QString &mask, int width)
 {
     auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
     box->setInputMask(mask);
     box->setFixedWidth(width);
     return box;
 }
 
-QLineEdit *letterBox(QWidget *parent, const QString &name)
+QLineEdit *letterBox(QWidget *parent, const QString &text)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
+    auto *box = new QLineEdit(text, parent);
     box->setMaxLength(1);
     box->setFixedWidth(26);
     return box;
 }
 
-QString degMin(int packed)
+QComboBox *lookupBox(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // The look-ups complete the text themselves, on Enter only.
+    box->setCompleter(nullptr);
+    return box;
+}
+
+QString degMin(const QVariant &packed)
 {
     // City rows keep degrees * 100 + minutes.
-    const int a = std::abs(packed);
+    const long long a = std::llabs(Num::toLong(packed.toString()));
     return QStringLiteral("%1:%2").arg(a / 100, 3, 10, QLatin1Char('0')).arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+bool isEnter(const QKeyEvent *e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+void sortWithoutCase(QStringList &names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+}
+
+// A failed check: the message with its title; the field keeps the focus.
+bool refuse(int textId, const char *title)
+{
+    Messages::show(LoadResString(textId), QString::fromLatin1(title), Messages::Buttons::Ok, Messages::Icon::Warning);
+    return true;
+}
+
+bool isOneOf(const QString &text, const char *a, const char *b)
+{
+    const QString t = text.toUpper();
+    return t == QLatin1String(a) || t == QLatin1String(b);
 }
 
 } // namespace
@@ -47,116 +85,391 @@ QLabel *BuddyLabel(const QString &text, QWidget *buddy)
     return label;
 }
 
-PlaceFields::PlaceFields(QWidget *parent, const QString &prefix) : QObject(parent)
-{
-    // Field names follow the window's own: cmbMuhuCountry, txtMuhuLati, ...
-    auto name = [&](const char *pattern) { return QString::fromLatin1(pattern).arg(prefix); };
-    country = new QComboBox(parent);
-    country->setEditable(true);
-    country->setInsertPolicy(QComboBox::NoInsert);
-    city = new QComboBox(parent);
-    city->setEditable(true);
-    city->setInsertPolicy(QComboBox::NoInsert);
-    lati = maskedBox(parent, QString(), QStringLiteral("999:99;_"), 70);
-    longi = maskedBox(parent, QString(), QStringLiteral("999:99;_"), 70);
-    gmt = maskedBox(parent, QString(), QStringLiteral("#99.99;_"), 70);
-    ns = letterBox(parent, QString());
-    ew = letterBox(parent, QString());
-    Q_UNUSED(name);
+// ------------------------------------------------------------------ look-ups
 
-    connect(city, &QComboBox::activated, this, [this](int i) { cityChosen(city->itemText(i)); });
-    connect(country, &QComboBox::activated, this, [this](int i) { countryChosen(country->itemText(i)); });
-    connect(ns, &QLineEdit::editingFinished, this, [this] { ns->setText(ns->text().toUpper()); });
-    connect(ew, &QLineEdit::editingFinished, this, [this] { ew->setText(ew->text().toUpper()); });
+QString Lookup::prefixWhere(const QString &column)
+{
+    return Database::quoteId(column) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+QString Lookup::prefixValue(const QString &text) { return Database::escapeLike(text) + QLatin1Char('%'); }
+
+QVariantMap Lookup::first(const QString &table, const QString &where, const QVariantList &values)
+{
+    QVariantMap row;
+    if (!Globals::RecosDB)
+        return row;
+    QSqlQuery q(Globals::RecosDB->handle());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
+                            .arg(Database::quoteId(table), where);
+    if (!q.prepare(sql))
+        throw DatabaseError(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw DatabaseError(sql);
+    if (q.next()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            row.insert(rec.fieldName(i), q.value(i));
+    }
+    return row;
+}
+
+// ------------------------------------------------------------------- fields
+
+PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_party(party)
+{
+    country = lookupBox(parent);
+    city = lookupBox(parent);
+    lati = maskedBox(parent, QStringLiteral("999:99;_"), 70);
+    longi = maskedBox(parent, QStringLiteral("999:99;_"), 70);
+    gmt = maskedBox(parent, QStringLiteral("#99.99;_"), 70);
+    ns = letterBox(parent, QStringLiteral("N"));
+    ew = letterBox(parent, QStringLiteral("E"));
+
+    // Typed or set from code, a text runs its look-up; a choice from the list its click.
+    const bool countryChanges = party == Party::Muhurtha || party == Party::Person;
+    if (countryChanges)
+        connect(country, &QComboBox::editTextChanged, this, [this] { Guarded([this] { countryChange(); }); });
+    connect(country, &QComboBox::activated, this, [this] { Guarded([this] { countryClick(); }); });
+    connect(city, &QComboBox::editTextChanged, this, [this] { Guarded([this] { cityChange(); }); });
+    connect(city, &QComboBox::activated, this, [this] { Guarded([this] { cityClick(); }); });
+
+    WatchKeys(country, [this](QKeyEvent *e) {
+        if (m_party == Party::Person && isEnter(e)) {
+            countryEnter();
+            return true;
+        }
+        return false;
+    });
+    WatchKeys(city, [this](QKeyEvent *e) {
+        if (m_party == Party::Boy && e->text() == QLatin1String("'"))
+            return true;
+        if (isEnter(e)) {
+            cityEnter();
+            return true;
+        }
+        return false;
+    });
+    watchFields();
+}
+
+void PlaceFields::watchFields()
+{
+    auto numbered = [this](int n) {
+        return [this, n] {
+            if (numberedHint)
+                numberedHint(n);
+        };
+    };
+    auto text = [this](const char *t) { return [this, t] { postHint(QString::fromLatin1(t)); }; };
+    switch (m_party) {
+    case Party::Muhurtha:
+        FieldGuard::watch(country, {text("Select the country for the Muhurta."), {}, {}, false});
+        FieldGuard::watch(city, {text("Select city for the Muhurta."), {}, {}, false});
+        FieldGuard::watch(gmt, {numbered(11), [this] { return !validGmt(shown(gmt)) && refuse(9, "Invalid GMT"); }, {},
+                                true});
+        FieldGuard::watch(lati, {numbered(13),
+                                 [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); }, {},
+                                 true});
+        FieldGuard::watch(longi, {numbered(14), {}, {}, true});
+        FieldGuard::watch(ns, {{},
+                               [this] {
+                                   if (isOneOf(ns->text(), "N", "S"))
+                                       return false;
+                                   Messages::show(QStringLiteral(
+                                                      "You can only type 'N' - North, or 'S' - South in this box."),
+                                                  kTitle);
+                                   return true;
+                               },
+                               [this] { ns->setText(ns->text().toUpper()); }, true});
+        FieldGuard::watch(ew, {{},
+                               [this] {
+                                   if (isOneOf(ew->text(), "E", "W"))
+                                       return false;
+                                   Messages::show(
+                                       QStringLiteral("You can only type 'E' - East, or 'W' - West in this box."),
+                                       kTitle);
+                                   return true;
+                               },
+                               [this] { ew->setText(ew->text().toUpper()); }, true});
+        break;
+    case Party::Person:
+        FieldGuard::watch(country, {numbered(10), {}, {}, false});
+        FieldGuard::watch(city, {numbered(12), {}, {}, false});
+        FieldGuard::watch(gmt, {numbered(11), [this] { return !validGmt(shown(gmt)) && refuse(9, "Invalid GMT"); }, {},
+                                true});
+        FieldGuard::watch(lati, {numbered(13),
+                                 [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); }, {},
+                                 true});
+        FieldGuard::watch(longi, {numbered(14),
+                                  [this] {
+                                      return !validLongitude(shown(longi), 179) && refuse(8, "Invalid Longitude");
+                                  },
+                                  {}, true});
+        // The person's hemisphere boxes take only their two letters, and
+        // the N/S message lets the focus go.
+        FieldGuard::watch(ns, {{},
+                               [this] {
+                                   if (!isOneOf(ns->text(), "N", "S"))
+                                       Messages::show(QStringLiteral(
+                                                          "You can only type 'N' - North, or 'S' - South in this box."),
+                                                      kTitle);
+                                   return false;
+                               },
+                               [this] { ns->setText(ns->text().toUpper()); }, true});
+        FieldGuard::watch(ew, {{}, {}, [this] { ew->setText(ew->text().toUpper()); }, true});
+        WatchKeys(ns, [](QKeyEvent *e) { return !isOneOf(e->text(), "N", "S"); });
+        WatchKeys(ew, [](QKeyEvent *e) { return !isOneOf(e->text(), "E", "W"); });
+        break;
+    case Party::Boy:
+    case Party::Girl: {
+        const bool boy = m_party == Party::Boy;
+        FieldGuard::watch(country, {text(boy ? "Boy's country of birth." : "Girl's country of birth."), {}, {}, true});
+        FieldGuard::watch(city, {text(boy ? "Boy's place of birth." : "Girl's place of birth."), {}, {}, true});
+        for (QLineEdit *box : {lati, longi, gmt, ns, ew})
+            FieldGuard::watch(box, {{}, {}, {}, true});
+        break;
+    }
+    }
 }
 
 int PlaceFields::addTo(QGridLayout *grid, int row)
 {
     auto *parent = grid->parentWidget();
-    grid->addWidget(BuddyLabel(QStringLiteral("Co&untry:"), country), row, 0);
-    grid->addWidget(country, row, 1, 1, 3);
-    grid->addWidget(BuddyLabel(QStringLiteral("&Place:"), city), ++row, 0);
-    grid->addWidget(city, row, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Latitude"), parent), ++row, 0);
+    const bool couple = m_party == Party::Boy || m_party == Party::Girl;
+    auto addCity = [&] {
+        grid->addWidget(BuddyLabel(couple ? QStringLiteral("P&lace:") : QStringLiteral("&Place:"), city), row, 0);
+        grid->addWidget(city, row, 1, 1, 3);
+    };
+    auto addCountry = [&] {
+        grid->addWidget(BuddyLabel(m_party == Party::Muhurtha ? QStringLiteral("Co&untry:")
+                                                              : QStringLiteral("&Country:"),
+                                   country),
+                        row, 0);
+        grid->addWidget(country, row, 1, 1, 3);
+    };
+    // The muhurtha asks for the country first, the persons for the place.
+    if (m_party == Party::Muhurtha) {
+        addCountry();
+        ++row;
+        addCity();
+    } else {
+        addCity();
+        ++row;
+        addCountry();
+    }
+    QString latLabel = QStringLiteral("Latitude"), longLabel = QStringLiteral("Longitude");
+    if (m_party == Party::Person) {
+        latLabel = QStringLiteral("L&atitude");
+        longLabel = QStringLiteral("L&ongitude");
+    } else if (couple) {
+        latLabel = QStringLiteral("Lattitude");
+    }
+    grid->addWidget(BuddyLabel(latLabel, lati), ++row, 0);
     grid->addWidget(lati, row, 1);
     grid->addWidget(ns, row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Longitude"), parent), ++row, 0);
+    grid->addWidget(BuddyLabel(longLabel, longi), ++row, 0);
     grid->addWidget(longi, row, 1);
     grid->addWidget(ew, row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("GMT Difference"), parent), ++row, 0);
+    grid->addWidget(BuddyLabel(m_party == Party::Person ? QStringLiteral("&GMT Difference")
+                                                          : QStringLiteral("GMT Difference"),
+                               gmt),
+                    ++row, 0);
     grid->addWidget(gmt, row, 1);
+    Q_UNUSED(parent);
     return row + 1;
 }
 
-void PlaceFields::fillCountries()
+void PlaceFields::postHint(const QString &text)
 {
+    if (hint)
+        hint(text);
+}
+
+// ------------------------------------------------------------------- lists
+
+void PlaceFields::setCountryNames(const QStringList &names)
+{
+    QStringList list = names;
+    if (m_party == Party::Muhurtha || m_party == Party::Person)
+        sortWithoutCase(list);
+    const QSignalBlocker block(country);
+    const QString text = country->currentText();
     country->clear();
-    if (!Globals::RecosDB)
-        return;
+    country->addItems(list);
+    country->setCurrentIndex(-1);
+    country->setEditText(text);
+}
+
+void PlaceFields::FillCityList(const QString &countryName)
+{
     QStringList names;
-    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Country"), QString(), {},
-                                     QStringLiteral("Name"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        names << rs.field(QStringLiteral("Name")).toString();
-    country->addItems(names);
-}
-
-void PlaceFields::fillCityList(const QString &countryName)
-{
-    m_listCountry = countryName;
-    city->clear();
-    if (!Globals::RecosDB)
-        return;
-    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("City"), QStringLiteral("Country = ?"),
-                                     {countryName}, QStringLiteral("City"));
-    QStringList names;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        names << rs.field(QStringLiteral("City")).toString();
-    city->addItems(names);
-    if (!names.isEmpty()) {
-        city->setCurrentIndex(0);
-        cityChosen(names.first());
-    }
-}
-
-void PlaceFields::cityChosen(const QString &cityName)
-{
-    if (!Globals::RecosDB)
-        return;
-    // The city list holds the places of one country: look the city up there.
-    QString where = QStringLiteral("City = ?");
-    QVariantList values{cityName};
-    if (!m_listCountry.isEmpty()) {
-        where += QStringLiteral(" AND Country = ?");
-        values << m_listCountry;
-    }
-    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("City"), where, values);
-    if (rs.recordCount() == 0)
-        return;
-    rs.moveFirst();
-    lati->setText(degMin(rs.field(QStringLiteral("Lat")).toInt()));
-    longi->setText(degMin(rs.field(QStringLiteral("Longy")).toInt()));
-    ns->setText(rs.field(QStringLiteral("NOSO")).toString().toUpper());
-    ew->setText(rs.field(QStringLiteral("EaWe")).toString().toUpper());
-    const QString countryName = rs.field(QStringLiteral("Country")).toString();
-    if (country->currentText() != countryName)
-        country->setCurrentText(countryName);
-    const QString g = rs.field(QStringLiteral("GMTDIFF")).toString();
-    gmt->setText(g.isEmpty() ? QStringLiteral("+00.00") : g);
-}
-
-void PlaceFields::countryChosen(const QString &countryName)
-{
-    if (Globals::RecosDB) {
-        RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Country"), QStringLiteral("Name = ?"),
-                                         {countryName});
-        if (rs.recordCount() > 0) {
-            rs.moveFirst();
-            const QString g = rs.field(QStringLiteral("GMTDIF")).toString();
-            gmt->setText(g.isEmpty() ? QStringLiteral("-00.00") : g);
+    {
+        const QSignalBlocker block(city);
+        const QString text = city->currentText();
+        city->clear();
+        if (Globals::RecosDB) {
+            QSqlQuery q(Globals::RecosDB->handle());
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT City FROM City WHERE Country = ? COLLATE NOCASE ORDER BY rowid"));
+            q.bindValue(0, countryName);
+            if (!q.exec())
+                throw DatabaseError(QStringLiteral("City list of %1").arg(countryName));
+            while (q.next())
+                names << q.value(0).toString();
         }
+        if (m_party == Party::Muhurtha || m_party == Party::Person)
+            sortWithoutCase(names);
+        city->addItems(names);
+        city->setCurrentIndex(-1);
+        city->setEditText(text);
     }
-    fillCityList(countryName);
+    if (names.isEmpty())
+        return;
+    // Selecting the first place runs its click, which fills the place fields.
+    city->setCurrentIndex(0);
+    cityClick();
+}
+
+// ----------------------------------------------------------------- handlers
+
+void PlaceFields::setCountryText(const QString &text)
+{
+    if (country->currentText() != text)
+        country->setEditText(text); // the text's change runs the look-up
+    else if (m_party == Party::Muhurtha || m_party == Party::Person)
+        countryChange();
+}
+
+void PlaceFields::setCityText(const QString &text)
+{
+    if (city->currentText() != text)
+        city->setEditText(text);
+    else
+        cityChange();
+}
+
+void PlaceFields::setGmt(const QVariantMap &row, const QString &column, const QString &fallback)
+{
+    const QString g = row.value(column).toString();
+    gmt->setText(g.trimmed().isEmpty() ? fallback : g);
+}
+
+void PlaceFields::countryChange()
+{
+    const QString text = country->currentText();
+    const QVariantMap row = Lookup::first(QStringLiteral("Country"), Lookup::prefixWhere(QStringLiteral("Name")),
+                                          {Lookup::prefixValue(text)});
+    if (row.isEmpty()) {
+        postHint(text + QStringLiteral(" is not in database, you'll have to provide GMT Difference manually."));
+        gmt->setText(QStringLiteral("+00.00"));
+        return;
+    }
+    postHint(QStringLiteral("If the country is ") + row.value(QStringLiteral("Name")).toString()
+             + QStringLiteral(", Press 'Enter' to update automatically."));
+    setGmt(row, QStringLiteral("GMTDIF"), QStringLiteral("+00.00"));
+}
+
+void PlaceFields::countryClick()
+{
+    if (m_party == Party::Boy || m_party == Party::Girl) {
+        countryChange();
+    } else {
+        const QVariantMap row = Lookup::first(QStringLiteral("Country"), QStringLiteral("Name = ? COLLATE NOCASE"),
+                                              {country->currentText()});
+        if (!row.isEmpty())
+            setGmt(row, QStringLiteral("GMTDIF"), QStringLiteral("-00.00"));
+    }
+    FillCityList(country->currentText());
+}
+
+void PlaceFields::countryEnter()
+{
+    const QVariantMap row = Lookup::first(QStringLiteral("Country"), Lookup::prefixWhere(QStringLiteral("Name")),
+                                          {Lookup::prefixValue(country->currentText())});
+    if (!row.isEmpty()) {
+        setCountryText(row.value(QStringLiteral("Name")).toString());
+        setGmt(row, QStringLiteral("GMTDIF"), QStringLiteral("+00.00"));
+    }
+    FillCityList(country->currentText());
+}
+
+bool PlaceFields::cityLimitedToCountry(QString &where, QVariantList &values) const
+{
+    where = Lookup::prefixWhere(QStringLiteral("City")) + QStringLiteral(" AND Country = ? COLLATE NOCASE");
+    values = {Lookup::prefixValue(city->currentText()), country->currentText()};
+    return true;
+}
+
+void PlaceFields::cityChange()
+{
+    QString where;
+    QVariantList values;
+    cityLimitedToCountry(where, values);
+    const QString text = city->currentText();
+    const QVariantMap row = Lookup::first(QStringLiteral("City"), where, values);
+    if (row.isEmpty())
+        postHint(text + QStringLiteral(" is not in database, you'll have to provide Longitude & Latitude manually."));
+    else
+        postHint(QStringLiteral("If the City is ") + row.value(QStringLiteral("City")).toString()
+                 + QStringLiteral(", Press 'Enter' to update automatically."));
+}
+
+void PlaceFields::writeCoordinates(const QVariantMap &row)
+{
+    lati->setText(degMin(row.value(QStringLiteral("Lat"))));
+    longi->setText(degMin(row.value(QStringLiteral("Longy"))));
+    ns->setText(row.value(QStringLiteral("NOSO")).toString());
+    ew->setText(row.value(QStringLiteral("EaWe")).toString());
+    // The country box's own look-up runs on the new text (person and muhurtha).
+    setCountryText(row.value(QStringLiteral("Country")).toString());
+}
+
+void PlaceFields::cityClick()
+{
+    const QString text = city->currentText();
+    const QVariantMap row = Lookup::first(QStringLiteral("City"), Lookup::prefixWhere(QStringLiteral("City")),
+                                          {Lookup::prefixValue(text)});
+    if (row.isEmpty()) {
+        postHint(text + QStringLiteral(" is not in database, you'll have to provide Longitude & Latitude manually."));
+        lati->setText(QStringLiteral("000:00"));
+        longi->setText(QStringLiteral("000:00"));
+        ns->setText(QStringLiteral("N"));
+        ew->setText(QStringLiteral("E"));
+        return;
+    }
+    postHint(QStringLiteral("If the City is ") + row.value(QStringLiteral("City")).toString()
+             + QStringLiteral(", Press 'Enter' to update automatically."));
+    writeCoordinates(row);
+    gmt->setText(row.value(QStringLiteral("GMTDIFF")).toString());
+}
+
+void PlaceFields::cityEnter()
+{
+    QString where;
+    QVariantList values;
+    if (m_party == Party::Boy || m_party == Party::Girl) {
+        where = Lookup::prefixWhere(QStringLiteral("City"));
+        values = {Lookup::prefixValue(city->currentText())};
+    } else {
+        cityLimitedToCountry(where, values);
+    }
+    const QVariantMap row = Lookup::first(QStringLiteral("City"), where, values);
+    if (row.isEmpty())
+        return;
+    setCityText(row.value(QStringLiteral("City")).toString());
+    writeCoordinates(row);
+}
+
+// ------------------------------------------------------------------- checks
+
+QString PlaceFields::shown(const QLineEdit *box)
+{
+    // The displayed text keeps the unfilled positions where they stand.
+    return box->inputMask().isEmpty() ? box->text() : box->displayText();
 }
 
 bool PlaceFields::validLatitude(const QString &text)
@@ -167,12 +480,12 @@ bool PlaceFields::validLatitude(const QString &text)
     return okD && okM && d <= 90 && m <= 59;
 }
 
-bool PlaceFields::validLongitude(const QString &text)
+bool PlaceFields::validLongitude(const QString &text, int maxDegrees)
 {
     bool okD = false, okM = false;
     const double d = Num::toDouble(text.left(3), &okD);
     const double m = Num::toDouble(text.right(2), &okM);
-    return okD && okM && d <= 180 && m <= 59;
+    return okD && okM && d <= maxDegrees && m <= 59;
 }
 
 bool PlaceFields::validGmt(const QString &text)

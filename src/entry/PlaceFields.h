@@ -1,10 +1,14 @@
 #pragma once
 // The place fields of one party of the entry window (the muhurtha, the
-// person, the boy or the girl): country and city look-ups over the records
-// database, and latitude, longitude and GMT difference boxes.
+// person, the boy or the girl): country and city boxes that look their text
+// up in the records database as it is typed, and the latitude, longitude
+// and GMT difference boxes that a look-up fills.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
+#include <QVariantMap>
+
+#include <functional>
 
 class QGridLayout;
 class QLabel;
@@ -13,10 +17,23 @@ class QWidget;
 // A label whose access key (the letter after "&") focuses `buddy`.
 QLabel *BuddyLabel(const QString &text, QWidget *buddy);
 
+// Look-ups over the records database. Typed text is always a bound value;
+// a prefix search matches it literally (% and _ included).
+namespace Lookup {
+// `column` LIKE the text followed by any characters, without case.
+QString prefixWhere(const QString &column);
+QString prefixValue(const QString &text);
+// The first row (in stored order) of `table` matching `where`; empty when none.
+QVariantMap first(const QString &table, const QString &where, const QVariantList &values);
+} // namespace Lookup
+
 class PlaceFields : public QObject {
     Q_OBJECT
 public:
-    PlaceFields(QWidget *parent, const QString &prefix);
+    enum class Party { Muhurtha, Person, Boy, Girl };
+    PlaceFields(QWidget *parent, Party party);
+
+    Party party() const { return m_party; }
 
     QComboBox *country = nullptr;
     QComboBox *city = nullptr;
@@ -26,27 +43,50 @@ public:
     QLineEdit *ew = nullptr;     // E or W
     QLineEdit *gmt = nullptr;    // "+hh.mm"
 
+    // Where the look-ups write their hints: a text, or a numbered hint.
+    std::function<void(const QString &)> hint;
+    std::function<void(int)> numberedHint;
+
     // Lays the fields out in rows from `row` on; returns the next free row.
     int addTo(QGridLayout *grid, int row);
 
-    // Fills the country list from table Country, sorted.
-    void fillCountries();
-    // Empties the city list and fills it with the cities of `countryName`,
+    // Fills the country list with these names (sorted for the person's and
+    // the muhurtha's box); the box's text stays.
+    void setCountryNames(const QStringList &names);
+    // Empties the city list and fills it with the places of `countryName`,
     // then selects the first one, which fills the place fields. With no
-    // city the place fields keep their values.
-    void fillCityList(const QString &countryName);
-    // The city's row fills the place fields.
-    void cityChosen(const QString &cityName);
-    void countryChosen(const QString &countryName);
+    // place the place fields keep their values.
+    void FillCityList(const QString &countryName);
 
-    // The checks run when a field is left; each shows its message and
-    // answers false when the text is invalid.
+    // Sets a box's text from code; its look-up runs as for typed text, also
+    // when the text stays the same.
+    void setCountryText(const QString &text);
+    void setCityText(const QString &text);
+
+    // The boxes' handlers, also run from code.
+    void countryChange();
+    void countryClick();
+    void countryEnter();
+    void cityChange();
+    void cityClick();
+    void cityEnter();
+
+    // The checks of the boxes; each answers whether the text is valid.
     static bool validLatitude(const QString &text);
-    static bool validLongitude(const QString &text);
+    static bool validLongitude(const QString &text, int maxDegrees = 180);
     static bool validGmt(const QString &text);
     // "+05.30" -> 5.5: the two digits after the point are minutes and keep the sign.
     static double gmtToHours(const QString &text, bool *ok = nullptr);
 
+    // The text of a masked box with its unfilled positions ("1_.30").
+    static QString shown(const QLineEdit *box);
+
 private:
-    QString m_listCountry; // the country whose places the city list holds
+    void watchFields();
+    void writeCoordinates(const QVariantMap &row);
+    void setGmt(const QVariantMap &row, const QString &column, const QString &fallback);
+    void postHint(const QString &text);
+    bool cityLimitedToCountry(QString &where, QVariantList &values) const;
+
+    Party m_party;
 };

@@ -1,6 +1,7 @@
 #include "entry/frmLogin.h"
 
 #include "entry/BirthFields.h"
+#include "entry/FieldGuard.h"
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
 #include "report/mdiMother.h"
@@ -20,6 +21,8 @@
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "startup/records/Globals.h"
+#include "startup/records/StringTable.h"
+#include "startup/records/clsHints.h"
 #include "startup/records/clsPerson.h"
 
 #include <QCloseEvent>
@@ -31,6 +34,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -144,7 +150,44 @@ void frmLogin::buildUi()
     lblHints->setGeometry(8, 468, 575, 48);
     lblHints->setWordWrap(true);
     lblHints->setStyleSheet(QStringLiteral("color: #5e1a0e;"));
+    FieldGuard::watch(cmbLangu, {[this] { PostHints(15); }, {}, {}, false});
+
+    for (PlaceFields *p : {muhuPlace, personPlace, boyPlace, galPlace}) {
+        p->hint = [this](const QString &text) { lblHints->setText(text); };
+        p->numberedHint = [this](int n) { PostHints(n); };
+    }
+    watchMomentFields();
+    watchPersonFields();
 }
+
+void frmLogin::PostHints(int index)
+{
+    if (!m_hints)
+        m_hints = std::make_unique<clsHints>();
+    m_hints->PostHints(index, lblHints);
+}
+
+void frmLogin::watchMomentFields()
+{
+    auto text = [this](const char *t) { return [this, t] { lblHints->setText(QString::fromLatin1(t)); }; };
+    FieldGuard::watch(optMuhuRange, {text("Find the best Muhurtha from a given time range."), {}, {}, false});
+    FieldGuard::watch(optMuhuCheck, {text("Check a particular moment for auspiciousness."), {}, {}, false});
+    FieldGuard::watch(dtMuhuFrom, {text("Muhurta will be searched from this date."), {}, {}, false});
+    FieldGuard::watch(dtMuhuTo, {text("Muhurta will be searched to this date."), {}, {}, false});
+    struct TimeField {
+        BirthTime *time;
+        const char *hint;
+    };
+    for (const TimeField &f : {TimeField{muhuFrom, "Start time for Muhurta search."},
+                               TimeField{muhuTo, "End time for Muhurta search."}, TimeField{muhuMoment, nullptr}}) {
+        BirthTime *t = f.time;
+        FieldGuard::watch(t->time, {f.hint ? text(f.hint) : std::function<void()>(),
+                                    [this, t] { return ValiDateTime(t->time); }, [t] { t->leave(); }, true});
+    }
+    FieldGuard::watch(muhuMoment->am, {[this] { PostHints(8); }, {}, {}, false});
+    FieldGuard::watch(muhuMoment->pm, {[this] { PostHints(9); }, {}, {}, false});
+}
+
 
 QFrame *frmLogin::buildStep1()
 {
@@ -250,7 +293,7 @@ QFrame *frmLogin::buildStep2()
 
     auto *placeBox = new QGroupBox(panel);
     auto *placeGrid = new QGridLayout(placeBox);
-    muhuPlace = new PlaceFields(placeBox, QStringLiteral("Muhu"));
+    muhuPlace = new PlaceFields(placeBox, PlaceFields::Party::Muhurtha);
     muhuPlace->country->setObjectName(QStringLiteral("cmbMuhuCountry"));
     muhuPlace->city->setObjectName(QStringLiteral("cmbMuhuCity"));
     muhuPlace->lati->setObjectName(QStringLiteral("txtMuhuLati"));
@@ -266,16 +309,54 @@ QFrame *frmLogin::buildStep2()
 QFrame *frmLogin::buildStep3()
 {
     QFrame *panel = stepPanel(this, QStringLiteral("frmSingleGuy"));
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(14, 10, 14, 10);
+    auto *outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(14, 6, 14, 6);
+    outer->setSpacing(2);
+
+    tbTools = new QToolBar(panel);
+    tbTools->setObjectName(QStringLiteral("tbTools"));
+    tbTools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tbTools->setIconSize(QSize(20, 20));
+    struct Tool {
+        const char *caption, *key, *tip;
+        QStyle::StandardPixmap icon;
+    };
+    const Tool tools[] = {
+        {"Save Person", "Save", "Save Person To Database", QStyle::SP_DialogSaveButton},
+        {"Delete Person", "Delete", "Delete Person From Database", QStyle::SP_TrashIcon},
+        {"Save To File", "SaveFile", "Save Person To File", QStyle::SP_FileIcon},
+        {"Get From File", "GetFile", "Get Person From File", QStyle::SP_DialogOpenButton},
+        {"Save Database", "SaveDB", "Save Database To File", QStyle::SP_DriveHDIcon},
+        {"Get Database", "GetDB", "Merge Database From File", QStyle::SP_DirOpenIcon},
+    };
+    for (const Tool &t : tools) {
+        QAction *a = tbTools->addAction(style()->standardIcon(t.icon), QString::fromLatin1(t.caption));
+        a->setToolTip(QString::fromLatin1(t.tip));
+        a->setData(QString::fromLatin1(t.key));
+        a->setObjectName(QString::fromLatin1(t.key));
+    }
+    connect(tbTools, &QToolBar::actionTriggered, this,
+            [this](QAction *a) { Guarded([this, a] { tbToolsButtonClick(a->data().toString()); }); });
+    outer->addWidget(tbTools);
+
+    auto *heading = new QLabel(QStringLiteral("Fill your birth details"), panel);
+    heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #5e1a0e;"));
+    outer->addWidget(heading);
+
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(3);
+    outer->addLayout(grid, 1);
     cmbPerson = new QComboBox(panel);
     cmbPerson->setObjectName(QStringLiteral("cmbPerson"));
     cmbPerson->setEditable(true);
     cmbPerson->setInsertPolicy(QComboBox::NoInsert);
+    cmbPerson->setCompleter(nullptr);
     grid->addWidget(BuddyLabel(QStringLiteral("&Name:"), cmbPerson), 0, 0);
     grid->addWidget(cmbPerson, 0, 1, 1, 3);
     optMale = new QRadioButton(QStringLiteral("&Male"), panel);
     optFemale = new QRadioButton(QStringLiteral("&Female"), panel);
+    optMale->setToolTip(QStringLiteral("Males (ALT+M)"));
+    optFemale->setToolTip(QStringLiteral("Females  (ALT+A)"));
     optMale->setChecked(true);
     auto *sexRow = new QHBoxLayout;
     sexRow->addWidget(optMale);
@@ -284,25 +365,45 @@ QFrame *frmLogin::buildStep3()
     grid->addLayout(sexRow, 1, 1, 1, 3);
     txtBDate = dateBox(panel);
     txtBDate->setObjectName(QStringLiteral("txtBDate"));
-    grid->addWidget(new QLabel(QStringLiteral("Date of Birth:"), panel), 2, 0);
+    txtBDate->setToolTip(QStringLiteral("Person's Date of Birth(ALT+B)"));
+    grid->addWidget(BuddyLabel(QStringLiteral("Birth &Date:"), txtBDate), 2, 0);
     grid->addWidget(txtBDate, 2, 1);
     personTime = new BirthTime(panel);
     personTime->time->setObjectName(QStringLiteral("txtBTime"));
-    grid->addWidget(new QLabel(QStringLiteral("Time of Birth:"), panel), 3, 0);
+    personTime->time->setToolTip(QStringLiteral("Person's Time of Birth (ALT+T)"));
+    grid->addWidget(BuddyLabel(QStringLiteral("Birth &Time:"), personTime->time), 3, 0);
     grid->addWidget(personTime->time, 3, 1);
     grid->addWidget(personTime->am, 3, 2);
     grid->addWidget(personTime->pm, 3, 3);
-    personPlace = new PlaceFields(panel, QString());
+    personPlace = new PlaceFields(panel, PlaceFields::Party::Person);
     personPlace->country->setObjectName(QStringLiteral("cmbCountry"));
     personPlace->city->setObjectName(QStringLiteral("cmbCity"));
     personPlace->lati->setObjectName(QStringLiteral("txtLati"));
+    personPlace->lati->setToolTip(QStringLiteral("Latitude"));
     personPlace->ns->setObjectName(QStringLiteral("TextNS"));
     personPlace->longi->setObjectName(QStringLiteral("txtLongi"));
+    personPlace->longi->setToolTip(QStringLiteral("Longitude"));
     personPlace->ew->setObjectName(QStringLiteral("TextEW"));
     personPlace->gmt->setObjectName(QStringLiteral("txtGMT"));
     personPlace->addTo(grid, 4);
-    grid->setRowStretch(20, 1);
-    connect(cmbPerson, &QComboBox::activated, this, [this] { personClicked(cmbPerson); });
+    cmdAdHorCity = new QPushButton(QStringLiteral("&Save"), panel);
+    cmdAdHorCity->setObjectName(QStringLiteral("cmdAdHorCity"));
+    cmdAdHorCity->setToolTip(LoadResString(121));
+    grid->addWidget(cmdAdHorCity, 4, 4);
+    grid->setColumnStretch(5, 1);
+    connect(cmdAdHorCity, &QPushButton::clicked, this, [this] { Guarded([this] { SaveCity(); }); });
+
+    connect(cmbPerson, &QComboBox::editTextChanged, this, [this] { Guarded([this] { personChange(); }); });
+    connect(cmbPerson, &QComboBox::activated, this, [this] { Guarded([this] { personClick(); }); });
+    WatchKeys(cmbPerson, [this](QKeyEvent *e) {
+        if (e->text() == QLatin1String("'"))
+            return true;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            personEnter();
+            return true;
+        }
+        return false;
+    });
     return panel;
 }
 
@@ -315,31 +416,33 @@ QFrame *frmLogin::buildStep4()
         const char *title, *nameBox, *dateBox, *timeBox, *country, *place, *lat, *ns, *lon, *ew, *gmt;
     };
     const Side sides[2] = {
-        {"Boy", "cmbBoyName", "txtBoyDate", "txtBoyTime", "cmbBoyCountry", "cmbBoyPlace", "txtBoyLatti", "txtBoyNS",
-         "txtBoyLongi", "txtBoyEW", "txtBoyGMT"},
-        {"Girl", "cmbGalName", "txtGalDate", "txtGalTime", "cmbGalCountry", "cmbGalPlace", "txtGalLatti", "txtGalNS",
-         "txtGalLongi", "txtGalEW", "txtGalGMT"},
+        {"Fill Boy's details here.", "cmbBoyName", "txtBoyDate", "txtBoyTime", "cmbBoyCountry", "cmbBoyPlace",
+         "txtBoyLatti", "txtBoyNS", "txtBoyLongi", "txtBoyEW", "txtBoyGMT"},
+        {"Fill Girl's details here.", "cmbGalName", "txtGalDate", "txtGalTime", "cmbGalCountry", "cmbGalPlace",
+         "txtGalLatti", "txtGalNS", "txtGalLongi", "txtGalEW", "txtGalGMT"},
     };
     for (int s = 0; s < 2; ++s) {
         auto *box = new QGroupBox(QString::fromLatin1(sides[s].title), panel);
         auto *grid = new QGridLayout(box);
+        grid->setVerticalSpacing(3);
         auto *name = new QComboBox(box);
         name->setObjectName(QString::fromLatin1(sides[s].nameBox));
         name->setEditable(true);
         name->setInsertPolicy(QComboBox::NoInsert);
-        grid->addWidget(new QLabel(QStringLiteral("Name:"), box), 0, 0);
+        name->setCompleter(nullptr);
+        grid->addWidget(BuddyLabel(QStringLiteral("&Name:"), name), 0, 0);
         grid->addWidget(name, 0, 1, 1, 3);
         QLineEdit *date = dateBox(box);
         date->setObjectName(QString::fromLatin1(sides[s].dateBox));
-        grid->addWidget(new QLabel(QStringLiteral("Date:"), box), 1, 0);
+        grid->addWidget(BuddyLabel(QStringLiteral("&Date:"), date), 1, 0);
         grid->addWidget(date, 1, 1, 1, 2);
-        auto *time = new BirthTime(box);
+        auto *time = new BirthTime(box, true);
         time->time->setObjectName(QString::fromLatin1(sides[s].timeBox));
-        grid->addWidget(new QLabel(QStringLiteral("Time:"), box), 2, 0);
+        grid->addWidget(BuddyLabel(QStringLiteral("&Time:"), time->time), 2, 0);
         grid->addWidget(time->time, 2, 1);
         grid->addWidget(time->am, 2, 2);
         grid->addWidget(time->pm, 2, 3);
-        auto *place = new PlaceFields(box, QString());
+        auto *place = new PlaceFields(box, s == 0 ? PlaceFields::Party::Boy : PlaceFields::Party::Girl);
         place->country->setObjectName(QString::fromLatin1(sides[s].country));
         place->city->setObjectName(QString::fromLatin1(sides[s].place));
         place->lati->setObjectName(QString::fromLatin1(sides[s].lat));
@@ -360,7 +463,18 @@ QFrame *frmLogin::buildStep4()
             galTime = time;
             galPlace = place;
         }
-        connect(name, &QComboBox::activated, this, [this, name] { personClicked(name); });
+        connect(name, &QComboBox::editTextChanged, this,
+                [this, name] { Guarded([this, name] { coupleNameChange(name); }); });
+        connect(name, &QComboBox::activated, this, [this, s] { Guarded([this, s] { loadCouple(s == 0); }); });
+        WatchKeys(name, [this, name](QKeyEvent *e) {
+            if (e->text() == QLatin1String("'"))
+                return true;
+            if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+                coupleNameEnter(name);
+                return true;
+            }
+            return false;
+        });
     }
     return panel;
 }
@@ -372,12 +486,28 @@ void frmLogin::Load()
     if (!ShowResults)
         ShowResults = ShowResultsAfterSearch;
     SetDefaults();
-    for (PlaceFields *p : {muhuPlace, personPlace, boyPlace, galPlace})
-        p->fillCountries();
-    FillLists();
+    Guarded([this] { FillLists(); });
     OpenDatabases();
     Globals::AppMode = 3;
+    // The first stored person into the name box, whose look-up shows that person.
+    Guarded([this] {
+        if (const QVariantMap first = Lookup::first(QStringLiteral("Person"), QStringLiteral("1"), {});
+            !first.isEmpty())
+            cmbPerson->setEditText(first.value(QStringLiteral("Name")).toString());
+    });
     RestoreSelections();
+    Guarded([this] {
+        for (QComboBox *box : {cmbBoyName, cmbGalName}) {
+            if (box->count() > 0) {
+                box->setCurrentIndex(0);
+                loadCouple(box == cmbBoyName);
+            }
+        }
+        if (cmbPerson->count() > 0) {
+            cmbPerson->setCurrentIndex(0);
+            personClick();
+        }
+    });
     // The default category, as a click on its button.
     for (const Category &c : Categories()) {
         if (QString::fromLatin1(c.code) == QLatin1String("BIRTHRITES")) {
@@ -506,7 +636,7 @@ void frmLogin::ShowStep(int step)
         ShowFrame(panels[i], i == step - 1);
     switch (step) {
     case 1:
-        muhuPlace->fillCityList(kDefaultCountry);
+        Guarded([this] { muhuPlace->FillCityList(kDefaultCountry); });
         muhuCheckClicked();
         break;
     case 2:
@@ -514,17 +644,21 @@ void frmLogin::ShowStep(int step)
         optMuhuRange->setChecked(true);
         break;
     case 3:
-        personPlace->fillCityList(kDefaultCountry);
-        if (!cmbPerson->currentText().isEmpty())
-            personClicked(cmbPerson);
+        Guarded([this] {
+            personPlace->FillCityList(kDefaultCountry);
+            if (!cmbPerson->currentText().isEmpty())
+                personClick();
+        });
         break;
     case 4:
-        boyPlace->fillCityList(kDefaultCountry);
-        galPlace->fillCityList(kDefaultCountry);
-        if (!cmbBoyName->currentText().isEmpty())
-            personClicked(cmbBoyName);
-        if (!cmbGalName->currentText().isEmpty())
-            personClicked(cmbGalName);
+        Guarded([this] {
+            boyPlace->FillCityList(kDefaultCountry);
+            galPlace->FillCityList(kDefaultCountry);
+            if (!cmbBoyName->currentText().isEmpty())
+                LoadBoyDetails();
+            if (!cmbGalName->currentText().isEmpty())
+                LoadGirlDetails();
+        });
         break;
     }
     static const char *generateLooks[] = {"CmdGenerate", "CmdGenerate", "CmdGenerate_run", "CmdGenerate_run"};
@@ -547,61 +681,6 @@ void frmLogin::muhuCheckClicked()
 
 void frmLogin::postHint(const QString &text) { lblHints->setText(text); }
 
-void frmLogin::FillLists()
-{
-    for (QComboBox *box : {cmbPerson, cmbBoyName, cmbGalName})
-        box->clear();
-    if (!Globals::RecosDB)
-        return;
-    QStringList names;
-    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QString(), {}, QStringLiteral("Name"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        names << rs.field(QStringLiteral("Name")).toString();
-    for (QComboBox *box : {cmbPerson, cmbBoyName, cmbGalName})
-        box->addItems(names);
-}
-
-void frmLogin::personClicked(QComboBox *nameBox)
-{
-    if (!Globals::RecosDB)
-        return;
-    clsPerson person;
-    QString name = nameBox->currentText();
-    if (!person.FindPerson(name))
-        return;
-    QLineEdit *date = txtBDate;
-    BirthTime *time = personTime;
-    PlaceFields *place = personPlace;
-    if (nameBox == cmbBoyName) {
-        date = txtBoyDate;
-        time = boyTime;
-        place = boyPlace;
-    } else if (nameBox == cmbGalName) {
-        date = txtGalDate;
-        time = galTime;
-        place = galPlace;
-    } else {
-        (person.Sex() == QLatin1String("2") ? optFemale : optMale)->setChecked(true);
-    }
-    date->setText(QStringLiteral("%1/%2/%3").arg(person.Day(), person.Month(), person.Year()));
-    time->time->setText(QStringLiteral("%1.%2")
-                            .arg(person.Hour().toInt(), 2, 10, QLatin1Char('0'))
-                            .arg(person.Minutes().toInt(), 2, 10, QLatin1Char('0')));
-    time->leave();
-    place->country->setCurrentText(person.Country());
-    place->fillCityList(person.Country());
-    place->city->setCurrentText(person.PLOB());
-    place->lati->setText(QStringLiteral("%1:%2")
-                             .arg(person.LatDeg().toInt(), 3, 10, QLatin1Char('0'))
-                             .arg(person.LatMT().toInt(), 2, 10, QLatin1Char('0')));
-    place->longi->setText(QStringLiteral("%1:%2")
-                              .arg(person.LongDeg().toInt(), 3, 10, QLatin1Char('0'))
-                              .arg(person.LongMT().toInt(), 2, 10, QLatin1Char('0')));
-    place->ns->setText(person.TextNS());
-    place->ew->setText(person.TextEW());
-    place->gmt->setText(person.GMTDIFF().trimmed());
-}
-
 bool frmLogin::ValidateDateRange()
 {
     if (framMuhuTimeRange->isVisibleTo(this) && dtMuhuTo->date() < dtMuhuFrom->date()) {
@@ -615,10 +694,9 @@ bool frmLogin::ValidateDateRange()
 
 bool frmLogin::ValiDateTime(QLineEdit *timeBox)
 {
-    if (!BirthTime::isInvalid(timeBox->text()))
+    if (!BirthTime::isInvalid(PlaceFields::shown(timeBox)))
         return false;
-    Messages::show(QStringLiteral("The Time You Have Entered is Invalid. Please Enter a Valid Time."),
-                   QStringLiteral("Invalid Time"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    Messages::show(LoadResString(6), QStringLiteral("Invalid Time"), Messages::Buttons::Ok, Messages::Icon::Warning);
     timeBox->setFocus();
     timeBox->selectAll();
     return true;

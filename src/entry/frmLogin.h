@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Database.h"
@@ -21,6 +22,9 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
+class QToolBar;
+class clsHints;
 class clsPlanets;
 
 class frmLogin : public QWidget {
@@ -67,6 +71,8 @@ public:
     PlaceFields *muhuPlace = nullptr;
 
     // Step 3 fields.
+    QToolBar *tbTools = nullptr;
+    QPushButton *cmdAdHorCity = nullptr;
     QComboBox *cmbPerson = nullptr;
     QRadioButton *optMale = nullptr; // optMF(0)
     QRadioButton *optFemale = nullptr; // optMF(1)
@@ -129,6 +135,49 @@ public:
     void SetMuhurthaMoment();
     std::shared_ptr<clsPlanets> MomentChart() const { return m_momentChart; }
 
+    // The lists of the look-up boxes, and the reset of the birth fields
+    // when no person is stored.
+    void FillLists();
+    void FillCountryLists();
+    void FillPersonLists();
+    void ClearBirthFields();
+
+    // The person name boxes: typed or set text, a choice from the list, Enter.
+    void personChange();
+    void personClick();
+    void personEnter();
+    void coupleNameChange(QComboBox *nameBox);
+    void coupleNameEnter(QComboBox *nameBox);
+
+    // Person records: the single person's fields from and to table Person,
+    // the boy's and the girl's fields from it, and the birth place to table City.
+    void ShowPersonDetails();
+    void LoadBoyDetails();
+    void LoadGirlDetails();
+    void SavePerson();
+    void DeletePerson();
+    void SaveCity();
+    void tbToolsButtonClick(const QString &key);
+    // The eighteen columns of a person row in their order, and their values
+    // as the single person's boxes hold them.
+    static const QStringList &PersonColumns();
+    QVariantList PersonFromFields() const;
+
+    // Person exchange files, made from the template ExpTemp.ZVP.
+    struct FileDialogRequest {
+        bool save = false;
+        QString title;
+        QString filter;
+        QString fileName;   // preset name
+        QString defaultExt; // added by a Save dialog when the name has none
+    };
+    // Asks for a file name; an empty answer is a cancel. Unset, the
+    // system's file dialog asks.
+    std::function<QString(const FileDialogRequest &)> FileDialog;
+    void ExportPerson();
+    void ExportDatabase();
+    void MergeDB(bool isDB);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -145,8 +194,11 @@ private:
     void muhuRangeClicked();
     void muhuCheckClicked();
     void postHint(const QString &text);
-    void personClicked(QComboBox *nameBox);
-    void FillLists();
+    void PostHints(int index);
+    void watchMomentFields();
+    void watchPersonFields();
+    void loadCouple(bool boy);
+    QString askFileName(const FileDialogRequest &request);
     void LanguageChosen();
     void LoadReportFonts(int rowOffset);
 
@@ -157,4 +209,7 @@ private:
     DatabasePtr m_muhuDB;
     std::unique_ptr<RecordSet> m_langRS;
     std::shared_ptr<clsPlanets> m_momentChart;
+    std::unique_ptr<clsHints> m_hints;
+    std::optional<RecordSet> m_rsPerson; // the persons whose name begins with cmbPerson's text
+    QString m_dialogFileName;             // the file name the last dialog left
 };

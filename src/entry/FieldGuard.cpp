@@ -1,0 +1,135 @@
+#include "entry/FieldGuard.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/Database.h"
+#include "platform/Messages.h"
+#include "platform/Numbers.h"
+
+namespace {
+// The field that failed its check and is taking the focus back; while it
+// does, the fields it passes through are not checked.
+QPointer<QWidget> g_returning;
+} // namespace
+
+FieldGuard::FieldGuard(QWidget *field, FieldHooks hooks) : QObject(field), m_field(field), m_hooks(std::move(hooks))
+{
+    field->installEventFilter(this);
+    // An editable combo's line edit may take the focus in the combo's stead.
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
+}
+
+void FieldGuard::watch(QWidget *field, FieldHooks hooks) { new FieldGuard(field, std::move(hooks)); }
+
+void FieldGuard::SelectAllText(QWidget *field)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+        spin->selectAll();
+}
+
+bool FieldGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *combo = qobject_cast<QComboBox *>(m_field);
+    if (watched != m_field && !(combo && watched == combo->lineEdit()))
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        if (g_returning == m_field)
+            g_returning = nullptr;
+        if (m_hooks.focus)
+            m_hooks.focus();
+        if (m_hooks.selectAll) {
+            SelectAllText(m_field);
+            // A mouse press places the caret after the focus arrives; select again once it has.
+            QTimer::singleShot(0, m_field, [f = m_field] {
+                if (f->hasFocus())
+                    SelectAllText(f);
+            });
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Another window or a pop-up taking the focus does not leave the field.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+            || reason == Qt::MenuBarFocusReason || g_returning)
+            return false;
+        // The check may show a message box: not inside Qt's focus change.
+        QTimer::singleShot(0, m_field, [this] { left(); });
+    }
+    return false;
+}
+
+void FieldGuard::left()
+{
+    try {
+        if (m_hooks.check && m_hooks.check()) {
+            g_returning = m_field;
+            m_field->setFocus(Qt::OtherFocusReason);
+            g_returning = nullptr;
+            SelectAllText(m_field);
+            return;
+        }
+        if (m_hooks.leave)
+            m_hooks.leave();
+    } catch (const DatabaseError &e) {
+        Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    } catch (const ConversionError &e) {
+        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    }
+}
+
+namespace {
+class KeyHook : public QObject {
+public:
+    KeyHook(QObject *target, std::function<bool(QKeyEvent *)> handler) : QObject(target), m_handler(std::move(handler))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        try {
+            return m_handler(static_cast<QKeyEvent *>(event));
+        } catch (const DatabaseError &e) {
+            Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok,
+                           Messages::Icon::Warning);
+        } catch (const ConversionError &e) {
+            Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        }
+        return true;
+    }
+
+private:
+    std::function<bool(QKeyEvent *)> m_handler;
+};
+} // namespace
+
+void WatchKeys(QWidget *field, std::function<bool(QKeyEvent *)> handler)
+{
+    // An editable combo passes its keys to its line edit, which may also get them first.
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        new KeyHook(combo->lineEdit(), handler);
+    new KeyHook(field, std::move(handler));
+}
+
+void Guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const DatabaseError &e) {
+        Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    } catch (const ConversionError &e) {
+        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    }
+}

@@ -1,0 +1,382 @@
+// The persons of the entry window: the lists of the look-up boxes, the name
+// boxes' look-ups, the birth fields' hints and checks, and the person rows
+// that the single person's fields are read from and written to.
+#include "entry/BirthFields.h"
+#include "entry/FieldGuard.h"
+#include "entry/PlaceFields.h"
+#include "entry/frmLogin.h"
+
+#include "calc/clsPlanets.h"
+#include "platform/Messages.h"
+#include "platform/Numbers.h"
+#include "startup/records/Common.h"
+#include "startup/records/Globals.h"
+#include "startup/records/StringTable.h"
+#include "startup/records/clsPerson.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+void sortWithoutCase(QStringList &names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+}
+
+// Refills a list without touching the box's text or running its handlers.
+void refill(QComboBox *box, const QStringList &names)
+{
+    const QSignalBlocker block(box);
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(names);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+QString cell(const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+QString personHint(const QString &text, const QVariantMap &row)
+{
+    if (row.isEmpty())
+        return text
+               + QStringLiteral(" is not in database, please don't forget to fill in Date, Time && Place of birth.");
+    return QStringLiteral("If the Person is '") + row.value(QStringLiteral("Name")).toString()
+           + QStringLiteral("', Press 'Enter' to update automatically.");
+}
+
+QVariantMap firstPersonLike(const QString &text)
+{
+    return Lookup::first(QStringLiteral("Person"), Lookup::prefixWhere(QStringLiteral("Name")),
+                         {Lookup::prefixValue(text)});
+}
+
+} // namespace
+
+// ------------------------------------------------------------------- lists
+
+void frmLogin::FillLists()
+{
+    FillPersonLists();
+    FillCountryLists();
+}
+
+void frmLogin::FillCountryLists()
+{
+    QStringList names;
+    if (Globals::RecosDB) {
+        QSqlQuery q(Globals::RecosDB->handle());
+        if (!q.exec(QStringLiteral("SELECT Name FROM Country ORDER BY rowid")))
+            throw DatabaseError(QStringLiteral("The country list cannot be read."));
+        while (q.next())
+            names << cell(q.value(0));
+    }
+    for (PlaceFields *p : {personPlace, boyPlace, galPlace, muhuPlace})
+        p->setCountryNames(names);
+}
+
+void frmLogin::FillPersonLists()
+{
+    QStringList all, grooms, brides;
+    if (Globals::RecosDB) {
+        QSqlQuery q(Globals::RecosDB->handle());
+        if (!q.exec(QStringLiteral("SELECT Name, Sex FROM Person ORDER BY rowid")))
+            throw DatabaseError(QStringLiteral("The person list cannot be read."));
+        while (q.next()) {
+            const QString name = cell(q.value(0));
+            all << name;
+            // Only Sex 1 is a groom; every other value, an empty one too, a bride.
+            bool ok = false;
+            const bool male = Num::toLong(q.value(1).toString(), &ok) == 1 && ok;
+            (male ? grooms : brides) << name;
+        }
+    }
+    for (QStringList *list : {&all, &grooms, &brides})
+        sortWithoutCase(*list);
+    refill(cmbPerson, all);
+    refill(cmbBoyName, grooms);
+    refill(cmbGalName, brides);
+    if (all.isEmpty())
+        ClearBirthFields();
+}
+
+void frmLogin::ClearBirthFields()
+{
+    for (QLineEdit *box : {txtBDate, txtBoyDate, txtGalDate})
+        box->setText(QStringLiteral("00/00/0000"));
+    for (BirthTime *t : {personTime, boyTime, galTime})
+        t->time->setText(QStringLiteral("00.00"));
+    for (PlaceFields *p : {personPlace, boyPlace, galPlace}) {
+        p->lati->setText(QStringLiteral("000:00"));
+        p->longi->setText(QStringLiteral("000:00"));
+    }
+    for (PlaceFields *p : {personPlace, boyPlace, galPlace})
+        p->gmt->setText(QStringLiteral("+00.00"));
+}
+
+// --------------------------------------------------------------- name boxes
+
+void frmLogin::personChange()
+{
+    const QString text = cmbPerson->currentText();
+    lblHints->setText(personHint(text, firstPersonLike(text)));
+    m_rsPerson.reset();
+    if (!Globals::RecosDB)
+        return;
+    m_rsPerson.emplace(RecordSet::select(Globals::RecosDB, QStringLiteral("Person"),
+                                         Lookup::prefixWhere(QStringLiteral("Name")), {Lookup::prefixValue(text)}));
+    if (m_rsPerson->recordCount() > 0)
+        ShowPersonDetails();
+}
+
+void frmLogin::personClick() { personChange(); }
+
+void frmLogin::personEnter()
+{
+    if (!m_rsPerson || !m_rsPerson->hasCurrent())
+        return;
+    const QString name = cell(m_rsPerson->field(QStringLiteral("Name")));
+    if (cmbPerson->currentText() != name)
+        cmbPerson->setEditText(name);
+    else
+        personChange();
+}
+
+void frmLogin::coupleNameChange(QComboBox *nameBox)
+{
+    const QString text = nameBox->currentText();
+    lblHints->setText(personHint(text, firstPersonLike(text)));
+}
+
+void frmLogin::coupleNameEnter(QComboBox *nameBox)
+{
+    const QVariantMap row = firstPersonLike(nameBox->currentText());
+    if (row.isEmpty())
+        return;
+    const QString name = cell(row.value(QStringLiteral("Name")));
+    if (nameBox->currentText() != name)
+        nameBox->setEditText(name);
+    else
+        coupleNameChange(nameBox);
+    loadCouple(nameBox == cmbBoyName);
+}
+
+// ------------------------------------------------------- hints and checks
+
+void frmLogin::watchPersonFields()
+{
+    auto numbered = [this](int n) { return [this, n] { PostHints(n); }; };
+    auto text = [this](const char *t) { return [this, t] { lblHints->setText(QString::fromLatin1(t)); }; };
+    auto checkTime = [this](BirthTime *t) { return [this, t] { return ValiDateTime(t->time); }; };
+
+    FieldGuard::watch(cmbPerson, {numbered(1), {}, {}, false});
+    FieldGuard::watch(optMale, {numbered(2), {}, {}, false});
+    FieldGuard::watch(optFemale, {numbered(3), {}, {}, false});
+    FieldGuard::watch(txtBDate, {numbered(4), {}, {}, true});
+    FieldGuard::watch(personTime->time, {numbered(7), checkTime(personTime), [this] { personTime->leave(); }, true});
+    FieldGuard::watch(personTime->am, {numbered(8), {}, {}, false});
+    FieldGuard::watch(personTime->pm, {numbered(9), {}, {}, false});
+
+    FieldGuard::watch(cmbBoyName, {text("Select the prospective groom."), {}, {}, true});
+    FieldGuard::watch(cmbGalName, {text("Select the prospective bride."), {}, {}, true});
+    FieldGuard::watch(txtBoyDate, {text("Boy's birth date."), {}, {}, true});
+    FieldGuard::watch(txtGalDate, {text("Girl's birth date."), {}, {}, true});
+    FieldGuard::watch(boyTime->time, {text("Boy's birth time."), checkTime(boyTime), [this] { boyTime->leave(); }, true});
+    FieldGuard::watch(galTime->time,
+                      {text("Girl's birth time."), checkTime(galTime), [this] { galTime->leave(); }, true});
+}
+
+// ------------------------------------------------------------ person rows
+
+void frmLogin::ShowPersonDetails()
+{
+    RecordSet &rs = *m_rsPerson;
+    rs.moveFirst();
+    auto text = [&rs](const char *column) { return cell(rs.field(QLatin1String(column))); };
+    txtBDate->setText(TwoDigits(text("Day")) + QLatin1Char('/') + TwoDigits(text("Month")) + QLatin1Char('/')
+                      + TwoDigits(text("Year")));
+    personTime->time->setText(TwoDigits(text("Hour")) + QLatin1Char('.') + TwoDigits(text("Minutes")));
+    // Each text runs its box's look-up: the country's sets the GMT box, which the row then overrides.
+    personPlace->setCityText(text("City"));
+    personPlace->setCountryText(text("Country"));
+    personPlace->lati->setText(text("LatDeg") + QLatin1Char(':') + TwoDigits(text("LatMT")));
+    personPlace->longi->setText(text("LongDeg") + QLatin1Char(':') + TwoDigits(text("LongMT")));
+    personPlace->ns->setText(text("TextNS"));
+    personPlace->ew->setText(text("TextEW"));
+    (text("Sex") == QLatin1String("1") ? optMale : optFemale)->setChecked(true);
+    personTime->select(text("AMPM") == QLatin1String("1") ? 0 : 1);
+    personPlace->gmt->setText(cell(rs.field(QStringLiteral("GMTDIFF"))));
+}
+
+void frmLogin::LoadBoyDetails() { loadCouple(true); }
+
+void frmLogin::LoadGirlDetails() { loadCouple(false); }
+
+void frmLogin::loadCouple(bool boy)
+{
+    std::shared_ptr<clsPlanets> &chart = boy ? Globals::BoyPlanets : Globals::GirlPlanets;
+    if (!chart)
+        chart = std::make_shared<clsPlanets>();
+    clsPerson &p = chart->clsPerson();
+    if (!p.FindPerson((boy ? cmbBoyName : cmbGalName)->currentText()))
+        return;
+    QLineEdit *date = boy ? txtBoyDate : txtGalDate;
+    BirthTime *time = boy ? boyTime : galTime;
+    PlaceFields *place = boy ? boyPlace : galPlace;
+    date->setText(p.Day() + QLatin1Char('/') + p.Month() + QLatin1Char('/') + p.Year());
+    time->time->setText(p.GetBirthTime());
+    const QString ampm = p.AMPM();
+    if (ampm == QLatin1String("1") || ampm == QLatin1String("2"))
+        time->select(ampm.toInt() - 1);
+    else
+        time->leave(); // a row without its half of the day: the options follow the hour
+    place->setCityText(p.PLOB());
+    auto degMin = [](const QString &deg, const QString &min) {
+        return QStringLiteral("%1:%2").arg(deg.toInt(), 3, 10, QLatin1Char('0')).arg(min.toInt(), 2, 10, QLatin1Char('0'));
+    };
+    place->lati->setText(degMin(p.LatDeg(), p.LatMT()));
+    place->ns->setText(p.TextNS());
+    place->longi->setText(degMin(p.LongDeg(), p.LongMT()));
+    place->ew->setText(p.TextEW());
+    place->setCountryText(p.Country());
+    place->gmt->setText(p.GMTDIFF().trimmed());
+}
+
+namespace {
+
+// The eighteen columns of a person row, as the single person's boxes hold them.
+QVariantList personValues(const frmLogin &w)
+{
+    const QString date = PlaceFields::shown(w.txtBDate);
+    const QString time = PlaceFields::shown(w.personTime->time);
+    const QString lat = PlaceFields::shown(w.personPlace->lati);
+    const QString lon = PlaceFields::shown(w.personPlace->longi);
+    return {w.cmbPerson->currentText(),
+            w.optMale->isChecked() ? 1 : 2,
+            date.left(2),
+            date.mid(3, 2),
+            date.right(4),
+            time.left(2),
+            time.mid(3, 2),
+            QStringLiteral("00"),
+            w.personTime->am->isChecked() ? 1 : 2,
+            w.personPlace->country->currentText(),
+            lat.left(3),
+            lat.right(2),
+            w.personPlace->ns->text(),
+            lon.left(3),
+            lon.right(2),
+            w.personPlace->ew->text(),
+            w.personPlace->city->currentText(),
+            PlaceFields::shown(w.personPlace->gmt)};
+}
+
+} // namespace
+
+const QStringList &frmLogin::PersonColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("Name"),    QStringLiteral("Sex"),     QStringLiteral("Day"),    QStringLiteral("Month"),
+        QStringLiteral("Year"),    QStringLiteral("Hour"),    QStringLiteral("Minutes"), QStringLiteral("seconds"),
+        QStringLiteral("AMPM"),    QStringLiteral("Country"), QStringLiteral("LatDeg"), QStringLiteral("LatMT"),
+        QStringLiteral("TextNS"),  QStringLiteral("LongDeg"), QStringLiteral("LongMT"), QStringLiteral("TextEW"),
+        QStringLiteral("City"),    QStringLiteral("GMTDIFF")};
+    return columns;
+}
+
+QVariantList frmLogin::PersonFromFields() const { return personValues(*this); }
+
+void frmLogin::SavePerson()
+{
+    const QString name = cmbPerson->currentText();
+    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {name});
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        rs.edit();
+    } else {
+        rs.addNew();
+    }
+    const QVariantList values = PersonFromFields();
+    for (int i = 0; i < PersonColumns().size(); ++i)
+        rs.setField(PersonColumns()[i], values[i]);
+    rs.update();
+    FillPersonLists();
+    // Writing the kept name back runs its look-up again.
+    if (cmbPerson->currentText() != name)
+        cmbPerson->setEditText(name);
+    else
+        personChange();
+    PostHints(17);
+}
+
+void frmLogin::DeletePerson()
+{
+    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"),
+                                     {cmbPerson->currentText()});
+    if (rs.recordCount() == 0)
+        return;
+    rs.moveFirst();
+    rs.deleteRow();
+    FillPersonLists();
+    if (cmbPerson->count() > 0) {
+        cmbPerson->setCurrentIndex(0);
+        personClick();
+    } else {
+        txtBDate->setText(QString());
+        personTime->time->setText(QString());
+        personPlace->country->setEditText(QString());
+        personPlace->city->setEditText(QString());
+    }
+    PostHints(18);
+}
+
+void frmLogin::SaveCity()
+{
+    const QString cityName = personPlace->city->currentText();
+    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("City"), QStringLiteral("City = ?"), {cityName});
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        rs.edit();
+    } else {
+        rs.addNew();
+    }
+    // Degrees and minutes packed as the city rows keep them: 028:34 is 2834.
+    auto packed = [](const QLineEdit *box) -> QVariant {
+        const QString t = PlaceFields::shown(box);
+        const QString digits = t.left(3) + t.right(2);
+        bool ok = false;
+        const long long v = Num::toLong(digits, &ok);
+        return ok ? QVariant(v) : QVariant(digits);
+    };
+    rs.setField(QStringLiteral("City"), cityName);
+    rs.setField(QStringLiteral("Lat"), packed(personPlace->lati));
+    rs.setField(QStringLiteral("Longy"), packed(personPlace->longi));
+    rs.setField(QStringLiteral("NOSO"), personPlace->ns->text());
+    rs.setField(QStringLiteral("EaWe"), personPlace->ew->text());
+    rs.setField(QStringLiteral("Country"), personPlace->country->currentText());
+    rs.setField(QStringLiteral("GMTDIFF"), PlaceFields::shown(personPlace->gmt));
+    rs.update();
+}
+
+void frmLogin::tbToolsButtonClick(const QString &key)
+{
+    if (key == QLatin1String("Save"))
+        SavePerson();
+    else if (key == QLatin1String("Delete"))
+        DeletePerson();
+    else if (key == QLatin1String("SaveFile"))
+        ExportPerson();
+    else if (key == QLatin1String("GetFile"))
+        MergeDB(false);
+    else if (key == QLatin1String("SaveDB"))
+        ExportDatabase();
+    else if (key == QLatin1String("GetDB"))
+        MergeDB(true);
+}

@@ -1,0 +1,166 @@
+#include "report/PrintJob.h"
+
+#include "platform/gui/PrinterCanvas.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+
+// ------------------------------------------------------------ PrintJob
+
+PageCanvas &PrintJob::target()
+{
+    if (m_ended)
+        throw PrintError("The printer document has already ended.");
+    PageCanvas *d = device();
+    if (!d) {
+        d = openDevice();
+        if (!d)
+            throw PrintError("The printer could not start the document.");
+        m_pages = 1;
+        m_breakPending = false;
+    }
+    return *d;
+}
+
+PageCanvas &PrintJob::page()
+{
+    PageCanvas &d = target();
+    if (m_breakPending) {
+        if (!d.newPage())
+            throw PrintError("The printer could not start a new page.");
+        m_breakPending = false;
+        ++m_pages;
+    }
+    pass(d);
+    return d;
+}
+
+void PrintJob::pass(PageCanvas &to) const
+{
+    to.setPenColor(penColor());
+    to.setPenWidth(penWidth());
+    to.setFont(font());
+    to.setTextColor(textColor());
+}
+
+void PrintJob::drawLine(const QPointF &from, const QPointF &to) { page().drawLine(from, to); }
+
+void PrintJob::drawRect(const QRectF &box) { page().drawRect(box); }
+
+void PrintJob::drawEllipse(const QRectF &box) { page().drawEllipse(box); }
+
+void PrintJob::drawPicture(const QRectF &box, const QImage &picture) { page().drawPicture(box, picture); }
+
+double PrintJob::drawText(const QRectF &box, int flags, const QString &text)
+{
+    return page().drawText(box, flags, text);
+}
+
+void PrintJob::drawTextAt(const QPointF &topLeft, const QString &text) { page().drawTextAt(topLeft, text); }
+
+double PrintJob::textWidth(const QString &text) const
+{
+    // Measuring needs the device, but must not begin a page.
+    PageCanvas &d = const_cast<PrintJob *>(this)->target();
+    pass(d);
+    return d.textWidth(text);
+}
+
+bool PrintJob::newPage()
+{
+    // A break asked before the first drawing has no page to end.
+    if (device())
+        m_breakPending = true;
+    return true;
+}
+
+bool PrintJob::EndDoc()
+{
+    if (m_ended)
+        return true;
+    m_ended = true;
+    return device() ? finishDevice() : true;
+}
+
+void PrintJob::KillDoc()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (device())
+        abortDevice();
+}
+
+// ------------------------------------------------------ PrinterPrintJob
+
+PrinterPrintJob::PrinterPrintJob(QPrinter &printer) : m_printer(printer) {}
+
+PrinterPrintJob::~PrinterPrintJob()
+{
+    // A run that ended in an error leaves its document unfinished.
+    if (m_canvas && m_canvas->isOpen())
+        abortDevice();
+}
+
+QSizeF PrinterPrintJob::pageSize() const
+{
+    if (m_canvas)
+        return m_canvas->pageSize();
+    const QRectF points = m_printer.pageLayout().paintRect(QPageLayout::Point);
+    return points.size() * 20.0;
+}
+
+PageCanvas *PrinterPrintJob::openDevice()
+{
+    auto canvas = std::make_unique<PrinterCanvas>(m_printer);
+    if (!canvas->isOpen())
+        return nullptr;
+    m_canvas = std::move(canvas);
+    return m_canvas.get();
+}
+
+bool PrinterPrintJob::finishDevice() { return m_canvas->finish(); }
+
+void PrinterPrintJob::abortDevice()
+{
+    m_printer.abort();
+    m_canvas->finish();
+}
+
+PageCanvas *PrinterPrintJob::device() const { return m_canvas && m_canvas->isOpen() ? m_canvas.get() : nullptr; }
+
+// ------------------------------------------------------------ the printer
+
+QPrinter &ProgramPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+namespace {
+
+std::unique_ptr<PrintJob> openOnProgramPrinter() { return std::make_unique<PrinterPrintJob>(ProgramPrinter()); }
+
+PrintJobOpener &opener()
+{
+    static PrintJobOpener o = openOnProgramPrinter;
+    return o;
+}
+
+PrintJob *&activeJob()
+{
+    static PrintJob *job = nullptr;
+    return job;
+}
+
+} // namespace
+
+void SetPrintJobOpener(PrintJobOpener o) { opener() = o ? std::move(o) : openOnProgramPrinter; }
+
+std::unique_ptr<PrintJob> OpenPrintJob() { return opener()(); }
+
+PrintJob *ActivePrintJob() { return activeJob(); }
+
+ActivePrintJobScope::ActivePrintJobScope(PrintJob *job) : m_previous(activeJob()) { activeJob() = job; }
+
+ActivePrintJobScope::~ActivePrintJobScope() { activeJob() = m_previous; }

@@ -1,0 +1,129 @@
+#pragma once
+// The printer of a print run: one printer document drawn through the page
+// canvas in twips. The device is opened by the first drawing, so a run that
+// prints nothing sends no document, and a page break waits until something
+// is drawn on the next page, so a document never ends on an empty sheet.
+#include "platform/gui/PageCanvas.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class PainterCanvas;
+class QPrinter;
+
+// The printer could not start the document or a page.
+class PrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PrintJob : public PageCanvas {
+public:
+    ~PrintJob() override = default;
+
+    // Drawing opens the device, or its next page, first; a device that
+    // refuses raises PrintError.
+    void drawLine(const QPointF &from, const QPointF &to) override;
+    void drawRect(const QRectF &box) override;
+    void drawEllipse(const QRectF &box) override;
+    void drawPicture(const QRectF &box, const QImage &picture) override;
+    double drawText(const QRectF &box, int flags, const QString &text) override;
+    void drawTextAt(const QPointF &topLeft, const QString &text) override;
+    double textWidth(const QString &text) const override;
+    // Asks for a page break, made when the next page gets its first drawing.
+    bool newPage() override;
+
+    // Ends the document: the pages go to the printer. False when the device
+    // failed to finish it.
+    bool EndDoc();
+    // Drops the document unfinished.
+    void KillDoc();
+    // Sheets begun so far.
+    int Pages() const { return m_pages; }
+
+protected:
+    // The device's canvas, opened on the first call; null when it cannot be.
+    virtual PageCanvas *openDevice() = 0;
+    virtual bool finishDevice() = 0;
+    virtual void abortDevice() = 0;
+    // The canvas of an opened device, else null.
+    virtual PageCanvas *device() const = 0;
+
+private:
+    PageCanvas &page();
+    PageCanvas &target();
+    void pass(PageCanvas &to) const;
+
+    bool m_breakPending = false;
+    bool m_ended = false;
+    int m_pages = 0;
+};
+
+// A print run drawn on a canvas that someone else owns (tests record one).
+class CanvasPrintJob : public PrintJob {
+public:
+    explicit CanvasPrintJob(PageCanvas &canvas) : m_canvas(canvas) {}
+
+    double unitsPerInch() const override { return m_canvas.unitsPerInch(); }
+    QSizeF pageSize() const override { return m_canvas.pageSize(); }
+    bool ended() const { return m_finished; }
+    bool killed() const { return m_killed; }
+
+protected:
+    PageCanvas *openDevice() override { return m_open = true, &m_canvas; }
+    bool finishDevice() override { return m_finished = true; }
+    void abortDevice() override { m_killed = true; }
+    PageCanvas *device() const override { return m_open ? &m_canvas : nullptr; }
+
+private:
+    PageCanvas &m_canvas;
+    bool m_open = false;
+    bool m_finished = false;
+    bool m_killed = false;
+};
+
+// A print run on a Qt printer, in twips from the corner of its printable area.
+class PrinterPrintJob : public PrintJob {
+public:
+    explicit PrinterPrintJob(QPrinter &printer);
+    ~PrinterPrintJob() override;
+
+    double unitsPerInch() const override { return 1440.0; }
+    QSizeF pageSize() const override;
+
+protected:
+    PageCanvas *openDevice() override;
+    bool finishDevice() override;
+    void abortDevice() override;
+    PageCanvas *device() const override;
+
+private:
+    QPrinter &m_printer;
+    std::unique_ptr<PainterCanvas> m_canvas;
+};
+
+// The program's printer, which Printer Setup sets up; kept to the end.
+QPrinter &ProgramPrinter();
+
+// How a print run gets its document; by default one on the program's
+// printer. Tests hand in their own; null restores the default.
+using PrintJobOpener = std::function<std::unique_ptr<PrintJob>()>;
+void SetPrintJobOpener(PrintJobOpener opener);
+std::unique_ptr<PrintJob> OpenPrintJob();
+
+// The document of the print run under way, on which the page-output
+// dispatcher prints; null outside a run.
+PrintJob *ActivePrintJob();
+
+// Makes a document the active one for the lifetime of the object.
+class ActivePrintJobScope {
+public:
+    explicit ActivePrintJobScope(PrintJob *job);
+    ~ActivePrintJobScope();
+    ActivePrintJobScope(const ActivePrintJobScope &) = delete;
+    ActivePrintJobScope &operator=(const ActivePrintJobScope &) = delete;
+
+private:
+    PrintJob *m_previous;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The analysis text on the printer, page by page, each page under a printed
+// header with the person's name, the logo and the page number.
+#include <QMarginsF>
+
+class PageCanvas;
+class QTextDocument;
+class QTextEdit;
+
+namespace RTFPrint {
+
+// The text's page margins in twips. The header reaches down to about 2100
+// twips, so the text starts below it; left and right are equal, so the text
+// sits centred under the header.
+inline const QMarginsF PageMargins(2400, 2400, 2400, 2000);
+
+// The number of pages the text takes on the printer.
+int PageCount(const QTextDocument &text, const PageCanvas &printer);
+
+} // namespace RTFPrint
+
+// Prints the text control page by page: the header, the page's lines, a
+// page break. Errors go to the caller.
+void PrintRTF(const QTextEdit *text, PageCanvas &printer);
+// Prints the header of one text page and advances PageNo.
+void PrintPageHeader(PageCanvas &printer);
