@@ -306,6 +306,7 @@ TEST_F(PdfExportTest, ThePagesFollowOneAnotherUnderTheProgressWindow)
     Globals::PDFExporter = std::make_shared<clsPDFExporter>(
         [&seen](const QString &) { return std::make_unique<StatusWatchingCanvas>(seen); });
     saveAs(out.filePath(QStringLiteral("recorded.pdf")));
+    Globals::CancelOutput = true; // left by a failed print run
     w->mnuFileExportPDF->trigger();
 
     ASSERT_FALSE(seen.ops.isEmpty());
@@ -318,6 +319,9 @@ TEST_F(PdfExportTest, ThePagesFollowOneAnotherUnderTheProgressWindow)
     EXPECT_EQ(newPages, 1);
     EXPECT_NE(seen.ops.last().kind, RecordingCanvas::Kind::NewPage);
     EXPECT_EQ(Globals::PageNo, 2);
+    const auto texts = std::count_if(seen.ops.begin(), seen.ops.end(),
+                                     [](const auto &op) { return op.kind == RecordingCanvas::Kind::Text; });
+    EXPECT_GT(texts, 40); // the cover's labels and the analysis lines
 }
 
 TEST_F(PdfExportTest, SendPdfByEmailMailsTheExportedFileZipped)
