@@ -223,7 +223,7 @@ void frmColorEnv::buildWindow()
 
     kunDemo = new Kundali;
     kunDemo->setObjectName(QStringLiteral("kunDemo"));
-    kunDemo->setFixedSize(170, 170);
+    kunDemo->setFixedSize(200, 200);
     kunDemo->setToolTip(QStringLiteral("Click to open Kundli designer."));
     kunDemo->setCursor(Qt::PointingHandCursor);
     auto *chartHint = new QLabel(QStringLiteral("Click to open Kundli designer."));
@@ -491,15 +491,16 @@ void frmColorEnv::RenumberThemes()
             continue;
         const QString source = existingThemeFile(current);
         const QString target = clsIni::pathOf(wanted);
-        if (!source.isEmpty()) {
-            QDir().mkpath(clsIni::folder());
-            QFile::remove(target);
-            if (!QFile::copy(source, target)) {
-                warn(QStringLiteral("The theme file \"%1\" could not be copied to \"%2\".").arg(source, target));
-                continue;
-            }
-            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        QDir().mkpath(clsIni::folder());
+        QFile::remove(target);
+        // A theme without a file gets an empty one, so it keeps showing the
+        // defaults rather than a shipped theme of the new number.
+        const bool moved = source.isEmpty() ? QFile(target).open(QIODevice::WriteOnly) : QFile::copy(source, target);
+        if (!moved) {
+            warn(QStringLiteral("The theme file \"%1\" could not be written.").arg(target));
+            continue;
         }
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
         removeUserCopy(current);
         rs.edit();
         rs.setField(QStringLiteral("Themesection"), wanted);

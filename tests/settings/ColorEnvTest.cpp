@@ -396,3 +396,21 @@ TEST_F(ColorEnvTest, CloseWithoutChangesLeavesTheReportChartColours)
     EXPECT_EQ(CurKunColors.KunBackColor, 0x00ABCDEFu);
     EXPECT_EQ(CurKunColors.KunLineWidth, 4);
 }
+
+TEST_F(ColorEnvTest, DeletingBeforeAThemeWhoseFileIsMissingStillRenumbersTheRows)
+{
+    frmColorEnv w;
+    saveScheme(w, QStringLiteral("Fourth"));
+    saveScheme(w, QStringLiteral("Fifth"));
+    ASSERT_TRUE(QFile::remove(clsIni::pathOf(QStringLiteral("THEME4"))));
+    choose(w, QStringLiteral("Ocean"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Classic", "Saffron", "Fourth", "Fifth"}));
+    EXPECT_EQ(themeRows("Themesection"), (QStringList{"THEME1", "THEME2", "THEME3", "THEME4"}));
+    EXPECT_TRUE(QFile::exists(clsIni::pathOf(QStringLiteral("THEME4"))));
+    EXPECT_FALSE(QFile::exists(clsIni::pathOf(QStringLiteral("THEME5"))));
+    // The theme without a file shows the defaults.
+    choose(w, QStringLiteral("Fourth"));
+    EXPECT_EQ(w.picTableBackCol->colour(), 16777215u);
+    EXPECT_EQ(w.picHeadingCol->colour(), 0u);
+}

@@ -249,3 +249,14 @@ TEST_F(KunEditTest, CloseAndEscStoreNothing)
         EXPECT_EQ(CurKunColors.KunLineColor, 0u);
     }
 }
+
+TEST_F(KunEditTest, AStoredWidthThatIsNotANumberShowsAndSavesAsOne)
+{
+    writeGendat("[KUNCOLOR]\nKunLineWidth=wide\nKunBorderWidth=2\n");
+    frmKunEdit w;
+    EXPECT_EQ(w.txtLineWidth->text(), QStringLiteral("1"));
+    QTest::mouseClick(w.cmdSaveAyanKundStyle, Qt::LeftButton);
+    EXPECT_EQ(kunKey("KunLineWidth"), QStringLiteral("1"));
+    EXPECT_EQ(kunKey("KunBorderWidth"), QStringLiteral("2"));
+    EXPECT_EQ(CurKunColors.KunLineWidth, 1);
+}
