@@ -151,6 +151,15 @@ TEST_F(MailTest, ARefusedAddressSendsNothing)
     EXPECT_TRUE(d->isVisible()); // stays open
 }
 
+TEST_F(MailTest, EscapeClosesTheDialogWithoutSending)
+{
+    auto d = dialog(QStringLiteral("ravi@example.org"));
+    d->show();
+    QTest::keyClick(d.get(), Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(transport->sent.isEmpty());
+}
+
 TEST_F(MailTest, TheDialogOpensWithTheProposedTextAndAnEmptySubject)
 {
     auto d = std::make_unique<frmEmail>();
