@@ -1,6 +1,7 @@
 #include "BareCalculation.h"
 
 #include "calc/SweEphemeris.h"
+#include "platform/VectorState.h"
 
 #include <swephexp.h>
 
@@ -49,6 +50,7 @@ double ProcessSeconds()
 void BareCalculation(const QDateTime &ut, const BarePlace &place)
 {
     SweEphemeris::ensurePath();
+    VectorState::ClearUpper(); // as the chart does, or Qt's leftovers slow the library
     // In the chart's order: the library keeps the last position of each body.
     bodies(ut, 0);
     double cusps[13];
@@ -59,21 +61,20 @@ void BareCalculation(const QDateTime &ut, const BarePlace &place)
     kpAyanamsha(ut); // the KP lagna
 }
 
-double BareCalculationSeconds()
+double BareCalculationSeconds(int rounds, int calls)
 {
-    // The median of several runs, so a burst of other work on the machine
-    // does not set the scale of every ratio.
+    // The median round, so a burst of other work on the machine does not set
+    // the scale.
     const BarePlace delhi{28.65, 77.2167};
-    const int runs = 4000;
     std::vector<double> seconds;
     QDateTime ut(QDate(2026, 1, 1), QTime(0, 30), Qt::UTC);
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const double start = ProcessSeconds();
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0; i < calls; ++i) {
             BareCalculation(ut, delhi);
             ut = ut.addSecs(150 * 60);
         }
-        seconds.push_back((ProcessSeconds() - start) / runs);
+        seconds.push_back((ProcessSeconds() - start) / calls);
     }
     std::sort(seconds.begin(), seconds.end());
     return seconds[seconds.size() / 2];

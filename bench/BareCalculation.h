@@ -15,6 +15,6 @@ void BareCalculation(const QDateTime &ut, const BarePlace &place);
 // Processor time of this process so far, in seconds.
 double ProcessSeconds();
 
-// Seconds of processor time for one BareCalculation over runs of moments
-// 150 minutes apart (the median run).
-double BareCalculationSeconds();
+// Seconds of processor time for one BareCalculation: the median of `rounds`
+// runs of `calls` moments 150 minutes apart.
+double BareCalculationSeconds(int rounds, int calls);

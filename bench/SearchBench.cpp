@@ -25,17 +25,20 @@ struct SelectBestProbe {
 
 namespace {
 
-double g_bareSeconds = 0;
 QTemporaryDir *g_rulesDir = nullptr;
 
 const QDate FirstDay(2026, 1, 1);
 
+// The scale of a case, measured just before it: the machine may be busier
+// now than when the run began.
+double bareSecondsNow() { return BareCalculationSeconds(5, 200); }
+
 // Samples per second of processor time, and the processor time of one sample
 // over that of one bare calculation.
-void reportRates(benchmark::State &state, double samples, double seconds)
+void reportRates(benchmark::State &state, double samples, double seconds, double bareSeconds)
 {
     state.counters["samples/s"] = benchmark::Counter(samples, benchmark::Counter::kIsRate);
-    state.counters["bare/sample"] = seconds / samples / g_bareSeconds;
+    state.counters["bare/sample"] = seconds / samples / bareSeconds;
 }
 
 void BM_Calculate(benchmark::State &state)
@@ -43,24 +46,26 @@ void BM_Calculate(benchmark::State &state)
     clsPlanets chart;
     BenchCharts::SetDelhi(chart.clsPerson());
     BenchCharts::SetMoment(chart.clsPerson(), FirstDay, 6, 0);
+    const double bare = bareSecondsNow();
     const double start = ProcessSeconds();
     for (auto _ : state) {
         chart.clsPerson().AddMinutes(150);
         chart.Calculate();
     }
-    reportRates(state, double(state.iterations()), ProcessSeconds() - start);
+    reportRates(state, double(state.iterations()), ProcessSeconds() - start, bare);
 }
 
 void BM_BareCalculation(benchmark::State &state)
 {
     const BarePlace delhi{28.65, 77.2167};
     QDateTime ut(FirstDay.startOfDay(Qt::UTC).addSecs(30 * 60));
+    const double bare = bareSecondsNow();
     const double start = ProcessSeconds();
     for (auto _ : state) {
         BareCalculation(ut, delhi);
         ut = ut.addSecs(150 * 60);
     }
-    reportRates(state, double(state.iterations()), ProcessSeconds() - start);
+    reportRates(state, double(state.iterations()), ProcessSeconds() - start, bare);
 }
 
 // The muhurthas searched: a short list without sunrise, the shipped marriage,
@@ -118,6 +123,7 @@ void BM_Search(benchmark::State &state, Rules rules, int days, Window window)
     const QDateTime first = FirstDay.startOfDay();
     const QDateTime last = FirstDay.addDays(days - 1).startOfDay();
     double samples = 0;
+    const double bare = bareSecondsNow();
     const double start = ProcessSeconds();
     for (auto _ : state) {
         engine->CheckMuhurtha(QString::fromUtf8(m.name), QString::fromUtf8(m.category), first, last, window.from,
@@ -126,7 +132,7 @@ void BM_Search(benchmark::State &state, Rules rules, int days, Window window)
     }
     const double seconds = ProcessSeconds() - start;
     state.counters["samples"] = double(engine->Moments().size());
-    reportRates(state, samples, seconds);
+    reportRates(state, samples, seconds, bare);
 }
 
 // The best moment of a year's marriage samples: the pick, the best chart and
@@ -183,8 +189,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     BenchCharts::SetNatalCharts();
-    g_bareSeconds = BareCalculationSeconds();
-    benchmark::AddCustomContext("bare_calculation_us", std::to_string(g_bareSeconds * 1e6));
+    const double bare = BareCalculationSeconds(7, 4000);
+    benchmark::AddCustomContext("bare_calculation_us", std::to_string(bare * 1e6));
 
     benchmark::RegisterBenchmark("Calculate", BM_Calculate);
     benchmark::RegisterBenchmark("BareCalculation", BM_BareCalculation);

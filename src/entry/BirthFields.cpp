@@ -47,7 +47,7 @@ void BirthTime::select(int index)
 
 void BirthTime::clickAm()
 {
-    const QString t = time->text();
+    const QString t = time->displayText(); // unfilled positions stay in place
     bool ok = false;
     const long long h = Num::toLong(t.left(2), &ok);
     if (ok && h >= 12)
@@ -56,7 +56,7 @@ void BirthTime::clickAm()
 
 void BirthTime::clickPm()
 {
-    const QString t = time->text();
+    const QString t = time->displayText();
     bool ok = false;
     const long long h = Num::toLong(t.left(2), &ok);
     if (ok && h < 12)

@@ -331,6 +331,9 @@ void frmLogin::DeletePerson()
     } else {
         txtBDate->setText(QString());
         personTime->time->setText(QString());
+        // Emptied without their look-ups, which would match every row and
+        // put the first country's GMT over the zero text.
+        const QSignalBlocker country(personPlace->country), city(personPlace->city);
         personPlace->country->setEditText(QString());
         personPlace->city->setEditText(QString());
     }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -391,4 +392,441 @@ TEST_F(EntryFieldsTest, WithNoPersonTheBirthFieldsShowTheirZeroTexts)
     EXPECT_EQ(window->muhuPlace->gmt->text(), QStringLiteral("+05.30")); // the muhurtha's place is India's
 }
 
+
+// -------------------------------------------------------------- records
+
+// The eighteen stored values of the persons with this name, in rowid order.
+std::vector<QStringList> storedRows(const DatabasePtr &db, const QString &name)
+{
+    std::vector<QStringList> rows;
+    QSqlQuery q(db->handle());
+    q.prepare(QStringLiteral("SELECT * FROM Person WHERE Name = ? ORDER BY rowid"));
+    q.addBindValue(name);
+    q.exec();
+    while (q.next()) {
+        QStringList row;
+        for (const QString &c : frmLogin::PersonColumns())
+            row << q.value(c).toString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Values as the database gives them back: whole-number texts in integer
+// columns come back without their leading zeros.
+QStringList asTexts(const QVariantList &values)
+{
+    QStringList out;
+    for (const QVariant &v : values) {
+        bool ok = false;
+        const int n = v.toString().toInt(&ok);
+        out << (ok && !v.toString().startsWith(QLatin1Char('+')) ? QString::number(n) : v.toString());
+    }
+    return out;
+}
+
+QStringList asTexts(const QStringList &values)
+{
+    QVariantList list;
+    for (const QString &v : values)
+        list << v;
+    return asTexts(list);
+}
+
+class PersonRecordsTest : public EntryFieldsTest {
+protected:
+    // Types a person into the single person's boxes.
+    void typePerson(const QString &name, bool female, const char *date, const char *time)
+    {
+        window->cmbPerson->setEditText(name);
+        (female ? window->optFemale : window->optMale)->setChecked(true);
+        window->txtBDate->setText(QString::fromLatin1(date));
+        window->personTime->time->setText(QString::fromLatin1(time));
+        window->personTime->leave();
+    }
+    void tool(const char *key) { window->tbToolsButtonClick(QString::fromLatin1(key)); }
+};
+
+TEST_F(PersonRecordsTest, SavingANewPersonStoresTheBoxesAndListsTheNameBySex)
+{
+    open(3);
+    typePerson(QStringLiteral("Kiran"), true, "02/09/2000", "13.45");
+    tool("Save");
+    const auto rows = storedRows(Globals::RecosDB, QStringLiteral("Kiran"));
+    ASSERT_EQ(rows.size(), 1u);
+    const QStringList typed = asTexts(window->PersonFromFields());
+    EXPECT_EQ(asTexts(rows[0]), typed);
+    EXPECT_EQ(typed.mid(0, 9), (QStringList{"Kiran", "2", "2", "9", "2000", "13", "45", "0", "2"}));
+    EXPECT_EQ(rows[0][10].size(), 3); // the degrees keep their three digits
+    EXPECT_EQ(hint(), LoadResString(117));
+    EXPECT_GE(window->cmbPerson->findText(QStringLiteral("Kiran")), 0);
+    EXPECT_GE(window->cmbGalName->findText(QStringLiteral("Kiran")), 0);
+    EXPECT_EQ(window->cmbBoyName->findText(QStringLiteral("Kiran")), -1);
+    EXPECT_EQ(window->cmbPerson->currentText(), QStringLiteral("Kiran"));
+}
+
+TEST_F(PersonRecordsTest, ANameStoredTwiceIsEditedAndDeletedOnlyInItsFirstRow)
+{
+    addPerson(QStringLiteral("Twin"), 1, QStringLiteral("01"));
+    addPerson(QStringLiteral("Twin"), 1, QStringLiteral("02"));
+    open(3);
+    typePerson(QStringLiteral("Twin"), false, "09/09/1999", "09.00");
+    tool("Save");
+    auto rows = storedRows(Globals::RecosDB, QStringLiteral("Twin"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][2].toInt(), 9);
+    EXPECT_EQ(rows[1][2].toInt(), 2);
+    window->cmbPerson->setEditText(QStringLiteral("Twin"));
+    tool("Delete");
+    rows = storedRows(Globals::RecosDB, QStringLiteral("Twin"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][2].toInt(), 2);
+    EXPECT_EQ(hint(), LoadResString(118));
+}
+
+TEST_F(PersonRecordsTest, DeletingTheLastPersonEmptiesTheBoxes)
+{
+    addPerson(QStringLiteral("Only"), 1);
+    open(3);
+    window->cmbPerson->setEditText(QStringLiteral("Only"));
+    tool("Delete");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0);
+    EXPECT_EQ(window->cmbPerson->count(), 0);
+    EXPECT_EQ(window->txtBDate->text(), QStringLiteral("//"));
+    EXPECT_EQ(window->personPlace->country->currentText(), QString());
+    EXPECT_EQ(window->personPlace->city->currentText(), QString());
+    EXPECT_EQ(window->personPlace->lati->text(), QStringLiteral("000:00"));
+    EXPECT_EQ(window->personPlace->gmt->text(), QStringLiteral("+00.00"));
+    // A name that is not stored changes nothing.
+    window->lblHints->clear();
+    window->cmbPerson->setEditText(QStringLiteral("Nobody"));
+    window->lblHints->clear();
+    tool("Delete");
+    EXPECT_EQ(hint(), QString());
+}
+
+TEST_F(PersonRecordsTest, AStoredPersonFillsTheBoxesAndTheHourFollowsItsHalfOfTheDay)
+{
+    addPerson(QStringLiteral("Early"), 1, QStringLiteral("05"), 7, 5, 1);
+    addPerson(QStringLiteral("Late"), 2, QStringLiteral("06"), 1, 30, 2);
+    open(3);
+    window->personTime->am->setChecked(true);
+    window->cmbPerson->setEditText(QStringLiteral("Early"));
+    EXPECT_EQ(window->txtBDate->text(), QStringLiteral("05/03/1990"));
+    EXPECT_EQ(window->personTime->time->text(), QStringLiteral("07.05"));
+    EXPECT_EQ(window->personPlace->lati->text(), QStringLiteral("028:39"));
+    EXPECT_EQ(window->personPlace->gmt->text(), QStringLiteral("+05.30"));
+    EXPECT_TRUE(window->optMale->isChecked());
+    window->cmbPerson->setEditText(QStringLiteral("Late"));
+    EXPECT_EQ(window->personTime->time->text(), QStringLiteral("13.30"));
+    EXPECT_TRUE(window->personTime->pm->isChecked());
+    EXPECT_TRUE(window->optFemale->isChecked());
+}
+
+TEST_F(PersonRecordsTest, TheBoyAndTheGirlAreFilledFromTheirLists)
+{
+    addPerson(QStringLiteral("Arjun"), 1, QStringLiteral("12"), 18, 10, 2);
+    addPerson(QStringLiteral("Meera"), 2, QStringLiteral("13"), 6, 0, 1);
+    open(4);
+    EXPECT_EQ(window->txtBoyDate->text(), QStringLiteral("12/03/1990"));
+    EXPECT_EQ(window->boyTime->time->text(), QStringLiteral("18.10"));
+    EXPECT_TRUE(window->boyTime->pm->isChecked());
+    EXPECT_EQ(window->boyPlace->city->currentText(), QStringLiteral("Delhi"));
+    EXPECT_EQ(window->boyPlace->longi->text(), QStringLiteral("077:13"));
+    EXPECT_EQ(window->txtGalDate->text(), QStringLiteral("13/03/1990"));
+    EXPECT_TRUE(window->galTime->am->isChecked());
+    // A name that is not stored leaves the boxes as they are.
+    window->cmbGalName->setEditText(QStringLiteral("Nobody"));
+    window->LoadGirlDetails();
+    EXPECT_EQ(window->txtGalDate->text(), QStringLiteral("13/03/1990"));
+}
+
+TEST_F(PersonRecordsTest, SavingACityAddsItUnlessItsFullNameIsStored)
+{
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                                          "VALUES ('Newtonville', 100, 200, 'N', 'E', 'India', '+05.30')"));
+    open(3);
+    window->personPlace->city->setEditText(QStringLiteral("Newton"));
+    window->personPlace->lati->setText(QStringLiteral("012:34"));
+    window->personPlace->longi->setText(QStringLiteral("123:45"));
+    window->personPlace->ns->setText(QStringLiteral("S"));
+    window->personPlace->ew->setText(QStringLiteral("W"));
+    window->personPlace->gmt->setText(QStringLiteral("-03.00"));
+    window->cmdAdHorCity->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM City WHERE City = 'Newton' AND Lat = 1234 AND Longy = 12345 "
+                                   "AND NOSO = 'S' AND EaWe = 'W' AND GMTDIFF = '-03.00'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Lat FROM City WHERE City = 'Newtonville'")), 100);
+    window->personPlace->city->setEditText(QStringLiteral("Newton"));
+    window->personPlace->lati->setText(QStringLiteral("011:11"));
+    window->cmdAdHorCity->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM City WHERE City = 'Newton'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Lat FROM City WHERE City = 'Newton'")), 1111);
+}
+
+// ------------------------------------------------------- exchange files
+
+class ExchangeTest : public PersonRecordsTest {
+protected:
+    void answer(const QString &path)
+    {
+        window->FileDialog = [this, path](const frmLogin::FileDialogRequest &r) {
+            requests.push_back(r);
+            return path;
+        };
+    }
+    std::vector<frmLogin::FileDialogRequest> requests;
+};
+
+TEST_F(ExchangeTest, AnExportedPersonFileImportsToTheSameRow)
+{
+    open(3);
+    typePerson(QStringLiteral("Dev's 50%_son"), false, "31/12/1985", "23.59");
+    const QString file = dir.filePath(QStringLiteral("dev.ZVP"));
+    answer(file);
+    tool("SaveFile");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].save);
+    EXPECT_EQ(requests[0].title, QStringLiteral("Save Person Details To File"));
+    EXPECT_EQ(requests[0].fileName, QStringLiteral("Dev's 50%_son.ZVP"));
+    EXPECT_EQ(requests[0].defaultExt, QStringLiteral(".ZVP"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0); // the records are not touched
+    const QStringList typed = asTexts(window->PersonFromFields());
+    QStringList exported;
+    {
+        auto zvp = Database::open(file, Database::Mode::ReadOnly);
+        ASSERT_EQ(zvp->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 1);
+        exported = storedRows(zvp, QStringLiteral("Dev's 50%_son")).at(0);
+    }
+    EXPECT_EQ(asTexts(exported), typed);
+
+    tool("GetFile");
+    EXPECT_EQ(requests.back().title, QStringLiteral("Import Person Details"));
+    EXPECT_FALSE(requests.back().save);
+    auto rows = storedRows(Globals::RecosDB, QStringLiteral("Dev's 50%_son"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], exported);
+    EXPECT_GE(window->cmbBoyName->findText(QStringLiteral("Dev's 50%_son")), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The file is appended as it stands, once per import.
+    tool("GetFile");
+    EXPECT_EQ(storedRows(Globals::RecosDB, QStringLiteral("Dev's 50%_son")).size(), 2u);
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(ExchangeTest, ADatabaseFileMergesBackWithEveryValueAndEachRowOnce)
+{
+    addPerson(QStringLiteral("Asha"), 2, QStringLiteral("01"), 4, 5, 1);
+    addPerson(QStringLiteral("Bala"), 1, QStringLiteral("02"), 16, 45, 2);
+    addPerson(QStringLiteral("Bala"), 1, QStringLiteral("03"), 16, 45, 2);
+    open(3);
+    const QString file = dir.filePath(QStringLiteral("all.ZVD"));
+    answer(file);
+    tool("SaveDB");
+    EXPECT_EQ(requests[0].fileName, QStringLiteral("Untitled.ZVD"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("ZVD Database (*.ZVD)"));
+    const auto asha = storedRows(Globals::RecosDB, QStringLiteral("Asha"));
+    const auto bala = storedRows(Globals::RecosDB, QStringLiteral("Bala"));
+
+    Globals::RecosDB->exec(QStringLiteral("DELETE FROM Person"));
+    tool("GetDB");
+    EXPECT_EQ(requests.back().title, QStringLiteral("Merge Database"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 3);
+    EXPECT_EQ(storedRows(Globals::RecosDB, QStringLiteral("Asha")), asha);
+    EXPECT_EQ(storedRows(Globals::RecosDB, QStringLiteral("Bala")), bala);
+    EXPECT_EQ(window->cmbPerson->count(), 3);
+}
+
+TEST_F(ExchangeTest, EmptyFilesCancelsAndOverwrites)
+{
+    open(3);
+    // No person stored: the database file has an empty Person table.
+    const QString file = dir.filePath(QStringLiteral("none.ZVD"));
+    answer(file);
+    tool("SaveDB");
+    {
+        auto exported = Database::open(file, Database::Mode::ReadOnly);
+        EXPECT_EQ(exported->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 0);
+    }
+    // Importing it changes nothing.
+    const QString date = window->txtBDate->text();
+    tool("GetDB");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0);
+    EXPECT_EQ(window->txtBDate->text(), date);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // An empty name box presets ".ZVP"; a cancelled dialog writes nothing.
+    window->cmbPerson->setEditText(QString());
+    answer(QString());
+    tool("SaveFile");
+    EXPECT_EQ(requests.back().fileName, QStringLiteral(".ZVP"));
+    tool("GetFile");
+    EXPECT_TRUE(recorder->messages.empty());
+    // Exporting over an existing file replaces it.
+    typePerson(QStringLiteral("New"), false, "01/01/2001", "01.00");
+    answer(file);
+    tool("SaveFile");
+    auto replaced = Database::open(file, Database::Mode::ReadOnly);
+    EXPECT_EQ(replaced->scalar(QStringLiteral("SELECT Name FROM Person")).toString(), QStringLiteral("New"));
+}
+
+TEST_F(ExchangeTest, AFileThatIsNoPersonFileShowsTheErrorAndAddsNothing)
+{
+    QFile text(dir.filePath(QStringLiteral("notes.ZVP")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("these are not persons\n");
+    text.close();
+    auto other = Database::create(dir.filePath(QStringLiteral("other.ZVD")));
+    other->exec(QStringLiteral("CREATE TABLE Cities (Name TEXT)"));
+    other.reset();
+    open(3);
+    for (const char *name : {"missing.ZVP", "notes.ZVP", "other.ZVD"}) {
+        recorder->messages.clear();
+        answer(dir.filePath(QString::fromLatin1(name)));
+        window->MergeDB(false);
+        ASSERT_EQ(recorder->messages.size(), 1u) << name;
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Occurred!"));
+        EXPECT_TRUE(recorder->messages[0].text.startsWith(QStringLiteral("Error! Could Not Import Database.\n ")));
+        EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0);
+}
+
+// ------------------------------------------------------- birth fields
+
+TEST_F(PersonRecordsTest, BirthFieldsShowTheirHintsOnFocus)
+{
+    open(3);
+    struct Case {
+        QWidget *field;
+        QString hint;
+    };
+    const Case single[] = {
+        {window->cmbPerson, LoadResString(101)},       {window->optMale, LoadResString(102)},
+        {window->optFemale, LoadResString(103)},       {window->txtBDate, LoadResString(104)},
+        {window->personTime->time, LoadResString(107)}, {window->personTime->am, LoadResString(108)},
+        {window->personTime->pm, LoadResString(109)},  {window->personPlace->country, LoadResString(110)},
+        {window->personPlace->gmt, LoadResString(111)}, {window->personPlace->city, LoadResString(112)},
+        {window->personPlace->lati, LoadResString(113)}, {window->personPlace->longi, LoadResString(114)},
+    };
+    for (const Case &c : single) {
+        window->lblHints->clear();
+        focus(c.field);
+        EXPECT_EQ(hint(), c.hint) << c.field->objectName().toStdString();
+    }
+    window->ShowStep(4);
+    const Case couple[] = {
+        {window->cmbBoyName, QStringLiteral("Select the prospective groom.")},
+        {window->cmbGalName, QStringLiteral("Select the prospective bride.")},
+        {window->txtBoyDate, QStringLiteral("Boy's birth date.")},
+        {window->boyTime->time, QStringLiteral("Boy's birth time.")},
+        {window->txtGalDate, QStringLiteral("Girl's birth date.")},
+        {window->galTime->time, QStringLiteral("Girl's birth time.")},
+        {window->boyPlace->country, QStringLiteral("Boy's country of birth.")},
+        {window->galPlace->country, QStringLiteral("Girl's country of birth.")},
+        {window->boyPlace->city, QStringLiteral("Boy's place of birth.")},
+        {window->galPlace->city, QStringLiteral("Girl's place of birth.")},
+    };
+    for (const Case &c : couple) {
+        window->lblHints->clear();
+        focus(c.field);
+        EXPECT_EQ(hint(), c.hint) << c.field->objectName().toStdString();
+    }
+    focus(window->txtBoyDate);
+    EXPECT_EQ(window->txtBoyDate->selectedText(), window->txtBoyDate->displayText());
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(PersonRecordsTest, OnlyTheSinglePersonsPlaceIsCheckedButEveryTimeIs)
+{
+    open(3);
+    struct Case {
+        int step;
+        QLineEdit *box;
+        const char *text;
+        const char *title; // empty: passes
+        const char *valid;
+    } cases[] = {
+        {3, window->personTime->time, "24.60", "Invalid Time", "10.00"},
+        {3, window->personTime->time, "24.59", "", ""},
+        {3, window->personPlace->gmt, "+13.00", "Invalid GMT", "+05.30"},
+        {3, window->personPlace->lati, "091:00", "Invalid Latitude", "028:00"},
+        {3, window->personPlace->lati, "090:59", "", ""},
+        {3, window->personPlace->longi, "180:00", "Invalid Longitude", "077:00"},
+        {3, window->personPlace->longi, "179:59", "", ""},
+        {3, window->txtBDate, "99/99/9999", "", ""},
+        {4, window->boyTime->time, "25.00", "Invalid Time", "10.00"},
+        {4, window->galTime->time, "1", "Invalid Time", "10.00"},
+        {4, window->boyPlace->gmt, "+13.00", "", ""},
+        {4, window->boyPlace->longi, "180:00", "", ""},
+        {4, window->galPlace->lati, "099:00", "", ""},
+    };
+    for (const Case &c : cases) {
+        if (window->CurrentStep() != c.step)
+            window->ShowStep(c.step);
+        recorder->messages.clear();
+        QWidget *away = c.step == 3 ? static_cast<QWidget *>(window->cmbPerson) : window->cmbBoyName;
+        typeAndLeave(c.box, QString::fromLatin1(c.text), away);
+        const QString title = QString::fromLatin1(c.title);
+        EXPECT_EQ(lastTitle(), title) << c.box->objectName().toStdString() << " " << c.text;
+        EXPECT_EQ(c.box->hasFocus(), !title.isEmpty()) << c.box->objectName().toStdString() << " " << c.text;
+        if (!title.isEmpty())
+            typeAndLeave(c.box, QString::fromLatin1(c.valid), away);
+    }
+}
+
+TEST_F(PersonRecordsTest, TheSinglePersonsHemispheresTakeOnlyTheirLetters)
+{
+    open(3);
+    QLineEdit *ns = window->personPlace->ns, *ew = window->personPlace->ew;
+    focus(ew);
+    QTest::keyClicks(ew, QStringLiteral("x"));
+    QTest::keyClick(ew, Qt::Key_Backspace);
+    EXPECT_EQ(ew->text(), QStringLiteral("E"));
+    focus(ns);
+    ns->clear();
+    QTest::keyClicks(ns, QStringLiteral("xs"));
+    EXPECT_EQ(ns->text(), QStringLiteral("s"));
+    focus(window->cmbPerson);
+    EXPECT_EQ(ns->text(), QStringLiteral("S"));
+    EXPECT_TRUE(recorder->messages.empty());
+    // Left empty, the box says what it takes but lets the focus go.
+    focus(ns);
+    ns->clear();
+    focus(window->cmbPerson);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("You can only type 'N' - North, or 'S' - South in this box."));
+    EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::None);
+    EXPECT_FALSE(ns->hasFocus());
+    // The boy's boxes take any one character and keep its case.
+    window->ShowStep(4);
+    focus(window->boyPlace->ns);
+    window->boyPlace->ns->clear();
+    QTest::keyClicks(window->boyPlace->ns, QStringLiteral("x"));
+    focus(window->cmbBoyName);
+    EXPECT_EQ(window->boyPlace->ns->text(), QStringLiteral("x"));
+}
+
+TEST(BirthTime, ClicksMoveTheHourIntoTheirHalfOfTheDay)
+{
+    QWidget host;
+    BirthTime t(&host, true);
+    EXPECT_EQ(t.am->text(), QStringLiteral("&AM"));
+    struct Case {
+        const char *text;
+        int checked; // the option selected before the click
+        int click;
+        const char *after;
+    } cases[] = {
+        {"24.30", 1, 0, "12.30"}, {"00.30", 0, 1, "12.30"}, {"13.30", 1, 1, "13.30"},
+        {"01.30", 0, 0, "01.30"}, {"__.30", 0, 1, "__.30"},
+    };
+    for (const Case &c : cases) {
+        t.time->setText(QString::fromLatin1(c.text));
+        (c.checked ? t.pm : t.am)->setChecked(true);
+        (c.click ? t.pm : t.am)->click();
+        EXPECT_EQ(t.time->displayText(), QString::fromLatin1(c.after)) << c.text;
+        EXPECT_TRUE((c.click ? t.pm : t.am)->isChecked());
+    }
+}
 } // namespace
