@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/PdfCanvas.h"
+#include "report/HTML.h"
 #include "report/PageModel.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
@@ -327,13 +328,29 @@ bool clsPDFExporter::ExportHoroscope()
     m_status->raise();
     QApplication::processEvents();
 
+    // A print run that failed earlier leaves CancelOutput set; it must not
+    // leave this document empty.
+    Globals::CancelOutput = false;
+    SetPdfPageWriter([this](QWidget *page) {
+        if (page)
+            PrintForm(*page);
+    });
+    // Also when a page fails half-way: the writer and the progress window go.
+    struct RunEnd {
+        clsPDFExporter *exporter;
+        ~RunEnd()
+        {
+            SetPdfPageWriter(nullptr);
+            delete exporter->m_status;
+            exporter->m_status = nullptr;
+        }
+    } runEnd{this};
     if (mdiMother *w = mdiMother::Loaded()) {
         const int n = w->cmbTopic->count();
         for (int i = 0; i < n; ++i) {
             ++Globals::PageNo;
             w->SetTopicIndex(i);
-            if (QWidget *page = w->ActiveChild())
-                PrintForm(*page);
+            OutputTopicPage(w->ActiveChild(), OutputMode::PDF);
             ShowProgress(int(whole(100.0 / n * i)));
             if (i != n - 1)
                 NewTopic();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,17 +65,21 @@ frmEmail::frmEmail(QWidget *parent) : QDialog(parent)
     cmdSendMail->setObjectName(QStringLiteral("cmdSendMail"));
     cmdSendMail->setAutoDefault(false);
 
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
-    grid->addWidget(lblMailTo, 0, 1);
-    grid->addWidget(txtMailTo, 0, 2);
-    grid->addWidget(Label1, 1, 1);
-    grid->addWidget(txtSubject, 1, 2);
-    grid->addWidget(txtMailText, 2, 0, 1, 3);
-    grid->addWidget(lblStatus, 3, 0, 1, 2);
-    grid->addWidget(cmdSendMail, 3, 2, Qt::AlignRight);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(2, 1);
+    auto *fields = new QGridLayout;
+    fields->addWidget(lblMailTo, 0, 0);
+    fields->addWidget(txtMailTo, 0, 1);
+    fields->addWidget(Label1, 1, 0);
+    fields->addWidget(txtSubject, 1, 1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addLayout(fields, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lblStatus, 1);
+    bottom->addWidget(cmdSendMail, 0, Qt::AlignBottom);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(txtMailText, 1);
+    layout->addLayout(bottom);
     resize(520, 380);
 
     connect(cmdSendMail, &QPushButton::clicked, this, &frmEmail::cmdSendMail_Click);

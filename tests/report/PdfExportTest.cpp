@@ -16,6 +16,12 @@
 #include "startup/records/Globals.h"
 #include "support/TestSupport.h"
 #include "report/ModalWatcher.h"
+#include "report/ZipReader.h"
+#include "report/frmEmail.h"
+#include "platform/MailTransport.h"
+#include "platform/gui/RecordingCanvas.h"
+#include "startup/frmStatus.h"
+#include "muhurtha/clsMuhurtha.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,6 +264,102 @@ TEST_F(PdfExportTest, CancellingTheSaveBoxWritesNothingAndOpensNoMail)
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(PDFExporter().filename().isEmpty());
     EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+TEST_F(PdfExportTest, AMarriageReportIsProposedUnderTheMarriageName)
+{
+    CurrentMuhurtha().setMuhuCategory(QStringLiteral("Marriage"));
+    saveAs(QString());
+    w->mnuFileExportPDF->trigger();
+    EXPECT_EQ(proposed, QStringLiteral("MarriageMuhurat.PDF"));
+}
+
+// The progress window during the run, as the recorded pages see it. What
+// was drawn is kept when the document ends.
+struct SeenRun {
+    QList<RecordingCanvas::Op> ops;
+    QList<int> progressAtNewPage;
+    QString caption;
+};
+
+class StatusWatchingCanvas : public RecordingCanvas {
+public:
+    explicit StatusWatchingCanvas(SeenRun &seen) : RecordingCanvas(254.0, {2100, 2970}), m_seen(seen) {}
+    ~StatusWatchingCanvas() override { m_seen.ops = ops(); }
+    bool newPage() override
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *status = qobject_cast<frmStatus *>(top); status && status->isVisible()) {
+                m_seen.progressAtNewPage << status->Proggy->value();
+                m_seen.caption = status->windowTitle();
+            }
+        return RecordingCanvas::newPage();
+    }
+
+private:
+    SeenRun &m_seen;
+};
+
+TEST_F(PdfExportTest, ThePagesFollowOneAnotherUnderTheProgressWindow)
+{
+    SeenRun seen;
+    Globals::PDFExporter = std::make_shared<clsPDFExporter>(
+        [&seen](const QString &) { return std::make_unique<StatusWatchingCanvas>(seen); });
+    saveAs(out.filePath(QStringLiteral("recorded.pdf")));
+    Globals::CancelOutput = true; // left by a failed print run
+    w->mnuFileExportPDF->trigger();
+
+    ASSERT_FALSE(seen.ops.isEmpty());
+    // The cover, one new page, the analysis on one page: no page after the last topic.
+    EXPECT_EQ(seen.progressAtNewPage, QList<int>{0});
+    EXPECT_EQ(seen.caption, QStringLiteral("Exporting PDF..."));
+    int newPages = 0;
+    for (const auto &op : seen.ops)
+        newPages += op.kind == RecordingCanvas::Kind::NewPage;
+    EXPECT_EQ(newPages, 1);
+    EXPECT_NE(seen.ops.last().kind, RecordingCanvas::Kind::NewPage);
+    EXPECT_EQ(Globals::PageNo, 2);
+    const auto texts = std::count_if(seen.ops.begin(), seen.ops.end(),
+                                     [](const auto &op) { return op.kind == RecordingCanvas::Kind::Text; });
+    EXPECT_GT(texts, 40); // the cover's labels and the analysis lines
+}
+
+TEST_F(PdfExportTest, SendPdfByEmailMailsTheExportedFileZipped)
+{
+    struct Recording : Mail::Transport {
+        bool send(const Mail::Message &m, QString *) override
+        {
+            to = m.to;
+            archive = readZip(m.attachment);
+            return true;
+        }
+        QString to;
+        QList<QPair<QString, QByteArray>> archive;
+    };
+    auto transport = std::make_shared<Recording>();
+    Mail::setTransport(transport);
+    const QString file = out.filePath(QStringLiteral("to mail.pdf"));
+    saveAs(file);
+    QStringList dialogs;
+    ModalWatcher watcher([&](QDialog &d) {
+        dialogs << d.metaObject()->className();
+        if (auto *mail = qobject_cast<frmEmail *>(&d)) {
+            mail->txtMailTo->setText(QStringLiteral("ravi@example.org"));
+            mail->cmdSendMail->click();
+        }
+    });
+    w->mnuFileMailPDF->trigger();
+    Mail::setTransport(nullptr);
+
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("frmEmail")});
+    EXPECT_EQ(Globals::MailKind, 2);
+    EXPECT_EQ(transport->to, QStringLiteral("ravi@example.org"));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    ASSERT_EQ(transport->archive.size(), 1);
+    EXPECT_EQ(transport->archive[0].first, QStringLiteral("to mail.pdf"));
+    EXPECT_EQ(transport->archive[0].second, pdf.readAll());
+    EXPECT_TRUE(recorder->messages.empty());
 }
 
 } // namespace

@@ -1,0 +1,299 @@
+// The PDF exporter's mapping of a page onto the PDF page, on a recording
+// canvas: labels, lines and shapes from twips to tenths of a millimetre,
+// and the analysis text flowed into lines and pages under the page frame.
+#include "platform/gui/RecordingCanvas.h"
+#include "report/PageModel.h"
+#include "report/clsPDFExporter.h"
+#include "report/frmMuhuTxt.h"
+#include "startup/records/Globals.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = RecordingCanvas::Kind;
+
+class PdfExporterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        exporter.setFilename(QStringLiteral("any.pdf"));
+        ASSERT_TRUE(exporter.StartExport());
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(Globals::PageNo, 0);
+    }
+    void TearDown() override { Globals::PageNo = 0; }
+
+    static PageElement label(const QString &name, QRectF box, const QString &text)
+    {
+        PageElement e;
+        e.kind = PageElement::Kind::Label;
+        e.name = name;
+        e.box = box;
+        e.text = text;
+        e.font = QFont(QStringLiteral("Arial"));
+        e.font.setPointSizeF(10);
+        return e;
+    }
+
+    RecordingCanvas *canvas = nullptr;
+    clsPDFExporter exporter{[this](const QString &) {
+        auto c = std::make_unique<RecordingCanvas>(254.0, QSizeF(2100, 2970));
+        canvas = c.get();
+        return c;
+    }};
+};
+
+TEST(PdfExporterStartTest, NoDocumentNoExport)
+{
+    clsPDFExporter exporter([](const QString &) { return std::unique_ptr<PageCanvas>(); });
+    exporter.setFilename(QStringLiteral("x.pdf"));
+    EXPECT_FALSE(exporter.StartExport());
+    EXPECT_FALSE(exporter.FinishFile());
+}
+
+TEST_F(PdfExporterTest, LabelsAreWrittenInTheirBoxesWithTheirFonts)
+{
+    PageModel page({12240, 15840});
+    PageElement sans = label("sans", {567, 1134, 2835, 375}, "Old font");
+    sans.font = QFont(QStringLiteral("MS Sans Serif"));
+    sans.font.setPointSizeF(9.75);
+    sans.font.setBold(true);
+    sans.colour = 0x0000FF; // red in the low byte
+    page.add(sans);
+    PageElement right = label("right", {0, 0, 567, 567}, "R");
+    right.alignment = PageElement::AlignRight;
+    page.add(right);
+    PageElement odd = label("odd", {0, 0, 567, 567}, "never");
+    odd.alignment = 3;
+    page.add(odd);
+    PageElement hidden = label("hidden", {0, 0, 567, 567}, "hidden");
+    hidden.visible = false;
+    page.add(hidden);
+    PageElement frame;
+    frame.kind = PageElement::Kind::Frame;
+    frame.name = "frame";
+    frame.box = {1134, 567, 5000, 5000};
+    page.add(frame);
+    PageElement inFrame = label("inFrame", {567, 567, 567, 567}, "in the frame");
+    inFrame.container = "frame";
+    page.add(inFrame);
+
+    exporter.PrintForm(page, nullptr);
+    const auto texts = canvas->ops(Kind::Text);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Old font"));
+    EXPECT_EQ(texts[0].box, QRectF(QPointF(100, 200), QPointF(600, 266)));
+    EXPECT_EQ(texts[0].font.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(texts[0].font.pointSize(), 10);
+    EXPECT_TRUE(texts[0].font.bold());
+    EXPECT_EQ(texts[0].textColor, QColor(255, 0, 0));
+    EXPECT_TRUE(texts[0].flags & Qt::AlignLeft);
+    EXPECT_EQ(texts[1].text, QStringLiteral("R"));
+    EXPECT_TRUE(texts[1].flags & Qt::AlignRight);
+    EXPECT_EQ(texts[2].text, QStringLiteral("in the frame"));
+    EXPECT_EQ(texts[2].box, QRectF(QPointF(300, 200), QPointF(400, 300)));
+}
+
+TEST_F(PdfExporterTest, LinesAndShapesAreDrawnInTenthsOfAMillimetre)
+{
+    PageModel page({12240, 15840});
+    PageElement line;
+    line.kind = PageElement::Kind::Line;
+    line.name = "hiddenLine";
+    line.line = {567, 1134, 5670, 1134};
+    line.visible = false; // drawn all the same
+    line.colour = 0xFF0000;
+    page.add(line);
+    PageElement rect;
+    rect.kind = PageElement::Kind::Rectangle;
+    rect.name = "rect";
+    rect.box = {567, 567, 1134, 1701};
+    page.add(rect);
+    PageElement circle;
+    circle.kind = PageElement::Kind::Circle;
+    circle.name = "circle";
+    circle.box = {4440, 360, 2535, 1215};
+    page.add(circle);
+
+    exporter.PrintForm(page, nullptr);
+    const auto lines = canvas->ops(Kind::Line);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].from, QPointF(100, 200));
+    EXPECT_EQ(lines[0].to, QPointF(1000, 200));
+    EXPECT_EQ(lines[0].penColor, QColor(0, 0, 255));
+    const auto rects = canvas->ops(Kind::Rect);
+    ASSERT_EQ(rects.size(), 1);
+    EXPECT_EQ(rects[0].box, QRectF(QPointF(100, 100), QPointF(300, 400)));
+    const auto ellipses = canvas->ops(Kind::Ellipse);
+    ASSERT_EQ(ellipses.size(), 1);
+    // Left 4440 / 5.67 + 2535 / 5.67 / 4 = 894.8, top 63.5, side 214.3.
+    EXPECT_EQ(ellipses[0].box, QRectF(QPointF(895, 63), QPointF(1109, 277)));
+}
+
+class TextPageTest : public PdfExporterTest {
+protected:
+    // The analysis page with the text; the cover page came first.
+    void exportText(const QString &text)
+    {
+        page.rtfText->setPlainText(text);
+        Globals::PageNo = 2;
+        exporter.PrintForm(page);
+    }
+    // The text lines written (not the frame's logo and number).
+    QList<RecordingCanvas::Op> lines() const
+    {
+        QList<RecordingCanvas::Op> out;
+        for (const auto &op : canvas->ops(Kind::Text))
+            if (op.box.left() == clsPDFExporter::TextLeft)
+                out << op;
+        return out;
+    }
+    frmMuhuTxt page;
+};
+
+TEST_F(TextPageTest, ALongTextGoesOnOverNewPagesEachWithItsFrameAndNumber)
+{
+    QString text;
+    for (int i = 1; i <= 120; ++i)
+        text += QStringLiteral("Paragraph %1 says a good deal about the moment and why it suits the work.\n").arg(i);
+    exportText(text);
+
+    int pages = 1;
+    QStringList numbers;
+    for (const auto &op : canvas->ops())
+        if (op.kind == Kind::NewPage)
+            ++pages;
+        else if (op.kind == Kind::TextAt && op.from == QPointF(1852, 226))
+            numbers << op.text;
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(Globals::PageNo, 2 + pages - 1);
+    QStringList expected;
+    for (int p = 2; p < 2 + pages; ++p)
+        expected << QString::number(p);
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(canvas->ops(Kind::Ellipse).size(), pages);
+    EXPECT_EQ(canvas->ops(Kind::Line).size(), 2 * pages);
+
+    // Every line fits, starts at the top of its page and stays above the foot.
+    QString written;
+    double lastY = 0;
+    for (const auto &op : canvas->ops()) {
+        if (op.kind == Kind::NewPage)
+            lastY = 0;
+        if (op.kind != Kind::Text || op.box.left() != clsPDFExporter::TextLeft)
+            continue;
+        canvas->setFont(op.font);
+        EXPECT_LT(canvas->textWidth(op.text), clsPDFExporter::LineFill);
+        EXPECT_GE(op.box.top(), clsPDFExporter::TextTop);
+        EXPECT_LE(op.box.top(), clsPDFExporter::TextBottom + 100);
+        EXPECT_GT(op.box.top(), lastY);
+        lastY = op.box.top();
+        written += op.text + QLatin1Char(' ');
+    }
+    EXPECT_EQ(written.simplified(), text.simplified());
+}
+
+TEST_F(TextPageTest, AShortLineIsOneLineAndAnEmptyLineTakesALine)
+{
+    exportText(QStringLiteral("First line\n\nThird line\n"));
+    const auto written = lines();
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written[0].text, QStringLiteral("First line"));
+    EXPECT_TRUE(written[1].text.trimmed().isEmpty());
+    EXPECT_EQ(written[2].text, QStringLiteral("Third line"));
+    EXPECT_GT(written[1].box.top(), written[0].box.top());
+    EXPECT_GT(written[2].box.top(), written[1].box.top());
+    EXPECT_EQ(written[0].box.top(), clsPDFExporter::TextTop);
+    EXPECT_EQ(canvas->ops(Kind::NewPage).size(), 0);
+}
+
+TEST_F(TextPageTest, AWordWiderThanALineIsWrittenOnALineOfItsOwn)
+{
+    const QString huge(400, QLatin1Char('W'));
+    exportText(QStringLiteral("before ") + huge + QStringLiteral(" after\n"));
+    const auto written = lines();
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written[0].text, QStringLiteral("before"));
+    EXPECT_EQ(written[1].text, huge);
+    EXPECT_EQ(written[2].text, QStringLiteral("after"));
+}
+
+TEST_F(TextPageTest, EachLineKeepsItsOwnFormat)
+{
+    page.rtfText->clear();
+    QTextCharFormat heading;
+    heading.setFontFamilies({QStringLiteral("MS Sans Serif")});
+    heading.setFontPointSize(14.4);
+    heading.setFontWeight(QFont::Bold);
+    heading.setForeground(QColor(0, 0, 128));
+    page.rtfText->setCurrentCharFormat(heading);
+    page.rtfText->insertPlainText(QStringLiteral("Heading"));
+    QTextCharFormat body;
+    body.setFontFamilies({QStringLiteral("Arial")});
+    body.setFontPointSize(10);
+    body.setFontWeight(QFont::Normal);
+    body.setForeground(QColor(Qt::black));
+    page.rtfText->setCurrentCharFormat(body);
+    page.rtfText->insertPlainText(QStringLiteral("\nBody text\n"));
+    Globals::PageNo = 1;
+    exporter.PrintForm(page);
+
+    const auto written = lines();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0].font.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(written[0].font.pointSize(), 14);
+    EXPECT_TRUE(written[0].font.bold());
+    EXPECT_EQ(written[0].textColor, QColor(0, 0, 128));
+    EXPECT_EQ(written[1].font.pointSize(), 10);
+    EXPECT_FALSE(written[1].font.bold());
+    EXPECT_EQ(written[1].textColor, QColor(Qt::black));
+}
+
+TEST(PdfTextPagesTest, ALongAnalysisFillsAsManyRealPagesAsItNeeds)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("long text.pdf"));
+    frmMuhuTxt page;
+    QString text;
+    for (int i = 1; i <= 150; ++i)
+        text += QStringLiteral("Paragraph%1 tells how the moment stands for the work at hand.\n").arg(i);
+    page.rtfText->setPlainText(text);
+    clsPDFExporter exporter;
+    exporter.setFilename(file);
+    ASSERT_TRUE(exporter.StartExport());
+    Globals::PageNo = 1;
+    exporter.PrintForm(page);
+    const int last = Globals::PageNo;
+    Globals::PageNo = 0;
+    ASSERT_TRUE(exporter.FinishFile());
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    ASSERT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(last)))) << infoText.toStdString();
+    ASSERT_GT(last, 2);
+    QProcess toText;
+    toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(toText.waitForFinished());
+    const QStringList pages = QString::fromUtf8(toText.readAllStandardOutput()).split(QLatin1Char('\f'));
+    int next = 1;
+    for (int p = 0; p < last; ++p) {
+        // The logo and the page number at the top, then the paragraphs in order.
+        const QStringList head = pages[p].trimmed().section(QLatin1Char('\n'), 0, 0).split(
+            QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_EQ(head, QStringList({QStringLiteral("\u00B2"), QString::number(p + 1)}));
+        const QRegularExpression para(QStringLiteral("Paragraph(\\d+)"));
+        for (auto m = para.globalMatch(pages[p]); m.hasNext();)
+            EXPECT_EQ(m.next().captured(1).toInt(), next++);
+    }
+    EXPECT_EQ(next, 151);
+}
+
+} // namespace
