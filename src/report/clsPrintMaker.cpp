@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/PageCanvas.h"
+#include "platform/gui/Twips.h"
 #include "report/PageModel.h"
 #include "report/frmMuhuCover.h"
 #include "report/mdiMother.h"
@@ -49,6 +50,24 @@ void ShowPrintError()
 {
     frmMessage message(mdiMother::Loaded());
     message.ShowMessage(12, 126, mdiMother::Loaded(), false);
+}
+
+void PrintClientArea(QWidget &window, PageCanvas &printer)
+{
+    // Drawn four times finer than the screen, for paper.
+    constexpr double Fineness = 4;
+    QImage image(window.size() * Fineness, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return;
+    image.setDevicePixelRatio(Fineness);
+    image.fill(Qt::white);
+    window.render(&image);
+    const double units = printer.unitsPerInch() / 1440.0;
+    QSizeF size = QSizeF(Twips::fromPixels(window.width()), Twips::fromPixels(window.height())) * units;
+    const QSizeF sheet = printer.pageSize();
+    if (size.width() > sheet.width() || size.height() > sheet.height())
+        size.scale(sheet, Qt::KeepAspectRatio);
+    printer.drawPicture(QRectF(QPointF(0, 0), size), image);
 }
 
 bool clsPrintMaker::PrintForm(QWidget *page, PageCanvas &printer)

@@ -40,5 +40,9 @@ private:
 // The one page printer, created on first use.
 clsPrintMaker &PrintMaker();
 
+// Prints a window's client area as the screen shows it, from the sheet's
+// corner at its own size, or smaller to fit the sheet.
+void PrintClientArea(QWidget &window, PageCanvas &printer);
+
 // Shows the printing error (message 12 under title 126) over the main window.
 void ShowPrintError();

@@ -4,23 +4,66 @@
 #include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Messages.h"
+#include "report/PrintJob.h"
+#include "report/PrinterSetup.h"
+#include "report/RTFPrint.h"
 #include "report/SaveFileDialog.h"
 #include "report/clsPDFExporter.h"
+#include "report/clsPrintMaker.h"
 #include "report/frmEmail.h"
+#include "report/frmMuhuTxt.h"
+#include "report/frmPrint.h"
 #include "startup/RunState.h"
 #include "startup/frmMessage.h"
 #include "startup/records/Globals.h"
+#include "startup/records/StringTable.h"
 #include "startup/records/clsPerson.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 
 #include <exception>
 
-void mdiMother::mnuPrintSetup_Click() {}
+// Cancel leaves the printer as it was.
+void mdiMother::mnuPrintSetup_Click() { ShowPrinterSetup(this); }
 
-void mdiMother::PrintIt() {}
+void mdiMother::PrintIt()
+{
+    frmPrint *dialog = frmPrint::Loaded();
+    if (!dialog)
+        dialog = new frmPrint(this);
+    dialog->setMode(1);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
 
-void mdiMother::PrintCurrentTopic() {}
+// The cover page as the screen shows it, on one sheet; the analysis text
+// over as many sheets as it needs.
+void mdiMother::PrintCurrentTopic()
+{
+    Globals::PageNo = 0;
+    const int index = cmbTopic->currentIndex();
+    if (Globals::AppMode != 3 || (index != 0 && index != 1))
+        return;
+    QWidget *page = ActiveChild();
+    if (!page)
+        return;
+    RunState::Scope run;
+    std::unique_ptr<PrintJob> job = OpenPrintJob();
+    try {
+        if (index == 0)
+            PrintClientArea(*page, *job);
+        else if (auto *text = qobject_cast<frmMuhuTxt *>(page))
+            PrintRTF(text->rtfText, *job);
+        if (!job->EndDoc())
+            throw PrintError("The printer did not take the document.");
+    } catch (const std::exception &) {
+        job->KillDoc();
+        Messages::show(LoadResString(12), QStringLiteral("Printer Error"), Messages::Buttons::Ok,
+                       Messages::Icon::Warning);
+    }
+}
 
 // No command of the program mails an HTML report; the dialog acts only on
 // the PDF kind.

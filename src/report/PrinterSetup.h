@@ -1,0 +1,13 @@
+#pragma once
+// The printer-setup box over the program's printer. Tests hand in their own
+// box, so that none opens.
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// Shows the box; true when the user accepted it (the printer then holds the
+// new settings; on Cancel it keeps the old ones).
+using PrinterSetupBox = std::function<bool(QPrinter &printer, QWidget *owner)>;
+void SetPrinterSetupBox(PrinterSetupBox box);
+bool ShowPrinterSetup(QWidget *owner);

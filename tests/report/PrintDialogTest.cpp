@@ -1,0 +1,526 @@
+// The print dialog: page sets kept in PrintMods and their INI files, and
+// the print run over the ticked pages with running page numbers; and the
+// main window's printing commands.
+#include "calc/clsGochara.h"
+#include "calc/clsPlanets.h"
+#include "platform/Messages.h"
+#include "platform/gui/RecordingCanvas.h"
+#include "report/PrintJob.h"
+#include "report/PrinterSetup.h"
+#include "report/frmMuhuCover.h"
+#include "report/frmMuhuTxt.h"
+#include "report/frmPrint.h"
+#include "report/mdiMother.h"
+#include "report/PrintTestSupport.h"
+#include "startup/RunState.h"
+#include "startup/records/Globals.h"
+#include "startup/records/clsIni.h"
+#include "startup/records/clsPerson.h"
+#include "support/TestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using Kind = RecordingCanvas::Kind;
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QString readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+}
+
+// A recorded printer that notes whether the main window took input while
+// it was drawn on.
+class WatchedCanvas : public RecordingCanvas {
+public:
+    double drawText(const QRectF &box, int flags, const QString &text) override
+    {
+        note();
+        return RecordingCanvas::drawText(box, flags, text);
+    }
+    void drawTextAt(const QPointF &topLeft, const QString &text) override
+    {
+        note();
+        RecordingCanvas::drawTextAt(topLeft, text);
+    }
+    bool toolbarEnabledWhileDrawing = false;
+    bool runActiveWhileDrawing = true;
+
+private:
+    void note()
+    {
+        if (mdiMother *w = mdiMother::Loaded())
+            toolbarEnabledWhileDrawing = toolbarEnabledWhileDrawing || w->tbMain->isEnabled();
+        runActiveWhileDrawing = runActiveWhileDrawing && RunState::Active();
+    }
+};
+
+class PrintDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::AppMode = 3;
+        Globals::RecosDB = TestSupport::makeDatabase(
+            dbDir, QStringLiteral("RECOS.Dat"),
+            QStringLiteral("CREATE TABLE PrintMods (Name TEXT COLLATE NOCASE, HoroMode TEXT COLLATE NOCASE, file TEXT)"));
+        Globals::IniFile = std::make_shared<clsIni>();
+        Globals::CancelOutput = false;
+        SetPrintJobOpener([this] { ++jobs; return std::make_unique<CanvasPrintJob>(canvas); });
+        SetPrinterSetupBox([this](QPrinter &, QWidget *) { ++setupBoxes; return false; });
+    }
+
+    void TearDown() override
+    {
+        SetPrintJobOpener(nullptr);
+        SetPrinterSetupBox(nullptr);
+        mdiMother::SetPageLoader(nullptr);
+        if (frmPrint *d = frmPrint::Loaded())
+            delete d;
+        delete mdiMother::Loaded();
+        flushDeletes();
+        SetEntryWindow(nullptr);
+        Globals::ReleaseSessionObjects();
+        Globals::RecosDB.reset();
+        Globals::CancelOutput = false;
+        Globals::PageNo = 0;
+    }
+
+    // The main window after a search whose analysis text has `lines` lines.
+    mdiMother &search(int lines = 3)
+    {
+        mdiMother::SetPageLoader([this, lines](QWidget &page) {
+            ++loads[page.metaObject()->className()];
+            if (auto *text = qobject_cast<frmMuhuTxt *>(&page)) {
+                QTextCursor cursor(text->rtfText->document());
+                for (int i = 1; i <= lines; ++i)
+                    cursor.insertText(QStringLiteral("Analysis line %1\n").arg(i));
+            }
+        });
+        Globals::PersonPlanets = std::make_shared<clsPlanets>();
+        Globals::PersonPlanets->clsPerson().setName(QStringLiteral("Ravi"));
+        Globals::SharedGochara = std::make_shared<clsGochara>();
+        SetEntryWindow(&entry);
+        ShowResultsAfterSearch();
+        return *mdiMother::Loaded();
+    }
+
+    // A new dialog as the main window opens it, brought up and activated.
+    frmPrint *openDialog()
+    {
+        auto *d = new frmPrint;
+        d->setMode(1);
+        d->show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(d, &activate);
+        return d;
+    }
+
+    void tick(frmPrint &d, bool cover, bool text)
+    {
+        d.PageNode(QStringLiteral("FrontPage"))->setCheckState(0, cover ? Qt::Checked : Qt::Unchecked);
+        d.PageNode(QStringLiteral("MuhuText"))->setCheckState(0, text ? Qt::Checked : Qt::Unchecked);
+    }
+
+    void saveAs(frmPrint &d, const QString &name)
+    {
+        d.cmbPageSel->setCurrentText(name);
+        d.cmdSelSave->click();
+    }
+
+    QList<QStringList> rows()
+    {
+        QList<QStringList> out;
+        RecordSet r = RecordSet::select(Globals::RecosDB, QStringLiteral("PrintMods"), {}, {}, QStringLiteral("rowid"));
+        for (r.moveFirst(); !r.eof(); r.moveNext())
+            out.append({r.field("Name").toString(), r.field("HoroMode").toString(), r.field("file").toString()});
+        return out;
+    }
+
+    QStringList listed(const frmPrint &d)
+    {
+        QStringList out;
+        for (int i = 0; i < d.cmbPageSel->count(); ++i)
+            out << d.cmbPageSel->itemText(i);
+        return out;
+    }
+
+    // The page numbers printed: the cover's number label and each text header's.
+    QStringList printedNumbers()
+    {
+        QStringList out;
+        for (const RecordingCanvas::Op &op : canvas.ops()) {
+            const bool coverNumber = op.kind == Kind::Text && op.box.topLeft() == QPointF(10560, 1040);
+            const bool headerNumber = op.kind == Kind::TextAt && op.from == QPointF(10500, 1280);
+            if (coverNumber || headerNumber)
+                out << op.text;
+        }
+        return out;
+    }
+
+    TestSupport::UserDir userDir;
+    QTemporaryDir dbDir;
+    WatchedCanvas canvas;
+    int jobs = 0;
+    int setupBoxes = 0;
+    QWidget entry;
+    std::map<std::string, int> loads;
+    std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink{recorder};
+};
+
+} // namespace
+
+// ------------------------------------------------------------ page sets
+
+TEST_F(PrintDialogTest, WithNoSavedSetsNothingIsSelectedAndBothPagesStartUnticked)
+{
+    frmPrint *d = openDialog();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Select Topics To Print"));
+    EXPECT_EQ(d->frmSelPages->title(), QStringLiteral("Select Page Set To Print"));
+    EXPECT_EQ(d->cmdPrint->text(), QStringLiteral("&Print"));
+    EXPECT_TRUE(d->cmdPrintSet->isVisible());
+    ASSERT_EQ(d->tvwPrint->topLevelItemCount(), 2);
+    EXPECT_EQ(d->tvwPrint->topLevelItem(0)->text(0), QStringLiteral("Muhurtha Cover Page"));
+    EXPECT_EQ(d->tvwPrint->topLevelItem(1)->text(0), QStringLiteral("Muhurtha Analysis"));
+    EXPECT_EQ(d->cmbPageSel->count(), 0);
+    EXPECT_FALSE(d->IsTicked(QStringLiteral("FrontPage")));
+    EXPECT_FALSE(d->IsTicked(QStringLiteral("MuhuText")));
+    // A page ticked alone leaves the other as it is.
+    d->PageNode(QStringLiteral("FrontPage"))->setCheckState(0, Qt::Checked);
+    EXPECT_FALSE(d->IsTicked(QStringLiteral("MuhuText")));
+}
+
+TEST_F(PrintDialogTest, SavingASetWritesItsRowAndFileAndSavingAgainRewritesThem)
+{
+    frmPrint *d = openDialog();
+    tick(*d, true, true);
+    saveAs(*d, QStringLiteral("Both"));
+    EXPECT_EQ(rows(), (QList<QStringList>{{"Both", "3", "3Both.ini"}}));
+    const QString file = clsIni::pathOf(QStringLiteral("3Both.ini"));
+    EXPECT_EQ(readFile(file).trimmed(), QStringLiteral("[Both]\nFrontPage=True\nMuhuText=True"));
+    EXPECT_EQ(listed(*d), QStringList{"Both"});
+    EXPECT_EQ(d->cmbPageSel->currentText(), QStringLiteral("Both"));
+
+    tick(*d, true, false);
+    saveAs(*d, QStringLiteral("Both"));
+    EXPECT_EQ(rows(), (QList<QStringList>{{"Both", "3", "3Both.ini"}}));
+    EXPECT_EQ(readFile(file).trimmed(), QStringLiteral("[Both]\nFrontPage=True\nMuhuText=False"));
+}
+
+// Names are stored and found as typed; the file name keeps inside the INI
+// folder whatever the name holds.
+TEST_F(PrintDialogTest, AnyNameIsStoredAsTypedAndGetsAFileOfItsOwnInTheIniFolder)
+{
+    const struct {
+        const char *name;
+        const char *file;
+    } cases[] = {
+        {"Raj's set", "3Raj's set.ini"},
+        {"../../escape", "3%2E%2E%2F%2E%2E%2Fescape.ini"},
+        {"a\\b:c", "3a%5Cb%3Ac.ini"},
+        {"50% off", "350%25 off.ini"},
+        {"Cover only", "3Cover only.ini"},
+    };
+    frmPrint *d = openDialog();
+    bool cover = true;
+    for (const auto &c : cases) {
+        tick(*d, cover, !cover);
+        saveAs(*d, QString::fromUtf8(c.name));
+        EXPECT_TRUE(QFile::exists(QDir(clsIni::folder()).filePath(QString::fromUtf8(c.file)))) << c.name;
+        cover = !cover;
+    }
+    ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    QList<QStringList> expected;
+    QStringList names;
+    for (const auto &c : cases) {
+        expected.append({QString::fromUtf8(c.name), "3", QString::fromUtf8(c.file)});
+        names << QString::fromUtf8(c.name);
+    }
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(QDir(clsIni::folder()).entryList(QDir::Files).size(), int(std::size(cases)));
+    EXPECT_FALSE(QFile::exists(QDir(clsIni::folder()).filePath(QStringLiteral("../../escape.ini"))));
+
+    // Listed and reloaded by a new dialog: each set brings back its ticks.
+    d->close();
+    flushDeletes();
+    d = openDialog();
+    EXPECT_EQ(listed(*d), names);
+    EXPECT_EQ(d->cmbPageSel->currentText(), names.first());
+    cover = true;
+    for (int i = 0; i < names.size(); ++i) {
+        d->cmbPageSel->setCurrentIndex(i);
+        emit d->cmbPageSel->activated(i);
+        EXPECT_EQ(d->IsTicked(QStringLiteral("FrontPage")), cover) << names[i].toStdString();
+        EXPECT_EQ(d->IsTicked(QStringLiteral("MuhuText")), !cover) << names[i].toStdString();
+        cover = !cover;
+    }
+}
+
+TEST_F(PrintDialogTest, SetsAreListedForTheirOwnModeOnly)
+{
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO PrintMods VALUES ('Chart set', '1', '1Chart set.ini')"));
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO PrintMods VALUES ('Mine', '3', '3Mine.ini')"));
+    frmPrint *d = openDialog();
+    EXPECT_EQ(listed(*d), QStringList{"Mine"});
+}
+
+TEST_F(PrintDialogTest, ASetWhoseFileWasRemovedOrUnreadableLoadsTicked)
+{
+    const struct {
+        const char *content; // null: no file
+        bool cover, text;
+    } cases[] = {
+        {nullptr, true, true},
+        {"[Mine]\nFrontPage=0\nMuhuText=2\n", false, true},
+        {"[Mine]\nFrontPage=false\nMuhuText=perhaps\n", false, true},
+        {"[Other]\nFrontPage=False\n", true, true},
+    };
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO PrintMods VALUES ('Mine', '3', '3Mine.ini')"));
+    const QString path = clsIni::pathOf(QStringLiteral("3Mine.ini"));
+    for (const auto &c : cases) {
+        QDir().mkpath(clsIni::folder());
+        QFile::remove(path);
+        if (c.content) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        frmPrint *d = openDialog();
+        EXPECT_EQ(d->IsTicked(QStringLiteral("FrontPage")), c.cover) << (c.content ? c.content : "no file");
+        EXPECT_EQ(d->IsTicked(QStringLiteral("MuhuText")), c.text) << (c.content ? c.content : "no file");
+        delete d;
+    }
+}
+
+TEST_F(PrintDialogTest, DeletingASetRemovesItsRowAndOnlyItsFileAndLoadsTheFirstLeft)
+{
+    frmPrint *d = openDialog();
+    tick(*d, false, true);
+    saveAs(*d, QStringLiteral("Text"));
+    tick(*d, true, true);
+    saveAs(*d, QStringLiteral("Both"));
+    tick(*d, true, false);
+    saveAs(*d, QStringLiteral("Both's"));
+    d->cmbPageSel->setCurrentText(QStringLiteral("Both"));
+    d->cmdSelDel->click();
+    EXPECT_EQ(listed(*d), (QStringList{"Text", "Both's"}));
+    EXPECT_FALSE(QFile::exists(clsIni::pathOf(QStringLiteral("3Both.ini"))));
+    EXPECT_TRUE(QFile::exists(clsIni::pathOf(QStringLiteral("3Both's.ini"))));
+    EXPECT_TRUE(QFile::exists(clsIni::pathOf(QStringLiteral("3Text.ini"))));
+    EXPECT_EQ(d->cmbPageSel->currentText(), QStringLiteral("Text"));
+    EXPECT_FALSE(d->IsTicked(QStringLiteral("FrontPage")));
+    EXPECT_TRUE(d->IsTicked(QStringLiteral("MuhuText")));
+
+    // A row whose file names a place outside the folder loses only its row.
+    const QString outside = QDir(userDir.path()).filePath(QStringLiteral("keep.ini"));
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO PrintMods VALUES ('Odd', '3', ?)"),
+                           {QStringLiteral("../../keep.ini")});
+    d->cmbPageSel->setCurrentText(QStringLiteral("Odd"));
+    d->cmdSelDel->click();
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_EQ(listed(*d), (QStringList{"Text", "Both's"}));
+}
+
+TEST_F(PrintDialogTest, AtTheLongestNameKeysThatTypeAreRefused)
+{
+    frmPrint *d = openDialog();
+    QLineEdit *edit = d->cmbPageSel->lineEdit();
+    const QString longest(frmPrint::MaxNameLength, QLatin1Char('n'));
+    const struct {
+        int length;
+        Qt::Key key;
+        int after;
+    } cases[] = {
+        {100, Qt::Key_X, 100}, {100, Qt::Key_Backspace, 100}, {99, Qt::Key_X, 100}, {99, Qt::Key_Backspace, 98},
+    };
+    for (const auto &c : cases) {
+        edit->setText(longest.left(c.length));
+        edit->end(false);
+        QTest::keyClick(edit, c.key);
+        EXPECT_EQ(edit->text().size(), c.after) << c.length << " " << c.key;
+    }
+    // Keys that type nothing still work.
+    edit->setText(longest);
+    edit->home(false);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text().size(), 99);
+}
+
+// ------------------------------------------------------------ print runs
+
+TEST_F(PrintDialogTest, PrintingBothPagesNumbersThemInSequenceAndClosesTheDialog)
+{
+    mdiMother &w = search(150);
+    w.SetTopicIndex(1);
+    frmPrint *d = openDialog();
+    tick(*d, true, true);
+    const QPointer<frmPrint> dialog = d;
+    d->cmdPrint->click();
+    flushDeletes();
+
+    EXPECT_EQ(jobs, 1);
+    const QStringList numbers = printedNumbers();
+    ASSERT_GE(numbers.size(), 3);
+    for (int i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], QString::number(i + 1));
+    EXPECT_EQ(canvas.ops(Kind::NewPage).size(), numbers.size() - 1);
+    EXPECT_FALSE(canvas.toolbarEnabledWhileDrawing);
+    EXPECT_TRUE(canvas.runActiveWhileDrawing);
+    EXPECT_TRUE(w.tbMain->isEnabled());
+    EXPECT_FALSE(RunState::Active());
+    EXPECT_TRUE(dialog.isNull());
+    // The result pages were unloaded and the cover page shown anew.
+    EXPECT_EQ(loads["frmMuhuCover"], 2);
+    EXPECT_EQ(w.cmbTopic->currentIndex(), 0);
+    EXPECT_NE(qobject_cast<frmMuhuCover *>(w.ActiveChild()), nullptr);
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PrintDialogTest, WhatIsTickedIsWhatIsPrinted)
+{
+    const struct {
+        bool cover, text;
+        QStringList numbers;
+    } cases[] = {
+        {false, true, {"1"}},
+        {true, false, {"1"}},
+        {false, false, {}},
+    };
+    for (const auto &c : cases) {
+        search(3);
+        canvas.clear();
+        frmPrint *d = openDialog();
+        tick(*d, c.cover, c.text);
+        const QPointer<frmPrint> dialog = d;
+        d->cmdPrint->click();
+        flushDeletes();
+        EXPECT_EQ(printedNumbers(), c.numbers) << c.cover << c.text;
+        EXPECT_EQ(!canvas.ops(Kind::Text).isEmpty(), c.cover);
+        EXPECT_EQ(!canvas.ops(Kind::TextAt).isEmpty(), c.text);
+        EXPECT_TRUE(canvas.ops(Kind::NewPage).isEmpty());
+        EXPECT_TRUE(dialog.isNull());
+    }
+}
+
+TEST_F(PrintDialogTest, APrinterFailureOnTheCoverShowsMessageTwelveOnceAndPrintsNothingMore)
+{
+    QTemporaryDir dir;
+    auto printer = PrintTest::pdfPrinter(QStringLiteral("/nonexistent-folder/velantor/out.pdf"));
+    SetPrintJobOpener([&] { ++jobs; return std::make_unique<PrinterPrintJob>(*printer); });
+    search(3);
+    frmPrint *d = openDialog();
+    tick(*d, true, true);
+    const QPointer<frmPrint> dialog = d;
+    PrintTest::MessageAnswers answers;
+    d->cmdPrint->click();
+    flushDeletes();
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].title, QStringLiteral("Erro Printing!"));
+    EXPECT_TRUE(answers.shown[0].text.startsWith(QStringLiteral("Printer Performed an Invalid Operation.")));
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(Globals::CancelOutput);
+}
+
+TEST_F(PrintDialogTest, APrinterFailureOnTheTextEndsTheRunAndKeepsTheDialog)
+{
+    auto printer = PrintTest::pdfPrinter(QStringLiteral("/nonexistent-folder/velantor/out.pdf"));
+    SetPrintJobOpener([&] { return std::make_unique<PrinterPrintJob>(*printer); });
+    mdiMother &w = search(3);
+    frmPrint *d = openDialog();
+    tick(*d, false, true);
+    const QPointer<frmPrint> dialog = d;
+    PrintTest::MessageAnswers answers;
+    d->cmdPrint->click();
+    flushDeletes();
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].title, QStringLiteral("Erro Printing!"));
+    EXPECT_FALSE(dialog.isNull());
+    EXPECT_TRUE(w.tbMain->isEnabled());
+    EXPECT_FALSE(RunState::Active());
+    // The next try starts afresh.
+    SetPrintJobOpener([this] { return std::make_unique<CanvasPrintJob>(canvas); });
+    d->cmdPrint->click();
+    flushDeletes();
+    EXPECT_EQ(printedNumbers(), QStringList{"1"});
+    EXPECT_TRUE(dialog.isNull());
+}
+
+// ------------------------------------------------------------ main window
+
+TEST_F(PrintDialogTest, PrintOpensOneDialogAndPrinterSetupOpensTheSetupBoxEachTime)
+{
+    mdiMother &w = search();
+    w.mnuPrint->trigger();
+    frmPrint *d = frmPrint::Loaded();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Mode(), 1);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->isModal());
+    w.ToolButton(QStringLiteral("Print"))->trigger();
+    EXPECT_EQ(frmPrint::Loaded(), d);
+
+    const QPageLayout before = ProgramPrinter().pageLayout();
+    w.mnuPrintSetup->trigger();
+    d->cmdPrintSet->click();
+    EXPECT_EQ(setupBoxes, 2);
+    EXPECT_TRUE(ProgramPrinter().pageLayout().isEquivalentTo(before));
+}
+
+TEST_F(PrintDialogTest, PrintThisTopicPrintsTheCoverAsShownOnOneSheetAndTheTextOverItsPages)
+{
+    mdiMother &w = search(150);
+    w.mnuFilePrintTopic->trigger();
+    EXPECT_EQ(canvas.ops(Kind::Picture).size(), 1);
+    EXPECT_EQ(canvas.ops().size(), 1);
+
+    canvas.clear();
+    w.SetTopicIndex(1);
+    w.ToolButton(QStringLiteral("PrintTopic"))->trigger();
+    const QStringList numbers = printedNumbers();
+    ASSERT_GE(numbers.size(), 3);
+    EXPECT_EQ(numbers.first(), QStringLiteral("1"));
+    EXPECT_EQ(numbers.last(), QString::number(numbers.size()));
+    EXPECT_EQ(canvas.ops(Kind::NewPage).size(), numbers.size() - 1);
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(PrintDialogTest, PrintThisTopicOnAFailingPrinterSaysPrinterError)
+{
+    auto printer = PrintTest::pdfPrinter(QStringLiteral("/nonexistent-folder/velantor/out.pdf"));
+    SetPrintJobOpener([&] { return std::make_unique<PrinterPrintJob>(*printer); });
+    mdiMother &w = search();
+    for (int topic : {0, 1}) {
+        recorder->messages.clear();
+        w.SetTopicIndex(topic);
+        w.PrintCurrentTopic();
+        ASSERT_EQ(recorder->messages.size(), 1u) << topic;
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Printer Error"));
+        EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+        EXPECT_TRUE(recorder->messages[0].text.startsWith(QStringLiteral("Printer Performed an Invalid Operation.")));
+    }
+}
