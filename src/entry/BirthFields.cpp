@@ -25,6 +25,7 @@ BirthTime::BirthTime(QWidget *parent, bool accelerated) : QObject(parent)
     time->setFixedWidth(60);
     am = new QRadioButton(accelerated ? QStringLiteral("&AM") : QStringLiteral("AM"), parent);
     pm = new QRadioButton(accelerated ? QStringLiteral("&PM") : QStringLiteral("PM"), parent);
+    am->setChecked(true); // an empty time is the start of the day
     m_group.addButton(am, 0);
     m_group.addButton(pm, 1);
     connect(am, &QRadioButton::clicked, this, &BirthTime::clickAm);

@@ -44,6 +44,9 @@ QComboBox *lookupBox(QWidget *parent)
     box->setInsertPolicy(QComboBox::NoInsert);
     // The look-ups complete the text themselves, on Enter only.
     box->setCompleter(nullptr);
+    // A long place name must not push the labels out of their column.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(10);
     return box;
 }
 
@@ -274,10 +277,13 @@ int PlaceFields::addTo(QGridLayout *grid, int row)
     grid->addWidget(BuddyLabel(longLabel, longi), ++row, 0);
     grid->addWidget(longi, row, 1);
     grid->addWidget(ew, row, 2);
-    grid->addWidget(BuddyLabel(m_party == Party::Person ? QStringLiteral("&GMT Difference")
-                                                          : QStringLiteral("GMT Difference"),
-                               gmt),
-                    ++row, 0);
+    // The boy's and the girl's columns are narrow: their label is shortened.
+    QLabel *gmtLabel = BuddyLabel(m_party == Party::Person ? QStringLiteral("&GMT Difference")
+                                  : couple                 ? QStringLiteral("GMT Diff.")
+                                                           : QStringLiteral("GMT Difference"),
+                                  gmt);
+    gmtLabel->setToolTip(QStringLiteral("GMT Difference"));
+    grid->addWidget(gmtLabel, ++row, 0);
     grid->addWidget(gmt, row, 1);
     Q_UNUSED(parent);
     return row + 1;

@@ -27,6 +27,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFrame>
@@ -316,7 +317,9 @@ QFrame *frmLogin::buildStep3()
     tbTools = new QToolBar(panel);
     tbTools->setObjectName(QStringLiteral("tbTools"));
     tbTools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tbTools->setIconSize(QSize(20, 20));
+    tbTools->setIconSize(QSize(18, 18));
+    // Six captions in the panel's width.
+    tbTools->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 1px; font-size: 11px; }"));
     struct Tool {
         const char *caption, *key, *tip;
         QStyle::StandardPixmap icon;
@@ -351,6 +354,8 @@ QFrame *frmLogin::buildStep3()
     cmbPerson->setEditable(true);
     cmbPerson->setInsertPolicy(QComboBox::NoInsert);
     cmbPerson->setCompleter(nullptr);
+    cmbPerson->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbPerson->setMinimumContentsLength(10);
     grid->addWidget(BuddyLabel(QStringLiteral("&Name:"), cmbPerson), 0, 0);
     grid->addWidget(cmbPerson, 0, 1, 1, 3);
     optMale = new QRadioButton(QStringLiteral("&Male"), panel);
@@ -358,6 +363,10 @@ QFrame *frmLogin::buildStep3()
     optMale->setToolTip(QStringLiteral("Males (ALT+M)"));
     optFemale->setToolTip(QStringLiteral("Females  (ALT+A)"));
     optMale->setChecked(true);
+    // Exclusive between themselves only, not with the AM/PM options of the same panel.
+    auto *sexGroup = new QButtonGroup(panel);
+    sexGroup->addButton(optMale, 0);
+    sexGroup->addButton(optFemale, 1);
     auto *sexRow = new QHBoxLayout;
     sexRow->addWidget(optMale);
     sexRow->addWidget(optFemale);
@@ -430,6 +439,8 @@ QFrame *frmLogin::buildStep4()
         name->setEditable(true);
         name->setInsertPolicy(QComboBox::NoInsert);
         name->setCompleter(nullptr);
+        name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        name->setMinimumContentsLength(10);
         grid->addWidget(BuddyLabel(QStringLiteral("&Name:"), name), 0, 0);
         grid->addWidget(name, 0, 1, 1, 3);
         QLineEdit *date = dateBox(box);

@@ -26,6 +26,32 @@
 namespace {
 
 const char *const DocumentTitle = "Velantor Muhurtha Report";
+const char *const Author = "Brennhold";
+const char *const Keywords = "Velantor;Muhurtha;Panchanga;Vedic Astrology;Brennhold";
+
+QString xmlText(const char *text)
+{
+    return QString::fromLatin1(text).toHtmlEscaped();
+}
+
+// Title, author and keywords as XMP: the PDF writer's own document
+// information holds only the title and the creator.
+QByteArray documentXmp()
+{
+    const QString xmp =
+        QStringLiteral("<?xpacket begin='\uFEFF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                       "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+                       "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+                       "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+                       "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+                       "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
+                       "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+                       "<pdf:Keywords>%3</pdf:Keywords>\n"
+                       "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
+                       "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
+            .arg(xmlText(DocumentTitle), xmlText(Author), xmlText(Keywords), xmlText(Keys::AppTitle));
+    return xmp.toUtf8();
+}
 
 double whole(double v)
 {
@@ -72,7 +98,7 @@ std::unique_ptr<PageCanvas> makePdf(const QString &fileName)
     if (fileName.isEmpty())
         return nullptr;
     auto pdf = std::make_unique<PdfCanvas>(fileName, QString::fromLatin1(DocumentTitle),
-                                           QString::fromLatin1(Keys::AppTitle));
+                                           QString::fromLatin1(Keys::AppTitle), documentXmp());
     if (!pdf->isOpen())
         return nullptr;
     return pdf;

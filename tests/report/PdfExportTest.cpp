@@ -178,6 +178,12 @@ TEST_F(PdfExportTest, TheReportIsWrittenWithTheCoverAndTheWholeAnalysis)
     const int pages = pageCount(file);
     ASSERT_GE(pages, 2);
     EXPECT_EQ(pages, Globals::PageNo); // the last text page's number
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Velantor Muhurtha Report\\n"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Velantor\\n"))));
+    const QString meta = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), file});
+    EXPECT_TRUE(meta.contains(QStringLiteral("<rdf:li>Brennhold</rdf:li>"))) << meta.toStdString();
+    EXPECT_TRUE(meta.contains(QStringLiteral("<pdf:Keywords>Velantor;Muhurtha;")));
 
     const QString first = pageText(file, 1);
     for (const QString &v : coverValues) {

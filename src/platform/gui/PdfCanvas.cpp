@@ -7,7 +7,7 @@
 namespace {
 
 std::unique_ptr<QPdfWriter> makeWriter(const QString &fileName, const QString &title,
-                                       const QString &creator)
+                                       const QString &creator, const QByteArray &xmpMetadata)
 {
     auto writer = std::make_unique<QPdfWriter>(fileName);
     writer->setResolution(1200);
@@ -15,13 +15,16 @@ std::unique_ptr<QPdfWriter> makeWriter(const QString &fileName, const QString &t
                                       QMarginsF(0, 0, 0, 0)));
     writer->setTitle(title);
     writer->setCreator(creator);
+    if (!xmpMetadata.isEmpty())
+        writer->setDocumentXmpMetadata(xmpMetadata);
     return writer;
 }
 
 } // namespace
 
-PdfCanvas::PdfCanvas(const QString &fileName, const QString &title, const QString &creator)
-    : PainterCanvas(TenthsMmPerInch), m_writer(makeWriter(fileName, title, creator))
+PdfCanvas::PdfCanvas(const QString &fileName, const QString &title, const QString &creator,
+                     const QByteArray &xmpMetadata)
+    : PainterCanvas(TenthsMmPerInch), m_writer(makeWriter(fileName, title, creator, xmpMetadata))
 {
     // QPdfWriter opens its file only when painting starts; a folder that
     // cannot be written then leaves the painter inactive.

@@ -12,8 +12,10 @@ class PdfCanvas : public PainterCanvas {
 public:
     static constexpr double TenthsMmPerInch = 254.0;
 
+    // The XMP packet, when given, carries what the document information
+    // of this PDF writer cannot (author, keywords).
     explicit PdfCanvas(const QString &fileName, const QString &title = {},
-                       const QString &creator = {});
+                       const QString &creator = {}, const QByteArray &xmpMetadata = {});
     ~PdfCanvas() override;
 
 private:
