@@ -78,6 +78,15 @@ bool isOneOf(const QString &text, const char *a, const char *b)
     return t == QLatin1String(a) || t == QLatin1String(b);
 }
 
+// A key that types a character (the backspace too) other than the two
+// letters, in either case. Moving keys (Tab, arrows, Delete) type nothing.
+bool typesOtherThan(const QKeyEvent *e, const char *a, const char *b)
+{
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->text().isEmpty())
+        return false;
+    return !isOneOf(e->text(), a, b);
+}
+
 } // namespace
 
 QLabel *BuddyLabel(const QString &text, QWidget *buddy)
@@ -224,8 +233,8 @@ void PlaceFields::watchFields()
                                },
                                [this] { ns->setText(ns->text().toUpper()); }, true});
         FieldGuard::watch(ew, {{}, {}, [this] { ew->setText(ew->text().toUpper()); }, true});
-        WatchKeys(ns, [](QKeyEvent *e) { return !isOneOf(e->text(), "N", "S"); });
-        WatchKeys(ew, [](QKeyEvent *e) { return !isOneOf(e->text(), "E", "W"); });
+        WatchKeys(ns, [](QKeyEvent *e) { return typesOtherThan(e, "N", "S"); });
+        WatchKeys(ew, [](QKeyEvent *e) { return typesOtherThan(e, "E", "W"); });
         break;
     case Party::Boy:
     case Party::Girl: {

@@ -787,7 +787,9 @@ TEST_F(PersonRecordsTest, TheSinglePersonsHemispheresTakeOnlyTheirLetters)
     ns->clear();
     QTest::keyClicks(ns, QStringLiteral("xs"));
     EXPECT_EQ(ns->text(), QStringLiteral("s"));
-    focus(window->cmbPerson);
+    QTest::keyClick(ns, Qt::Key_Tab); // moving on is not typing
+    QApplication::processEvents();
+    EXPECT_FALSE(ns->hasFocus());
     EXPECT_EQ(ns->text(), QStringLiteral("S"));
     EXPECT_TRUE(recorder->messages.empty());
     // Left empty, the box says what it takes but lets the focus go.
