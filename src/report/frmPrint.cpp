@@ -348,13 +348,18 @@ bool frmPrint::eventFilter(QObject *watched, QEvent *e)
 
 void frmPrint::cmdPrint_Click()
 {
+    // One run at a time: the run yields to the user interface after each page.
+    if (RunState::Active())
+        return;
     mdiMother *main = mdiMother::Loaded();
     Globals::CancelOutput = false;
     Globals::PageNo = 1;
     bool ok = false;
     {
-        // Holding the run keeps the main window's toolbar and menus off.
+        // Holding the run keeps the main window's toolbar and menus off, and
+        // this dialog takes no clicks until it ends.
         RunState::Scope run;
+        setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             ok = PrintSelectedPages();
@@ -363,6 +368,7 @@ void frmPrint::cmdPrint_Click()
             ok = false;
         }
         QApplication::restoreOverrideCursor();
+        setEnabled(true);
     }
     if (main)
         main->unsetCursor();

@@ -65,6 +65,7 @@ public:
         RecordingCanvas::drawTextAt(topLeft, text);
     }
     bool toolbarEnabledWhileDrawing = false;
+    bool dialogEnabledWhileDrawing = false;
     bool runActiveWhileDrawing = true;
 
 private:
@@ -73,6 +74,8 @@ private:
         if (mdiMother *w = mdiMother::Loaded())
             toolbarEnabledWhileDrawing = toolbarEnabledWhileDrawing || w->tbMain->isEnabled();
         runActiveWhileDrawing = runActiveWhileDrawing && RunState::Active();
+        if (frmPrint *d = frmPrint::Loaded())
+            dialogEnabledWhileDrawing = dialogEnabledWhileDrawing || d->isEnabled();
     }
 };
 
@@ -404,6 +407,7 @@ TEST_F(PrintDialogTest, PrintingBothPagesNumbersThemInSequenceAndClosesTheDialog
         EXPECT_EQ(numbers[i], QString::number(i + 1));
     EXPECT_EQ(canvas.ops(Kind::NewPage).size(), numbers.size() - 1);
     EXPECT_FALSE(canvas.toolbarEnabledWhileDrawing);
+    EXPECT_FALSE(canvas.dialogEnabledWhileDrawing);
     EXPECT_TRUE(canvas.runActiveWhileDrawing);
     EXPECT_TRUE(w.tbMain->isEnabled());
     EXPECT_FALSE(RunState::Active());
@@ -475,6 +479,7 @@ TEST_F(PrintDialogTest, APrinterFailureOnTheTextEndsTheRunAndKeepsTheDialog)
     ASSERT_EQ(answers.shown.size(), 1u);
     EXPECT_EQ(answers.shown[0].title, QStringLiteral("Erro Printing!"));
     EXPECT_FALSE(dialog.isNull());
+    EXPECT_TRUE(d->isEnabled());
     EXPECT_TRUE(w.tbMain->isEnabled());
     EXPECT_FALSE(RunState::Active());
     // The next try starts afresh.
