@@ -346,8 +346,6 @@ bool frmPrint::eventFilter(QObject *watched, QEvent *e)
     return QDialog::eventFilter(watched, e);
 }
 
-void frmPrint::reject() { close(); }
-
 void frmPrint::cmdPrint_Click()
 {
     mdiMother *main = mdiMother::Loaded();

@@ -211,6 +211,21 @@ TEST_F(PrintDialogTest, WithNoSavedSetsNothingIsSelectedAndBothPagesStartUnticke
     EXPECT_FALSE(d->IsTicked(QStringLiteral("MuhuText")));
 }
 
+TEST_F(PrintDialogTest, CloseAndEscapeUnloadTheDialog)
+{
+    const std::function<void(frmPrint *)> ways[] = {
+        [](frmPrint *d) { d->cmdCancel->click(); },
+        [](frmPrint *d) { QTest::keyClick(d, Qt::Key_Escape); },
+    };
+    for (const auto &way : ways) {
+        const QPointer<frmPrint> dialog = openDialog();
+        way(dialog);
+        flushDeletes();
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_EQ(frmPrint::Loaded(), nullptr);
+    }
+}
+
 TEST_F(PrintDialogTest, SavingASetWritesItsRowAndFileAndSavingAgainRewritesThem)
 {
     frmPrint *d = openDialog();
