@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 #include "platform/Database.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -132,4 +134,19 @@ void Guarded(const std::function<void()> &handler)
     } catch (const ConversionError &e) {
         Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
     }
+}
+
+void OnTextChange(QComboBox *box, std::function<void()> handler)
+{
+    // A list choice sets the current index before the text: an index that
+    // has just moved onto an entry showing this very text is a choice.
+    auto last = std::make_shared<int>(box->currentIndex());
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [last](int index) { *last = index; });
+    QObject::connect(box, &QComboBox::editTextChanged, box, [box, last, handler](const QString &text) {
+        const int index = box->currentIndex();
+        const bool chosen = index != *last && index >= 0 && box->itemText(index) == text;
+        *last = index;
+        if (!chosen)
+            Guarded(handler);
+    });
 }

@@ -24,6 +24,13 @@ void Guarded(const std::function<void()> &handler);
 // Keys typed into a field: the handler answers true to swallow the key.
 void WatchKeys(QWidget *field, std::function<bool(QKeyEvent *)> handler);
 
+class QComboBox;
+
+// An editable combo's text changed by typing or from code. A choice from
+// the list also changes the text; that runs the combo's click handling
+// (activated) instead, so it is not reported here.
+void OnTextChange(QComboBox *box, std::function<void()> handler);
+
 class FieldGuard : public QObject {
     Q_OBJECT
 public:

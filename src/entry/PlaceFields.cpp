@@ -144,9 +144,9 @@ PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_part
     // Typed or set from code, a text runs its look-up; a choice from the list its click.
     const bool countryChanges = party == Party::Muhurtha || party == Party::Person;
     if (countryChanges)
-        connect(country, &QComboBox::editTextChanged, this, [this] { Guarded([this] { countryChange(); }); });
+        OnTextChange(country, [this] { countryChange(); });
     connect(country, &QComboBox::activated, this, [this] { Guarded([this] { countryClick(); }); });
-    connect(city, &QComboBox::editTextChanged, this, [this] { Guarded([this] { cityChange(); }); });
+    OnTextChange(city, [this] { cityChange(); });
     connect(city, &QComboBox::activated, this, [this] { Guarded([this] { cityClick(); }); });
 
     WatchKeys(country, [this](QKeyEvent *e) {

@@ -402,7 +402,7 @@ QFrame *frmLogin::buildStep3()
     grid->setColumnStretch(5, 1);
     connect(cmdAdHorCity, &QPushButton::clicked, this, [this] { Guarded([this] { SaveCity(); }); });
 
-    connect(cmbPerson, &QComboBox::editTextChanged, this, [this] { Guarded([this] { personChange(); }); });
+    OnTextChange(cmbPerson, [this] { personChange(); });
     connect(cmbPerson, &QComboBox::activated, this, [this] { Guarded([this] { personClick(); }); });
     WatchKeys(cmbPerson, [this](QKeyEvent *e) {
         if (e->text() == QLatin1String("'"))
@@ -474,8 +474,7 @@ QFrame *frmLogin::buildStep4()
             galTime = time;
             galPlace = place;
         }
-        connect(name, &QComboBox::editTextChanged, this,
-                [this, name] { Guarded([this, name] { coupleNameChange(name); }); });
+        OnTextChange(name, [this, name] { coupleNameChange(name); });
         connect(name, &QComboBox::activated, this, [this, s] { Guarded([this, s] { loadCouple(s == 0); }); });
         WatchKeys(name, [this, name](QKeyEvent *e) {
             if (e->text() == QLatin1String("'"))

@@ -137,6 +137,8 @@ void frmLogin::MergeDB(bool isDB)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        if (!Globals::RecosDB)
+            throw DatabaseError(QStringLiteral("The records database is not open."));
         // Only the chosen file is opened, and only for reading.
         DatabasePtr file = Database::open(path, Database::Mode::ReadOnly);
         if (appendPersons(file, Globals::RecosDB) > 0)

@@ -98,17 +98,17 @@ bool frmLogin::CheckFieldsForSearch()
         return false;
     };
     for (const Party &p : parties) {
-        if (p.date && !validDate(p.date->text()))
+        if (p.date && !validDate(PlaceFields::shown(p.date)))
             return fail(p.date, 5, "Invalid Date");
-        if (p.time && BirthTime::isInvalid(p.time->time->text()))
+        if (p.time && BirthTime::isInvalid(PlaceFields::shown(p.time->time)))
             return fail(p.time->time, 6, "Invalid Time");
         if (!p.place)
             continue;
-        if (!PlaceFields::validLatitude(p.place->lati->text()))
+        if (!PlaceFields::validLatitude(PlaceFields::shown(p.place->lati)))
             return fail(p.place->lati, 7, "Invalid Latitude");
-        if (!PlaceFields::validLongitude(p.place->longi->text()))
+        if (!PlaceFields::validLongitude(PlaceFields::shown(p.place->longi)))
             return fail(p.place->longi, 8, "Invalid Longitude");
-        if (!PlaceFields::validGmt(p.place->gmt->text()))
+        if (!PlaceFields::validGmt(PlaceFields::shown(p.place->gmt)))
             return fail(p.place->gmt, 9, "Invalid GMT");
         const QString ns = p.place->ns->text().toUpper(), ew = p.place->ew->text().toUpper();
         if (ns != QLatin1String("N") && ns != QLatin1String("S")) {

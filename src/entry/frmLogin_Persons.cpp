@@ -295,6 +295,8 @@ QVariantList frmLogin::PersonFromFields() const { return personValues(*this); }
 
 void frmLogin::SavePerson()
 {
+    if (!Globals::RecosDB)
+        return;
     const QString name = cmbPerson->currentText();
     RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {name});
     if (rs.recordCount() > 0) {
@@ -318,6 +320,8 @@ void frmLogin::SavePerson()
 
 void frmLogin::DeletePerson()
 {
+    if (!Globals::RecosDB)
+        return;
     RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"),
                                      {cmbPerson->currentText()});
     if (rs.recordCount() == 0)
@@ -342,6 +346,8 @@ void frmLogin::DeletePerson()
 
 void frmLogin::SaveCity()
 {
+    if (!Globals::RecosDB)
+        return;
     const QString cityName = personPlace->city->currentText();
     RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("City"), QStringLiteral("City = ?"), {cityName});
     if (rs.recordCount() > 0) {

@@ -338,6 +338,88 @@ TEST_F(EntryFieldsTest, ACountryWithoutPlacesLeavesThePlaceFields)
     EXPECT_EQ(p->gmt->text(), QStringLiteral("+00.00")); // and typed
 }
 
+TEST_F(EntryFieldsTest, ACountryChosenFromTheListByEachParty)
+{
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO Country (Name, GMTDIF) VALUES ('Emptyland', '')"));
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO Country (Name, GMTDIF) VALUES ('Qland', '+02.00')"));
+    for (const char *place : {"Qzed", "qalpha"})
+        Globals::RecosDB->exec(QStringLiteral("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                                              "VALUES (?, 1000, 2000, 'N', 'E', 'Qland', '+02.00')"),
+                               {QString::fromLatin1(place)});
+    open();
+    struct Case {
+        PlaceFields *place;
+        const char *emptyGmt;  // a country without GMTDIF
+        bool hints;            // the choice writes the country's hint
+        const char *firstPlace; // sorted lists put qalpha first, the others keep the stored order
+    } cases[] = {
+        {window->muhuPlace, "-00.00", false, "qalpha"},
+        {window->personPlace, "-00.00", false, "qalpha"},
+        {window->boyPlace, "+00.00", true, "Qzed"},
+        {window->galPlace, "+00.00", true, "Qzed"},
+    };
+    auto choose = [](QComboBox *box, const char *name) {
+        const int index = box->findText(QString::fromLatin1(name));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        return index;
+    };
+    for (const Case &c : cases) {
+        const QString who = c.place->country->objectName();
+        window->lblHints->clear();
+        ASSERT_GE(choose(c.place->country, "Emptyland"), 0) << who.toStdString();
+        EXPECT_EQ(c.place->gmt->text(), QString::fromLatin1(c.emptyGmt)) << who.toStdString();
+        EXPECT_EQ(c.place->city->count(), 0);
+        EXPECT_EQ(hint(), c.hints ? QStringLiteral("If the country is Emptyland, Press 'Enter' to update automatically.")
+                                  : QString())
+            << who.toStdString();
+        choose(c.place->country, "Qland");
+        EXPECT_EQ(c.place->city->itemText(0), QString::fromLatin1(c.firstPlace)) << who.toStdString();
+        EXPECT_EQ(c.place->city->currentText(), QString::fromLatin1(c.firstPlace));
+        EXPECT_EQ(c.place->lati->text(), QStringLiteral("010:00"));
+    }
+}
+
+TEST_F(EntryFieldsTest, PlaceLookUpsWhileTypingStayInTheCountryButTheBoysEnterDoesNot)
+{
+    open(4);
+    window->ShowStep(3);
+    PlaceFields *person = window->personPlace;
+    person->country->setEditText(QStringLiteral("Ind")); // only the beginning of a country
+    person->city->setEditText(QStringLiteral("Abhan"));
+    EXPECT_EQ(hint(), QStringLiteral("Abhan is not in database, you'll have to provide Longitude & Latitude manually."));
+    const QString lat = person->lati->text();
+    QTest::keyClick(person->city, Qt::Key_Return);
+    EXPECT_EQ(person->lati->text(), lat); // Enter finds nothing either
+    person->country->setEditText(QStringLiteral("india"));
+    person->city->setEditText(QStringLiteral("Abhane"));
+    EXPECT_EQ(hint(), QStringLiteral("If the City is Abhaneri, Press 'Enter' to update automatically."));
+
+    window->ShowStep(4);
+    PlaceFields *boy = window->boyPlace;
+    boy->country->setEditText(QStringLiteral("Germany"));
+    boy->gmt->setText(QStringLiteral("+01.00"));
+    boy->city->setEditText(QStringLiteral("Abhan"));
+    QTest::keyClick(boy->city, Qt::Key_Return);
+    EXPECT_EQ(boy->city->currentText(), QStringLiteral("Abhaneri"));
+    EXPECT_EQ(boy->country->currentText(), QStringLiteral("India"));
+    EXPECT_EQ(boy->gmt->text(), QStringLiteral("+01.00")); // the boy's country box has no look-up of its own
+}
+
+TEST_F(EntryFieldsTest, AnEmptiedCountryBoxMatchesTheFirstCountry)
+{
+    open(3);
+    QSqlQuery q(Globals::RecosDB->handle());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Name, GMTDIF FROM Country ORDER BY rowid LIMIT 1")) && q.next());
+    for (PlaceFields *p : {window->personPlace, window->muhuPlace}) {
+        p->country->setEditText(QStringLiteral("x"));
+        p->country->clearEditText();
+        EXPECT_EQ(hint(), QStringLiteral("If the country is %1, Press 'Enter' to update automatically.")
+                              .arg(q.value(0).toString()));
+        EXPECT_EQ(p->gmt->text(), q.value(1).toString());
+    }
+}
+
 TEST_F(EntryFieldsTest, ThePersonBoxShowsTheFirstPersonOfThePrefix)
 {
     addPerson(QStringLiteral("Ravi"), 1, QStringLiteral("11"));
