@@ -184,6 +184,42 @@ TEST_F(EntryFieldsTest, MomentFieldChecksKeepTheFocusWithTheirMessage)
     EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
 }
 
+TEST_F(EntryFieldsTest, ValiDateTimeAnswersTrueForAnInvalidTimeAfterSayingSo)
+{
+    open(2);
+    QLineEdit *box = window->muhuFrom->time;
+    struct Case {
+        const char *text;
+        bool invalid;
+    } cases[] = {{"24.00", false}, {"24.59", false}, {"25.00", true}, {"10.60", true}, {"", true}, {"1", true}};
+    for (const Case &c : cases) {
+        recorder->messages.clear();
+        box->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(window->ValiDateTime(box), c.invalid) << c.text;
+        ASSERT_EQ(recorder->messages.size(), c.invalid ? 1u : 0u) << c.text;
+        if (c.invalid) {
+            EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Time"));
+            EXPECT_TRUE(box->hasFocus());
+        }
+    }
+}
+
+TEST_F(EntryFieldsTest, AnUnfilledPositionStopsTheSearch)
+{
+    open(3);
+    window->txtBDate->setText(QStringLiteral("15/08/1990"));
+    window->personTime->time->setText(QStringLiteral("1"));
+    window->personTime->time->setCursorPosition(3);
+    QTest::keyClicks(window->personTime->time, QStringLiteral("30"));
+    ASSERT_EQ(window->personTime->time->displayText(), QStringLiteral("1_.30"));
+    bool opened = false;
+    window->ShowResults = [&] { opened = true; };
+    window->GenerateClicked();
+    ASSERT_FALSE(recorder->messages.empty());
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Time"));
+    EXPECT_FALSE(opened);
+}
+
 TEST_F(EntryFieldsTest, LeavingAMomentTimeSetsItsHalfOfTheDay)
 {
     open(2);
