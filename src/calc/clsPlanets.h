@@ -330,6 +330,23 @@ public:
     double GetEvilMuhurthaStart(int kind);
     double GetMuhurthaLength();
 
+    // =====================================================================
+    // Chart analysis: dignities, relations, sign and degree aspects, orbs
+    // and speeds (clsPlanets_Dignities.cpp)
+    // =====================================================================
+
+
+    // =====================================================================
+    // Chart analysis: ashtakavarga, further predicates, upagrahas
+    // (clsPlanets_Ashtakavarga.cpp)
+    // =====================================================================
+
+
+    // =====================================================================
+    // Chart analysis: marriage-matching attributes, dashas and cycles
+    // (clsPlanets_Matching.cpp)
+    // =====================================================================
+
 
 private:
     // =====================================================================
@@ -455,6 +472,22 @@ private:
     double m_sunRise = 0; // 0: not worked out yet
     double m_sunSet = 0;
     double m_nightLength = 0;
+
+
+
+    // =====================================================================
+    // Chart-analysis state: dignities and relations
+    // =====================================================================
+
+
+    // =====================================================================
+    // Chart-analysis state: ashtakavarga and upagrahas
+    // =====================================================================
+
+
+    // =====================================================================
+    // Chart-analysis state: matching, dashas and cycles
+    // =====================================================================
 
 
 };
