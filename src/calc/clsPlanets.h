@@ -393,6 +393,26 @@ public:
     // Chart analysis: marriage-matching attributes, dashas and cycles
     // (clsPlanets_Matching.cpp)
     // =====================================================================
+    // The classes of the Moon (and, for paya, the lagna) of the last
+    // Calculate that marriage matching compares; names come from CNVT.
+    // Outside a table a number is 0 and a name empty.
+    int VarnaNo();     // by the scheme of CalcModVarna (1, else 2)
+    QVariant Varna();  // empty unless CalcModVarna is 1 or 2
+    int VasyaNo() const;
+    QVariant Vasya() const;
+    QVariant YoniNo() const;   // 1 to 14 as a double
+    QVariant YoniName() const; // looked up by the nakshatra itself
+    // Gana of nakshatra n; an n of 0 stands for the Moon's and is replaced
+    // by it in the caller's variable.
+    int Gana(qint16 &n) const;
+    QVariant NadiNo() const;
+    QVariant NadiPada() const;
+    QVariant RajjuType() const;
+    QVariant Rajju() const;
+    QVariant Tatwa() const;
+    QVariant Vihag() const;
+    QVariant Paya() const;
+
 
 
 private:
