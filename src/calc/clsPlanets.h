@@ -334,6 +334,28 @@ public:
     // Chart analysis: dignities, relations, sign and degree aspects, orbs
     // and speeds (clsPlanets_Dignities.cpp)
     // =====================================================================
+    // Planets 1 to 9 by PlanetIndex. The sign tests read the planet's sign
+    // first, so a number outside the longitude table throws SubscriptError;
+    // other numbers answer false.
+    bool Exalted(int p) const;
+    bool Debilitated(int p) const;
+    bool InOwnHouse(int p) const; // Mercury owns only Gemini here
+    // Planets 1 to 7 by longitude; false for others without reading one.
+    bool IsMoolTrikona(int p) const;
+    // Class by degree: the CNVT text (category EXALTCLASS) of "Exalted",
+    // "Mooltrikona", "Own House", "Debilitated" or, for none, "-"; and the
+    // short English word "Exalt", "Mool", "Own", "Debi" or "".
+    QVariant ExaltClass(int p) const;
+    QVariant ExaltClassEng(int p) const;
+    bool InFriendHouse(int p) const;
+    bool InEnemyHouse(int p) const;
+    bool InSamaHouse(int p) const;
+    // In the sign of a great friend or enemy: the compound relation with
+    // the lord of the sign the planet stands in.
+    bool InAdhiMitraHouse(int p) const;
+    bool InAdhiSatruHouse(int p) const;
+    // True when p2 is listed as p1's enemy, otherwise empty (never false).
+    QVariant IsPlanetEnemy(int p1, int p2) const;
 
 
     // =====================================================================
