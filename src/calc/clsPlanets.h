@@ -363,11 +363,50 @@ public:
     // (clsPlanets_Ashtakavarga.cpp)
     // =====================================================================
 
+    // Ashtakavarga. Entries are 16-bit integers; a write takes any number
+    // or numeric text and throws ConversionError beyond 16 bits. Indexes
+    // outside a table throw SubscriptError.
+    // The working row, signs 0 to 12 (0 is never counted).
+    QVariant Ashtak(int i) const;
+    void setAshtak(int i, const QVariant &value);
+    // Points per sign (0 to 13) summed over the tables of bodies 1 to 9.
+    QVariant AshTotal(int i) const;
+    void setAshTotal(int i, const QVariant &value);
+    // Points of body p (0 to 10) in sign s (0 to 13).
+    QVariant AshVarga(int p, int s) const;
+    void setAshVarga(int p, int s, const QVariant &value);
+    // Adds a point to the working row for each house i (1 to 12) whose flag
+    // is exactly 1, counted from sign s; returns empty.
+    QVariant AshComp(const std::array<QVariant, 12> &flags, const QVariant &s);
+    // Builds the tables of bodies 0 to 8 from the signs of the last
+    // Calculate, and the totals.
+    void AshTable();
+
 
     // =====================================================================
     // Chart analysis: marriage-matching attributes, dashas and cycles
     // (clsPlanets_Matching.cpp)
     // =====================================================================
+    // The classes of the Moon (and, for paya, the lagna) of the last
+    // Calculate that marriage matching compares; names come from CNVT.
+    // Outside a table a number is 0 and a name empty.
+    int VarnaNo();     // by the scheme of CalcModVarna (1, else 2)
+    QVariant Varna();  // empty unless CalcModVarna is 1 or 2
+    int VasyaNo() const;
+    QVariant Vasya() const;
+    QVariant YoniNo() const;   // 1 to 14 as a double
+    QVariant YoniName() const; // looked up by the nakshatra itself
+    // Gana of nakshatra n; an n of 0 stands for the Moon's and is replaced
+    // by it in the caller's variable.
+    int Gana(qint16 &n) const;
+    QVariant NadiNo() const;
+    QVariant NadiPada() const;
+    QVariant RajjuType() const;
+    QVariant Rajju() const;
+    QVariant Tatwa() const;
+    QVariant Vihag() const;
+    QVariant Paya() const;
+
 
 
 private:
@@ -505,6 +544,10 @@ private:
     // =====================================================================
     // Chart-analysis state: ashtakavarga and upagrahas
     // =====================================================================
+    // Ashtakavarga tables; all 0 until built, kept across calculations.
+    std::array<qint16, 13> m_ashtak{};
+    std::array<std::array<qint16, 14>, 11> m_ashVarga{};
+    std::array<qint16, 14> m_ashTotal{};
 
 
     // =====================================================================

@@ -290,6 +290,21 @@ void mdiMother::buildViewMenu()
                                &mdiMother::ToggleSideList);
     for (QAction *a : {mnuViewBotBar, mnuViewToolbar, mnuViewStatus, mnuViewTopicList})
         a->setCheckable(true);
+
+    // The Settings menu is hidden while a result is shown, and this window is
+    // on screen only then: its commands are offered here, without their
+    // shortcuts, so the designers and the wizard can be reached at all.
+    mnuView->addSeparator();
+    mnuViewSettings = mnuView->addMenu(QStringLiteral("S&ettings"));
+    mnuViewSettings->setObjectName(QStringLiteral("mnuViewSettings"));
+    for (QAction *original : mnuSettings->actions()) {
+        if (original->isSeparator()) {
+            mnuViewSettings->addSeparator();
+            continue;
+        }
+        QAction *copy = mnuViewSettings->addAction(original->text());
+        connect(copy, &QAction::triggered, original, &QAction::trigger);
+    }
     connect(mnuView, &QMenu::aboutToShow, this, &mdiMother::mnuView_Open);
 }
 
@@ -570,6 +585,7 @@ void mdiMother::mnuView_Open()
     for (QAction *a : {mnuViewBotBar, mnuViewToolbar, mnuViewTopicList})
         a->setEnabled(settingsHidden);
     mnuViewTopicList->setChecked(m_sideWidth > ClosedWidth);
+    mnuViewSettings->menuAction()->setVisible(settingsHidden);
 }
 
 void mdiMother::mnuViewBotBar_Click()

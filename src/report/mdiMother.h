@@ -93,6 +93,7 @@ public:
     QMenu *mnuSettings = nullptr;
     QMenu *mnuNavigate = nullptr;
     QMenu *mnuView = nullptr;
+    QMenu *mnuViewSettings = nullptr; // the Settings commands while a result is shown
     QMenu *mnuHelp = nullptr;
 
     QAction *mnuEntry = nullptr;

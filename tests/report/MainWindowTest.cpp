@@ -327,6 +327,34 @@ TEST_F(MainWindowTest, TheHiddenSettingsMenuTakesNoShortcuts)
     mdiMother::SetSettingsWindows({});
 }
 
+TEST_F(MainWindowTest, WhileAResultIsShownTheSettingsCommandsStandInTheViewMenu)
+{
+    int designer = 0, wizard = 0, tab = -1;
+    mdiMother::SetSettingsWindows({[&tab](int t, QWidget *) { tab = t; }, [&designer](QWidget *) { ++designer; }, {},
+                                   [&wizard](QWidget *) { ++wizard; }});
+    mdiMother &w = search();
+    emit w.mnuView->aboutToShow();
+    ASSERT_TRUE(w.mnuViewSettings->menuAction()->isVisible());
+    auto item = [&w](const QString &text) -> QAction * {
+        for (QAction *a : w.mnuViewSettings->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    ASSERT_TRUE(item(QStringLiteral("&Page Designer...")));
+    item(QStringLiteral("&Page Designer..."))->trigger();
+    item(QStringLiteral("&Setup Wizard..."))->trigger();
+    item(QStringLiteral("&Your Details..."))->trigger();
+    EXPECT_EQ(designer, 1);
+    EXPECT_EQ(wizard, 1);
+    EXPECT_EQ(tab, 3);
+    // Without a result the Settings menu itself is there instead.
+    UpdateMenuState(MenuState::NoResult);
+    emit w.mnuView->aboutToShow();
+    EXPECT_FALSE(w.mnuViewSettings->menuAction()->isVisible());
+    mdiMother::SetSettingsWindows({});
+}
+
 TEST_F(MainWindowTest, ANewWindowStartsInTheEntryState)
 {
     mdiMother &w = mdiMother::LoadWindow();
