@@ -360,6 +360,34 @@ public:
     // Calculate, and the totals.
     void AshTable();
 
+    // Strength and state predicates (clsPlanets_Predicates.cpp). Planets by
+    // PlanetIndex; a sign given as a variant that holds no number matches
+    // no sign. Members that take a planet answer False for a planet they
+    // have no rule for, without reading a position.
+    bool CheckIfExalted(int p, const QVariant &s) const;
+    bool CheckIfDebi(int p, const QVariant &s) const;
+    // Both of Mercury's signs count, and the outer planets' modern signs.
+    bool CheckOwnHouse(int p, const QVariant &s) const;
+    // s is the house of p's directional strength counted from sign r.
+    bool CheckDigBala(int p, const QVariant &s, const QVariant &r) const;
+    // Exalted, own sign or directional strength from the lagna's sign.
+    bool CheckIfStrong(int p, const QVariant &s) const;
+    // Within half a degree below the deepest exaltation (debilitation).
+    bool CheckHighestExaltDeg(int p) const;
+    bool CheckHighestDebiDeg(int p) const;
+    // 1 in the Sun's hora, 7 in the Moon's; 0 outside signs 1 to 12.
+    int CheckHora(int p);
+    // |a - b| within p's combustion orb, not taken around the circle.
+    bool CheckIfCombust(const QVariant &a, int p, const QVariant &b) const;
+    // CNVT ASTA text of p's combustion by the Sun, with the wider orbs.
+    QVariant AstaText(int p) const;
+    // The lagna less than 180 degrees ahead of the Sun.
+    bool CheckIfDay() const;
+    // How many of the planets 1 to 7 stand in sign s.
+    int CountPlanetInSign(int s);
+    // Kept for its callers; computes nothing and returns empty.
+    QVariant AgePeriodMethod2(const QVariant &unused) const;
+
 
     // =====================================================================
     // Chart analysis: marriage-matching attributes, dashas and cycles

@@ -1,0 +1,28 @@
+#pragma once
+// Tables behind the chart calculator's strength predicates: the signs of
+// exaltation, debilitation and own rule, the deepest degrees, directional
+// strength and the wider combustion orbs. Planets by PlanetIndex.
+
+namespace PredicateRules {
+
+// Exaltation and debilitation sign of planets 1 to 9; 0 for any other.
+int exaltationSign(int p);
+int debilitationSign(int p);
+
+// Whether s is one of p's own signs: both of Mercury's (3 and 6), and
+// Aquarius, Pisces and Scorpio for Uranus, Neptune and Pluto.
+bool ownSign(int p, double s);
+
+// Deepest exaltation degree of planets 1 to 7 (the debilitation degree is
+// opposite); negative for any other body.
+double deepestExaltation(int p);
+double deepestDebilitation(int p);
+
+// The house, counted from a reference sign, in which planet p (1 to 7) has
+// directional strength; 0 for any other body.
+int digBalaHouse(int p);
+
+// The combustion orb of the combustion text, 0 for a body never combust.
+double astaOrb(int p, bool retrograde);
+
+} // namespace PredicateRules
