@@ -435,6 +435,27 @@ public:
     QVariant Vihag() const;
     QVariant Paya() const;
 
+    // Dashas and cycles (clsPlanets_Dashas.cpp). Periods k run 1 (Ketu) to
+    // 9 (Mercury) in the Vimshottari order.
+    int GetVimSotPlanetLord(int k) const;       // 0 outside 1 to 9
+    QVariant GetVimSotPeriods(int p) const;     // years of body p; empty for others
+    // Names and years of the periods from CNVT ("X1-", "LysY1"), kept once
+    // read for the life of the calculator; k outside 0 to 10 throws
+    // SubscriptError.
+    QVariant VimName(qint16 k);
+    QVariant VimPeriod(qint16 k);
+    // Years of the birth period still to run, with the Moon as calculated
+    // and with the Moon in the Krishnamurti zodiac.
+    double VimBalAtBirth();
+    double VimBalAtBirthKP();
+    QVariant MuddaCycleNo(qint16 k) const;      // days; empty outside 1 to 9
+    QVariant TriPeriod(qint16 k) const;         // years; empty outside 1 to 9
+    // The Mudda name of period i (read as a whole number, 0 to 10), kept
+    // once read; the Yogini names are read at every call.
+    QVariant MuddaCycleName(const QVariant &i);
+    QVariant YogiCycleName(int n) const;
+    QVariant YogiCycleLordName(int n) const;
+
 
 
 private:
@@ -581,6 +602,11 @@ private:
     // =====================================================================
     // Chart-analysis state: matching, dashas and cycles
     // =====================================================================
+    // Period names and years by index 0 to 10; an empty name or 0 years has
+    // not been read. Neither Calculate nor a new text database clears them.
+    std::array<QString, 11> m_vimNames;
+    std::array<qint16, 11> m_vimYears{};
+    std::array<QString, 11> m_muddaNames;
 
 
 };
