@@ -334,6 +334,28 @@ public:
     // Chart analysis: dignities, relations, sign and degree aspects, orbs
     // and speeds (clsPlanets_Dignities.cpp)
     // =====================================================================
+    // Planets 1 to 9 by PlanetIndex. The sign tests read the planet's sign
+    // first, so a number outside the longitude table throws SubscriptError;
+    // other numbers answer false.
+    bool Exalted(int p) const;
+    bool Debilitated(int p) const;
+    bool InOwnHouse(int p) const; // Mercury owns only Gemini here
+    // Planets 1 to 7 by longitude; false for others without reading one.
+    bool IsMoolTrikona(int p) const;
+    // Class by degree: the CNVT text (category EXALTCLASS) of "Exalted",
+    // "Mooltrikona", "Own House", "Debilitated" or, for none, "-"; and the
+    // short English word "Exalt", "Mool", "Own", "Debi" or "".
+    QVariant ExaltClass(int p) const;
+    QVariant ExaltClassEng(int p) const;
+    bool InFriendHouse(int p) const;
+    bool InEnemyHouse(int p) const;
+    bool InSamaHouse(int p) const;
+    // In the sign of a great friend or enemy: the compound relation with
+    // the lord of the sign the planet stands in.
+    bool InAdhiMitraHouse(int p) const;
+    bool InAdhiSatruHouse(int p) const;
+    // True when p2 is listed as p1's enemy, otherwise empty (never false).
+    QVariant IsPlanetEnemy(int p1, int p2) const;
 
 
     // =====================================================================
@@ -453,6 +475,27 @@ public:
     QVariant Tatwa() const;
     QVariant Vihag() const;
     QVariant Paya() const;
+
+    // Dashas and cycles (clsPlanets_Dashas.cpp). Periods k run 1 (Ketu) to
+    // 9 (Mercury) in the Vimshottari order.
+    int GetVimSotPlanetLord(int k) const;       // 0 outside 1 to 9
+    QVariant GetVimSotPeriods(int p) const;     // years of body p; empty for others
+    // Names and years of the periods from CNVT ("X1-", "LysY1"), kept once
+    // read for the life of the calculator; k outside 0 to 10 throws
+    // SubscriptError.
+    QVariant VimName(qint16 k);
+    QVariant VimPeriod(qint16 k);
+    // Years of the birth period still to run, with the Moon as calculated
+    // and with the Moon in the Krishnamurti zodiac.
+    double VimBalAtBirth();
+    double VimBalAtBirthKP();
+    QVariant MuddaCycleNo(qint16 k) const;      // days; empty outside 1 to 9
+    QVariant TriPeriod(qint16 k) const;         // years; empty outside 1 to 9
+    // The Mudda name of period i (read as a whole number, 0 to 10), kept
+    // once read; the Yogini names are read at every call.
+    QVariant MuddaCycleName(const QVariant &i);
+    QVariant YogiCycleName(int n) const;
+    QVariant YogiCycleLordName(int n) const;
 
 
 
@@ -610,6 +653,11 @@ private:
     // =====================================================================
     // Chart-analysis state: matching, dashas and cycles
     // =====================================================================
+    // Period names and years by index 0 to 10; an empty name or 0 years has
+    // not been read. Neither Calculate nor a new text database clears them.
+    std::array<QString, 11> m_vimNames;
+    std::array<qint16, 11> m_vimYears{};
+    std::array<QString, 11> m_muddaNames;
 
 
 };
