@@ -640,8 +640,18 @@ private:
     std::array<qint16, 14> m_ashTotal{};
 
     // The lagna of the record's place at hour t (decimal, may pass 24) of
-    // the record's date, from a second calculator.
-    double LagnaAtHour(double t);
+    // the record's date moved by `days`, from a second calculator.
+    double LagnaAtHour(double t, int days = 0);
+    // The day or night of birth: its start (decimal hours of its own date,
+    // `days` from the record's), length and weekday (1 Sunday).
+    struct PartOfBirth {
+        bool byDay = false;
+        double start = 0;
+        double length = 0;
+        int weekday = 1;
+        int days = 0;
+    };
+    PartOfBirth UpaPartOfBirth();
     // The lagna at the end of eighth DayPart of the day (by day) or
     // NightPart of the night, counted from the weekday's lord.
     QVariant UpaTimeLongi(int dayPart, int nightPart);

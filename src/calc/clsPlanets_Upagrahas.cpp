@@ -95,7 +95,7 @@ double clsPlanets::DhwajaLongi()
 
 // ---- The lagna at parts of the day or night -----------------------------------
 
-double clsPlanets::LagnaAtHour(double t)
+double clsPlanets::LagnaAtHour(double t, int days)
 {
     clsPlanets other;
     ::clsPerson &from = clsPerson();
@@ -117,33 +117,54 @@ double clsPlanets::LagnaAtHour(double t)
     // and an hour past midnight falls on the next date.
     long long minutes = static_cast<long long>(std::trunc(t)) * 60 + Num::roundHalfEven((t - std::trunc(t)) * 60);
     if (minutes >= 24 * 60) {
-        to.AddDays(1);
+        ++days;
         minutes -= 24 * 60;
     }
+    if (days != 0)
+        to.AddDays(days);
     to.setHour(double(minutes / 60));
     to.setMinutes(double(minutes % 60));
     other.Calculate();
     return other.LysPlnt(0);
 }
 
+clsPlanets::PartOfBirth clsPlanets::UpaPartOfBirth()
+{
+    PartOfBirth part;
+    part.weekday = weekdayOf(clsPerson().GetBirthDate());
+    if (DayBirth()) {
+        part.byDay = true;
+        part.start = MinToDec(SunRiseTime());
+        part.length = DayDuration();
+        return part;
+    }
+    const double birth = Num::toDouble(clsPerson().GetBirthTime());
+    if (birth > SunRiseTime()) {
+        part.start = MinToDec(SunSetTime());
+        part.length = NightDuration();
+        return part;
+    }
+    // Born after midnight, up to sunrise: the night began at the last
+    // sunset, on the date before, and is that date's night. This date's
+    // sunset would put the parts in a night after the birth.
+    clsPlanets before;
+    CopySettingTo(before);
+    before.clsPerson().AddDays(-1);
+    part.start = MinToDec(before.SunSetTime());
+    part.length = MinToDec(SunRiseTime()) + 24 - part.start;
+    part.weekday = weekdayOf(before.clsPerson().GetBirthDate());
+    part.days = -1;
+    return part;
+}
+
 QVariant clsPlanets::UpaTimeLongi(int dayPart, int nightPart)
 {
-    const int wd = weekdayOf(clsPerson().GetBirthDate());
-    double start = 0;
-    double length = 0;
-    int part = 0;
-    if (DayBirth()) {
-        start = MinToDec(SunRiseTime());
-        length = DayDuration();
-        part = dayPart;
-    } else {
-        start = MinToDec(SunSetTime());
-        length = NightDuration();
-        part = nightPart;
-    }
+    const PartOfBirth part = UpaPartOfBirth();
+    const int wd = part.weekday;
+    const int p = part.byDay ? dayPart : nightPart;
     // Sunday's parts stand as given; other days count on from their lord.
-    const int k = wd == 1 ? part : int(ExpungerDay(part - (wd - 1)));
-    return LagnaAtHour(start + k / 8.0 * length);
+    const int k = wd == 1 ? p : int(ExpungerDay(p - (wd - 1)));
+    return LagnaAtHour(part.start + k / 8.0 * part.length, part.days);
 }
 
 double clsPlanets::EighthPartLongi(int n)
@@ -166,12 +187,9 @@ double clsPlanets::GulikaLong() { return EighthPartLongi(16); }
 
 QVariant clsPlanets::MandiLong()
 {
-    const int wd = weekdayOf(clsPerson().GetBirthDate());
-    const bool byDay = DayBirth();
-    const double start = MinToDec(byDay ? SunRiseTime() : SunSetTime());
-    const double length = byDay ? DayDuration() : NightDuration();
-    const int g = UpagrahaRules::mandiGhati(wd, byDay);
-    return LagnaAtHour(start + g / 30.0 * length);
+    const PartOfBirth part = UpaPartOfBirth();
+    const int g = UpagrahaRules::mandiGhati(part.weekday, part.byDay);
+    return LagnaAtHour(part.start + g / 30.0 * part.length, part.days);
 }
 
 QVariant clsPlanets::GulikaSign() { return ConvertRashiNum(GulikaLong()); }

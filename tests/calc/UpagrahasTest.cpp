@@ -186,18 +186,34 @@ TEST_F(EighthParts, TheLagnaAtTheEndOfTheWeekdaysEighth)
     }
 }
 
+// Born after midnight: the night of birth began at the sunset of the date
+// before and is that date's night, Sunday's for a Monday 02:00.
+TEST_F(EighthParts, BirthBeforeDawnTakesTheNightThatBeganTheEveningBefore)
+{
+    ScopedSetting mode(QStringLiteral("Settings"), QStringLiteral("UpagrahaMode"), QStringLiteral("1"));
+    const double sunset = decimal(birth(delhi, 16, 6, 2024, 22, 0)->SunSetTime());
+    const double sunrise = decimal(birth(delhi, 17, 6, 2024, 10, 0)->SunRiseTime());
+    const double night = sunrise + 24 - sunset;
+    auto chart = birth(delhi, 17, 6, 2024, 2, 0);
+    ASSERT_FALSE(chart->DayBirth());
+    // Kala: the fourth eighth of Sunday's night; Mandi: its tenth ghati.
+    const double kala = libraryLagna(delhi, 16, 6, 2024, sunset + 4 / 8.0 * night);
+    EXPECT_LT(arcDistance(chart->KalaBelaLong().toDouble(), kala), 3 * ArcMin);
+    const double mandi = libraryLagna(delhi, 16, 6, 2024, sunset + 10 / 30.0 * night);
+    EXPECT_LT(arcDistance(chart->MandiLong().toDouble(), mandi), 3 * ArcMin);
+}
+
 TEST_F(EighthParts, BirthAtSunriseItselfCountsAsNight)
 {
     ScopedSetting mode(QStringLiteral("Settings"), QStringLiteral("UpagrahaMode"), QStringLiteral("1"));
-    const double sunrise = birth(delhi, 16, 6, 2024, 10, 0)->SunRiseTime();
-    const int hour = int(std::trunc(sunrise));
-    const int minutes = int(std::lround((sunrise - hour) * 100));
-    auto chart = birth(delhi, 16, 6, 2024, hour, minutes);
+    const double rise = birth(delhi, 17, 6, 2024, 10, 0)->SunRiseTime();
+    const int hour = int(std::trunc(rise));
+    const int minutes = int(std::lround((rise - hour) * 100));
+    auto chart = birth(delhi, 17, 6, 2024, hour, minutes);
     ASSERT_FALSE(chart->DayBirth());
-    // Sunday night: Kala ends the fourth eighth of the night from sunset.
-    const double t = decimal(chart->SunSetTime()) + 4 / 8.0 * chart->NightDuration();
-    EXPECT_LT(arcDistance(chart->KalaBelaLong().toDouble(), libraryLagna(delhi, 16, 6, 2024, t)), 3 * ArcMin)
-        << t;
+    const double sunset = decimal(birth(delhi, 16, 6, 2024, 22, 0)->SunSetTime());
+    const double t = sunset + 4 / 8.0 * (decimal(rise) + 24 - sunset);
+    EXPECT_LT(arcDistance(chart->KalaBelaLong().toDouble(), libraryLagna(delhi, 16, 6, 2024, t)), 3 * ArcMin) << t;
 }
 
 TEST_F(EighthParts, KalaAtSunriseStandsOnTheSun)
