@@ -450,6 +450,47 @@ public:
     // Kept for its callers; computes nothing and returns empty.
     QVariant AgePeriodMethod2(const QVariant &unused) const;
 
+    // Upagrahas (clsPlanets_Upagrahas.cpp), numbered 1 Dhuma to 9 Dhwaja
+    // (arcs from the Sun), 10 Kala to 16 Gulika (the lagna at the end of an
+    // eighth of the day or night of birth) and 17 Mandi (the lagna at a
+    // ghati of the day or night). Longitudes are kept once worked out, 0
+    // meaning not yet; Calculate leaves them, Mandi is never kept.
+    double DhumaLongi();
+    double VyatipataLongi();
+    double PariveshaLongi();
+    double IndraChapaLongi();
+    double UpaketuLongi();
+    double BhukampaLongi();
+    double UlkaLongi();
+    double BrahmadandaLongi();
+    double DhwajaLongi();
+    QVariant KalaBelaLong();
+    QVariant ParidhiLong();
+    QVariant MrityuLong();
+    double ArdhaPraharLong();
+    double YamaKantakaLong();
+    double KodandaLong();
+    double GulikaLong();
+    QVariant MandiLong();
+    // Gulika's sign with each sign closed at its end (30 gives 1).
+    QVariant GulikaSign();
+    // By number; 0 outside 1 to 17.
+    double UpagrahaLongi(int n);
+    int UpagrahaSign(int n);
+    int UpagrahaNak(int n);
+    int UpaNakPada(int n);
+    // The lord (planet number) of upagrahas 1 to 5, 0 for the others.
+    int UpagrahaLord(int n) const;
+    // Full and short names (CNVT Upagrahas, UpagrahaSmall).
+    QVariant UpagrahaName(int n) const;
+    QVariant UpagrahaNameSmall(int n) const;
+    // Settings/UpagrahaMode, read at every call: 1 counts the eighths from
+    // the first, any other value from the start of the day or night.
+    // Setting it forgets the eighth-part longitudes and the sunrise, sunset
+    // and night length.
+    int UpagrahaMode() const;
+    void setUpagrahaMode(int value);
+
 
     // =====================================================================
     // Chart analysis: marriage-matching attributes, dashas and cycles
@@ -637,6 +678,16 @@ private:
     std::array<qint16, 13> m_ashtak{};
     std::array<std::array<qint16, 14>, 11> m_ashVarga{};
     std::array<qint16, 14> m_ashTotal{};
+
+    // The lagna of the record's place at hour t (decimal, may pass 24) of
+    // the record's date, from a second calculator.
+    double LagnaAtHour(double t);
+    // The lagna at the end of eighth DayPart of the day (by day) or
+    // NightPart of the night, counted from the weekday's lord.
+    QVariant UpaTimeLongi(int dayPart, int nightPart);
+    double EighthPartLongi(int n);
+    // Longitudes of upagrahas 1 to 16 (index 0 unused), 0 not worked out.
+    std::array<double, 17> m_upagraha{};
 
 
     // =====================================================================
