@@ -1,17 +1,15 @@
 #pragma once
-// Tables behind the chart calculator's strength predicates: the signs of
-// exaltation, debilitation and own rule, the deepest degrees, directional
-// strength and the wider combustion orbs. Planets by PlanetIndex.
+// Tables behind the chart calculator's strength predicates: own signs as
+// these predicates count them, the deepest degrees, directional strength and
+// the wider combustion orbs. Planets by PlanetIndex. Exaltation and
+// debilitation signs are the dignities' (DignityRules).
 
 namespace PredicateRules {
 
-// Exaltation and debilitation sign of planets 1 to 9; 0 for any other.
-int exaltationSign(int p);
-int debilitationSign(int p);
-
-// Whether s is one of p's own signs: both of Mercury's (3 and 6), and
-// Aquarius, Pisces and Scorpio for Uranus, Neptune and Pluto.
-bool ownSign(int p, double s);
+// Whether s is one of p's own signs: the dignities' own signs, and also
+// Mercury's Virgo, and Aquarius, Pisces and Scorpio for Uranus, Neptune
+// and Pluto.
+bool ownSign(int p, int s);
 
 // Deepest exaltation degree of planets 1 to 7 (the debilitation degree is
 // opposite); negative for any other body.

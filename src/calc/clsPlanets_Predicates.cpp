@@ -1,5 +1,6 @@
 // Strength and state predicates: dignity by sign, directional strength,
 // deepest degrees, hora, combustion, day chart and occupation of a sign.
+#include "calc/DignityRules.h"
 #include "calc/PredicateRules.h"
 #include "calc/SignRules.h"
 #include "calc/clsPlanets.h"
@@ -20,23 +21,28 @@ double numberOr(const QVariant &v)
     return ok ? d : std::numeric_limits<double>::quiet_NaN();
 }
 
+// A sign held in a variant as a whole number; 0 (no sign) for anything else.
+int signOr(const QVariant &v)
+{
+    const double d = numberOr(v);
+    return d >= 1 && d <= 12 && d == std::floor(d) ? int(d) : 0;
+}
+
 } // namespace
 
 bool clsPlanets::CheckIfExalted(int p, const QVariant &s) const
 {
-    const int e = PredicateRules::exaltationSign(p);
-    return e != 0 && numberOr(s) == e;
+    return DignityRules::exaltationSign(p, signOr(s));
 }
 
 bool clsPlanets::CheckIfDebi(int p, const QVariant &s) const
 {
-    const int d = PredicateRules::debilitationSign(p);
-    return d != 0 && numberOr(s) == d;
+    return DignityRules::debilitationSign(p, signOr(s));
 }
 
 bool clsPlanets::CheckOwnHouse(int p, const QVariant &s) const
 {
-    return PredicateRules::ownSign(p, numberOr(s));
+    return PredicateRules::ownSign(p, signOr(s));
 }
 
 bool clsPlanets::CheckDigBala(int p, const QVariant &s, const QVariant &r) const

@@ -124,13 +124,13 @@ std::unique_ptr<clsPlanets> birth(const Place &p, int day, int month, int year, 
     return chart;
 }
 
-// The library's sidereal lagna at local hour t (decimal, whole minutes) of
-// the given date.
+// The library's sidereal lagna at local hour t (decimal) of the given date,
+// the minutes rounded half to even.
 double libraryLagna(const Place &p, int day, int month, int year, double t)
 {
     SweEphemeris::ensurePath();
     ScopedSidMode lahiri(SE_SIDM_LAHIRI);
-    const double minutes = std::round(t * 60);
+    const double minutes = std::trunc(t) * 60 + std::nearbyint((t - std::trunc(t)) * 60);
     const double jd = swe_julday(year, month, day, minutes / 60 - p.gmt, SE_GREG_CAL);
     double cusps[13], ascmc[10];
     swe_houses_ex(jd, SEFLG_SIDEREAL | SEFLG_NONUT, p.lat(), p.lon(), 'O', cusps, ascmc);
@@ -184,6 +184,20 @@ TEST_F(EighthParts, TheLagnaAtTheEndOfTheWeekdaysEighth)
         EXPECT_LT(arcDistance(chart->UpagrahaLongi(c.n), expected), 3 * ArcMin)
             << chart->UpagrahaLongi(c.n) << " " << expected;
     }
+}
+
+TEST_F(EighthParts, BirthAtSunriseItselfCountsAsNight)
+{
+    ScopedSetting mode(QStringLiteral("Settings"), QStringLiteral("UpagrahaMode"), QStringLiteral("1"));
+    const double sunrise = birth(delhi, 16, 6, 2024, 10, 0)->SunRiseTime();
+    const int hour = int(std::trunc(sunrise));
+    const int minutes = int(std::lround((sunrise - hour) * 100));
+    auto chart = birth(delhi, 16, 6, 2024, hour, minutes);
+    ASSERT_FALSE(chart->DayBirth());
+    // Sunday night: Kala ends the fourth eighth of the night from sunset.
+    const double t = decimal(chart->SunSetTime()) + 4 / 8.0 * chart->NightDuration();
+    EXPECT_LT(arcDistance(chart->KalaBelaLong().toDouble(), libraryLagna(delhi, 16, 6, 2024, t)), 3 * ArcMin)
+        << t;
 }
 
 TEST_F(EighthParts, KalaAtSunriseStandsOnTheSun)
