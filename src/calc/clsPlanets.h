@@ -357,6 +357,46 @@ public:
     // True when p2 is listed as p1's enemy, otherwise empty (never false).
     QVariant IsPlanetEnemy(int p1, int p2) const;
 
+    // Relations in whole signs. Members that read the sign cache throw
+    // SubscriptError outside 0 to 13, the others outside 0 to 26.
+    // The traditional number (Sun 1, Moon 2, Mars 3, Mercury 4, Jupiter 5,
+    // Venus 6, Saturn 7) of the lord of the Moon's sign.
+    qint16 GrahaMaitriNo() const;
+    // How p1 regards p2 by nature: 1 friend, 2 neutral, 3 enemy. p2 is
+    // matched as text in p1's section of the relation text, as a number
+    // ("4") or a token ("P4"). CalcDomainError when p1 has no section or
+    // p2 is not found in it.
+    int GrahaRelation(const QVariant &p1, const QVariant &p2) const;
+    bool WithEnemy(int p) const;
+    // Body a aspects the sign of body t: IfPlanetAspects for a = 1 to 9,
+    // CheckIfPlanetAspects for a = 1 to 7 (the nodes never aspect).
+    bool IfPlanetAspects(int t, int a);
+    bool CheckIfPlanetAspects(int t, int a);
+    // True when an enemy of p (IsPlanetEnemy) aspects p's sign, else empty.
+    QVariant AspectedByEnemy(int p);
+    // Planet p, with its own aspects, aspects the sign of a natural benefic
+    // (Jupiter, Venus, Moon, Mercury) or malefic (Saturn, Sun, Mars).
+    bool PlanetAspectedByNatBenefic(int p);
+    bool PlanetAspectedByNatMalefic(int p);
+    // Mars (4) or Saturn (6) aspects sign s, the aspects chosen by motion.
+    bool CheckMaleficAspects(int m, int s);
+    bool PlanetBenefic(int p) const;
+    bool PlanetMalefic(int p) const;
+    bool PlanetInSameSign(int p1, int p2);
+    bool PlanetWithBenefic(int p);
+    bool PlanetWithMalefic(int p);
+    bool WithBenefic(int p);
+    bool WithMalefic(int p);
+    // The sign of p1 counted from the sign of p2 (or from the lagna's).
+    bool PlanetInKendra(int p1, int p2);
+    bool PlanetInTrikona(int p1, int p2);
+    bool PlanetInTrika(int p1, int p2);
+    bool PlanetInPanaphara(int p);
+    bool PlanetInApoklima(int p);
+    // The traditional number of 0 to 9 (a 16-bit value); any other number
+    // comes back unchanged.
+    QVariant PlanetSerialNumber(int p) const;
+
 
     // =====================================================================
     // Chart analysis: ashtakavarga, further predicates, upagrahas

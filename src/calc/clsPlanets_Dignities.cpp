@@ -4,9 +4,11 @@
 
 #include "calc/CalcErrors.h"
 #include "calc/DignityRules.h"
+#include "calc/RelationRules.h"
 #include "startup/records/Common.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -100,4 +102,129 @@ bool clsPlanets::InAdhiSatruHouse(int p) const
 QVariant clsPlanets::IsPlanetEnemy(int p1, int p2) const
 {
     return DignityRules::listedEnemy(p1, p2) ? QVariant(true) : QVariant();
+}
+
+// ---------------------------------------------------------------------------
+// Relations and sign aspects
+// ---------------------------------------------------------------------------
+
+qint16 clsPlanets::GrahaMaitriNo() const
+{
+    const QVariant lord = PlanetRashiLordNum(PlanetRashiNum(7));
+    return lord.isNull() ? 0 : qint16(RelationRules::traditionalNumber(lord.toInt()));
+}
+
+int clsPlanets::GrahaRelation(const QVariant &p1, const QVariant &p2) const
+{
+    const int r = RelationRules::relationFromText(p1.toString(), p2.toString());
+    if (r < 0)
+        throw CalcDomainError{QStringLiteral("Invalid procedure call or argument: GrahaRelation(%1, %2)")
+                                  .arg(p1.toString(), p2.toString())};
+    return r;
+}
+
+bool clsPlanets::WithEnemy(int p) const
+{
+    if (!isPlanet(p))
+        return false;
+    const int sign = PlanetRashiNum(p);
+    for (int e : RelationRules::signEnemies(p)) {
+        if (PlanetRashiNum(e) == sign)
+            return true;
+    }
+    return false;
+}
+
+bool clsPlanets::IfPlanetAspects(int t, int a)
+{
+    const int target = PlanetSign(t);
+    if (!isPlanet(a))
+        return false;
+    return RelationRules::aspectsSign(a, PlanetSign(a), target);
+}
+
+bool clsPlanets::CheckIfPlanetAspects(int t, int a)
+{
+    const int target = Sign(t);
+    if (a < 1 || a > 7)
+        return false;
+    return RelationRules::aspectsSign(a, Sign(a), target);
+}
+
+QVariant clsPlanets::AspectedByEnemy(int p)
+{
+    for (int e : {1, 7, 2, 3, 8, 9, 4, 5, 6}) {
+        if (!IsPlanetEnemy(p, e).isNull() && IfPlanetAspects(p, e))
+            return true;
+    }
+    return QVariant();
+}
+
+bool clsPlanets::PlanetAspectedByNatBenefic(int p)
+{
+    for (int b : {5, 3, 7, 2}) {
+        if (CheckIfPlanetAspects(b, p))
+            return true;
+    }
+    return false;
+}
+
+bool clsPlanets::PlanetAspectedByNatMalefic(int p)
+{
+    for (int m : {6, 1, 4}) {
+        if (CheckIfPlanetAspects(m, p))
+            return true;
+    }
+    return false;
+}
+
+bool clsPlanets::CheckMaleficAspects(int m, int s)
+{
+    if (m != 4 && m != 6)
+        return false;
+    return RelationRules::maleficAspectsSign(m, RetroGrade(m), Sign(m), s);
+}
+
+bool clsPlanets::PlanetBenefic(int p) const { return RelationRules::naturalBenefic(p); }
+
+bool clsPlanets::PlanetMalefic(int p) const { return RelationRules::naturalMalefic(p); }
+
+bool clsPlanets::PlanetInSameSign(int p1, int p2) { return Sign(p1) == Sign(p2); }
+
+bool clsPlanets::PlanetWithBenefic(int p)
+{
+    for (int b : {5, 3, 2, 7}) {
+        if (PlanetInSameSign(p, b))
+            return true;
+    }
+    return false;
+}
+
+bool clsPlanets::PlanetWithMalefic(int p)
+{
+    for (int m : {1, 4, 6, 8, 9}) {
+        if (PlanetInSameSign(p, m))
+            return true;
+    }
+    return false;
+}
+
+bool clsPlanets::WithBenefic(int p) { return PlanetWithBenefic(p); }
+
+bool clsPlanets::WithMalefic(int p) { return PlanetWithMalefic(p); }
+
+bool clsPlanets::PlanetInKendra(int p1, int p2) { return RelationRules::inKendra(Sign(p1), Sign(p2)); }
+
+bool clsPlanets::PlanetInTrikona(int p1, int p2) { return RelationRules::inTrikona(Sign(p1), Sign(p2)); }
+
+bool clsPlanets::PlanetInTrika(int p1, int p2) { return RelationRules::inTrika(Sign(p1), Sign(p2)); }
+
+bool clsPlanets::PlanetInPanaphara(int p) { return RelationRules::inPanaphara(Sign(p), Sign(0)); }
+
+bool clsPlanets::PlanetInApoklima(int p) { return RelationRules::inApoklima(Sign(p), Sign(0)); }
+
+QVariant clsPlanets::PlanetSerialNumber(int p) const
+{
+    const int n = RelationRules::traditionalNumber(p);
+    return n < 0 ? QVariant(p) : QVariant::fromValue(qint16(n));
 }
