@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "startup/records/Common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
