@@ -397,6 +397,24 @@ public:
     // comes back unchanged.
     QVariant PlanetSerialNumber(int p) const;
 
+    // Relations in degrees. Orbs and speed points never fail: a body not
+    // listed has 0 of each.
+    double PlanetOrb(int p) const;
+    double PlanetMutOrb(int p1, int p2) const;
+    // 0 none, 1 conjunction, 2 square, 3 opposition, 4 trine, 5 sextile.
+    int PlanetDegAspect(int p1, int p2) const;
+    // The Western aspect code of an angle's absolute value ("CNJ", "SQU",
+    // ...), empty when none holds; not reduced into the circle.
+    QVariant FindRelation(const QVariant &angle) const;
+    // Not the Sun, and within 15 degrees of it around the circle.
+    bool WithinOrbOfSun(int p) const;
+    int PlanetSpeedPoints(int p) const;
+    bool PlanetIsFaster(int p1, int p2) const;
+    bool PlanetIsSlower(int p1, int p2) const;
+    // A tie gives p2.
+    int PlanetGetFaster(int p1, int p2) const;
+    int PlanetGetSlower(int p1, int p2) const;
+
 
     // =====================================================================
     // Chart analysis: ashtakavarga, further predicates, upagrahas

@@ -2,11 +2,14 @@
 // analyses over the longitude table of the last Calculate.
 #include "calc/clsPlanets.h"
 
+#include "calc/AspectRules.h"
 #include "calc/CalcErrors.h"
 #include "calc/DignityRules.h"
 #include "calc/RelationRules.h"
+#include "platform/Numbers.h"
 #include "startup/records/Common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -27,6 +30,13 @@ Compound compoundWithLord(int p, int lord, int sign, int lordSign)
     const bool temporaryFriend = DignityRules::temporaryFriend(int(Expunger12(double(sign - lordSign))));
     return {temporaryFriend && DignityRules::naturalFriend(p, lord),
             !temporaryFriend && DignityRules::naturalEnemy(p, lord)};
+}
+
+// The distance of two longitudes around the circle, 0 to 180.
+double arc(double a, double b)
+{
+    const double d = Expunger360(a - b);
+    return std::min(d, 360 - d);
 }
 
 } // namespace
@@ -228,3 +238,52 @@ QVariant clsPlanets::PlanetSerialNumber(int p) const
     const int n = RelationRules::traditionalNumber(p);
     return n < 0 ? QVariant(p) : QVariant::fromValue(qint16(n));
 }
+
+// ---------------------------------------------------------------------------
+// Degree aspects, orbs and speeds
+// ---------------------------------------------------------------------------
+
+double clsPlanets::PlanetOrb(int p) const
+{
+    // Only Mercury's and Venus' orbs depend on the motion.
+    const bool retrograde = (p == 2 || p == 3) && RetroGrade(p);
+    return AspectRules::orb(p, retrograde);
+}
+
+double clsPlanets::PlanetMutOrb(int p1, int p2) const { return (PlanetOrb(p1) + PlanetOrb(p2)) / 2; }
+
+int clsPlanets::PlanetDegAspect(int p1, int p2) const
+{
+    const double mo = (PlanetOrb(p2) + PlanetOrb(p1)) / 2;
+    const double l1 = LysPlnt(p1);
+    const double l2 = LysPlnt(p2);
+    return AspectRules::degreeAspect(Expunger360(l1 - l2), Expunger360(l2 - l1), mo);
+}
+
+QVariant clsPlanets::FindRelation(const QVariant &angle) const
+{
+    bool ok = false;
+    const double a = Num::variantToDouble(angle, &ok);
+    if (!ok)
+        throw ConversionError{QStringLiteral("Type mismatch: %1").arg(angle.toString())};
+    const QString code = AspectRules::westernAspect(std::fabs(a));
+    return code.isEmpty() ? QVariant() : QVariant(code);
+}
+
+bool clsPlanets::WithinOrbOfSun(int p) const
+{
+    if (p == 1)
+        return false;
+    // Around the circle, so that a body at 0 and the Sun at 360 are together.
+    return arc(LysPlnt(1), LysPlnt(p)) <= 15;
+}
+
+int clsPlanets::PlanetSpeedPoints(int p) const { return AspectRules::speedPoints(p); }
+
+bool clsPlanets::PlanetIsFaster(int p1, int p2) const { return PlanetSpeedPoints(p1) > PlanetSpeedPoints(p2); }
+
+bool clsPlanets::PlanetIsSlower(int p1, int p2) const { return PlanetSpeedPoints(p1) < PlanetSpeedPoints(p2); }
+
+int clsPlanets::PlanetGetFaster(int p1, int p2) const { return PlanetIsFaster(p1, p2) ? p1 : p2; }
+
+int clsPlanets::PlanetGetSlower(int p1, int p2) const { return PlanetIsSlower(p1, p2) ? p1 : p2; }
