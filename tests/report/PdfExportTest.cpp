@@ -1,6 +1,7 @@
 // The report exported to PDF from the main window after a real search, read
 // back with poppler: page count, the cover's panchanga and score, the
 // analysis text, and the drawing on the rendered cover page.
+#include "report/EntrySearch.h"
 #include "controls/ImageButton.h"
 #include "entry/BirthFields.h"
 #include "entry/frmLogin.h"
@@ -113,25 +114,7 @@ protected:
         Globals::ReleaseAll();
     }
 
-    void click(ImageButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
-
-    void search()
-    {
-        QTreeWidgetItem *item = entry->tvwMuhuList->topLevelItem(1);
-        entry->tvwMuhuList->setCurrentItem(item);
-        emit entry->tvwMuhuList->itemClicked(item, 0);
-        click(entry->CmdGenerate);
-        entry->dtMuhuFrom->setDate(QDate(2025, 3, 1));
-        entry->dtMuhuTo->setDate(QDate(2025, 3, 1));
-        entry->muhuFrom->time->setText(QStringLiteral("06.00"));
-        entry->muhuTo->time->setText(QStringLiteral("18.00"));
-        click(entry->CmdGenerate);
-        entry->cmbPerson->setCurrentText(QStringLiteral("Ravi"));
-        entry->txtBDate->setText(QStringLiteral("15/08/1990"));
-        entry->personTime->time->setText(QStringLiteral("14.30"));
-        entry->personTime->leave();
-        click(entry->CmdGenerate);
-    }
+    void search() { RunOneDaySearch(*entry); }
 
     // Answers the save box with `file`, remembering the name it proposed.
     void saveAs(const QString &file)

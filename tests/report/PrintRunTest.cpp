@@ -1,6 +1,7 @@
 // A whole print run after a real search, printed into a PDF file and read
 // back: the cover page on the first sheet, the analysis text on the next
 // ones under their headers.
+#include "report/EntrySearch.h"
 #include "controls/ImageButton.h"
 #include "entry/BirthFields.h"
 #include "entry/frmLogin.h"
@@ -53,25 +54,7 @@ protected:
         Globals::ReleaseAll();
     }
 
-    void click(ImageButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
-
-    void search()
-    {
-        QTreeWidgetItem *item = entry->tvwMuhuList->topLevelItem(1);
-        entry->tvwMuhuList->setCurrentItem(item);
-        emit entry->tvwMuhuList->itemClicked(item, 0);
-        click(entry->CmdGenerate);
-        entry->dtMuhuFrom->setDate(QDate(2025, 3, 1));
-        entry->dtMuhuTo->setDate(QDate(2025, 3, 1));
-        entry->muhuFrom->time->setText(QStringLiteral("06.00"));
-        entry->muhuTo->time->setText(QStringLiteral("18.00"));
-        click(entry->CmdGenerate);
-        entry->cmbPerson->setCurrentText(QStringLiteral("Ravi"));
-        entry->txtBDate->setText(QStringLiteral("15/08/1990"));
-        entry->personTime->time->setText(QStringLiteral("14.30"));
-        entry->personTime->leave();
-        click(entry->CmdGenerate);
-    }
+    void search() { RunOneDaySearch(*entry); }
 
     TestSupport::UserDir userDir;
     std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();

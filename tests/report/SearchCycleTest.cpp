@@ -1,6 +1,7 @@
 // A whole search cycle as the user goes through it: the entry window runs a
 // search, the main window shows its two pages, Entry goes back, and the next
 // search shows a result again.
+#include "report/EntrySearch.h"
 #include "controls/ImageButton.h"
 #include "entry/BirthFields.h"
 #include "entry/frmLogin.h"
@@ -48,26 +49,7 @@ protected:
         Globals::ReleaseAll();
     }
 
-    void click(ImageButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
-
-    // One day of the second muhurtha of the default category for one person.
-    void search()
-    {
-        QTreeWidgetItem *item = entry->tvwMuhuList->topLevelItem(1);
-        entry->tvwMuhuList->setCurrentItem(item);
-        emit entry->tvwMuhuList->itemClicked(item, 0);
-        click(entry->CmdGenerate);
-        entry->dtMuhuFrom->setDate(QDate(2025, 3, 1));
-        entry->dtMuhuTo->setDate(QDate(2025, 3, 1));
-        entry->muhuFrom->time->setText(QStringLiteral("06.00"));
-        entry->muhuTo->time->setText(QStringLiteral("18.00"));
-        click(entry->CmdGenerate);
-        entry->cmbPerson->setCurrentText(QStringLiteral("Ravi"));
-        entry->txtBDate->setText(QStringLiteral("15/08/1990"));
-        entry->personTime->time->setText(QStringLiteral("14.30"));
-        entry->personTime->leave();
-        click(entry->CmdGenerate);
-    }
+    void search() { RunOneDaySearch(*entry); }
 
     TestSupport::UserDir userDir;
     std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();

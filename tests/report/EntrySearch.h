@@ -1,0 +1,32 @@
+#pragma once
+// Runs the search the report tests look at, through the entry window as a
+// user would: one day of the second muhurtha of the default category, for
+// one person.
+#include "controls/ImageButton.h"
+#include "entry/BirthFields.h"
+#include "entry/frmLogin.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+inline void RunOneDaySearch(frmLogin &entry)
+{
+    auto click = [](ImageButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); };
+    QTreeWidgetItem *item = entry.tvwMuhuList->topLevelItem(1);
+    entry.tvwMuhuList->setCurrentItem(item);
+    emit entry.tvwMuhuList->itemClicked(item, 0);
+    click(entry.CmdGenerate);
+    entry.dtMuhuFrom->setDate(QDate(2025, 3, 1));
+    entry.dtMuhuTo->setDate(QDate(2025, 3, 1));
+    entry.muhuFrom->time->setText(QStringLiteral("06.00"));
+    entry.muhuTo->time->setText(QStringLiteral("18.00"));
+    click(entry.CmdGenerate);
+    entry.cmbPerson->setCurrentText(QStringLiteral("Ravi"));
+    entry.txtBDate->setText(QStringLiteral("15/08/1990"));
+    entry.personTime->time->setText(QStringLiteral("14.30"));
+    entry.personTime->leave();
+    click(entry.CmdGenerate);
+}
