@@ -5,12 +5,33 @@
 #include "controls/ImageButton.h"
 #include "entry/BirthFields.h"
 #include "entry/frmLogin.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+#include "report/mdiMother.h"
+#include "startup/records/Globals.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <memory>
+
+// The entry window as the program opens it, over the shipped records, with
+// a search leading to the main window and Entry coming back to it.
+inline std::unique_ptr<frmLogin> OpenEntryWindow()
+{
+    Globals::RecosDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")),
+                                      Database::Mode::ReadOnly);
+    mdiMother::SetPageLoader(nullptr);
+    auto entry = std::make_unique<frmLogin>();
+    entry->Load();
+    entry->ShowResults = ShowResultsAfterSearch;
+    SetEntryWindow(entry.get());
+    entry->show();
+    return entry;
+}
 
 inline void RunOneDaySearch(frmLogin &entry)
 {

@@ -91,14 +91,7 @@ class PdfExportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::RecosDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")),
-                                          Database::Mode::ReadOnly);
-        mdiMother::SetPageLoader(nullptr);
-        entry = std::make_unique<frmLogin>();
-        entry->Load();
-        entry->ShowResults = ShowResultsAfterSearch;
-        SetEntryWindow(entry.get());
-        entry->show();
+        entry = OpenEntryWindow();
         search();
         ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
         w = mdiMother::Loaded();

@@ -31,14 +31,7 @@ class SearchCycleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::RecosDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")),
-                                          Database::Mode::ReadOnly);
-        mdiMother::SetPageLoader(nullptr);
-        entry = std::make_unique<frmLogin>();
-        entry->Load();
-        entry->ShowResults = ShowResultsAfterSearch;
-        SetEntryWindow(entry.get());
-        entry->show();
+        entry = OpenEntryWindow();
     }
     void TearDown() override
     {
