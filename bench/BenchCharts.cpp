@@ -1,8 +1,8 @@
 #include "BenchCharts.h"
 
 #include "calc/clsPlanets.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
 
 namespace BenchCharts {
 

@@ -9,7 +9,7 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 #include <benchmark/benchmark.h>
 

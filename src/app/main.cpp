@@ -5,7 +5,7 @@
 #include "settings/frmKunEdit.h"
 #include "settings/frmWizard.h"
 #include "startup/frmSplash.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <QApplication>
 

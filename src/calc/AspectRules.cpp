@@ -1,6 +1,6 @@
 #include "calc/AspectRules.h"
 
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "calc/CalendarRules.h"
 
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <cmath>
 

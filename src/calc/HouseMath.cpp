@@ -1,6 +1,6 @@
 #include "calc/HouseMath.h"
 
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "calc/LunarRules.h"
 
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "calc/RelationRules.h"
 
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <initializer_list>
 

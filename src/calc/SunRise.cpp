@@ -2,7 +2,7 @@
 
 #include "calc/clsGochara.h"
 #include "calc/clsPlanets.h"
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 QString GetSunRiseTime(clsPlanets &chart, int /*unused*/, bool *reached)
 {

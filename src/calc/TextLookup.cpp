@@ -2,7 +2,7 @@
 
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
-#include "startup/records/StringTable.h"
+#include "records/StringTable.h"
 
 #include <QSet>
 #include <QSqlError>

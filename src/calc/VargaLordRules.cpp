@@ -2,7 +2,7 @@
 
 #include "calc/SignRules.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <algorithm>
 #include <cmath>

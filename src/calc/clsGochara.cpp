@@ -1,8 +1,8 @@
 #include "calc/clsGochara.h"
 
 #include "calc/clsPlanets.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // lagna) stand at a given sidereal longitude? It moves a copy of the chart
 // through time in whole-minute steps, recalculating it each time, until the
 // body is within a tolerance of the target or the iteration limit is met.
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 #include <QDateTime>
 

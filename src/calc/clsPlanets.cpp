@@ -6,8 +6,8 @@
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
 #include "platform/VectorState.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/clsPerson.h"
+#include "records/SettingsKeys.h"
+#include "records/clsPerson.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "calc/clsPlanets.h"
 
 #include "calc/CalendarRules.h"
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 int clsPlanets::VikramiMonth(double angle, const QDateTime &moment) const
 {

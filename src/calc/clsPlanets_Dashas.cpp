@@ -3,7 +3,7 @@
 #include "calc/DashaRules.h"
 #include "calc/LunarRules.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <cmath>
 #include <limits>

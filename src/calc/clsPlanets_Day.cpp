@@ -7,7 +7,7 @@
 #include "calc/clsGochara.h"
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "calc/DignityRules.h"
 #include "calc/RelationRules.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include "calc/TextLookup.h"
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/clsPerson.h"
+#include "records/Common.h"
+#include "records/SettingsKeys.h"
+#include "records/clsPerson.h"
 
 #include <swephexp.h>
 

@@ -4,7 +4,7 @@
 #include "calc/HouseMath.h"
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 namespace {
 

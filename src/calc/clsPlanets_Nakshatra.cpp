@@ -2,7 +2,7 @@
 
 #include "calc/LunarRules.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <cmath>
 

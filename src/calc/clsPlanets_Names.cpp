@@ -4,7 +4,7 @@
 #include "calc/NameTables.h"
 #include "calc/TextLookup.h"
 #include "platform/Messages.h"
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 #include <cmath>
 

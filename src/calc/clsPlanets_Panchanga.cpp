@@ -1,7 +1,7 @@
 // Day number and the panchanga values stored at each Calculate.
 #include "calc/clsPlanets.h"
 
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <cmath>
 

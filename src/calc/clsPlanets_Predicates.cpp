@@ -5,7 +5,7 @@
 #include "calc/SignRules.h"
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <cmath>
 #include <limits>

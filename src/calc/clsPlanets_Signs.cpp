@@ -1,7 +1,7 @@
 #include "calc/clsPlanets.h"
 
 #include "calc/SignRules.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <cmath>
 

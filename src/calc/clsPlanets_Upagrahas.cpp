@@ -4,9 +4,9 @@
 #include "calc/UpagrahaRules.h"
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/clsPerson.h"
+#include "records/Common.h"
+#include "records/SettingsKeys.h"
+#include "records/clsPerson.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "calc/CalcErrors.h"
 #include "calc/SweEphemeris.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <swephexp.h>
 

@@ -4,7 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/PageCanvas.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <functional>
 

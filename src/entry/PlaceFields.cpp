@@ -4,8 +4,8 @@
 #include "platform/Database.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
-#include "startup/records/Globals.h"
-#include "startup/records/StringTable.h"
+#include "records/Globals.h"
+#include "records/StringTable.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -7,7 +7,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,9 +9,9 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Numbers.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
-#include "startup/records/StringTable.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/StringTable.h"
+#include "records/clsPerson.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -9,10 +9,10 @@
 #include "calc/clsPlanets.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
-#include "startup/records/Globals.h"
-#include "startup/records/StringTable.h"
-#include "startup/records/clsPerson.h"
+#include "records/Common.h"
+#include "records/Globals.h"
+#include "records/StringTable.h"
+#include "records/clsPerson.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "muhurtha/BestSelection.h"
 
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 BestPick PickBest(const QVector<MuhuMoment> &moments)
 {

@@ -3,7 +3,7 @@
 #include "calc/SunRise.h"
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 ChartFacts::ChartFacts(clsPlanets &moment, std::shared_ptr<clsPlanets> person, std::shared_ptr<clsPlanets> boy,
                        std::shared_ptr<clsPlanets> girl)

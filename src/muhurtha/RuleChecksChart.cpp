@@ -1,6 +1,6 @@
 #include "muhurtha/RuleChecksChart.h"
 
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "muhurtha/RuleChecksMore.h"
 
 #include "muhurtha/RuleChecksPanchanga.h"
-#include "startup/records/Functions.h"
+#include "records/Functions.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,8 +1,8 @@
 #include "muhurtha/RuleChecksPanchanga.h"
 
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
-#include "startup/records/Functions.h"
+#include "records/Common.h"
+#include "records/Functions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "muhurtha/RuleChecksPanchanga.h"
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 namespace {
 

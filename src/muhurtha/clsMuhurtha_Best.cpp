@@ -4,9 +4,9 @@
 #include "calc/clsPlanets.h"
 #include "muhurtha/BestSelection.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsPerson.h"
+#include "records/Common.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
 
 #include <cmath>
 #include <stdexcept>

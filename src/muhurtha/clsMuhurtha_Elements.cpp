@@ -3,7 +3,7 @@
 #include "muhurtha/ChartFacts.h"
 #include "muhurtha/ElementEval.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <QCoreApplication>
 

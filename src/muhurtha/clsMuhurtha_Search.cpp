@@ -3,8 +3,8 @@
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
-#include "startup/records/Common.h"
-#include "startup/records/clsPerson.h"
+#include "records/Common.h"
+#include "records/clsPerson.h"
 
 #include <cmath>
 

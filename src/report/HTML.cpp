@@ -6,7 +6,7 @@
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/mdiMother.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
 #include "startup/Functions2.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,8 +3,8 @@
 #include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/gui/PageCanvas.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

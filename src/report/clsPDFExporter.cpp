@@ -12,8 +12,8 @@
 #include "report/modNavigate.h"
 #include "startup/SessionReset.h"
 #include "startup/frmStatus.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "report/frmMuhuCover.h"
 #include "report/mdiMother.h"
 #include "startup/frmMessage.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <exception>
 

@@ -5,8 +5,8 @@
 #include "platform/Messages.h"
 #include "report/Zip.h"
 #include "startup/RunState.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -10,9 +10,9 @@
 #include "report/PagePainter.h"
 #include "report/ReportGuard.h"
 #include "startup/Functions2.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
+#include "records/clsPerson.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "platform/gui/Twips.h"
 #include "report/MuhuAnalysisWriter.h"
 #include "report/ReportGuard.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <QLabel>
 #include <QTextEdit>

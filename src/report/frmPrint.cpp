@@ -11,9 +11,9 @@
 #include "startup/RunState.h"
 #include "startup/SessionReset.h"
 #include "startup/frmStatus.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/clsIni.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
+#include "records/clsIni.h"
 
 #include <QApplication>
 #include <QComboBox>

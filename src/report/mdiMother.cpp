@@ -12,8 +12,8 @@
 #include "startup/SessionReset.h"
 #include "startup/frmAbout.h"
 #include "startup/frmCalcOptions.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,9 +15,9 @@
 #include "report/frmPrint.h"
 #include "startup/RunState.h"
 #include "startup/frmMessage.h"
-#include "startup/records/Globals.h"
-#include "startup/records/StringTable.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/StringTable.h"
+#include "records/clsPerson.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "controls/BottomBar.h"
 #include "report/mdiMother.h"
 #include "startup/SessionReset.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The page designer's small demo page: each of the fifteen page colours on
 // the part of a report page that uses it (texts, logo shapes, table, lines).
-#include "startup/records/StyleTypes.h"
+#include "records/StyleTypes.h"
 
 #include <QWidget>
 

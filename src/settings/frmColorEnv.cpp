@@ -9,9 +9,9 @@
 #include "settings/DemoPage.h"
 #include "settings/frmKunEdit.h"
 #include "startup/Functions2.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/clsIni.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
+#include "records/clsIni.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 // demo page; named colour sets kept as themes (table DisplayThemes with one
 // file THEMEn per theme in DATA/INIFILES); Save makes the colours current and
 // stores them in GENDAT.INI. The demo chart opens the chart style designer.
-#include "startup/records/StyleTypes.h"
+#include "records/StyleTypes.h"
 
 #include <QDialog>
 

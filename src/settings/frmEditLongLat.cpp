@@ -5,8 +5,8 @@
 #include "settings/PlaceText.h"
 #include "settings/SettingsGuard.h"
 #include "startup/SessionReset.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "platform/Numbers.h"
 #include "settings/ColorSwatch.h"
 #include "startup/Functions2.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

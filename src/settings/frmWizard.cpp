@@ -4,8 +4,8 @@
 #include "platform/Messages.h"
 #include "settings/SettingsGuard.h"
 #include "startup/frmSplash.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
 
 #include <QCloseEvent>
 #include <QFrame>

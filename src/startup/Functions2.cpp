@@ -4,10 +4,10 @@
 #include "controls/Kundali.h"
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/SettingsStore.h"
-#include "startup/records/clsIni.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
+#include "records/SettingsStore.h"
+#include "records/clsIni.h"
 
 #include <QLabel>
 #include <QTextEdit>

@@ -3,7 +3,7 @@
 // of GENDAT.INI, the label, chart and analysis-text styles of the report,
 // the chart style setting and the cached separators of the report language.
 #include "platform/Database.h"
-#include "startup/records/StyleTypes.h"
+#include "records/StyleTypes.h"
 
 #include <QString>
 

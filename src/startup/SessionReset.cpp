@@ -1,7 +1,7 @@
 #include "startup/SessionReset.h"
 
 #include "startup/RunState.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "platform/Folders.h"
 #include "startup/frmAbout.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "startup/frmFontsError.h"
 
-#include "startup/records/SettingsKeys.h"
+#include "records/SettingsKeys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "startup/frmMessage.h"
 
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/StringTable.h"
+#include "records/SettingsKeys.h"
+#include "records/StringTable.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "settings/frmWizard.h"
 #include "startup/frmFontsError.h"
 #include "startup/frmMessage.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
 
 #include <QApplication>
 #include <QLabel>

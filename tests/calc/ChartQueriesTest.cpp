@@ -7,7 +7,7 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include <gtest/gtest.h>
 

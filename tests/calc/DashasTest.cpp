@@ -8,7 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
+#include "records/Common.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>

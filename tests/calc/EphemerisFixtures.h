@@ -3,8 +3,8 @@
 // them against.
 #include "calc/SweEphemeris.h"
 #include "calc/clsPlanets.h"
-#include "startup/records/SettingsStore.h"
-#include "startup/records/clsPerson.h"
+#include "records/SettingsStore.h"
+#include "records/clsPerson.h"
 
 #include <swephexp.h>
 

@@ -6,7 +6,7 @@
 #include "calc/clsGochara.h"
 #include "platform/Numbers.h"
 #include "platform/Folders.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <gtest/gtest.h>
 

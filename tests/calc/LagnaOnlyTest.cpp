@@ -4,7 +4,7 @@
 #include "EphemerisFixtures.h"
 #include "calc/SunRise.h"
 #include "calc/clsGochara.h"
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/SettingsStore.h"
+#include "records/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "entry/frmLogin.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
-#include "startup/records/StringTable.h"
+#include "records/Globals.h"
+#include "records/StringTable.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

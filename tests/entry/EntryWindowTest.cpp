@@ -1,13 +1,13 @@
 #include "calc/clsPlanets.h"
 #include "controls/ImageButton.h"
 #include "muhurtha/clsMuhurtha.h"
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 #include "entry/BirthFields.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

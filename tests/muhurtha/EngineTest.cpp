@@ -7,8 +7,8 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
 
 #include <swephexp.h>
 

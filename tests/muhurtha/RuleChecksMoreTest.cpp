@@ -1,6 +1,6 @@
 #include "muhurtha/RuleChecksMore.h"
 
-#include "startup/records/Functions.h"
+#include "records/Functions.h"
 
 #include <gtest/gtest.h>
 

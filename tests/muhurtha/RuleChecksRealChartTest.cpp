@@ -4,7 +4,7 @@
 #include "muhurtha/RuleChecksChart.h"
 #include "muhurtha/RuleChecksMore.h"
 #include "muhurtha/RuleChecksPanchanga.h"
-#include "startup/records/Functions.h"
+#include "records/Functions.h"
 
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
 
 #include <gtest/gtest.h>
 

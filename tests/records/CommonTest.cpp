@@ -1,7 +1,7 @@
 #include "platform/Numbers.h"
-#include "startup/records/Api.h"
-#include "startup/records/Common.h"
-#include "startup/records/Functions.h"
+#include "records/Api.h"
+#include "records/Common.h"
+#include "records/Functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
-#include "startup/records/LanguageDB.h"
+#include "records/Globals.h"
+#include "records/LanguageDB.h"
 
 #include <gtest/gtest.h>
 

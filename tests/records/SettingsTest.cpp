@@ -1,11 +1,11 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/SettingsStore.h"
-#include "startup/records/StringTable.h"
-#include "startup/records/clsHints.h"
-#include "startup/records/clsIni.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
+#include "records/SettingsStore.h"
+#include "records/StringTable.h"
+#include "records/clsHints.h"
+#include "records/clsIni.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,7 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "report/mdiMother.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <QComboBox>
 #include <QDate>

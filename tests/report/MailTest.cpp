@@ -8,7 +8,7 @@
 #include "report/frmEmail.h"
 #include "report/ZipReader.h"
 #include "startup/RunState.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "report/mdiMother.h"
 #include "startup/RunState.h"
 #include "startup/frmMessage.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 #include "support/TestSupport.h"
 #include "report/ModalWatcher.h"
 #include "report/ZipReader.h"

@@ -5,7 +5,7 @@
 #include "report/PageModel.h"
 #include "report/clsPDFExporter.h"
 #include "report/frmMuhuTxt.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -13,9 +13,9 @@
 #include "report/mdiMother.h"
 #include "report/PrintTestSupport.h"
 #include "startup/RunState.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsIni.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/clsIni.h"
+#include "records/clsPerson.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

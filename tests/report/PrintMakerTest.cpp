@@ -10,8 +10,8 @@
 #include "report/RTFPrint.h"
 #include "report/clsPrintMaker.h"
 #include "report/frmMuhuCover.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsPerson.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
 #include "support/TestSupport.h"
 #include "report/PrintTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "report/frmMuhuTxt.h"
 #include "report/frmPrint.h"
 #include "report/mdiMother.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/mdiMother.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -8,9 +8,9 @@
 #include "settings/ColorSwatch.h"
 #include "settings/DemoPage.h"
 #include "startup/Functions2.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsStore.h"
-#include "startup/records/clsIni.h"
+#include "records/Globals.h"
+#include "records/SettingsStore.h"
+#include "records/clsIni.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

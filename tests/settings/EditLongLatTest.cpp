@@ -3,7 +3,7 @@
 #include "settings/PlaceText.h"
 #include "settings/frmEditLongLat.h"
 #include "startup/SessionReset.h"
-#include "startup/records/StringTable.h"
+#include "records/StringTable.h"
 
 #include "SettingsFixture.h"
 

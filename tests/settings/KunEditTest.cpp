@@ -3,10 +3,10 @@
 #include "controls/Kundali.h"
 #include "settings/ColorSwatch.h"
 #include "startup/Functions2.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/SettingsStore.h"
-#include "startup/records/clsIni.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
+#include "records/SettingsStore.h"
+#include "records/clsIni.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/SettingsStore.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
+#include "records/SettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

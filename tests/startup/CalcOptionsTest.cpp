@@ -1,6 +1,6 @@
 #include "calc/clsPlanets.h"
 #include "startup/frmCalcOptions.h"
-#include "startup/records/SettingsStore.h"
+#include "records/SettingsStore.h"
 
 #include <QPushButton>
 #include <QRadioButton>

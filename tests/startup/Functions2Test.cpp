@@ -5,9 +5,9 @@
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsStore.h"
-#include "startup/records/clsIni.h"
+#include "records/Globals.h"
+#include "records/SettingsStore.h"
+#include "records/clsIni.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "startup/SessionReset.h"
 #include "startup/frmAbout.h"
 #include "startup/frmSplash.h"
-#include "startup/records/Globals.h"
-#include "startup/records/clsIni.h"
+#include "records/Globals.h"
+#include "records/clsIni.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,9 +10,9 @@
 #include "startup/frmMessage.h"
 #include "startup/frmSplash.h"
 #include "startup/frmStatus.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
-#include "startup/records/clsIni.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
+#include "records/clsIni.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "startup/records/Common.h"
+#include "records/Common.h"
 
 #include "platform/Numbers.h"
 

@@ -1,6 +1,6 @@
-#include "startup/records/clsHints.h"
+#include "records/clsHints.h"
 
-#include "startup/records/StringTable.h"
+#include "records/StringTable.h"
 
 #include <QObject>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "startup/records/StringTable.h"
+#include "records/StringTable.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
-#include "startup/records/SettingsKeys.h"
+#include "records/SettingsKeys.h"
 
 #include "platform/Numbers.h"
-#include "startup/records/SettingsStore.h"
-#include "startup/records/clsIni.h"
-#include "startup/records/Globals.h"
+#include "records/SettingsStore.h"
+#include "records/clsIni.h"
+#include "records/Globals.h"
 
 #include <cmath>
 #include <map>

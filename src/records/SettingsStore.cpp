@@ -1,4 +1,4 @@
-#include "startup/records/SettingsStore.h"
+#include "records/SettingsStore.h"
 
 #include "platform/Messages.h"
 

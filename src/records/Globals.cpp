@@ -1,4 +1,4 @@
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 namespace Globals {
 

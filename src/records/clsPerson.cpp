@@ -1,8 +1,8 @@
-#include "startup/records/clsPerson.h"
+#include "records/clsPerson.h"
 
 #include "platform/Numbers.h"
-#include "startup/records/Common.h"
-#include "startup/records/Globals.h"
+#include "records/Common.h"
+#include "records/Globals.h"
 
 #include <QTimeZone>
 

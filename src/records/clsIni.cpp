@@ -1,9 +1,9 @@
-#include "startup/records/clsIni.h"
+#include "records/clsIni.h"
 
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
-#include "startup/records/SettingsKeys.h"
+#include "records/Globals.h"
+#include "records/SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "startup/records/LanguageDB.h"
+#include "records/LanguageDB.h"
 
 #include "platform/Folders.h"
 #include "platform/Messages.h"
-#include "startup/records/Globals.h"
+#include "records/Globals.h"
 
 #include <QFileInfo>
 

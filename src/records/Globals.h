@@ -3,7 +3,7 @@
 // current search and the settings loaded at start. One user-interface thread
 // uses them; nothing here locks.
 #include "platform/Database.h"
-#include "startup/records/StyleTypes.h"
+#include "records/StyleTypes.h"
 
 #include <QString>
 #include <memory>

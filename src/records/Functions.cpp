@@ -1,4 +1,4 @@
-#include "startup/records/Functions.h"
+#include "records/Functions.h"
 
 #include "platform/Numbers.h"
 
