@@ -7,6 +7,7 @@
 #include "report/mdiMother.h"
 #include "platform/gui/Help.h"
 #include "settings/frmEditLongLat.h"
+#include "startup/Functions2.h"
 #include "startup/frmAbout.h"
 #include "startup/frmStatus.h"
 #include "startup/RunState.h"
@@ -495,6 +496,8 @@ void frmLogin::Load()
     SetEntryWindow(this);
     if (!ShowResults)
         ShowResults = ShowResultsAfterSearch;
+    // The saved page and chart colours, for every page and chart from the first one on.
+    Guarded([] { LoadPageColors(); });
     SetDefaults();
     Guarded([this] { FillLists(); });
     OpenDatabases();
