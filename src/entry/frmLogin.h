@@ -191,6 +191,7 @@ private:
     void SetDefaults();
     void OpenDatabases();
     void RestoreSelections();
+    void OfferPlaces(PlaceFields *place);
     void muhuRangeClicked();
     void muhuCheckClicked();
     void postHint(const QString &text);
