@@ -20,10 +20,10 @@ int main(int argc, char **argv)
     mdiMother::SettingsWindows settingsWindows;
     settingsWindows.ColorEnv = frmColorEnv::ShowModeless;
     settingsWindows.KunEdit = frmKunEdit::ShowModeless;
-    settingsWindows.EditLongLat = [](int tab, QWidget *) { frmEditLongLat::Open(tab); };
+    settingsWindows.EditLongLat = [](int tab, QWidget *owner) { frmEditLongLat::Open(tab, owner); };
     // Opened from the menu the wizard goes on with nothing after Finish; it
     // deletes itself.
-    settingsWindows.Wizard = [](QWidget *) { (new frmWizard)->show(); };
+    settingsWindows.Wizard = [](QWidget *owner) { frmWizard::ShowModeless(owner); };
     mdiMother::SetSettingsWindows(settingsWindows);
 
     auto *splash = new frmSplash;

@@ -136,7 +136,7 @@ void frmLogin::buildUi()
         if (!OpenManual())
             Messages::show(QStringLiteral("The manual could not be opened."), kTitle);
     });
-    connect(flpOptions, &ImageButton::Click, this, [this] { frmEditLongLat::Open(); clsHints().PostHints(16, lblHints); });
+    connect(flpOptions, &ImageButton::Click, this, [this] { frmEditLongLat::Open(-1, this); clsHints().PostHints(16, lblHints); });
     connect(flpAboutUs, &ImageButton::Click, this, [this] {
         frmAbout about(this);
         about.exec();

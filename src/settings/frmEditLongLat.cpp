@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Messages.h"
+#include "platform/gui/WindowHelpers.h"
 #include "settings/PlaceText.h"
 #include "settings/SettingsGuard.h"
 #include "startup/SessionReset.h"
@@ -198,13 +199,14 @@ frmEditLongLat::~frmEditLongLat() = default;
 
 int frmEditLongLat::Mode() const { return EditTab->currentIndex() == CountriesTab ? m_countryMode : m_cityMode; }
 
-frmEditLongLat *frmEditLongLat::Open(int tab)
+frmEditLongLat *frmEditLongLat::Open(int tab, QWidget *owner)
 {
     frmEditLongLat *window = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *f = qobject_cast<frmEditLongLat *>(w); f && Session::IsLoaded(f))
             window = f;
-    if (!window)
+    const bool loadedNow = !window;
+    if (loadedNow)
         window = new frmEditLongLat;
     if (tab >= 0 && tab < window->EditTab->count())
         window->EditTab->setCurrentIndex(tab);
@@ -212,6 +214,8 @@ frmEditLongLat *frmEditLongLat::Open(int tab)
     const int current = window->EditTab->currentIndex();
     if (!window->m_listsLoaded && (current == CitiesTab || current == CountriesTab))
         window->TabChanged(current);
+    if (loadedNow)
+        CentreOn(window, owner);
     window->show();
     window->raise();
     window->activateWindow();

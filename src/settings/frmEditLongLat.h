@@ -27,8 +27,9 @@ public:
     ~frmEditLongLat() override;
 
     // Shows the one options window, loading it first when it is not loaded,
-    // on the given tab (below 0: the tab it shows already), not modal.
-    static frmEditLongLat *Open(int tab = -1);
+    // on the given tab (below 0: the tab it shows already), not modal. A
+    // window loaded now opens centred on `owner`.
+    static frmEditLongLat *Open(int tab = -1, QWidget *owner = nullptr);
 
     QTabWidget *EditTab = nullptr;
 

@@ -25,6 +25,10 @@ public:
     explicit frmWizard(frmSplash *splash = nullptr, QWidget *parent = nullptr);
     ~frmWizard() override;
 
+    // Opened again from the main window: centred on `owner`, not modal; the
+    // wizard deletes itself when it closes. Returns the window shown.
+    static frmWizard *ShowModeless(QWidget *owner);
+
     int CurrentPage() const { return m_page; }
     void ShowStep(int page);
 

@@ -3,6 +3,7 @@
 #include "entry/frmLogin.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/gui/WindowHelpers.h"
 #include "settings/frmWizard.h"
 #include "startup/frmFontsError.h"
 #include "startup/frmMessage.h"
@@ -98,6 +99,8 @@ bool frmSplash::Start()
 void frmSplash::StartSetupWizard()
 {
     m_wizard = wizardFactory()(this);
+    if (m_wizard)
+        CentreOn(m_wizard, this);
     hide();
     if (!m_wizard)
         return;
@@ -130,8 +133,10 @@ bool frmSplash::DoLoad()
         Startup::CheckLanguages();
         setStatus(QStringLiteral("Loading Application..."));
         m_entry = entryFactory()();
-        if (m_entry)
+        if (m_entry) {
+            CentreOn(m_entry, this);
             m_entry->show();
+        }
         return true;
     } catch (const DatabaseError &e) {
         fail({QStringLiteral("Velantor"), e.text()}, true);
