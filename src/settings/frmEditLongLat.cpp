@@ -531,7 +531,12 @@ void frmEditLongLat::CitySelected(int index)
         txtLong->setText(PlaceText::DegMinText(m_cities->field(QStringLiteral("Longy"))));
         cbocCountry->setEditText(m_cities->field(kCountry).toString());
         // The city's own difference: many places differ from their country's.
-        txtCitGMT->setText(m_cities->field(QStringLiteral("GMTDIFF")).toString());
+        // A city without one takes its country's.
+        const QString gmt = m_cities->field(QStringLiteral("GMTDIFF")).toString();
+        if (gmt.trimmed().isEmpty())
+            CountryTextChanged(cbocCountry->currentText());
+        else
+            txtCitGMT->setText(gmt);
         const bool north = m_cities->field(QStringLiteral("NOSO")).toString() == QLatin1String("N");
         (north ? optNorth : optSouth)->setChecked(true);
         const bool east = m_cities->field(QStringLiteral("EaWe")).toString() == QLatin1String("E");

@@ -275,6 +275,16 @@ TEST_F(EditLongLatTest, ANewCityStartsFromItsCountrysDifferenceAndSavesWhatTheBo
     EXPECT_EQ(w->txtCitGMT->text(), "-05.00");
     type(w->cbocCountry, "India");
     EXPECT_EQ(w->txtCitGMT->text(), "+05.30");
+
+    // A city stored without a difference of its own shows its country's.
+    Globals::RecosDB->exec("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                           "VALUES ('Bare Halt', 2000, 7500, 'N', 'E', 'India', '')");
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = open(frmEditLongLat::CitiesTab);
+    pick(w->cmbCityList, "Lake Elsinore");
+    pick(w->cmbCityList, "Bare Halt");
+    EXPECT_EQ(w->txtCitGMT->text(), "+05.30");
 }
 
 // What one tab's buttons leave behind never makes Save on the other write.
