@@ -161,6 +161,8 @@ PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_part
     connect(city, &QComboBox::activated, this, [this] { Guarded([this] { cityClick(); }); });
     // Only the user's typing marks the place as not yet looked up.
     connect(city->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    for (QLineEdit *box : {lati, longi})
+        connect(box, &QLineEdit::textEdited, this, [this] { m_ownCoordinates = true; });
 
     WatchKeys(country, [this](QKeyEvent *e) {
         if (m_party == Party::Person && isEnter(e)) {
@@ -380,6 +382,7 @@ void PlaceFields::setCountryText(const QString &text)
 void PlaceFields::setCityText(const QString &text)
 {
     m_typed = false;
+    m_ownCoordinates = false;
     if (city->currentText() != text)
         city->setEditText(text);
     else
@@ -454,6 +457,7 @@ void PlaceFields::cityChange()
 
 void PlaceFields::writeCoordinates(const QVariantMap &row)
 {
+    m_ownCoordinates = false;
     lati->setText(degMin(row.value(QStringLiteral("Lat"))));
     longi->setText(degMin(row.value(QStringLiteral("Longy"))));
     ns->setText(row.value(QStringLiteral("NOSO")).toString());
@@ -465,6 +469,7 @@ void PlaceFields::writeCoordinates(const QVariantMap &row)
 void PlaceFields::cityClick()
 {
     m_typed = false;
+    m_ownCoordinates = false;
     const QString text = city->currentText();
     // The entry chosen is its own row; a text without one is looked up by its beginning.
     const int index = city->currentIndex();
@@ -506,6 +511,7 @@ void PlaceFields::cityEnter()
 
 void PlaceFields::clearPlace()
 {
+    m_ownCoordinates = false;
     lati->setText(QStringLiteral("000:00"));
     longi->setText(QStringLiteral("000:00"));
     ns->setText(QStringLiteral("N"));
@@ -547,6 +553,9 @@ bool PlaceFields::ResolveTypedPlace()
         setGmt(row, QStringLiteral("GMTDIFF"), gmt->text());
         return true;
     }
+    // A place not stored, whose coordinates the user has typed in.
+    if (m_ownCoordinates && !text.trimmed().isEmpty())
+        return true;
     clearPlace();
     const QString fill = QStringLiteral("please enter its Latitude, Longitude and GMT Difference.");
     QString why;

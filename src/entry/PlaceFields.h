@@ -64,7 +64,8 @@ public:
     // completed to the one stored place it names (exactly, else by its
     // beginning; within the country box's country where Enter looks there),
     // or the place fields are cleared and the user is told. False when they
-    // were cleared. Nothing happens to a place chosen, completed or loaded.
+    // were cleared. Nothing happens to a place chosen, completed or loaded,
+    // nor to coordinates the user typed for a place not stored.
     bool ResolveTypedPlace();
 
     // Sets a box's text from code; its look-up runs as for typed text, also
@@ -99,5 +100,6 @@ private:
     void clearPlace();
 
     Party m_party;
-    bool m_typed = false; // the city box holds text typed since the last look-up filled the fields
+    bool m_typed = false;          // the city box holds text typed since the last look-up filled the fields
+    bool m_ownCoordinates = false; // latitude or longitude typed by the user since then
 };

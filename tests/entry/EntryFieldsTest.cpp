@@ -528,6 +528,26 @@ TEST_F(EntryFieldsTest, APlaceLeftAsTypedIsCompletedOrCleared)
     }
 }
 
+TEST_F(EntryFieldsTest, ANewPlaceKeepsTheCoordinatesTheUserTypedForIt)
+{
+    open(3);
+    PlaceFields *p = window->personPlace;
+    p->setCountryText(QStringLiteral("India"));
+    p->FillCityList(QStringLiteral("India"));
+    // The coordinates first, then the name of a place the table does not hold.
+    focus(p->lati);
+    p->lati->selectAll();
+    QTest::keyClicks(p->lati, QStringLiteral("012:34"));
+    focus(p->city);
+    p->city->lineEdit()->selectAll();
+    p->city->lineEdit()->del();
+    QTest::keyClicks(p->city, QStringLiteral("Nayagaon Halt"));
+    focus(p->longi);
+    EXPECT_EQ(p->city->currentText(), QStringLiteral("Nayagaon Halt"));
+    EXPECT_EQ(p->lati->text(), QStringLiteral("012:34"));
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
 TEST_F(EntryFieldsTest, ASearchNeverUsesTheCoordinatesOfAPlaceLeftAsTyped)
 {
     open(3);
