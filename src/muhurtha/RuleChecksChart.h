@@ -49,8 +49,8 @@ bool IsKrantiSamya(int sunSign, int moonSign);
 // Saturn, Rahu, Ketu or Venus. naks: NakOf of bodies 0..9.
 bool IsYutiDosha(int moonNak, const BodyValues &naks);
 
-// "JAMITRADOSHA": a body 1..9 stands in the 9th sign counted from the
-// lagna's (the lagna's sign + 8). signs: PlanetRashiNum of bodies 0..9.
+// "JAMITRADOSHA": a body 1..9 stands in the jamitra, the 7th sign counted
+// from the lagna's (the lagna's sign + 6). signs: PlanetRashiNum of bodies 0..9.
 bool IsJamitraDosha(const BodyValues &signs);
 
 // "UPAGRAHADOSHA": the Moon's nakshatra counted from the Sun's (both
