@@ -162,8 +162,7 @@ QVariant clsPlanets::UpaTimeLongi(int dayPart, int nightPart)
     const PartOfBirth part = UpaPartOfBirth();
     const int wd = part.weekday;
     const int p = part.byDay ? dayPart : nightPart;
-    // Sunday's parts stand as given; other days count on from their lord.
-    const int k = wd == 1 ? p : int(ExpungerDay(p - (wd - 1)));
+    const int k = UpagrahaRules::eighthOfWeekday(p, wd, UpagrahaMode() == 1);
     return LagnaAtHour(part.start + k / 8.0 * part.length, part.days);
 }
 
