@@ -74,9 +74,11 @@ bool CheckYoga(int nakshatra, int tithi, int weekday, int type)
                || (weekday == 2 && tithi == 7 && nakshatra == 14)
                || (weekday == 3 && tithi == 12 && nakshatra == 5);
     case 11:
+        // Tripushkar needs a tripada nakshatra, one that spans two signs
+        // (3, 7, 12, 16, 21, 25).
         return (weekday == 1 && tithi == 2 && oneOf(nakshatra, {3, 7}))
                || (weekday == 2 && tithi == 7 && oneOf(nakshatra, {12, 16}))
-               || (weekday == 3 && tithi == 12 && oneOf(nakshatra, {21, 26}));
+               || (weekday == 3 && tithi == 12 && oneOf(nakshatra, {21, 25}));
     case 12:
         return isSarvarthaSiddhi(nakshatra, weekday);
     default:
