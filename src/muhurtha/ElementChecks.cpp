@@ -90,7 +90,12 @@ bool EkargalaDosha(MomentFacts &) { return MuhuRules::IsEkargalaDosha(); }
 bool UpagrahaDosha(MomentFacts &f) { return MuhuRules::IsUpagrahaDosha(f.NakOf(1), f.NakOf(7)); }
 bool TithiDagdha(MomentFacts &f) { return MuhuRules::IsTithiDagdha(f.PlanetRashiNum(1), f.Tithi()); }
 bool EarthSleeping(MomentFacts &f) { return MuhuRules::IsEarthSleeping(f.PlanetLongi(1)); }
-bool HariShayan(MomentFacts &f) { return MuhuRules::GetHariShayan(f.Tithi(), f.VikramiMonth()); }
+// Vishnu's sleep is counted in tithis of the lunar months Ashadha to Kartika,
+// which the Sun's sign alone places up to half a month wrong.
+bool HariShayan(MomentFacts &f)
+{
+    return MuhuRules::GetHariShayan(f.Tithi(), MuhuRules::LunarMonthOf(f.PlanetLongi(1), f.PlanetLongi(7)));
+}
 bool KharMaas(MomentFacts &f) { return MuhuRules::GetKharMaas(f.PlanetSign(1)); }
 
 bool BoySurya(MomentFacts &f)

@@ -240,6 +240,22 @@ bool GetHariShayan(int tithi, int vikramiMonth)
     }
 }
 
+int LunarMonthOf(double sunLongi, double moonLongi)
+{
+    if (!std::isfinite(sunLongi) || !std::isfinite(moonLongi))
+        return 0;
+    // Mean daily motion of the Sun over the mean daily gain of the Moon on it
+    // (a synodic month of 29.530589 days).
+    constexpr double kSunPerElongation = 0.9856474 / (360.0 / 29.530589);
+    double elongation = std::fmod(moonLongi - sunLongi, 360.0);
+    if (elongation < 0)
+        elongation += 360;
+    double sun = std::fmod(sunLongi - elongation * kSunPerElongation, 360.0);
+    if (sun < 0)
+        sun += 360;
+    return std::min(12, int(std::floor(sun / 30)) + 1);
+}
+
 bool GetKharMaas(int sunSign) { return sunSign == 9 || sunSign == 12; }
 
 } // namespace MuhuRules
