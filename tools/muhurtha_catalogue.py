@@ -60,6 +60,8 @@ SCORE = [
 # Fault sets shared by many muhurthas.
 USUAL = ["RIKTABAD", "BHADRABAD", "RAHUKAAL"]
 GREAT_RITE = ["JUPVENCOMBUST", "HARISHAYAN", "KHARMAAS"]
+# Combust Jupiter or Venus and khar maas forbid the same works.
+LASTING_WORK = ["JUPVENCOMBUST", "KHARMAAS"]
 MARRIAGE_DOSHAS = ["LATTADOSHA", "PAATDOSHA", "KRANTISAMYA", "YUTIDOSHA", "JAMITRADOSHA",
                    "UPAGRAHADOSHA"]
 PERSONAL = ["M12", "TG"]
@@ -97,7 +99,7 @@ CATALOGUE = [
     muhurtha("NEWVENTURE", "Starting a New Enterprise", "Business", "TRADENAK",
              n=[8, 12, 13, 14, 21, 26], t=both(2, 3, 5, 7, 11, 13), d=[4, 5, 6],
              l=[2, 5, 8, 11], lcode="L2", good=PERSONAL + ["SD", "SSD", "DP", "TP"],
-             faults=USUAL + ["TITHIDAGDHADOSHA", "JUPVENCOMBUST"]),
+             faults=USUAL + ["TITHIDAGDHADOSHA"]),
     muhurtha("INDUSTRY", "Starting an Industry or Factory", "Business", "INDUSTRYNAK",
              n=[1, 8, 13], t=both(2, 3, 5, 7, 11, 13), d=[4, 5, 6], l=[2, 5, 8, 11],
              lcode="L2", good=PERSONAL + ["SD", "SSD", "TP"],
@@ -135,10 +137,13 @@ CATALOGUE = [
     muhurtha("FOUNDATION", "Laying the Foundation", "Construction", "FOUNDNAK",
              n=[4, 5, 12, 13, 14, 18, 21, 22],
              t=both(1, 3, 5, 7, 11, 13, 2, 6, 10) + [15], d=[2, 4, 5, 6],
-             l=[2, 5, 8, 11], m=[1, 2, 4, 5, 7, 8, 10, 11],
+             # The griharambha months Vaishakha, Shravana, Kartika and Magha;
+             # Shravana and Kartika lie in Vishnu's sleep, which this rule
+             # does not bar.
+             l=[2, 5, 8, 11], m=[1, 4, 7, 10],
              good=PERSONAL + ["SD", "SSD"],
-             faults=USUAL + GREAT_RITE + ["EARTHSLEEPING", "PH", "LAGNASHUDDHI",
-                                          "TITHIDAGDHADOSHA"]),
+             faults=USUAL + LASTING_WORK + ["EARTHSLEEPING", "PH", "LAGNASHUDDHI",
+                                            "TITHIDAGDHADOSHA"]),
     muhurtha("DOORFRAME", "Fixing the Main Door", "Construction", "FOUNDNAK",
              n=[4, 5, 12, 14, 17, 21, 26, 27], t=NOT_RIKTA, d=[4, 6], dcode="D2",
              l=[3, 6, 9, 12], lcode="L2", good=PERSONAL + ["SD"],
@@ -146,7 +151,7 @@ CATALOGUE = [
     muhurtha("WELLDIG", "Digging a Well or Borewell", "Construction", "WELLNAK",
              n=[4, 8, 10, 13, 17, 22, 26, 27], t=NOT_RIKTA, d=[2, 4, 5, 6], l=[4, 10, 12],
              good=PERSONAL + ["SD"],
-             faults=USUAL + ["EARTHSLEEPING", "JUPVENCOMBUST"]),
+             faults=USUAL + ["EARTHSLEEPING"] + LASTING_WORK),
     muhurtha("RENOVATION", "Repairing or Renovating a House", "Construction", "FOUNDNAK",
              n=[4, 5, 12, 14, 17, 21, 22, 26], t=NOT_RIKTA, d=[2, 4, 5],
              l=[2, 4, 7], lcode="L2", good=PERSONAL + ["SD"],
@@ -179,14 +184,14 @@ CATALOGUE = [
     muhurtha("AKSHARA", "Aksharabhyasa (First Letters)", "Education", "LEARNNAK",
              n=[1, 6, 7, 13, 14, 15, 22, 27], t=bright(2, 3, 5, 6, 7, 10, 11, 12, 13),
              tcode="SP", d=[2, 4, 5, 6], l=[2, 3, 6, 7], good=PERSONAL + ["UTTARAYAN", "SD"],
-             faults=USUAL + ["JUPVENCOMBUST"]),
+             faults=USUAL + LASTING_WORK),
     muhurtha("VIDYARAMBHA", "Beginning Studies (Vidyarambha)", "Education", "LEARNNAK",
              n=[5, 6, 7, 8, 13, 14, 15, 22, 23, 24], t=both(2, 3, 5, 6, 10, 11) + [16],
              d=[1, 4, 5, 6], l=[3, 6, 9, 12], good=PERSONAL + ["SD", "SSD"],
-             faults=USUAL + ["JUPVENCOMBUST"]),
+             faults=USUAL + LASTING_WORK),
     muhurtha("VEDICSTUDY", "Beginning Sacred Studies", "Education", "LEARNNAK",
              n=[8, 22, 23], t=both(2, 3, 5, 6, 10, 11), d=[1, 4, 5, 6], l=[3, 6, 9, 12],
-             good=PERSONAL + ["UTTARAYAN", "SD"], faults=USUAL + ["JUPVENCOMBUST"]),
+             good=PERSONAL + ["UTTARAYAN", "SD"], faults=USUAL + LASTING_WORK),
     muhurtha("ARTSTUDY", "Learning Music or Dance", "Education", "ARTSNAK",
              n=[8, 13, 17, 18, 21, 23, 24, 26, 27], t=both(2, 3, 5, 6, 10, 11),
              d=[2, 4, 5, 6], good=PERSONAL + ["SD"], faults=USUAL),
@@ -209,8 +214,7 @@ CATALOGUE = [
              d=[1, 2, 4, 5, 6], dcode="D2", good=PERSONAL + ["SD", "SSD"], faults=USUAL),
     muhurtha("PARTYFOUND", "Founding a Party or Association", "Election", "OFFICENAK",
              n=[4, 12, 21, 26, 8, 13, 17], t=both(2, 3, 5, 7, 10, 11, 13), d=[2, 4, 5, 6],
-             l=[2, 5, 8, 11], good=PERSONAL + ["SD", "SSD"],
-             faults=USUAL + ["JUPVENCOMBUST"]),
+             l=[2, 5, 8, 11], good=PERSONAL + ["SD", "SSD"], faults=USUAL),
 
     # ----------------------------------------------------------------- Farming
     muhurtha("PLOUGHING", "Ploughing the Fields", "Farming", "PLOUGHNAK",
@@ -353,9 +357,9 @@ CATALOGUE = [
     muhurtha("PILGRIMAGE", "Setting out on a Pilgrimage", "Journey", "JOURNEYNAK",
              n=[1, 5, 7, 8, 13, 17, 22, 23, 27], t=both(2, 3, 5, 7, 10, 11, 13),
              d=[2, 4, 5, 6], dcode="D2", l=[1, 2, 4, 5, 7, 9], lcode="L2",
-             good=PERSONAL + ["SD", "SSD"], faults=USUAL + ["JUPVENCOMBUST"]),
+             good=PERSONAL + ["SD", "SSD"], faults=USUAL + LASTING_WORK),
     muhurtha("AIRTRAVEL", "Travelling by Air", "Journey", "JOURNEYNAK",
-             n=[1, 5, 7, 8, 13, 15, 17, 22, 23, 27], t=both(2, 3, 5, 7, 10, 11, 13),
+             n=[1, 5, 7, 8, 13, 17, 22, 23, 27], t=both(2, 3, 5, 7, 10, 11, 13),
              d=[2, 4, 5, 6], dcode="D2", l=[3, 7, 11], good=PERSONAL + ["SD"],
              faults=USUAL),
     muhurtha("SEAVOYAGE", "Setting out on a Sea Voyage", "Journey", "JOURNEYNAK",
@@ -371,12 +375,12 @@ CATALOGUE = [
              faults=USUAL + GREAT_RITE + ["LAGNASHUDDHI"] + MARRIAGE_DOSHAS
              + ["TITHIDAGDHADOSHA"]),
     muhurtha("ENGAGEMENT", "Engagement (Vagdana)", "Marriage", "MARRIAGENAK",
-             n=[3, 4, 5, 10, 11, 12, 13, 15, 17, 19, 20, 21, 22, 23, 25, 26, 27],
+             n=[4, 5, 10, 12, 13, 15, 17, 19, 21, 22, 23, 26, 27],
              t=bright(2, 3, 5, 7, 10, 11, 13), tcode="SP", d=[2, 4, 5, 6],
              good=PERSONAL + ["UTTARAYAN", "SD", "SSD"],
-             faults=USUAL + ["JUPVENCOMBUST", "HARISHAYAN"]),
+             faults=USUAL + LASTING_WORK),
     muhurtha("NUPTIALS", "Nuptials (Garbhadhana)", "Marriage", "NUPTIALNAK",
-             n=[4, 12, 15, 17, 19, 21, 22, 24, 26, 27],
+             n=[4, 12, 15, 17, 21, 22, 24, 26, 27],
              t=both(1, 2, 3, 5, 6, 7, 10, 11, 12, 13), d=[2, 4, 5, 6],
              l=[2, 3, 4, 5, 6, 7, 12], good=PERSONAL + ["SD"], faults=USUAL),
 
@@ -390,7 +394,7 @@ CATALOGUE = [
              faults=["DP2", "TP2", "RAHUKAAL"]),
     muhurtha("HAIRCUT", "Haircut and Shaving", "Miscellaneous", "GROOMNAK",
              n=[1, 5, 7, 8, 13, 14, 15, 18, 22, 23, 24, 27],
-             t=both(1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13), d=[2, 4, 5, 6], dcode="D2",
+             t=both(1, 2, 3, 5, 7, 8, 10, 11, 12, 13), d=[2, 4, 5, 6], dcode="D2",
              good=PERSONAL, faults=["BHADRABAD"]),
     muhurtha("DEITYINSTALL", "Installing a Deity", "Miscellaneous", "DEITYNAK",
              n=[4, 5, 7, 8, 12, 13, 15, 21, 26], t=both(1, 3, 5, 7, 11, 13, 2, 6, 10) + [15],
