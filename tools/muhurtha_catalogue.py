@@ -39,6 +39,15 @@ def dark(*days):
 
 NOT_RIKTA = both(1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13) + [15]
 
+# Prohibitions: a period or a dosha under which the texts forbid the activity
+# that lists it. Their points outweigh everything else a muhurtha can score
+# (checked in main), so a moment under one never outranks a permitted moment
+# and its score stays below 0, which reads as 0 per cent.
+PROHIBITIONS = ["HARISHAYAN", "KHARMAAS", "JUPVENCOMBUST", "LATTADOSHA", "PAATDOSHA",
+                "KRANTISAMYA", "YUTIDOSHA", "JAMITRADOSHA", "EKARGALADOSHA", "UPAGRAHADOSHA",
+                "TITHIDAGDHADOSHA", "VEDHANAK"]
+FORBIDDEN = -150
+
 # Points of each element code and whether it always counts toward the
 # attainable score. Favourable codes that a perfect moment has count always;
 # rare bonus yogas and every fault count only when present.
@@ -49,11 +58,12 @@ SCORE = [
     ("DP", 4, 0), ("TP", 6, 0), ("PH", -6, 0), ("SD", 5, 0), ("SSD", 6, 0),
     ("DP2", -4, 0), ("TP2", -6, 0), ("MN", 4, 1), ("BHADRA", 4, 0), ("BHADRABAD", -10, 0),
     ("MDIR", 5, 1), ("YOGNIV", -3, 0), ("DISHASHULA", -8, 0), ("VISHDAY", -5, 0),
-    ("VISHTITHI", -5, 0), ("JUPVENCOMBUST", -12, 0), ("LAGNASHUDDHI", -8, 0),
-    ("VEDHANAK", -6, 0), ("LATTADOSHA", -6, 0), ("PAATDOSHA", -6, 0),
-    ("KRANTISAMYA", -6, 0), ("YUTIDOSHA", -6, 0), ("JAMITRADOSHA", -6, 0),
-    ("EKARGALADOSHA", -6, 0), ("UPAGRAHADOSHA", -5, 0), ("TITHIDAGDHADOSHA", -6, 0),
-    ("EARTHSLEEPING", -8, 0), ("HARISHAYAN", -12, 0), ("KHARMAAS", -12, 0),
+    ("VISHTITHI", -5, 0), ("JUPVENCOMBUST", FORBIDDEN, 0), ("LAGNASHUDDHI", -8, 0),
+    ("VEDHANAK", FORBIDDEN, 0), ("LATTADOSHA", FORBIDDEN, 0), ("PAATDOSHA", FORBIDDEN, 0),
+    ("KRANTISAMYA", FORBIDDEN, 0), ("YUTIDOSHA", FORBIDDEN, 0),
+    ("JAMITRADOSHA", FORBIDDEN, 0), ("EKARGALADOSHA", FORBIDDEN, 0),
+    ("UPAGRAHADOSHA", FORBIDDEN, 0), ("TITHIDAGDHADOSHA", FORBIDDEN, 0),
+    ("EARTHSLEEPING", -8, 0), ("HARISHAYAN", FORBIDDEN, 0), ("KHARMAAS", FORBIDDEN, 0),
     ("BOYSURYA", 5, 0), ("GIRLGURU", 5, 0), ("BOYMOON", 5, 0), ("GIRLMOON", 5, 0),
 ]
 
@@ -414,9 +424,9 @@ CAPTIONS = [
 ]
 
 SCORE_BANDS = {
-    10: "This moment meets very few of the rules for the activity. Nothing better "
-        "was found in the span searched; widen the span of dates or the hours of the "
-        "day before settling on it.",
+    10: "This moment meets very few of the rules for the activity, or it falls under "
+        "a prohibition: a period or a dosha in which the texts forbid the activity, "
+        "named in the analysis below. The work should not be begun at this time.",
     20: "A weak moment: most of the conditions the texts ask for are missing, and "
         "faults outweigh the good points. Search a longer span if the work can wait.",
     30: "A poor moment. Some favourable points are present, but the main pillars of "
@@ -521,8 +531,9 @@ ELEMENT_TEXTS = {
                   "three times. It multiplies gains and purchases, and equally multiplies "
                   "losses, illness and disputes.",
     "PANCHAKYOGA": "Panchak is in force: the Moon passes through the last five "
-                   "nakshatras. The texts forbid southward journeys, roofing, gathering "
-                   "fuel and buying beds during this period.",
+                   "nakshatras. The texts advise against southward journeys, roofing, "
+                   "gathering fuel and buying beds during this period, and it counts "
+                   "against the moment.",
     "UTTARAYAN": "The Sun is on its northward course (uttarayana), the half of the year "
                  "that the texts prefer for auspicious and lasting works.",
     "BHADRA": "Bhadra (vishti karana) is in force. Though unfit for auspicious work, it "
@@ -531,43 +542,52 @@ ELEMENT_TEXTS = {
                  "it for every auspicious beginning; work started now meets obstacles.",
     "RIKTABAD": "The tithi is a rikta (empty) tithi, the 4th, 9th or 14th of its half. "
                 "Works begun on an empty tithi tend to remain empty of results.",
-    "DISHASHULA": "Disha shula is present: the weekday is forbidden for travel towards "
-                  "this direction, and a journey begun now meets trouble on the way.",
+    "DISHASHULA": "Disha shula is present: the texts advise against travel towards this "
+                  "direction on this weekday, and a journey begun now meets trouble on "
+                  "the way.",
     "VISHDAY": "The moment falls in the poisonous hours of the weekday, a period of "
                "four ghatis that the texts reject for every good work.",
     "VISHTITHI": "The moment falls in the poisonous ghatis of the tithi, a short period "
                  "within each lunar day that the texts reject for good works.",
     "JUPVENCOMBUST": "Jupiter or Venus is combust, hidden in the Sun's rays. While either "
                      "benefic is combust the texts forbid marriage, sacred rites, "
-                     "house-building and other lasting works.",
+                     "house-building, wells, the beginning of studies, pilgrimages and "
+                     "other lasting works, so this moment is not to be used for them.",
     "VEDHANAK": "The Moon's nakshatra is pierced (vedha) by a planet, which spoils the "
                 "star's good effects.",
     "LATTADOSHA": "Latta dosha is present: a planet kicks the Moon's nakshatra from its "
-                  "own, harming what the star would give.",
+                  "own, harming what the star would give. It is one of the doshas under "
+                  "which the texts forbid the work.",
     "PAATDOSHA": "Paat dosha is present: the nakshatras of the Sun and the Moon stand in "
-                 "a relation that the texts count as a fall.",
+                 "a relation that the texts count as a fall, and they forbid the work "
+                 "under it.",
     "KRANTISAMYA": "Kranti samya dosha is present: the Sun and the Moon stand in signs "
-                   "of equal declination, a fault especially for marriage.",
+                   "of equal declination, a dosha under which the texts forbid marriage.",
     "YUTIDOSHA": "Yuti dosha is present: the Moon shares its nakshatra with a malefic or "
-                 "with Venus, which afflicts the star of the moment.",
-    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the sign that the jamitra "
-                    "rule watches from the lagna, disturbing the union the moment stands for.",
+                 "with Venus, which afflicts the star of the moment; the texts forbid "
+                 "the work under it.",
+    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the jamitra, the 7th "
+                    "sign from the lagna, which must stand empty. It disturbs the union "
+                    "the moment stands for, and the texts forbid the work under it.",
     "EKARGALADOSHA": "Ekargala dosha is present: the yoga of the day forms a bar that "
-                     "obstructs the work.",
+                     "obstructs the work; the texts forbid the work under it.",
     "UPAGRAHADOSHA": "Upagraha dosha is present: counted from the Sun's nakshatra, the "
-                     "Moon's falls on one of the stars held by the shadow planets.",
+                     "Moon's falls on one of the stars held by the shadow planets. It is "
+                     "one of the doshas under which the texts forbid the work.",
     "TITHIDAGDHADOSHA": "The tithi is burnt (dagdha) while the Sun is in its present "
-                        "sign; works begun on a burnt tithi do not bear fruit.",
+                        "sign; works begun on a burnt tithi do not bear fruit, and the "
+                        "texts forbid beginning auspicious work on it.",
     "EARTHSLEEPING": "The earth is sleeping: the Sun stands in a degree of its sign in "
-                     "which the texts forbid digging, ploughing, sowing and laying "
-                     "foundations.",
+                     "which the texts advise against digging, ploughing, sowing and "
+                     "laying foundations, and it counts against the moment.",
     "RAHUKAAL": "The moment falls in Rahu kaal, the period of the day ruled by Rahu, "
                 "which is avoided for every new beginning.",
     "HARISHAYAN": "It is Hari shayan (chaturmas), the four months of Vishnu's sleep, in "
-                  "which the texts forbid marriage, sacred thread, house entry and the "
-                  "installation of deities.",
-    "KHARMAAS": "It is khar maas: the Sun is in Sagittarius or Pisces, a month that the "
-                "texts reject for marriage and other auspicious rites.",
+                  "which the texts forbid marriage, the sacred thread and other rites of "
+                  "passage, house entry, taking office and the installation of deities.",
+    "KHARMAAS": "It is khar maas: the Sun is in Sagittarius or Pisces, a month in which "
+                "the texts forbid marriage and the other rites and lasting works that "
+                "combust Jupiter or Venus forbid.",
 }
 
 # Nakshatra texts per prediction code: (favourable, unfavourable).
@@ -718,6 +738,18 @@ def main():
             assert code in score_codes, (m["code"], code)
         assert m["pred"] in NAK_TEXTS, m["pred"]
         assert len(m["val"]) == len(set(m["val"])), ("item listed twice", m["code"])
+
+    points = {c: p for c, p, _ in SCORE}
+    for code in PROHIBITIONS:
+        assert points[code] == FORBIDDEN, code
+    for m in CATALOGUE:
+        codes = distinct_codes(m["val"])
+        if not any(c in PROHIBITIONS for c in codes):
+            continue
+        # The most a permitted moment can lose and a forbidden one can gain.
+        reach = sum(points[c] for c in codes if points[c] > 0)
+        reach += sum(-points[c] for c in codes if points[c] < 0 and c not in PROHIBITIONS)
+        assert -FORBIDDEN > reach, (m["code"], reach)
 
     tsv("data/MUHU/10-MUHU.tsv", ["MCode", "MName", "Category", "val", "Elements"],
         [(m["code"], m["name"], m["category"], ",".join(m["val"]),

@@ -1,6 +1,7 @@
 // The shipped rules catalogue against the classical rules it stands for: no
 // muhurtha rewards a tithi, month or nakshatra that its activity's rules
-// forbid, and every prohibition of an activity is listed.
+// forbid, every prohibition of an activity is listed, and a prohibition
+// outweighs anything else the muhurtha can score.
 #include "muhurtha/ElementEval.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
@@ -11,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -69,6 +71,12 @@ protected:
     static inline QHash<QString, int> points;
 };
 
+// Periods and doshas under which the texts forbid the activities that list
+// them.
+const QStringList kProhibitions = {"HARISHAYAN",    "KHARMAAS",      "JUPVENCOMBUST",    "LATTADOSHA",
+                                   "PAATDOSHA",     "KRANTISAMYA",   "YUTIDOSHA",        "JAMITRADOSHA",
+                                   "EKARGALADOSHA", "UPAGRAHADOSHA", "TITHIDAGDHADOSHA", "VEDHANAK"};
+
 // Muhurthas whose work is stern by nature (cutting, pulling down, acting
 // against someone) and which the fierce stars and empty tithis suit.
 const QSet<QString> kStern = {"DEMOLITION", "LAWSUIT2", "ENEMYACTION", "SURGERY"};
@@ -81,6 +89,26 @@ QString listOf(const QSet<int> &set)
     for (int x : v)
         out << QString::number(x);
     return out.join(QLatin1Char(','));
+}
+
+// A moment under a prohibition must score below any permitted moment: its
+// points outweigh every favourable point and every other fault of the list
+// together, so its score is also below 0 and reads as 0 per cent.
+TEST_F(MuhuRules, AProhibitionOutweighsEverythingElseTheMuhurthaScores)
+{
+    for (const QString &code : kProhibitions)
+        ASSERT_TRUE(points.contains(code)) << code.toStdString();
+    for (auto it = muhurthas.constBegin(); it != muhurthas.constEnd(); ++it) {
+        int reach = 0;
+        for (const QString &code : it->codes) {
+            if (!kProhibitions.contains(code))
+                reach += std::abs(points.value(code));
+        }
+        for (const QString &code : it->codes) {
+            if (kProhibitions.contains(code))
+                EXPECT_GT(-points.value(code), reach) << it.key().toStdString() << " " << code.toStdString();
+        }
+    }
 }
 
 // Where the texts forbid an activity in a period or under a dosha, its list
