@@ -2,6 +2,7 @@
 // Runs the search the report tests look at, through the entry window as a
 // user would: one day of the second muhurtha of the default category, for
 // one person.
+#include "app/AppWiring.h"
 #include "controls/ImageButton.h"
 #include "entry/BirthFields.h"
 #include "entry/frmLogin.h"
@@ -27,7 +28,7 @@ inline std::unique_ptr<frmLogin> OpenEntryWindow()
     mdiMother::SetPageLoader(nullptr);
     auto entry = std::make_unique<frmLogin>();
     entry->Load();
-    entry->ShowResults = ShowResultsAfterSearch;
+    App::ConnectEntryWindow(*entry);
     SetEntryWindow(entry.get());
     entry->show();
     return entry;
