@@ -807,5 +807,3 @@ void ShowResultsAfterSearch()
         w.ToggleSideList();
     w.bBar->SetSelectedItem(0);
 }
-
-void SetEntryWindow(QWidget *window) { Session::SetEntryWindow(window); }

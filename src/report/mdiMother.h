@@ -190,6 +190,3 @@ private:
 // run, adds the result topics, shows the window with its page bar and, when
 // remembered, its topic tree, and selects the first page.
 void ShowResultsAfterSearch();
-
-// The entry window, which the Entry command shows again.
-void SetEntryWindow(QWidget *window);

@@ -11,6 +11,7 @@
 #include "records/SettingsStore.h"
 #include "report/EntrySearch.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "settings/frmColorEnv.h"
 #include "settings/frmEditLongLat.h"
 #include "settings/frmKunEdit.h"
@@ -76,7 +77,7 @@ protected:
         for (const QPointer<QWidget> &w : windows)
             delete w.data();
         flushDeletes();
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
         Globals::ReleaseAll();
         Globals::LoadDone = false;
         Globals::MdiLoaded = false;

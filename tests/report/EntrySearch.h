@@ -9,6 +9,7 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "records/Globals.h"
 
 #include <QComboBox>
@@ -29,7 +30,7 @@ inline std::unique_ptr<frmLogin> OpenEntryWindow()
     auto entry = std::make_unique<frmLogin>();
     entry->Load();
     App::ConnectEntryWindow(*entry);
-    SetEntryWindow(entry.get());
+    Session::SetEntryWindow(entry.get());
     entry->show();
     return entry;
 }

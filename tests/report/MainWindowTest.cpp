@@ -63,7 +63,7 @@ protected:
     {
         Globals::AppMode = 3;
         mdiMother::SetPageLoader([this](QWidget &page) { ++loads[page.metaObject()->className()]; });
-        SetEntryWindow(&entry);
+        Session::SetEntryWindow(&entry);
         WriteSettingBool(Keys::BotBar, true);
         WriteSettingBool(Keys::StatusBar, true);
         removeSetting(Keys::TopicListVis);
@@ -77,7 +77,7 @@ protected:
             delete w;
         flushDeletes();
         Globals::ReleaseSessionObjects();
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
     }
 
     // What a finished search leaves behind, then the caller's steps.
