@@ -4,9 +4,7 @@
 #include "entry/FieldGuard.h"
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
-#include "report/mdiMother.h"
 #include "platform/gui/Help.h"
-#include "settings/frmEditLongLat.h"
 #include "startup/frmAbout.h"
 #include "startup/frmStatus.h"
 #include "startup/RunState.h"
@@ -135,7 +133,11 @@ void frmLogin::buildUi()
         if (!OpenManual())
             Messages::show(QStringLiteral("The manual could not be opened."), kTitle);
     });
-    connect(flpOptions, &ImageButton::Click, this, [this] { frmEditLongLat::Open(); clsHints().PostHints(16, lblHints); });
+    connect(flpOptions, &ImageButton::Click, this, [this] {
+        if (ShowOptions)
+            ShowOptions();
+        clsHints().PostHints(16, lblHints);
+    });
     connect(flpAboutUs, &ImageButton::Click, this, [this] {
         frmAbout about(this);
         about.exec();
@@ -491,10 +493,8 @@ QFrame *frmLogin::buildStep4()
 
 void frmLogin::Load()
 {
-    // The main window's Entry command comes back here; a search opens it.
-    SetEntryWindow(this);
-    if (!ShowResults)
-        ShowResults = ShowResultsAfterSearch;
+    // The main window's Entry command comes back here.
+    Session::SetEntryWindow(this);
     SetDefaults();
     Guarded([this] { FillLists(); });
     OpenDatabases();

@@ -69,15 +69,15 @@ void mdiMother::PrintCurrentTopic()
 // the PDF kind.
 void mdiMother::SendMailHTML()
 {
-    Globals::MailKind = 1;
-    frmEmail mail(this);
+    Globals::MailKind = frmEmail::HTMLReport;
+    frmEmail mail(Globals::MailKind, this);
     mail.exec();
 }
 
 void mdiMother::SendMailPDF()
 {
-    Globals::MailKind = 2;
-    frmEmail mail(this);
+    Globals::MailKind = frmEmail::PDFReport;
+    frmEmail mail(Globals::MailKind, this);
     mail.ReportFile = PDFExporter().filename();
     mail.exec();
 }

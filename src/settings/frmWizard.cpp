@@ -3,7 +3,6 @@
 #include "calc/clsPlanets.h"
 #include "platform/Messages.h"
 #include "settings/SettingsGuard.h"
-#include "startup/frmSplash.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
@@ -142,7 +141,7 @@ QPixmap stepPicture(int page)
 
 } // namespace
 
-frmWizard::frmWizard(frmSplash *splash, QWidget *parent) : QWidget(parent, Qt::Window), m_splash(splash)
+frmWizard::frmWizard(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmWizard"));
     setWindowTitle(kTitle + QStringLiteral(" Settings wizard."));
@@ -406,12 +405,9 @@ void frmWizard::Leave()
     m_left = true;
     hide();
     deleteLater();
-    if (Globals::MdiLoaded || !m_splash)
+    if (Globals::MdiLoaded || !ContinueStartup)
         return;
-    QPointer<frmSplash> splash = m_splash;
-    splash->show();
-    if (splash->DoLoad() && splash)
-        splash->close();
+    ContinueStartup();
 }
 
 void frmWizard::closeEvent(QCloseEvent *event)
