@@ -17,12 +17,12 @@
 #include "records/clsHints.h"
 #include "records/clsIni.h"
 #include "entry/PlaceFields.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "records/Globals.h"
 #include "records/StringTable.h"
-#include "records/clsHints.h"
 #include "records/clsPerson.h"
 
 #include <QCloseEvent>
@@ -689,8 +689,6 @@ void frmLogin::muhuCheckClicked()
     framMuhuTimeRange->hide();
 }
 
-void frmLogin::postHint(const QString &text) { lblHints->setText(text); }
-
 bool frmLogin::ValidateDateRange()
 {
     if (framMuhuTimeRange->isVisibleTo(this) && dtMuhuTo->date() < dtMuhuFrom->date()) {
@@ -753,15 +751,10 @@ bool frmLogin::RunSearch()
     status->MuhurthaStatus();
     ProgressSink::set(status);
     bool done = false;
-    try {
+    RunGuarded(QStringLiteral("An Error Occurred"), [&] {
         status->show();
         done = PrepareMuhurtha();
-    } catch (const std::exception &e) {
-        Messages::show(QString::fromLocal8Bit(e.what()), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok,
-                       Messages::Icon::Critical);
-    } catch (const ConversionError &e) {
-        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Critical);
-    }
+    });
     ProgressSink::set(nullptr);
     status->close();
     if (!done)

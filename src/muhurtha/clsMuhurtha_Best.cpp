@@ -1,5 +1,6 @@
 #include "muhurtha/clsMuhurtha.h"
 
+#include "calc/CalcErrors.h"
 #include "calc/clsGochara.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/BestSelection.h"
@@ -9,7 +10,6 @@
 #include "records/clsPerson.h"
 
 #include <cmath>
-#include <stdexcept>
 
 void clsMuhurtha::SelectBest()
 {
@@ -58,7 +58,7 @@ int clsMuhurtha::GetDayMuhuScore(int i) const
 int clsMuhurtha::checkedIndex(int i) const
 {
     if (i < 0 || i > GetBestDayMuhusCount())
-        throw std::out_of_range("day sample index out of range");
+        throw SubscriptError(QStringLiteral("day sample index out of range"));
     return i;
 }
 

@@ -3,12 +3,12 @@
 #include "calc/clsPlanets.h"
 #include "controls/Kundali.h"
 #include "muhurtha/clsMuhurtha.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/Twips.h"
 #include "report/CoverLayout.h"
 #include "report/PagePainter.h"
-#include "report/ReportGuard.h"
 #include "startup/Functions2.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
@@ -77,7 +77,7 @@ frmMuhuCover::~frmMuhuCover() = default;
 void frmMuhuCover::Load()
 {
     move(0, 0);
-    RunReportStep(QStringLiteral("Muhurtha Score"), [this] {
+    RunGuarded(QStringLiteral("Muhurtha Score"), [this] {
         if (isMarriage()) {
             ShowSecondPerson();
             m_page.element(QStringLiteral("lblPer2Name"))->visible = true;
