@@ -6,6 +6,8 @@
 // The class is large; its operations are grouped below by concern, each
 // group implemented in its own clsPlanets_*.cpp file.
 #include "calc/DayDivisions.h"
+#include "calc/PlanetIndex.h"
+#include "calc/TextTableKind.h"
 #include "calc/Varga.h"
 #include "platform/Database.h"
 

@@ -13,7 +13,10 @@ QVariant clsPlanets::GetHeadValue(int kind, const QVariant &head, const QString 
     return TextLookup::GetHeadValue(GetTxtDB(), kind, head, category);
 }
 
-QVariant clsPlanets::GetConjText(const QVariant &head) const { return GetHeadValue(5, head, QString()); }
+QVariant clsPlanets::GetConjText(const QVariant &head) const
+{
+    return GetHeadValue(TextTableKind::ASP, head, QString());
+}
 
 QString clsPlanets::GetGenText(const QString &key) const
 {

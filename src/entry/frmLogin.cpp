@@ -22,6 +22,7 @@
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/StringTable.h"
 #include "records/clsPerson.h"
 
@@ -498,7 +499,7 @@ void frmLogin::Load()
     SetDefaults();
     Guarded([this] { FillLists(); });
     OpenDatabases();
-    Globals::AppMode = 3;
+    Globals::AppMode = Globals::MuhurthaMode;
     // The first stored person into the name box, whose look-up shows that person.
     Guarded([this] {
         if (const QVariantMap first = Lookup::first(QStringLiteral("Person"), QStringLiteral("1"), {});
@@ -718,7 +719,7 @@ void frmLogin::GenerateClicked()
         break;
     case 2:
         if (ValidateDateRange())
-            ShowStep(m_curCategory.toUpper() == QLatin1String("MARRIAGE") ? 4 : 3);
+            ShowStep(IsMarriageCategory(m_curCategory) ? 4 : 3);
         break;
     default:
         // No muhurtha chosen, or a field that cannot go into a birth record:

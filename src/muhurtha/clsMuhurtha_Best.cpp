@@ -35,9 +35,9 @@ void clsMuhurtha::SelectBest()
     best->Calculate();
     m_BestPlanets = best;
 
-    const int start = LagnaStartDeg(Num::variantToDouble(best->PlanetLongi(0)));
-    m_LagnaStartPlanets = SharedGochara().Gochara(0, start, 30, *best);
-    m_LagnaEndPlanets = SharedGochara().Gochara(0, start + 30, 30, *best);
+    const int start = LagnaStartDeg(Num::variantToDouble(best->PlanetLongi(PlanetIndex::Lagna)));
+    m_LagnaStartPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start, 30, *best);
+    m_LagnaEndPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start + 30, 30, *best);
 }
 
 int clsMuhurtha::GetMaxScore() { return MaxScoreOf(MuhuElements(), m_BestMoment.Elems, m_Scores); }
@@ -84,10 +84,10 @@ std::shared_ptr<clsPlanets> clsMuhurtha::ChartAt(const QDateTime &moment)
 QString clsMuhurtha::LagnaTime(const QDateTime &moment, int signOffset)
 {
     auto chart = ChartAt(moment);
-    const int start = LagnaStartDeg(Num::variantToDouble(chart->PlanetLongi(0)));
+    const int start = LagnaStartDeg(Num::variantToDouble(chart->PlanetLongi(PlanetIndex::Lagna)));
     if (!m_LagnaFinder)
         m_LagnaFinder = std::make_shared<clsGochara>();
-    auto found = m_LagnaFinder->Gochara(0, start + signOffset, 20, *chart);
+    auto found = m_LagnaFinder->Gochara(PlanetIndex::Lagna, start + signOffset, 20, *chart);
     return found->clsPerson().GetBirthTimeFull();
 }
 
