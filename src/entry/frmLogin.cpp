@@ -15,12 +15,13 @@
 #include "records/clsHints.h"
 #include "records/clsIni.h"
 #include "entry/PlaceFields.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/StringTable.h"
-#include "records/clsHints.h"
 #include "records/clsPerson.h"
 
 #include <QCloseEvent>
@@ -498,7 +499,7 @@ void frmLogin::Load()
     SetDefaults();
     Guarded([this] { FillLists(); });
     OpenDatabases();
-    Globals::AppMode = 3;
+    Globals::AppMode = Globals::MuhurthaMode;
     // The first stored person into the name box, whose look-up shows that person.
     Guarded([this] {
         if (const QVariantMap first = Lookup::first(QStringLiteral("Person"), QStringLiteral("1"), {});
@@ -689,8 +690,6 @@ void frmLogin::muhuCheckClicked()
     framMuhuTimeRange->hide();
 }
 
-void frmLogin::postHint(const QString &text) { lblHints->setText(text); }
-
 bool frmLogin::ValidateDateRange()
 {
     if (framMuhuTimeRange->isVisibleTo(this) && dtMuhuTo->date() < dtMuhuFrom->date()) {
@@ -720,7 +719,7 @@ void frmLogin::GenerateClicked()
         break;
     case 2:
         if (ValidateDateRange())
-            ShowStep(m_curCategory.toUpper() == QLatin1String("MARRIAGE") ? 4 : 3);
+            ShowStep(IsMarriageCategory(m_curCategory) ? 4 : 3);
         break;
     default:
         // No muhurtha chosen, or a field that cannot go into a birth record:
@@ -753,15 +752,10 @@ bool frmLogin::RunSearch()
     status->MuhurthaStatus();
     ProgressSink::set(status);
     bool done = false;
-    try {
+    RunGuarded(QStringLiteral("An Error Occurred"), [&] {
         status->show();
         done = PrepareMuhurtha();
-    } catch (const std::exception &e) {
-        Messages::show(QString::fromLocal8Bit(e.what()), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok,
-                       Messages::Icon::Critical);
-    } catch (const ConversionError &e) {
-        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Critical);
-    }
+    });
     ProgressSink::set(nullptr);
     status->close();
     if (!done)

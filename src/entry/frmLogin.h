@@ -195,7 +195,6 @@ private:
     void RestoreSelections();
     void muhuRangeClicked();
     void muhuCheckClicked();
-    void postHint(const QString &text);
     void PostHints(int index);
     void watchMomentFields();
     void watchPersonFields();

@@ -3,6 +3,7 @@
 #include "calc/clsPlanets.h"
 #include "platform/Messages.h"
 #include "settings/SettingsGuard.h"
+#include "records/AyanamshaType.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
@@ -360,11 +361,12 @@ void frmWizard::SaveWizardSettings()
     WriteIni(Keys::DispAdd, txtAddress->text());
 
     WriteSetting(Keys::RahuKetuMode, optRahuMean->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
-    const std::pair<QRadioButton *, const char *> ayanamshas[] = {
-        {optLahiri, "1"}, {optRaman, "2"}, {optKP, "3"}, {optSayan, "12"}, {optAyanVakya, "15"}};
+    const std::pair<QRadioButton *, AyanamshaType::Value> ayanamshas[] = {
+        {optLahiri, AyanamshaType::Lahiri}, {optRaman, AyanamshaType::Raman},  {optKP, AyanamshaType::KP},
+        {optSayan, AyanamshaType::Tropical}, {optAyanVakya, AyanamshaType::Vakya}};
     for (const auto &[opt, value] : ayanamshas)
         if (opt->isChecked())
-            WriteSetting(Keys::AyanType, QString::fromLatin1(value));
+            WriteSetting(Keys::AyanType, AyanamshaType::code(value));
     const std::pair<QRadioButton *, const char *> styles[] = {
         {optNorthKundli, "0"}, {optEastKundli, "1"}, {optSouthKundli, "2"}};
     for (const auto &[opt, value] : styles)

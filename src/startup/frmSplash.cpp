@@ -1,6 +1,7 @@
 #include "startup/frmSplash.h"
 
 #include "platform/Messages.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Numbers.h"
 #include "startup/frmFontsError.h"
 #include "startup/frmMessage.h"
@@ -124,12 +125,8 @@ bool frmSplash::DoLoad()
         if (m_entry)
             m_entry->show();
         return true;
-    } catch (const DatabaseError &e) {
-        fail({QStringLiteral("Velantor"), e.text()}, true);
-    } catch (const ConversionError &e) {
-        fail({QStringLiteral("Velantor"), e.what}, true);
     } catch (const std::exception &e) {
-        fail({QStringLiteral("Velantor"), QString::fromLocal8Bit(e.what())}, true);
+        fail({QStringLiteral("Velantor"), ErrorText(e)}, true);
     }
     return false;
 }
