@@ -42,7 +42,7 @@ protected:
         ColorSwatch::setPicker(nullptr);
         delete mdiMother::Loaded();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
         entry.reset();
         Globals::ReleaseAll();
         CurPageColors = PageColors{};

@@ -13,6 +13,7 @@
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
 #include "support/TestSupport.h"
@@ -41,7 +42,7 @@ protected:
     {
         delete mdiMother::Loaded();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
         entry.reset();
         Globals::ReleaseAll();
     }
