@@ -10,6 +10,8 @@
 // ends in the empty result: GetBestDayMuhusCount() is 0, the best moment is
 // the empty record (empty time and FructElems, a null date-time, score 0),
 // BestMuhuPercent() is 0, and the three best charts are null.
+#include "calc/SunRise.h"
+#include "calc/VedicDay.h"
 #include "muhurtha/ElementEval.h"
 #include "muhurtha/MuhuMoment.h"
 #include "muhurtha/ScoreBook.h"
@@ -95,6 +97,9 @@ public:
     int GetDayMuhuScore(int i) const;
     double BestMuhuPercent();
     int BestMuhuIndex() const;
+    // The day of the best moment, from sunrise to sunrise, as the rules took
+    // it; an empty day (weekday 0) when there is no best moment.
+    VedicDay BestMuhuDay();
     // The 12-hour times at which the lagna of `moment` entered its sign and
     // leaves it, at the working chart's place.
     QString GetLagnaStartTime(const QDateTime &moment);
@@ -174,4 +179,5 @@ private:
     QVector<PreparedElement> m_Elements; // ValList of the current search
     bool m_IsMarriage = false;           // MuhuCategory of the current search
     QSet<QString> m_ReportedUnknown; // unknown codes already shown in this search
+    SunriseBook m_Sunrises;          // sunrises of the place by date, for this search
 };

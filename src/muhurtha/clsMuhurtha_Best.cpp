@@ -40,6 +40,13 @@ void clsMuhurtha::SelectBest()
     m_LagnaEndPlanets = SharedGochara().Gochara(0, start + 30, 30, *best);
 }
 
+VedicDay clsMuhurtha::BestMuhuDay()
+{
+    if (!m_BestPlanets)
+        return {};
+    return VedicDayOf(*m_BestPlanets, &m_Sunrises);
+}
+
 int clsMuhurtha::GetMaxScore() { return MaxScoreOf(MuhuElements(), m_BestMoment.Elems, m_Scores); }
 
 QString clsMuhurtha::BestMuhuScore() const { return Num::plain(m_BestMoment.Score); }

@@ -24,7 +24,7 @@ void clsMuhurtha::PrepareElements()
 
 void clsMuhurtha::EvaluateElements()
 {
-    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets);
+    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets, &m_Sunrises);
     for (PreparedElement &e : m_Elements)
         setMomentScore(MomentScore() + EvaluateElement(e, facts));
 }

@@ -55,6 +55,7 @@ void clsMuhurtha::BeginSearch(const QString &name, const QString &category)
     // The score rows and the unknown codes already shown belong to one search.
     m_Scores.clear();
     m_ReportedUnknown.clear();
+    m_Sunrises.clear();
     LoadMuhu(FindMuhuCode(name, category));
     PrepareElements();
 }

@@ -277,8 +277,10 @@ TEST_F(EngineTest, UnknownCodeIsReportedOncePerSearch)
     EXPECT_EQ(recorder->messages[0].text, QStringLiteral("X"));
     EXPECT_EQ(recorder->messages[1].text, QStringLiteral("Y"));
     EXPECT_EQ(recorder->messages[0].buttons, Messages::Buttons::Ok);
-    // Sunday's samples hold D; the best is the first of them.
-    EXPECT_EQ(e.BestMuhuTime(), QStringLiteral("06.00"));
+    // Sunday's samples after its sunrise hold D; the best is the first of
+    // them. At 06:00 the Sun has not risen at Delhi in March: that sample
+    // still belongs to Saturday.
+    EXPECT_EQ(e.BestMuhuTime(), QStringLiteral("08.30"));
     EXPECT_EQ(e.BestMuhuDate().date(), QDate(2026, 3, 15));
     EXPECT_EQ(e.GetBestDayMuhusCount(), 5);
     // A new search shows them again.
@@ -441,3 +443,68 @@ TEST_F(EngineTest, LagnaInTheLastSignEndsAtThreeHundredSixty)
 }
 
 } // namespace
+
+namespace {
+
+void setTromso(clsPerson &p)
+{
+    p.setLatDeg(69);
+    p.setLatMT(39);
+    p.setTextNS(QStringLiteral("N"));
+    p.setLongDeg(18);
+    p.setLongMT(57);
+    p.setTextEW(QStringLiteral("E"));
+    p.setGMTDIFF(1.0);
+    p.setPLOB(QStringLiteral("Tromso"));
+    p.setCountry(QStringLiteral("Norway"));
+}
+
+} // namespace
+
+// 30 April 2025 was a Wednesday; at 02:05 the sun had not risen, and the
+// rules take Tuesday. After sunrise they take Wednesday.
+TEST_F(EngineTest, AMomentBeforeSunriseIsRuledByThePreviousWeekday)
+{
+    QTemporaryDir here;
+    auto rules = RulesFixture::make(here);
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('W', 'Weekday', 'MISC', 'D:3,D2:4', 'D,D2')"));
+    clsMuhurtha e(rules);
+    struct Case {
+        int hour, minute;
+        const char *elems;
+    };
+    const Case cases[] = {{2, 5, "D-4:"}, {0, 0, "D-4:"}, {6, 30, "D2-3:"}, {23, 59, "D2-3:"}};
+    for (const Case &c : cases) {
+        setMoment(chart.clsPerson(), QDate(2025, 4, 30), c.hour, c.minute);
+        e.CheckMuhuMoment(QStringLiteral("Weekday"), QStringLiteral("MISC"), chart);
+        EXPECT_EQ(e.BestMuhuFructElems(), QString::fromLatin1(c.elems)) << c.hour << ":" << c.minute;
+        EXPECT_EQ(e.BestMuhuDay().weekday, c.hour < 6 ? 3 : 4);
+        EXPECT_EQ(e.BestMuhuDay().beforeSunrise, c.hour < 6);
+    }
+}
+
+// Tromso at midsummer has no sunrise: the weekday's poison window, counted
+// from sunrise, is nowhere, and the weekday is the civil one (a Friday).
+TEST_F(EngineTest, WithoutASunriseNothingIsScoredAgainstOne)
+{
+    QTemporaryDir here;
+    auto rules = RulesFixture::make(here);
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('V', 'Poison', 'MISC', 'VISHDAY,D:6', 'VISHDAY,D')"));
+    rules->exec(QStringLiteral("INSERT INTO SCORE VALUES ('VISHDAY', -5, 0)"));
+    clsMuhurtha e(rules);
+    setTromso(chart.clsPerson());
+    e.CheckMuhurtha(QStringLiteral("Poison"), QStringLiteral("MISC"), QDateTime(QDate(2025, 6, 20), QTime(0, 0)),
+                    QDateTime(QDate(2025, 6, 20), QTime(0, 0)), 6.00, 18.00, chart);
+    ASSERT_EQ(e.Moments().size(), 5);
+    for (const MuhuMoment &m : e.Moments())
+        EXPECT_EQ(m.Elems, QStringLiteral("D-4:")) << m.Time.toStdString();
+    EXPECT_FALSE(e.BestMuhuDay().sunrise);
+    EXPECT_EQ(e.BestMuhuDay().weekday, 6);
+
+    // At Delhi the same Friday has its window, 5 ghatis after sunrise.
+    setPlace(chart.clsPerson());
+    e.CheckMuhurtha(QStringLiteral("Poison"), QStringLiteral("MISC"), QDateTime(QDate(2025, 6, 20), QTime(0, 0)),
+                    QDateTime(QDate(2025, 6, 20), QTime(0, 0)), 7.30, 7.30, chart);
+    ASSERT_EQ(e.Moments().size(), 1);
+    EXPECT_EQ(e.Moments()[0].Elems, QStringLiteral("VISHDAY--5:D-4:"));
+}
