@@ -245,8 +245,10 @@ TEST_F(EngineTest, ScoresAndFructElemsOfKnownMoments)
         EXPECT_EQ(e.BestMuhuFructElems(), QStringLiteral("T-10:D-4:D2-3:")) << d.toString().toStdString();
         EXPECT_EQ(e.BestMuhuScore(), QStringLiteral("17"));
         EXPECT_EQ(e.GetDayMuhuScore(1), 17);
-        // T and D are both present: the attainable score is 14.
-        EXPECT_EQ(e.BestMuhuPercent(), 121.43);
+        // T, D and D2 are present; D2, which the codes of the list do not
+        // name, counts toward the attainable score as well, so the moment
+        // reads full marks and no more.
+        EXPECT_EQ(e.BestMuhuPercent(), 100);
     }
 }
 
