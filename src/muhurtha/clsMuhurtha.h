@@ -61,7 +61,9 @@ public:
 
     // Samples every day from firstDay to lastDay, from timeStart every 150
     // minutes while the time stays at or before timeEnd (hh.mm values) and
-    // on the same date, at the place of `chart` (only read).
+    // on the same date, at the place of `chart` (only read). A start of 24
+    // or later is that time past the day's own midnight (24.30 is 00.30), so
+    // each day's samples stay on that day.
     void CheckMuhurtha(const QString &name, const QString &category, const QDateTime &firstDay,
                        const QDateTime &lastDay, double timeStart, double timeEnd, clsPlanets &chart);
 

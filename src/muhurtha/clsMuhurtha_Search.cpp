@@ -96,8 +96,13 @@ void clsMuhurtha::SearchRange()
     showProgress(0);
     clsPerson &person = m_Planets->clsPerson();
     const int lastMinute = wholeMinutes(TimeEnd());
+    // Hour 24 of a date is the next date's midnight: a window typed to start
+    // there would sample the next date in place of each day and end past the
+    // span. It starts at the day's own midnight instead.
+    const int firstMinute = ((wholeMinutes(TimeStart()) % (24 * 60)) + 24 * 60) % (24 * 60);
+    const double start = firstMinute / 60 + (firstMinute % 60) / 100.0;
     for (int day = 1; day <= n; ++day) {
-        double t = TimeStart();
+        double t = start;
         bool rolledOver = false;
         do {
             TakeSample(t);

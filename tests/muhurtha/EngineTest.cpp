@@ -510,3 +510,35 @@ TEST_F(EngineTest, WithoutASunriseNothingIsScoredAgainstOne)
     ASSERT_EQ(e.Moments().size(), 1);
     EXPECT_EQ(e.Moments()[0].Elems, QStringLiteral("VISHDAY--5:D-4:"));
 }
+
+// Whatever hours are typed, every sample lies on a day of the span and every
+// day is sampled; hour 24 starts a day's window at its own midnight.
+TEST_F(EngineTest, EverySampleLiesInTheSpanWhateverTheHours)
+{
+    struct Case {
+        double from, to;
+        QStringList expected;
+    };
+    const QDate first(2026, 3, 10), last(2026, 3, 11);
+    const Case cases[] = {
+        {24.00, 6.00, {"10/03 00.00", "10/03 02.30", "10/03 05.00", "11/03 00.00", "11/03 02.30", "11/03 05.00"}},
+        {24.00, 24.00, {"10/03 00.00", "10/03 02.30", "10/03 05.00", "10/03 07.30", "10/03 10.00",
+                        "10/03 12.30", "10/03 15.00", "10/03 17.30", "10/03 20.00", "10/03 22.30",
+                        "11/03 00.00", "11/03 02.30", "11/03 05.00", "11/03 07.30", "11/03 10.00",
+                        "11/03 12.30", "11/03 15.00", "11/03 17.30", "11/03 20.00", "11/03 22.30"}},
+        {24.30, 2.00, {"10/03 00.30", "11/03 00.30"}},
+        {24.59, 3.30, {"10/03 00.59", "10/03 03.29", "11/03 00.59", "11/03 03.29"}},
+        {21.00, 24.00, {"10/03 21.00", "10/03 23.30", "11/03 21.00", "11/03 23.30"}},
+        {22.00, 24.59, {"10/03 22.00", "11/03 22.00"}},
+    };
+    for (const Case &c : cases) {
+        search("Opening a Shop", "BUSINESS", first, last, c.from, c.to);
+        EXPECT_EQ(sampleTimes(), c.expected) << c.from << " to " << c.to;
+        for (const MuhuMoment &m : engine->Moments()) {
+            EXPECT_GE(m.Date.date(), first);
+            EXPECT_LE(m.Date.date(), last);
+        }
+        EXPECT_GE(engine->BestMuhuDate().date(), first);
+        EXPECT_LE(engine->BestMuhuDate().date(), last);
+    }
+}
