@@ -74,6 +74,9 @@ public:
 
     // Scores the one moment that `chart` holds (only read).
     void CheckMuhuMoment(const QString &name, const QString &category, clsPlanets &chart);
+    // Whether the last search was the check of one moment rather than the
+    // search of a span.
+    bool IsMomentCheck() const { return m_IsMomentCheck; }
 
     // Clears the list and adds "Category ---> name" for every muhurtha.
     void FillMuhuList(QStringList &list) const;
@@ -103,7 +106,8 @@ public:
     // it; an empty day (weekday 0) when there is no best moment.
     VedicDay BestMuhuDay();
     // The 12-hour times at which the lagna of `moment` entered its sign and
-    // leaves it, at the working chart's place.
+    // leaves it, at the working chart's place; a time on another date than
+    // the moment's carries that date ("22/11/2025 11:29 PM").
     QString GetLagnaStartTime(const QDateTime &moment);
     QString GetLagnaEndTime(const QDateTime &moment);
     QString GetMuhuPrediCode(const QString &name) const;
@@ -182,4 +186,5 @@ private:
     bool m_IsMarriage = false;           // MuhuCategory of the current search
     QSet<QString> m_ReportedUnknown; // unknown codes already shown in this search
     SunriseBook m_Sunrises;          // sunrises of the place by date, for this search
+    bool m_IsMomentCheck = false;
 };

@@ -3,6 +3,7 @@
 #include "calc/clsGochara.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/BestSelection.h"
+#include "muhurtha/LagnaWindow.h"
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/Globals.h"
@@ -95,7 +96,7 @@ QString clsMuhurtha::LagnaTime(const QDateTime &moment, int signOffset)
     if (!m_LagnaFinder)
         m_LagnaFinder = std::make_shared<clsGochara>();
     auto found = m_LagnaFinder->Gochara(0, start + signOffset, 20, *chart);
-    return found->clsPerson().GetBirthTimeFull();
+    return LagnaWindowText(found->clsPerson(), moment.date());
 }
 
 QString clsMuhurtha::GetLagnaStartTime(const QDateTime &moment) { return LagnaTime(moment, 0); }

@@ -33,6 +33,7 @@ void clsMuhurtha::CheckMuhurtha(const QString &name, const QString &category, co
     setEndDate(lastDay);
     setTimeStart(timeStart);
     setTimeEnd(timeEnd);
+    m_IsMomentCheck = false;
     BeginSearch(name, category);
     InitMomentChart(chart);
     SearchRange();
@@ -44,6 +45,7 @@ void clsMuhurtha::CheckMuhuMoment(const QString &name, const QString &category, 
     const QDateTime moment = chart.clsPerson().GetBirthDate();
     setStartDate(moment);
     setEndDate(moment);
+    m_IsMomentCheck = true;
     BeginSearch(name, category);
     InitMomentChart(chart);
     EvaluateMoment();

@@ -1,5 +1,9 @@
 #include "report/CoverLayout.h"
 
+#include "platform/gui/Twips.h"
+
+#include <QFontMetricsF>
+
 namespace CoverLayout {
 namespace {
 
@@ -165,6 +169,47 @@ QList<PersonRow> PersonRows(const QString &person)
     if (person == QLatin1String("Per2"))
         out[0].caption = QStringLiteral("lblper2Place");
     return out;
+}
+
+namespace {
+
+// The width of a label's text in twips, at the page's 96-dpi layout.
+double textWidth(const PageElement &e)
+{
+    QFont f = e.font;
+    return QFontMetricsF(f).horizontalAdvance(e.text) * Twips::PerPixel;
+}
+
+bool fitsItsBox(const PageElement &e) { return textWidth(e) <= e.box.width(); }
+
+} // namespace
+
+void FitLagnaWindow(PageModel &page)
+{
+    PageElement *from = page.element(QStringLiteral("lblBMFrom"));
+    PageElement *caption = page.element(QStringLiteral("lblMuhuTo"));
+    PageElement *to = page.element(QStringLiteral("lblBMTo"));
+    if (!from || !caption || !to || (fitsItsBox(*from) && fitsItsBox(*to)))
+        return;
+    const double left = from->box.left();
+    const double right = 5580; // short of the line beside the chart
+    const double gap = 90;
+    for (double points = from->font.pointSizeF(); points >= 6; points -= 0.5) {
+        for (PageElement *e : {from, to}) {
+            if (e->font.pointSizeF() > points)
+                e->font.setPointSizeF(points);
+        }
+        const double fromWidth = textWidth(*from) + gap;
+        const double captionWidth = textWidth(*caption) + gap;
+        if (left + fromWidth + captionWidth + textWidth(*to) <= right || points - 0.5 < 6) {
+            from->box.setWidth(fromWidth);
+            caption->box.moveLeft(left + fromWidth);
+            caption->box.setWidth(captionWidth);
+            to->box.moveLeft(left + fromWidth + captionWidth);
+            to->box.setWidth(right - to->box.left());
+            return;
+        }
+    }
 }
 
 QString FooterText()

@@ -25,4 +25,11 @@ QList<PersonRow> PersonRows(const QString &person);
 // The footer's design text.
 QString FooterText();
 
+// The lagna window's row ("From ... To ..."), once filled and styled: a time
+// that carries its date is wider than the design's box, so the row is laid
+// out from the widths of its texts, between the value column and the line
+// beside the chart, in a smaller size when they would not fit otherwise.
+// A row whose texts fit their design boxes keeps the design.
+void FitLagnaWindow(PageModel &page);
+
 } // namespace CoverLayout

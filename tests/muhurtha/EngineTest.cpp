@@ -448,6 +448,30 @@ TEST_F(EngineTest, LagnaInTheLastSignEndsAtThreeHundredSixty)
 
 namespace {
 
+// The library's sidereal (Lahiri) lagna at New Delhi for a wall-clock moment.
+double libraryLagnaAt(const QDateTime &local)
+{
+    EphemerisFixtures::ScopedSidMode lahiri(SE_SIDM_LAHIRI);
+    const QDate d = local.date();
+    const double ut = local.time().hour() + local.time().minute() / 60.0 + local.time().second() / 3600.0 - 5.5;
+    double cusps[13], ascmc[10];
+    swe_houses_ex(swe_julday(d.year(), d.month(), d.day(), ut, SE_GREG_CAL), SEFLG_SIDEREAL | SEFLG_NONUT,
+                  28 + 39 / 60.0, 77 + 13 / 60.0, 'O', cusps, ascmc);
+    return ascmc[0];
+}
+
+double leadOf(double target, double longitude) { return std::remainder(longitude - target, 360.0); }
+
+// When the library's lagna passes `target` between two moments, to the second.
+QDateTime libraryLagnaPassage(QDateTime a, QDateTime b, double target)
+{
+    while (a.secsTo(b) > 1) {
+        const QDateTime mid = a.addSecs(a.secsTo(b) / 2);
+        (leadOf(target, libraryLagnaAt(mid)) < 0 ? a : b) = mid;
+    }
+    return a;
+}
+
 void setTromso(clsPerson &p)
 {
     p.setLatDeg(69);
@@ -462,6 +486,35 @@ void setTromso(clsPerson &p)
 }
 
 } // namespace
+
+// A moment half an hour after midnight at Delhi on 23 November 2025: its
+// lagna rose late on the 22nd, and the window's start says so.
+TEST_F(EngineTest, ALagnaWindowRoundMidnightCarriesTheDateOfEachEnd)
+{
+    EphemerisFixtures::ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
+    swe_set_ephe_path(Folders::ephemerisPath().toLocal8Bit().data());
+    const QDateTime when(QDate(2025, 11, 23), QTime(0, 30), Qt::UTC);
+    const double start = std::floor(libraryLagnaAt(when) / 30) * 30;
+    const QDateTime truthStart = libraryLagnaPassage(when.addSecs(-4 * 3600), when, start);
+    const QDateTime truthEnd = libraryLagnaPassage(when, when.addSecs(4 * 3600), start + 30);
+    ASSERT_EQ(truthStart.date(), QDate(2025, 11, 22));
+    ASSERT_EQ(truthEnd.date(), QDate(2025, 11, 23));
+
+    moment("Opening a Shop", "BUSINESS", when.date(), 0, 30);
+    ASSERT_NE(engine->LagnaStartPlanets(), nullptr);
+    const QDateTime found = engine->LagnaStartPlanets()->clsPerson().GetBirthDate();
+    const QDateTime foundEnd = engine->LagnaEndPlanets()->clsPerson().GetBirthDate();
+    // Within the finder's 30' at the lagna's speed there, plus a minute.
+    EXPECT_LE(std::fabs(found.secsTo(truthStart)), 4 * 60) << found.toString().toStdString();
+    EXPECT_LE(std::fabs(foundEnd.secsTo(truthEnd)), 4 * 60) << foundEnd.toString().toStdString();
+
+    const QString from = engine->GetLagnaStartTime(engine->BestMuhuDate());
+    const QString to = engine->GetLagnaEndTime(engine->BestMuhuDate());
+    EXPECT_TRUE(from.startsWith(QStringLiteral("22/11/2025 "))) << from.toStdString();
+    EXPECT_TRUE(from.endsWith(QStringLiteral(" PM"))) << from.toStdString();
+    EXPECT_FALSE(to.contains(QLatin1Char('/'))) << to.toStdString();
+    EXPECT_TRUE(to.endsWith(QStringLiteral(" AM"))) << to.toStdString();
+}
 
 // 30 April 2025 was a Wednesday; at 02:05 the sun had not risen, and the
 // rules take Tuesday. After sunrise they take Wednesday.
