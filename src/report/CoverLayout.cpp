@@ -52,7 +52,7 @@ void addHeader(PageModel &page)
 {
     page.add(label("lblName", {480, 720, 4455, 375}, designFont(12)));
     PageElement symbol = label("lblSymbol", {5280, 480, 855, 855}, designFont(36), PageElement::AlignCenter);
-    symbol.text = QStringLiteral("\u00B2");
+    symbol.text = LogoGlyph();
     page.add(symbol);
     page.add(shape(PageElement::Kind::Circle, "Shape5", {4440, 360, 2535, 1215}));
     page.add(line("Line1", {480, 1080, 5040, 1080}));
@@ -211,6 +211,8 @@ void FitLagnaWindow(PageModel &page)
         }
     }
 }
+
+QString LogoGlyph() { return QStringLiteral("\u2600"); }
 
 QString FooterText()
 {

@@ -13,9 +13,11 @@
 #include "report/PrintJob.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
+#include "startup/ReportFontInstaller.h"
 #include "support/TestSupport.h"
 #include "report/PrintTestSupport.h"
 
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -176,6 +178,23 @@ TEST_F(MomentPagesTest, WithoutASunriseTheAnalysisSaysSo)
     frmMuhuCover cover;
     cover.Load();
     EXPECT_EQ(cover.labelText(QStringLiteral("lblBMDay")), QStringLiteral("Friday"));
+}
+
+// The logo is drawn in the astrology face; the font shipped for that face
+// has the glyph, so it is never replaced by another font's character.
+TEST(ReportLogoTest, TheShippedAstrologyFontHasTheLogoGlyph)
+{
+    const QString glyph = CoverLayout::LogoGlyph();
+    ASSERT_EQ(glyph.size(), 1);
+    QString file;
+    for (const ReportFont &f : ReportFontInstaller::Fonts()) {
+        if (f.face == QLatin1String("Zorvik Astro"))
+            file = Folders::programFile(QStringLiteral("EPHE/Fonti/") + f.file);
+    }
+    ASSERT_FALSE(file.isEmpty());
+    QRawFont font(file, 36);
+    ASSERT_TRUE(font.isValid()) << file.toStdString();
+    EXPECT_TRUE(font.supportsCharacter(glyph.at(0)));
 }
 
 } // namespace
