@@ -1,6 +1,7 @@
 #include "calc/SunRise.h"
 
 #include "calc/CalcErrors.h"
+#include "calc/PlanetIndex.h"
 #include "calc/clsPlanets.h"
 #include "records/clsPerson.h"
 
@@ -37,14 +38,14 @@ public:
     {
         moveTo(minute);
         m_work.CalculateLagna();
-        return m_work.LysPlnt(0);
+        return m_work.LysPlnt(PlanetIndex::Lagna);
     }
 
     double sunAt(int minute)
     {
         moveTo(minute);
         m_work.Calculate();
-        return m_work.LysPlnt(1);
+        return m_work.LysPlnt(PlanetIndex::Sun);
     }
 
     // The lagna is the rising point of the ecliptic, so it meets the Sun's

@@ -13,8 +13,8 @@ public:
     double time = 10.0;
     std::optional<double> sinceSunrise = 4.0; // none: no sunrise that day
     std::map<int, int> signs{{0, 1}, {1, 1}, {7, 1}};
-    std::map<int, double> longitudes; // else the middle of the body's sign
     std::map<int, NatalMoon> natal;
+    std::map<int, double> longi; // a longitude set here overrides the sign's middle
 
     int Tithi() override { return tithi; }
     int Nakshatra() override { return nakshatra; }
@@ -24,8 +24,8 @@ public:
     int PlanetRashiNum(int body) override { return signs[body]; }
     double PlanetLongi(int body) override
     {
-        const auto it = longitudes.find(body);
-        return it != longitudes.end() ? it->second : (signs[body] - 1) * 30 + 15;
+        const auto it = longi.find(body);
+        return it != longi.end() ? it->second : (signs[body] - 1) * 30 + 15;
     }
     int VikramiMonth() override { return month; }
     int GetSunAyan() override { return ayan; }
@@ -188,10 +188,41 @@ TEST(ElementDispatchTest, VishTithiNeedsNoSunrise)
         for (const std::optional<double> since : {std::optional<double>(3.0), std::optional<double>()}) {
             FakeFacts f;
             f.tithi = 1;
-            f.longitudes = {{1, 100.0}, {7, 100.0 + c.moonLead}};
+            f.longi = {{1, 100.0}, {7, 100.0 + c.moonLead}};
             f.sinceSunrise = since;
             EXPECT_EQ(present("VISHTITHI", f), std::optional<bool>(c.expected)) << c.moonLead;
         }
+    }
+}
+
+// Vishnu's sleep runs from the 11th tithi of lunar Ashadha to the 11th of
+// lunar Kartika. The Sun's sign alone misplaces its ends: the dark half of
+// Ashwin after the Sun has entered Libra still belongs to it, and the dark
+// half of Jyeshtha after the Sun has entered Gemini does not yet.
+TEST(ElementDispatchTest, HariShayanCountsTheTithisOfTheLunarMonth)
+{
+    const struct {
+        const char *what;
+        double sun;
+        int tithi;
+        int sunMonth; // the month by the Sun's sign alone
+        bool sleeping;
+    } cases[] = {
+        {"Ashwin's dark half, Sun just in Libra", 182, 28, 7, true},
+        {"Kartika's 11th tithi", 196, 11, 7, true},
+        {"Kartika's 12th tithi", 197, 12, 7, false},
+        {"Jyeshtha's dark half, Sun just in Gemini", 65, 24, 3, false},
+        {"Ashadha's 11th tithi", 80, 11, 3, true},
+        {"Ashadha's 10th tithi", 79, 10, 3, false},
+        {"Bhadrapada", 140, 5, 5, true},
+    };
+    for (const auto &c : cases) {
+        FakeFacts f;
+        f.tithi = c.tithi;
+        f.month = c.sunMonth;
+        f.longi[1] = c.sun;
+        f.longi[7] = c.sun + (c.tithi - 0.5) * 12; // the middle of the tithi
+        EXPECT_EQ(present("HARISHAYAN", f), std::optional<bool>(c.sleeping)) << c.what;
     }
 }
 
