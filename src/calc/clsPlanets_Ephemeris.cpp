@@ -8,7 +8,6 @@
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
 #include "records/Common.h"
-#include "records/SettingsKeys.h"
 #include "records/clsPerson.h"
 
 #include <swephexp.h>
@@ -57,16 +56,22 @@ QString clsPlanets::StripNull(QString &text)
     return text;
 }
 
-void clsPlanets::StoreLibraryPositions(double hour, int first)
+void clsPlanets::StoreLibraryPositions(double hour, int first, Bodies bodies)
 {
     SweEphemeris::ensurePath();
     const double jd = swe_julday(m_utYear, m_utMonth, m_utDay, hour, SE_GREG_CAL);
     const double et = jd + swe_deltat(jd);
+    const bool forRules = bodies == Bodies::ForRules;
     for (int body = SE_SUN; body <= SE_TRUE_NODE; ++body) {
+        const bool node = body > SE_PLUTO;
+        const bool stored = node ? body - SE_PLUTO == m_nodeMode : true; // 1 mean node, 2 true node
+        // No rule reads Uranus to Pluto, nor the node the chart does not use.
+        if (forRules && ((body >= SE_URANUS && body <= SE_PLUTO) || !stored))
+            continue;
         const double lon = libraryLongitude(et, body);
-        if (body <= SE_PLUTO) {
+        if (!node) {
             m_lon[BodyEntry[body] + first] = lon;
-        } else if (body - SE_PLUTO == m_nodeMode) { // 1 mean node, 2 true node
+        } else if (stored) {
             m_lon[8 + first] = lon;
             m_lon[9 + first] = Expunger360(lon + 180);
         }
@@ -122,14 +127,14 @@ void clsPlanets::LysAyan()
     m_lon[13] = 22.460148 + 1.396042 * t + 0.000308 * t * t;
 }
 
-double clsPlanets::SweAyanamsa(int mode) const
+double clsPlanets::SweAyanamsa(int mode, bool setMode) const
 {
     SweEphemeris::ensurePath();
     const double jd = swe_julday(m_utYear, m_utMonth, m_utDay, m_utHour, SE_GREG_CAL);
     const double dt = swe_deltat(jd);
-    if (mode == 3)
+    if (setMode && mode == 3)
         swe_set_sid_mode(SE_SIDM_KRISHNAMURTI, 0, 0);
-    else if (mode == 2)
+    else if (setMode && mode == 2)
         swe_set_sid_mode(SE_SIDM_RAMAN, 0, 0);
     return swe_get_ayanamsa(jd + dt);
 }
@@ -147,15 +152,16 @@ void clsPlanets::SubtractAyanamsa(double a)
         m_lon[i] = Expunger360(m_lon[i] - a);
 }
 
-double clsPlanets::CurrentAyanamsha(int type)
+double clsPlanets::CurrentAyanamsha(const RulesBasis &basis)
 {
+    const int type = basis.ayanType;
     // The decimal year of the record's local date.
     const QDate &date = m_localDate;
     const double yr = date.year() + QDate(date.year(), 1, 1).daysTo(date) / 365.2564;
     switch (type) {
     case 1: return m_lon[13];
     case 2: return (yr - 397.186) * 50.3389 / 3600;
-    case 3: return SweAyanamsa(3);
+    case 3: return SweAyanamsa(3, !basis.siderealModeSet);
     case 4: return (yr - 298.883) * 49.5 / 3600;
     case 5: return (yr - 199) * 49.636 / 3600;
     case 6: return (yr - 498) * 50 / 3600;
@@ -164,14 +170,7 @@ double clsPlanets::CurrentAyanamsha(int type)
     case 9: return (yr - 284) * 49 / 3600;
     case 10: return (yr - 384.483) * 50.277 / 3600;
     case 11: return (yr - 663) * 60.66 / 3600;
-    case 13: {
-        const QString text = ReadSetting(Keys::CustAyan);
-        bool ok = false;
-        const double a = Num::toDouble(text, &ok);
-        if (!ok)
-            throw ConversionError{QStringLiteral("Type mismatch: %1").arg(text)};
-        return a;
-    }
+    case 13: return basis.customAyanamsha;
     case 15: {
         if (!m_vakya)
             m_vakya = std::make_unique<clsVakya>();
@@ -185,11 +184,11 @@ double clsPlanets::CurrentAyanamsha(int type)
     }
 }
 
-void clsPlanets::ApplyAyanamsha()
+void clsPlanets::ApplyAyanamsha(const RulesBasis &basis)
 {
-    const int type = AyanType();
+    const int type = basis.ayanType;
     const bool sidereal = (type >= 1 && type <= 11) || type == 13 || type == 15;
-    const double a = sidereal ? CurrentAyanamsha(type) : 0;
+    const double a = sidereal ? CurrentAyanamsha(basis) : 0;
     if (sidereal)
         SubtractAyanamsa(a);
     m_lon[13] = a;
