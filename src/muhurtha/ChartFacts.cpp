@@ -5,11 +5,30 @@
 #include "platform/Numbers.h"
 #include "records/clsPerson.h"
 
+namespace {
+
+std::optional<NatalMoon> natalMoonOf(const std::shared_ptr<clsPlanets> &chart)
+{
+    if (!chart)
+        return std::nullopt;
+    return NatalMoon{chart->PlanetRashiNum(7), chart->Nakshatra()};
+}
+
+} // namespace
+
+NatalMoons NatalMoonsOf(const std::shared_ptr<clsPlanets> &person, const std::shared_ptr<clsPlanets> &boy,
+                        const std::shared_ptr<clsPlanets> &girl)
+{
+    return {natalMoonOf(person), natalMoonOf(boy), natalMoonOf(girl)};
+}
+
 ChartFacts::ChartFacts(clsPlanets &moment, std::shared_ptr<clsPlanets> person, std::shared_ptr<clsPlanets> boy,
                        std::shared_ptr<clsPlanets> girl)
-    : m_chart(moment), m_person(std::move(person)), m_boy(std::move(boy)), m_girl(std::move(girl))
+    : ChartFacts(moment, NatalMoonsOf(person, boy, girl))
 {
 }
+
+ChartFacts::ChartFacts(clsPlanets &moment, const NatalMoons &natal) : m_chart(moment), m_natal(natal) {}
 
 int ChartFacts::Tithi() { return int(Num::roundHalfEven(double(m_chart.Tithi()))); }
 int ChartFacts::Nakshatra() { return m_chart.Nakshatra(); }
@@ -40,10 +59,5 @@ double ChartFacts::GetSunRiseTime()
 
 std::optional<NatalMoon> ChartFacts::Natal(NatalChart who)
 {
-    const std::shared_ptr<clsPlanets> &chart = who == NatalChart::Person ? m_person
-                                              : who == NatalChart::Boy  ? m_boy
-                                                                        : m_girl;
-    if (!chart)
-        return std::nullopt;
-    return NatalMoon{chart->PlanetRashiNum(7), chart->Nakshatra()};
+    return who == NatalChart::Person ? m_natal.person : who == NatalChart::Boy ? m_natal.boy : m_natal.girl;
 }

@@ -8,6 +8,17 @@
 
 class clsPlanets;
 
+// The natal Moons of the persons' charts, read once for a whole search.
+struct NatalMoons {
+    std::optional<NatalMoon> person;
+    std::optional<NatalMoon> boy;
+    std::optional<NatalMoon> girl;
+};
+
+// A chart that is null gives no natal Moon.
+NatalMoons NatalMoonsOf(const std::shared_ptr<clsPlanets> &person, const std::shared_ptr<clsPlanets> &boy,
+                        const std::shared_ptr<clsPlanets> &girl);
+
 class ChartFacts : public MomentFacts {
 public:
     // `moment` has just been calculated for its record (its Sun serves the
@@ -15,6 +26,7 @@ public:
     // did not hand over gives no natal values.
     ChartFacts(clsPlanets &moment, std::shared_ptr<clsPlanets> person, std::shared_ptr<clsPlanets> boy,
                std::shared_ptr<clsPlanets> girl);
+    ChartFacts(clsPlanets &moment, const NatalMoons &natal);
 
     int Tithi() override;
     int Nakshatra() override;
@@ -35,8 +47,6 @@ public:
 
 private:
     clsPlanets &m_chart;
-    std::shared_ptr<clsPlanets> m_person;
-    std::shared_ptr<clsPlanets> m_boy;
-    std::shared_ptr<clsPlanets> m_girl;
+    NatalMoons m_natal;
     std::optional<double> m_sunrise;
 };

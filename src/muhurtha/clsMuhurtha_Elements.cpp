@@ -18,33 +18,35 @@ void clsMuhurtha::PrepareElements()
         PreparedElement e;
         e.item = ParseElementItem(item);
         e.test = FindElementTest(e.item.code);
+        if (e.test) {
+            e.score = PresenceScore(e.item.code);
+            e.fruct = FructEntry(e.item.code, e.score);
+        }
         m_Elements.append(e);
     }
+    m_PresenceWords = int((m_Elements.size() + 63) / 64);
+    m_Natal = NatalMoonsOf(Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets);
 }
 
-void clsMuhurtha::EvaluateElements()
+void clsMuhurtha::ReportUnknownCodes()
 {
-    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets);
-    for (PreparedElement &e : m_Elements)
-        setMomentScore(MomentScore() + EvaluateElement(e, facts));
+    for (const PreparedElement &e : m_Elements) {
+        if (!e.test)
+            ReportUnknownCode(e.item.code);
+    }
 }
 
-int clsMuhurtha::EvaluateElement(PreparedElement &element, MomentFacts &facts)
+int clsMuhurtha::EvaluateElements(MomentFacts &facts, quint64 *presence) const
 {
-    if (!element.test) {
-        ReportUnknownCode(element.item.code);
-        return 0;
+    int score = 0;
+    for (qsizetype i = 0; i < m_Elements.size(); ++i) {
+        const PreparedElement &e = m_Elements[i];
+        if (e.test && (*e.test)(e.item, facts, m_IsMarriage)) {
+            score += e.score;
+            presence[i / 64] |= quint64(1) << (i % 64);
+        }
     }
-    if (!(*element.test)(element.item, facts, m_IsMarriage))
-        return 0;
-    if (!element.scored) {
-        element.score = PresenceScore(element.item.code);
-        element.fruct = FructEntry(element.item.code, element.score);
-        element.scored = true;
-    }
-    if (!m_Moments.isEmpty())
-        m_Moments.last().Elems += element.fruct;
-    return element.score;
+    return score;
 }
 
 void clsMuhurtha::ReportUnknownCode(const QString &code)
@@ -55,4 +57,47 @@ void clsMuhurtha::ReportUnknownCode(const QString &code)
         return;
     m_ReportedUnknown.insert(code);
     Messages::show(code, QCoreApplication::applicationName(), Messages::Buttons::Ok);
+}
+
+void clsMuhurtha::ClearSamples()
+{
+    m_Moments.clear();
+    m_Presence.clear();
+    m_AllElemsWritten = true;
+}
+
+void clsMuhurtha::ResizeSamples(int count)
+{
+    m_Moments.resize(count);
+    m_Presence.assign(size_t(count) * size_t(m_PresenceWords), 0);
+    m_AllElemsWritten = count == 0;
+}
+
+int clsMuhurtha::AppendSample()
+{
+    m_Moments.append(MuhuMoment{});
+    m_Presence.resize(m_Presence.size() + size_t(m_PresenceWords), 0);
+    m_AllElemsWritten = false;
+    return int(m_Moments.size()) - 1;
+}
+
+QString clsMuhurtha::FructElemsOf(int index) const
+{
+    QString text;
+    const quint64 *presence = PresenceOf(index);
+    for (qsizetype i = 0; i < m_Elements.size(); ++i) {
+        if (presence[i / 64] & (quint64(1) << (i % 64)))
+            text += m_Elements[i].fruct;
+    }
+    return text;
+}
+
+const QVector<MuhuMoment> &clsMuhurtha::Moments() const
+{
+    if (!m_AllElemsWritten) {
+        for (int i = 0; i < int(m_Moments.size()); ++i)
+            m_Moments[i].Elems = FructElemsOf(i);
+        m_AllElemsWritten = true;
+    }
+    return m_Moments;
 }
