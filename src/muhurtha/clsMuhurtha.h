@@ -28,6 +28,7 @@
 
 class clsPlanets;
 class clsGochara;
+class WorkerPool;
 
 class clsMuhurtha {
 public:
@@ -209,6 +210,7 @@ private:
     std::vector<quint64> m_Presence;
     int m_PresenceWords = 0;
     int m_SearchThreads = 0;
+    std::unique_ptr<WorkerPool> m_Workers; // kept from search to search
     MuhuMoment m_BestMoment;
     QVector<MuhuMoment> m_BestDayMoments{MuhuMoment{}};
     std::shared_ptr<clsGochara> m_LagnaFinder;

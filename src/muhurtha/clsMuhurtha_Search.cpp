@@ -2,6 +2,7 @@
 
 #include "calc/clsPlanets.h"
 #include "muhurtha/ChartFacts.h"
+#include "muhurtha/WorkerPool.h"
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
 #include "records/Common.h"
@@ -14,6 +15,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -135,23 +137,20 @@ private:
     int m_errorTaken = 0;
 };
 
-// Joins the threads however the caller leaves.
-class ThreadPool {
+// Waits for the pool's threads however the caller leaves.
+class PoolWaiter {
 public:
-    ~ThreadPool()
+    explicit PoolWaiter(WorkerPool *pool) : m_pool(pool) {}
+    ~PoolWaiter()
     {
-        for (std::thread &t : m_threads)
-            t.join();
+        if (m_pool)
+            m_pool->wait();
     }
-    template <typename F>
-    void start(F f)
-    {
-        m_threads.emplace_back(std::move(f));
-    }
-    int size() const { return int(m_threads.size()); }
+    PoolWaiter(const PoolWaiter &) = delete;
+    PoolWaiter &operator=(const PoolWaiter &) = delete;
 
 private:
-    std::vector<std::thread> m_threads;
+    WorkerPool *m_pool;
 };
 
 } // namespace
@@ -304,16 +303,19 @@ void clsMuhurtha::SampleDaysInThreads(int days, int perDay, int firstMinute)
         }
     };
     {
-        ThreadPool pool;
-        for (Sampler &s : extra) {
-            pool.start([&queue, &sampleDays, &s] {
-                sampleDays(s, false);
+        const int others = int(extra.size());
+        if (others > 0) {
+            if (!m_Workers)
+                m_Workers = std::make_unique<WorkerPool>();
+            m_Workers->start(others, [&queue, &sampleDays, &extra](int i) {
+                sampleDays(extra[size_t(i)], false);
                 queue.threadEnded();
             });
         }
+        PoolWaiter waiter(others > 0 ? m_Workers.get() : nullptr);
         sampleDays(own, true);
         // The window repaints while the other threads finish their days.
-        while (queue.waitWhileRunning(pool.size()))
+        while (queue.waitWhileRunning(others))
             showProgress(percentOf(queue.done(), days));
     }
     if (queue.error()) {
