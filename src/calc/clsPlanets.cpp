@@ -6,6 +6,7 @@
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
 #include "platform/VectorState.h"
+#include "records/AyanamshaType.h"
 #include "records/SettingsKeys.h"
 #include "records/clsPerson.h"
 
@@ -206,15 +207,15 @@ clsPlanets::RulesBasis clsPlanets::ReadRulesBasis()
     if (p.TextEW().compare(QLatin1String("W"), Qt::CaseInsensitive) == 0)
         b.longitude = -b.longitude;
     b.ayanType = AyanType();
-    if (b.ayanType == 13)
+    if (b.ayanType == AyanamshaType::Custom)
         b.customAyanamsha = numberOf(ReadSetting(Keys::CustAyan));
     return b;
 }
 
 void clsPlanets::CalculateForRules(RulesBasis &basis)
 {
-    if (basis.ayanType == 3 && !basis.siderealModeSet) {
-        SweAyanamsa(3); // sets the mode, which the samples then keep
+    if (basis.ayanType == AyanamshaType::KP && !basis.siderealModeSet) {
+        SweAyanamsa(AyanamshaType::KP); // sets the mode, which the samples then keep
         basis.siderealModeSet = true;
     }
     VectorState::ClearUpper();

@@ -11,7 +11,7 @@ std::optional<NatalMoon> natalMoonOf(const std::shared_ptr<clsPlanets> &chart)
 {
     if (!chart)
         return std::nullopt;
-    return NatalMoon{chart->PlanetRashiNum(7), chart->Nakshatra()};
+    return NatalMoon{chart->PlanetRashiNum(PlanetIndex::Moon), chart->Nakshatra()};
 }
 
 } // namespace
@@ -40,7 +40,7 @@ double ChartFacts::PlanetLongi(int body) { return Num::variantToDouble(m_chart.P
 
 int ChartFacts::VikramiMonth()
 {
-    return m_chart.VikramiMonth(PlanetLongi(1), m_chart.clsPerson().GetBirthDate());
+    return m_chart.VikramiMonth(PlanetLongi(PlanetIndex::Sun), m_chart.clsPerson().GetBirthDate());
 }
 
 int ChartFacts::GetSunAyan() { return m_chart.GetSunAyan(); }

@@ -93,7 +93,7 @@ public:
     QString BestMuhuScore() const;
     QString BestMuhuFructElems() const { return m_BestMoment.Elems; }
     int GetBestDayMuhusCount() const { return int(m_BestDayMoments.size()) - 1; }
-    // Index 0 is the empty record; an index outside 0..count raises std::out_of_range.
+    // Index 0 is the empty record; an index outside 0..count raises SubscriptError.
     QDateTime GetDayMuhuDate(int i) const;
     QString GetDayMuhuTime(int i) const;
     int GetDayMuhuScore(int i) const;

@@ -4,13 +4,16 @@
 #include "muhurtha/ElementEval.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 
 #include <QCoreApplication>
 
 void clsMuhurtha::PrepareElements()
 {
     m_Elements.clear();
-    m_IsMarriage = MuhuCategory() == QLatin1String("MARRIAGE");
+    // The natal codes read the boy's and the girl's charts for the couple's
+    // search, whatever the entry window last chose.
+    m_IsMarriage = IsMarriageCategory(MuhuCategory());
     for (const QString &item : ValList().split(QLatin1Char(','))) {
         // An empty item (two commas, a trailing comma) names no element.
         if (item.isEmpty())

@@ -5,7 +5,6 @@
 #include "platform/Messages.h"
 #include "report/Zip.h"
 #include "startup/RunState.h"
-#include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
 #include <QApplication>
@@ -35,7 +34,7 @@ QString crlf(QString text)
 
 } // namespace
 
-frmEmail::frmEmail(QWidget *parent) : QDialog(parent)
+frmEmail::frmEmail(int kind, QWidget *parent) : QDialog(parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("frmEmail"));
     setWindowTitle(QStringLiteral("Email Horoscope"));
@@ -88,7 +87,7 @@ frmEmail::frmEmail(QWidget *parent) : QDialog(parent)
 
 void frmEmail::Load()
 {
-    if (Globals::MailKind == 2)
+    if (m_kind == PDFReport)
         FillPDFMailText();
 }
 
@@ -136,7 +135,7 @@ void frmEmail::cmdSendMail_Click()
 {
     if (RunState::Active())
         return;
-    if (Globals::MailKind == 2)
+    if (m_kind == PDFReport)
         SendPDFMail();
 }
 

@@ -158,7 +158,7 @@ frmPrint::frmPrint(QWidget *parent) : QDialog(parent)
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrint::close);
 
-    if (Globals::AppMode == 3)
+    if (Globals::AppMode == Globals::MuhurthaMode)
         FillPageTree();
     FillPageSets();
 }
@@ -247,7 +247,7 @@ void frmPrint::selectFirstSet()
 
 void frmPrint::cmbPageSel_Click(int)
 {
-    if (Globals::AppMode == 3)
+    if (Globals::AppMode == Globals::MuhurthaMode)
         LoadPageSet();
 }
 
@@ -267,7 +267,7 @@ void frmPrint::LoadPageSet()
 void frmPrint::SavePageSet()
 {
     const QString name = cmbPageSel->currentText();
-    if (Globals::AppMode == 3) {
+    if (Globals::AppMode == Globals::MuhurthaMode) {
         if (!Globals::RecosDB) {
             showDatabaseError(QStringLiteral("The page set could not be saved."),
                               QStringLiteral("The records database is not open."));
