@@ -194,6 +194,8 @@ void clsPlanets::Calculate()
 
 void clsPlanets::CalculateLagna() { DoCalculate(Scope::Lagna); }
 
+void clsPlanets::CalculateLagna(RulesBasis &basis) { DoCalculate(Scope::Lagna, &basis); }
+
 clsPlanets::RulesBasis clsPlanets::ReadRulesBasis()
 {
     ::clsPerson &p = clsPerson();
@@ -224,7 +226,7 @@ void clsPlanets::CalculateForRules(RulesBasis &basis)
     Compute(Scope::Rules, basis, moment.date(), clock.hour() + clock.minute() / 60.0);
 }
 
-void clsPlanets::DoCalculate(Scope scope)
+void clsPlanets::DoCalculate(Scope scope, RulesBasis *basis)
 {
     VectorState::ClearUpper();
     ::clsPerson &p = clsPerson();
@@ -233,8 +235,12 @@ void clsPlanets::DoCalculate(Scope scope)
     if (!date.isValid())
         throw ConversionError{QStringLiteral("Type mismatch: %1/%2/%3").arg(p.Day(), p.Month(), p.Year())};
     const double hours = numberOf(p.Hour()) + numberOf(p.Minutes()) / 60;
-    RulesBasis basis = ReadRulesBasis();
-    Compute(scope, basis, date, hours);
+    if (basis) {
+        Compute(scope, *basis, date, hours);
+        return;
+    }
+    RulesBasis read = ReadRulesBasis();
+    Compute(scope, read, date, hours);
 }
 
 void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double localHours)

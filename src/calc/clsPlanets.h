@@ -68,6 +68,9 @@ public:
     // retrograde, direction), the KP cusps and the divisional charts are left
     // as they were and must not be read.
     void CalculateForRules(RulesBasis &basis);
+    // CalculateLagna at the place and settings of `basis`, for a search that
+    // follows the lagna of one place through many moments.
+    void CalculateLagna(RulesBasis &basis);
 
     // The held birth record; a new empty one is made on first use.
     ::clsPerson &clsPerson();
@@ -591,7 +594,9 @@ private:
 
     // How much of the chart a calculation computes.
     enum class Scope { Whole, Rules, Lagna };
-    void DoCalculate(Scope scope);
+    // The record's moment, at the place and settings of `basis` or, without
+    // one, as the record and the settings store hold them now.
+    void DoCalculate(Scope scope, RulesBasis *basis = nullptr);
     // The pipeline from the record's local date and hours (on the clock, as
     // hours and minutes over 60) at the place and settings of `basis`.
     void Compute(Scope scope, RulesBasis &basis, QDate date, double localHours);

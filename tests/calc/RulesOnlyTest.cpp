@@ -81,6 +81,32 @@ TEST(RulesOnlyTest, GivesWhatTheRulesReadOfTheWholeCalculation)
     }
 }
 
+// A lagna search reads the place and the settings once, at its first step.
+TEST(RulesOnlyTest, LagnaWithABasisIsTheLagnaOfCalculateLagna)
+{
+    for (const char *ayan : {"1", "3", "13", "15"}) {
+        ScopedSetting setting(QStringLiteral("Init"), QStringLiteral("AyanType"), QString::fromLatin1(ayan));
+        ScopedSetting custom(QStringLiteral("Init"), QStringLiteral("CustAyan"), QStringLiteral("23.15"));
+        for (const Case &c : cases) {
+            auto read = chartOf(c);
+            auto based = chartOf(c);
+            clsPlanets::RulesBasis basis = based->ReadRulesBasis();
+            for (int step = 0; step < 3; ++step) {
+                read->CalculateLagna();
+                based->CalculateLagna(basis);
+                const std::string where = std::string("AyanType ") + ayan + " at " +
+                                          read->clsPerson().GetBirthDate().toString().toStdString();
+                EXPECT_EQ(based->LysPlnt(0), read->LysPlnt(0)) << where;
+                EXPECT_EQ(based->LysPlnt(13), read->LysPlnt(13)) << where;
+                EXPECT_EQ(based->BhavMid(4).toDouble(), read->BhavMid(4).toDouble()) << where;
+                EXPECT_EQ(based->clsPerson().GetBirthDate(), read->clsPerson().GetBirthDate()) << where;
+                for (clsPlanets *chart : {read.get(), based.get()})
+                    chart->clsPerson().AddMinutes(97);
+            }
+        }
+    }
+}
+
 // A search moves one chart through many moments with one basis; no value of
 // an earlier moment may stay behind, and the KP sidereal mode, set at the
 // first moment only, must hold for the later ones.
