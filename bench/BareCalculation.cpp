@@ -61,21 +61,59 @@ void BareCalculation(const QDateTime &ut, const BarePlace &place)
     kpAyanamsha(ut); // the KP lagna
 }
 
-double BareCalculationSeconds(int rounds, int calls)
+void FloorCalculation(const QDateTime &ut, const BarePlace &place, int nodeMode)
 {
-    // The median round, so a burst of other work on the machine does not set
-    // the scale.
+    SweEphemeris::ensurePath();
+    VectorState::ClearUpper();
+    const double jd = julianDay(ut, 0);
+    const double et = jd + swe_deltat(jd);
+    double xx[6];
+    char serr[AS_MAXCH];
+    for (int body = SE_SUN; body <= SE_SATURN; ++body)
+        swe_calc(et, body, 0, xx, serr);
+    if (nodeMode == 1 || nodeMode == 2)
+        swe_calc(et, nodeMode == 1 ? SE_MEAN_NODE : SE_TRUE_NODE, 0, xx, serr);
+    // Any house system gives the lagna; the equal houses ask least beside it.
+    double cusps[13];
+    double angles[10];
+    swe_houses(jd, place.latitude, place.longitude, 'E', cusps, angles);
+    swe_get_ayanamsa(et);
+}
+
+namespace {
+
+// The median round, so a burst of other work on the machine does not set the
+// scale.
+template <typename Call>
+double medianSeconds(int rounds, int calls, Call call)
+{
     const BarePlace delhi{28.65, 77.2167};
     std::vector<double> seconds;
     QDateTime ut(QDate(2026, 1, 1), QTime(0, 30), Qt::UTC);
     for (int round = 0; round < rounds; ++round) {
         const double start = ProcessSeconds();
         for (int i = 0; i < calls; ++i) {
-            BareCalculation(ut, delhi);
+            call(ut, delhi);
             ut = ut.addSecs(150 * 60);
         }
         seconds.push_back((ProcessSeconds() - start) / calls);
     }
     std::sort(seconds.begin(), seconds.end());
     return seconds[seconds.size() / 2];
+}
+
+} // namespace
+
+double BareCalculationSeconds(int rounds, int calls)
+{
+    return medianSeconds(rounds, calls, [](const QDateTime &ut, const BarePlace &p) { BareCalculation(ut, p); });
+}
+
+double FloorCalculationSeconds(int rounds, int calls, int nodeMode)
+{
+    // The only sidereal mode the program uses; set once, as a search does.
+    SweEphemeris::ensurePath();
+    swe_set_sid_mode(SE_SIDM_KRISHNAMURTI, 0, 0);
+    return medianSeconds(rounds, calls,
+                         [nodeMode](const QDateTime &ut, const BarePlace &p) { FloorCalculation(ut, p, nodeMode); });
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The Swiss Ephemeris calls that one clsPlanets::Calculate makes, and nothing
-// else: the floor under the cost of a chart. Keep it in step with the calls in
-// clsPlanets_Ephemeris.cpp and clsPlanets_Houses.cpp.
+// Two scales for the cost of a sample. The bare calculation is the Swiss
+// Ephemeris calls that one whole clsPlanets::Calculate makes, and nothing
+// else (keep it in step with clsPlanets_Ephemeris.cpp and
+// clsPlanets_Houses.cpp). The floor is the calls for what the rules read.
 #include <QDateTime>
 
 struct BarePlace {
@@ -18,3 +19,13 @@ double ProcessSeconds();
 // Seconds of processor time for one BareCalculation: the median of `rounds`
 // runs of `calls` moments 150 minutes apart.
 double BareCalculationSeconds(int rounds, int calls);
+
+// The floor under the cost of a sample: the library calls for what the
+// muhurtha rules read and nothing more. One house call for the lagna, the
+// seven planets and the node of `nodeMode` (1 mean, 2 true) without speed,
+// and one ayanamsha, whose sidereal mode is set once beforehand.
+void FloorCalculation(const QDateTime &ut, const BarePlace &place, int nodeMode);
+
+// Seconds of processor time for one FloorCalculation, measured as
+// BareCalculationSeconds is.
+double FloorCalculationSeconds(int rounds, int calls, int nodeMode);

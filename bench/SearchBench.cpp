@@ -1,7 +1,10 @@
 // The cost of the muhurtha search: one chart, the library calls under it,
 // whole searches over a day, a year and ten years, and the selection of the
-// best moment. Each case reports samples per second and, as bare/sample, how
-// many bare chart calculations (the library calls alone) one sample costs.
+// best moment. Each case reports samples per second and what one sample costs
+// on two scales measured just before it in the same process: bare/sample in
+// bare chart calculations (the library calls of a whole chart alone), and
+// floor/sample in floor calculations (the library calls for what the rules
+// read).
 #include "BareCalculation.h"
 #include "BenchCharts.h"
 
@@ -29,16 +32,25 @@ QTemporaryDir *g_rulesDir = nullptr;
 
 const QDate FirstDay(2026, 1, 1);
 
-// The scale of a case, measured just before it: the machine may be busier
-// now than when the run began.
-double bareSecondsNow() { return BareCalculationSeconds(5, 200); }
+// The node mode of a chart made now, with this run's settings.
+int nodeMode() { return clsPlanets().RahuKetuMode(); }
 
-// Samples per second of processor time, and the processor time of one sample
-// over that of one bare calculation.
-void reportRates(benchmark::State &state, double samples, double seconds, double bareSeconds)
+// The scales of a case, measured just before it: the machine may be busier
+// now than when the run began.
+struct Scales {
+    double bare = 0;
+    double floor = 0;
+};
+
+Scales scalesNow() { return {BareCalculationSeconds(5, 200), FloorCalculationSeconds(5, 300, nodeMode())}; }
+
+// Samples per second, and the processor time of one sample (of every thread
+// of the process) over that of one bare and of one floor calculation.
+void reportRates(benchmark::State &state, double samples, double seconds, const Scales &scales)
 {
     state.counters["samples/s"] = benchmark::Counter(samples, benchmark::Counter::kIsRate);
-    state.counters["bare/sample"] = seconds / samples / bareSeconds;
+    state.counters["bare/sample"] = seconds / samples / scales.bare;
+    state.counters["floor/sample"] = seconds / samples / scales.floor;
 }
 
 void BM_Calculate(benchmark::State &state)
@@ -46,26 +58,40 @@ void BM_Calculate(benchmark::State &state)
     clsPlanets chart;
     BenchCharts::SetDelhi(chart.clsPerson());
     BenchCharts::SetMoment(chart.clsPerson(), FirstDay, 6, 0);
-    const double bare = bareSecondsNow();
+    const Scales scales = scalesNow();
     const double start = ProcessSeconds();
     for (auto _ : state) {
         chart.clsPerson().AddMinutes(150);
         chart.Calculate();
     }
-    reportRates(state, double(state.iterations()), ProcessSeconds() - start, bare);
+    reportRates(state, double(state.iterations()), ProcessSeconds() - start, scales);
 }
 
 void BM_BareCalculation(benchmark::State &state)
 {
     const BarePlace delhi{28.65, 77.2167};
     QDateTime ut(FirstDay.startOfDay(Qt::UTC).addSecs(30 * 60));
-    const double bare = bareSecondsNow();
+    const Scales scales = scalesNow();
     const double start = ProcessSeconds();
     for (auto _ : state) {
         BareCalculation(ut, delhi);
         ut = ut.addSecs(150 * 60);
     }
-    reportRates(state, double(state.iterations()), ProcessSeconds() - start, bare);
+    reportRates(state, double(state.iterations()), ProcessSeconds() - start, scales);
+}
+
+void BM_FloorCalculation(benchmark::State &state)
+{
+    const BarePlace delhi{28.65, 77.2167};
+    const int node = nodeMode();
+    QDateTime ut(FirstDay.startOfDay(Qt::UTC).addSecs(30 * 60));
+    const Scales scales = scalesNow();
+    const double start = ProcessSeconds();
+    for (auto _ : state) {
+        FloorCalculation(ut, delhi, node);
+        ut = ut.addSecs(150 * 60);
+    }
+    reportRates(state, double(state.iterations()), ProcessSeconds() - start, scales);
 }
 
 // The muhurthas searched: a short list without sunrise, the shipped marriage,
@@ -114,25 +140,27 @@ struct Window {
     double to;
 };
 
-void BM_Search(benchmark::State &state, Rules rules, int days, Window window)
+// `threads` as the engine takes it: 0 is one per processor.
+void BM_Search(benchmark::State &state, Rules rules, int days, Window window, int threads)
 {
     auto engine = engineFor(rules);
+    engine->setSearchThreads(threads);
     const Muhurtha m = muhurthaOf(rules);
     clsPlanets place;
     BenchCharts::SetDelhi(place.clsPerson());
     const QDateTime first = FirstDay.startOfDay();
     const QDateTime last = FirstDay.addDays(days - 1).startOfDay();
     double samples = 0;
-    const double bare = bareSecondsNow();
+    const Scales scales = scalesNow();
     const double start = ProcessSeconds();
     for (auto _ : state) {
         engine->CheckMuhurtha(QString::fromUtf8(m.name), QString::fromUtf8(m.category), first, last, window.from,
                               window.to, place);
-        samples += double(engine->Moments().size());
+        samples += double(engine->SampleCount());
     }
     const double seconds = ProcessSeconds() - start;
-    state.counters["samples"] = double(engine->Moments().size());
-    reportRates(state, samples, seconds, bare);
+    state.counters["samples"] = double(engine->SampleCount());
+    reportRates(state, samples, seconds, scales);
 }
 
 // The best moment of a year's marriage samples: the pick, the best chart and
@@ -147,7 +175,7 @@ void BM_SelectBest(benchmark::State &state)
                           FirstDay.addDays(364).startOfDay(), 6.00, 18.00, place);
     for (auto _ : state)
         SelectBestProbe::Run(*engine);
-    state.counters["samples"] = double(engine->Moments().size());
+    state.counters["samples"] = double(engine->SampleCount());
 }
 
 void registerSearches()
@@ -165,10 +193,16 @@ void registerSearches()
         for (const Span &span : spans) {
             for (const auto &[windowName, w] : windows) {
                 const std::string name = std::string("Search/") + ruleName + "/" + span.label + "/" + windowName;
-                benchmark::RegisterBenchmark(name.c_str(), BM_Search, r, span.days, w)
+                benchmark::RegisterBenchmark(name.c_str(), BM_Search, r, span.days, w, 0)
                     ->Unit(benchmark::kMillisecond);
             }
         }
+    }
+    // The cost of a sample without the threads' own start.
+    for (const Span &span : spans) {
+        const std::string name = std::string("SearchInOneThread/Marriage/") + span.label + "/00.00-23.59";
+        benchmark::RegisterBenchmark(name.c_str(), BM_Search, Rules::Marriage, span.days, windows[1].second, 1)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
@@ -191,9 +225,12 @@ int main(int argc, char **argv)
     BenchCharts::SetNatalCharts();
     const double bare = BareCalculationSeconds(7, 4000);
     benchmark::AddCustomContext("bare_calculation_us", std::to_string(bare * 1e6));
+    const double floorSeconds = FloorCalculationSeconds(7, 4000, nodeMode());
+    benchmark::AddCustomContext("floor_calculation_us", std::to_string(floorSeconds * 1e6));
 
     benchmark::RegisterBenchmark("Calculate", BM_Calculate);
     benchmark::RegisterBenchmark("BareCalculation", BM_BareCalculation);
+    benchmark::RegisterBenchmark("FloorCalculation", BM_FloorCalculation);
     registerSearches();
     benchmark::RegisterBenchmark("SelectBest", BM_SelectBest)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -174,20 +174,35 @@ std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
 std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date)
 {
     const QString place = placeKey(chart);
+    std::promise<std::optional<QDateTime>> mine;
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (place != m_place) {
         m_days.clear();
         m_place = place;
     }
-    const auto it = m_days.constFind(date);
-    if (it != m_days.constEnd())
-        return *it;
-    const std::optional<QDateTime> rise = SunriseOfDate(chart, date);
-    m_days.insert(date, rise);
-    return rise;
+    if (const auto it = m_days.find(date); it != m_days.end()) {
+        const Sunrise known = it->second;
+        lock.unlock();
+        return known.get();
+    }
+    m_days.emplace(date, mine.get_future().share());
+    lock.unlock();
+    try {
+        const std::optional<QDateTime> rise = SunriseOfDate(chart, date);
+        mine.set_value(rise);
+        return rise;
+    } catch (...) {
+        // The threads waiting for it see the failure; a later call tries again.
+        mine.set_exception(std::current_exception());
+        lock.lock();
+        m_days.erase(date);
+        throw;
+    }
 }
 
 void SunriseBook::clear()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_days.clear();
     m_place.clear();
 }

@@ -3,9 +3,11 @@
 // the Sun's longitude (the Sun's centre on the horizon, no refraction).
 #include <QDate>
 #include <QDateTime>
-#include <QMap>
 #include <QString>
 
+#include <future>
+#include <map>
+#include <mutex>
 #include <optional>
 
 class clsPlanets;
@@ -21,15 +23,19 @@ std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date);
 
 // The sunrises of one place by date, for a search that asks for the same
 // date at many moments. A chart at another place (or clock) empties it; a
-// change of the calculation settings calls for clear().
+// change of the calculation settings calls for clear(). Threads may share
+// one book: a date another thread is searching is waited for, not searched
+// again.
 class SunriseBook {
 public:
     std::optional<QDateTime> Of(clsPlanets &chart, const QDate &date);
     void clear();
 
 private:
+    using Sunrise = std::shared_future<std::optional<QDateTime>>;
+    std::mutex m_mutex;
     QString m_place;
-    QMap<QDate, std::optional<QDateTime>> m_days;
+    std::map<QDate, Sunrise> m_days;
 };
 
 // The time of sunrise on the chart's own date as the record's hh.mm text

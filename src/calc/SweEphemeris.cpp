@@ -8,12 +8,12 @@ namespace SweEphemeris {
 
 void ensurePath()
 {
-    static const bool done = [] {
-        const QByteArray path = Folders::ephemerisPath().toLocal8Bit();
-        swe_set_ephe_path(path.constData());
-        return true;
-    }();
-    (void)done;
+    thread_local bool done = false;
+    if (done)
+        return;
+    static const QByteArray path = Folders::ephemerisPath().toLocal8Bit();
+    swe_set_ephe_path(path.constData());
+    done = true;
 }
 
 } // namespace SweEphemeris

@@ -69,6 +69,7 @@ std::shared_ptr<clsPlanets> clsGochara::search(int body, double target, double t
     m_prevMove = 0;
     m_prevMoment = QDateTime();
 
+    m_basis.reset();
     m_work = std::make_shared<clsPlanets>();
     m_start = std::make_shared<clsPlanets>();
     source.CopySettingTo(*m_work);
@@ -122,11 +123,14 @@ void clsGochara::recalculate(clsPlanets &chart)
         chart.Calculate();
         return;
     }
-    // The lagna needs no planets. The record is kept as the whole
-    // calculation would take it, for the one at the moment found.
+    // The lagna needs no planets, and the place and the settings stay those
+    // of the search's start. The record is kept as the whole calculation
+    // would take it, for the one at the moment found.
     if (&chart == m_work.get())
         m_workRecord = chart.clsPerson();
-    chart.CalculateLagna();
+    if (!m_basis)
+        m_basis = chart.ReadRulesBasis();
+    chart.CalculateLagna(*m_basis);
 }
 
 void clsGochara::finishWorkingChart()

@@ -3,13 +3,13 @@
 // lagna) stand at a given sidereal longitude? It moves a copy of the chart
 // through time in whole-minute steps, recalculating it each time, until the
 // body is within a tolerance of the target or the iteration limit is met.
+#include "calc/clsPlanets.h"
 #include "records/clsPerson.h"
 
 #include <QDateTime>
 
 #include <memory>
-
-class clsPlanets;
+#include <optional>
 
 class clsGochara {
 public:
@@ -59,6 +59,7 @@ private:
 
     std::shared_ptr<clsPlanets> m_work;
     std::shared_ptr<clsPlanets> m_start;
+    std::optional<clsPlanets::RulesBasis> m_basis; // of a lagna search, read at its first step
     clsPerson m_workRecord; // the working record before its last calculation
     bool m_wholeResult = true; // the result is calculated whole
     int m_body = 0;

@@ -6,6 +6,7 @@
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
 #include "platform/VectorState.h"
+#include "records/AyanamshaType.h"
 #include "records/SettingsKeys.h"
 #include "records/clsPerson.h"
 
@@ -187,13 +188,45 @@ double clsPlanets::Latitude()
 
 void clsPlanets::Calculate()
 {
-    DoCalculate(true);
+    DoCalculate(Scope::Whole);
     CalcVargaTable();
 }
 
-void clsPlanets::CalculateLagna() { DoCalculate(false); }
+void clsPlanets::CalculateLagna() { DoCalculate(Scope::Lagna); }
 
-void clsPlanets::DoCalculate(bool wholeChart)
+void clsPlanets::CalculateLagna(RulesBasis &basis) { DoCalculate(Scope::Lagna, &basis); }
+
+clsPlanets::RulesBasis clsPlanets::ReadRulesBasis()
+{
+    ::clsPerson &p = clsPerson();
+    RulesBasis b;
+    b.gmtDiff = numberOf(p.GMTDIFF());
+    b.correction = leadingNumber(p.TimeCorr());
+    b.latitude = numberOf(p.LatDeg()) + numberOf(p.LatMT()) / 60;
+    if (p.TextNS().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
+        b.latitude = -b.latitude;
+    b.longitude = numberOf(p.LongDeg()) + numberOf(p.LongMT()) / 60;
+    if (p.TextEW().compare(QLatin1String("W"), Qt::CaseInsensitive) == 0)
+        b.longitude = -b.longitude;
+    b.ayanType = AyanType();
+    if (b.ayanType == AyanamshaType::Custom)
+        b.customAyanamsha = numberOf(ReadSetting(Keys::CustAyan));
+    return b;
+}
+
+void clsPlanets::CalculateForRules(RulesBasis &basis)
+{
+    if (basis.ayanType == AyanamshaType::KP && !basis.siderealModeSet) {
+        SweAyanamsa(AyanamshaType::KP); // sets the mode, which the samples then keep
+        basis.siderealModeSet = true;
+    }
+    VectorState::ClearUpper();
+    const QDateTime moment = clsPerson().GetBirthDate();
+    const QTime clock = moment.time();
+    Compute(Scope::Rules, basis, moment.date(), clock.hour() + clock.minute() / 60.0);
+}
+
+void clsPlanets::DoCalculate(Scope scope, RulesBasis *basis)
 {
     VectorState::ClearUpper();
     ::clsPerson &p = clsPerson();
@@ -201,12 +234,22 @@ void clsPlanets::DoCalculate(bool wholeChart)
                static_cast<int>(numberOf(p.Day())));
     if (!date.isValid())
         throw ConversionError{QStringLiteral("Type mismatch: %1/%2/%3").arg(p.Day(), p.Month(), p.Year())};
+    const double hours = numberOf(p.Hour()) + numberOf(p.Minutes()) / 60;
+    if (basis) {
+        Compute(scope, *basis, date, hours);
+        return;
+    }
+    RulesBasis read = ReadRulesBasis();
+    Compute(scope, read, date, hours);
+}
 
+void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double localHours)
+{
     // Local time to UT; the record itself is left at its local moment.
-    const double gmtDiff = numberOf(p.GMTDIFF());
-    double ut = numberOf(p.Hour()) + numberOf(p.Minutes()) / 60 - gmtDiff;
+    const double gmtDiff = basis.gmtDiff;
+    double ut = localHours - gmtDiff;
     ut = adjustHour(ut, date);
-    const double correction = leadingNumber(p.TimeCorr());
+    const double correction = basis.correction;
     ut = adjustHour(ut + correction, date);
 
     // The library sees the UT moment in whole minutes; 24:00 stays on its date.
@@ -217,21 +260,18 @@ void clsPlanets::DoCalculate(bool wholeChart)
     m_dayNumber = LysDayNumber(m_utDay, m_utMonth, m_utYear);
     m_dayFraction = (m_utHour - 12) / 24;
     m_julianCenturies = (m_dayNumber - 694025 + m_dayFraction) / 36525;
-
-    m_geoLat = numberOf(p.LatDeg()) + numberOf(p.LatMT()) / 60;
-    if (p.TextNS().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
-        m_geoLat = -m_geoLat;
-    m_geoLong = numberOf(p.LongDeg()) + numberOf(p.LongMT()) / 60;
-    if (p.TextEW().compare(QLatin1String("W"), Qt::CaseInsensitive) == 0)
-        m_geoLong = -m_geoLong;
+    m_geoLat = basis.latitude;
+    m_geoLong = basis.longitude;
 
     // Entries no step writes (26, the nodes of an unknown node mode) would
     // otherwise lose the ayanamsha again at every calculation.
     m_lon.fill(0);
     LysAyan();
-    if (wholeChart) {
+    if (scope == Scope::Whole) {
         CalcEphemerisPositions();
         CalcPositionsNextHour();
+    } else if (scope == Scope::Rules) {
+        StoreLibraryPositions(m_utHour, 0, Bodies::ForRules);
     }
 
     // Back to local time. Local midnight comes back as hour 24 of the day
@@ -243,6 +283,7 @@ void clsPlanets::DoCalculate(bool wholeChart)
         date = date.addDays(1);
         minutes -= 24 * 60;
     }
+    ::clsPerson &p = clsPerson();
     p.setDay(date.day());
     p.setMonth(date.month());
     p.setYear(date.year());
@@ -250,9 +291,9 @@ void clsPlanets::DoCalculate(bool wholeChart)
     p.setMinutes(static_cast<int>(minutes % 60));
     m_localDate = date;
 
-    ApplyAyanamsha();
-    CalcBhavas(wholeChart);
-    if (wholeChart)
+    ApplyAyanamsha(basis);
+    CalcBhavas(scope == Scope::Whole);
+    if (scope != Scope::Lagna)
         LysPanchang();
     RenewDerivedCaches();
 }

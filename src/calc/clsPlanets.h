@@ -45,6 +45,33 @@ public:
     // were. Nothing but the lagna, the houses and the record may be read.
     void CalculateLagna();
 
+    // What a run of calculations at one place reads once instead of at every
+    // moment: the record's time zone, time correction and place, and the
+    // ayanamsha settings. Taken from the record and the settings store as
+    // they stand.
+    struct RulesBasis {
+        double gmtDiff = 0;
+        double correction = 0; // the leading number of the time correction
+        double latitude = 0;   // degrees, north positive
+        double longitude = 0;  // degrees, east positive
+        int ayanType = 1;
+        double customAyanamsha = 0; // read only for AyanType 13
+        // The library's sidereal mode is set at the first calculation with
+        // the Krishnamurti ayanamsha; a basis serves one thread.
+        bool siderealModeSet = false;
+    };
+    RulesBasis ReadRulesBasis();
+    // Only what the muhurtha rules read, for a search's many samples at the
+    // place of `basis`: the record's moment, the lagna and the houses, the
+    // Sun to Ketu, the ayanamsha in use and the panchanga come out exactly as
+    // from Calculate. Uranus to Pluto, the positions an hour later (speed,
+    // retrograde, direction), the KP cusps and the divisional charts are left
+    // as they were and must not be read.
+    void CalculateForRules(RulesBasis &basis);
+    // CalculateLagna at the place and settings of `basis`, for a search that
+    // follows the lagna of one place through many moments.
+    void CalculateLagna(RulesBasis &basis);
+
     // The held birth record; a new empty one is made on first use.
     ::clsPerson &clsPerson();
     void setClsPerson(std::shared_ptr<::clsPerson> person);
@@ -565,7 +592,14 @@ private:
     // =====================================================================
     friend struct clsPlanetsProbe; // tests read the time values and run single steps
 
-    void DoCalculate(bool wholeChart);
+    // How much of the chart a calculation computes.
+    enum class Scope { Whole, Rules, Lagna };
+    // The record's moment, at the place and settings of `basis` or, without
+    // one, as the record and the settings store hold them now.
+    void DoCalculate(Scope scope, RulesBasis *basis = nullptr);
+    // The pipeline from the record's local date and hours (on the clock, as
+    // hours and minutes over 60) at the place and settings of `basis`.
+    void Compute(Scope scope, RulesBasis &basis, QDate date, double localHours);
     // x less its whole part truncated towards zero (-2.75 gives -0.75).
     static double Frac(double x);
     static void checkIndex(int i, int size);
@@ -609,14 +643,18 @@ private:
     void CalcEphemerisPositions();
     void CalcPositionsNextHour();
     static QString StripNull(QString &text);
-    void ApplyAyanamsha();
+    void ApplyAyanamsha(const RulesBasis &basis);
     void SubtractAyanamsa(double a);
-    double SweAyanamsa(int mode) const;
-    double CurrentAyanamsha(int type);
+    // With `setMode` false the library's sidereal mode is taken as it stands.
+    double SweAyanamsa(int mode, bool setMode = true) const;
+    double CurrentAyanamsha(const RulesBasis &basis);
     // Copies the traditional positions into the table (not called in a search).
     void CalcVakyaPositions();
-    // Writes the tropical positions of UT hour h of the UT date from `first`.
-    void StoreLibraryPositions(double hour, int first);
+    // Writes the tropical positions of UT hour h of the UT date from `first`:
+    // every body and both nodes asked (the node mode's stored), or only the
+    // bodies the rules read.
+    enum class Bodies { All, ForRules };
+    void StoreLibraryPositions(double hour, int first, Bodies bodies = Bodies::All);
 
     std::array<double, 14> m_sweCusps{};  // the library's house cusps
     std::array<double, 11> m_sweAngles{}; // the library's angles

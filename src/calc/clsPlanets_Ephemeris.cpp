@@ -9,7 +9,6 @@
 #include "platform/Numbers.h"
 #include "records/AyanamshaType.h"
 #include "records/Common.h"
-#include "records/SettingsKeys.h"
 #include "records/clsPerson.h"
 
 #include <swephexp.h>
@@ -61,18 +60,24 @@ QString clsPlanets::StripNull(QString &text)
     return text;
 }
 
-void clsPlanets::StoreLibraryPositions(double hour, int first)
+void clsPlanets::StoreLibraryPositions(double hour, int first, Bodies bodies)
 {
     SweEphemeris::ensurePath();
     const double jd = swe_julday(m_utYear, m_utMonth, m_utDay, hour, SE_GREG_CAL);
     const double et = jd + swe_deltat(jd);
+    const bool forRules = bodies == Bodies::ForRules;
     for (int body = SE_SUN; body <= SE_TRUE_NODE; ++body) {
+        const bool node = body > SE_PLUTO;
+        const bool stored = node ? body - SE_PLUTO == m_nodeMode : true; // 1 mean node, 2 true node
+        // No rule reads Uranus to Pluto, nor the node the chart does not use.
+        if (forRules && ((body >= SE_URANUS && body <= SE_PLUTO) || !stored))
+            continue;
         const double lon = libraryLongitude(et, body);
-        if (body <= SE_PLUTO) {
+        if (!node) {
             m_lon[BodyEntry[body] + first] = lon;
-        } else if (body - SE_PLUTO == m_nodeMode) { // 1 mean node, 2 true node
-            m_lon[8 + first] = lon;
-            m_lon[9 + first] = Expunger360(lon + 180);
+        } else if (stored) {
+            m_lon[PlanetIndex::Rahu + first] = lon;
+            m_lon[PlanetIndex::Ketu + first] = Expunger360(lon + 180);
         }
     }
 }
@@ -126,14 +131,14 @@ void clsPlanets::LysAyan()
     m_lon[PlanetIndex::AyanamshaEntry] = 22.460148 + 1.396042 * t + 0.000308 * t * t;
 }
 
-double clsPlanets::SweAyanamsa(int mode) const
+double clsPlanets::SweAyanamsa(int mode, bool setMode) const
 {
     SweEphemeris::ensurePath();
     const double jd = swe_julday(m_utYear, m_utMonth, m_utDay, m_utHour, SE_GREG_CAL);
     const double dt = swe_deltat(jd);
-    if (mode == AyanamshaType::KP)
+    if (setMode && mode == AyanamshaType::KP)
         swe_set_sid_mode(SE_SIDM_KRISHNAMURTI, 0, 0);
-    else if (mode == AyanamshaType::Raman)
+    else if (setMode && mode == AyanamshaType::Raman)
         swe_set_sid_mode(SE_SIDM_RAMAN, 0, 0);
     return swe_get_ayanamsa(jd + dt);
 }
@@ -151,15 +156,16 @@ void clsPlanets::SubtractAyanamsa(double a)
         m_lon[i] = Expunger360(m_lon[i] - a);
 }
 
-double clsPlanets::CurrentAyanamsha(int type)
+double clsPlanets::CurrentAyanamsha(const RulesBasis &basis)
 {
+    const int type = basis.ayanType;
     // The decimal year of the record's local date.
     const QDate &date = m_localDate;
     const double yr = date.year() + QDate(date.year(), 1, 1).daysTo(date) / 365.2564;
     switch (type) {
     case AyanamshaType::Lahiri: return m_lon[PlanetIndex::AyanamshaEntry];
     case AyanamshaType::Raman: return (yr - 397.186) * 50.3389 / 3600;
-    case AyanamshaType::KP: return SweAyanamsa(AyanamshaType::KP);
+    case AyanamshaType::KP: return SweAyanamsa(AyanamshaType::KP, !basis.siderealModeSet);
     case 4: return (yr - 298.883) * 49.5 / 3600;
     case 5: return (yr - 199) * 49.636 / 3600;
     case 6: return (yr - 498) * 50 / 3600;
@@ -168,14 +174,7 @@ double clsPlanets::CurrentAyanamsha(int type)
     case 9: return (yr - 284) * 49 / 3600;
     case 10: return (yr - 384.483) * 50.277 / 3600;
     case 11: return (yr - 663) * 60.66 / 3600;
-    case AyanamshaType::Custom: {
-        const QString text = ReadSetting(Keys::CustAyan);
-        bool ok = false;
-        const double a = Num::toDouble(text, &ok);
-        if (!ok)
-            throw ConversionError{QStringLiteral("Type mismatch: %1").arg(text)};
-        return a;
-    }
+    case AyanamshaType::Custom: return basis.customAyanamsha;
     case AyanamshaType::Vakya: {
         if (!m_vakya)
             m_vakya = std::make_unique<clsVakya>();
@@ -189,12 +188,12 @@ double clsPlanets::CurrentAyanamsha(int type)
     }
 }
 
-void clsPlanets::ApplyAyanamsha()
+void clsPlanets::ApplyAyanamsha(const RulesBasis &basis)
 {
-    const int type = AyanType();
+    const int type = basis.ayanType;
     const bool sidereal = (type >= AyanamshaType::Lahiri && type <= 11) || type == AyanamshaType::Custom
                           || type == AyanamshaType::Vakya;
-    const double a = sidereal ? CurrentAyanamsha(type) : 0;
+    const double a = sidereal ? CurrentAyanamsha(basis) : 0;
     if (sidereal)
         SubtractAyanamsa(a);
     m_lon[PlanetIndex::AyanamshaEntry] = a;

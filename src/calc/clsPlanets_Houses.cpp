@@ -3,17 +3,6 @@
 #include "calc/CalcErrors.h"
 #include "calc/HouseMath.h"
 #include "calc/clsPlanets.h"
-#include "platform/Numbers.h"
-#include "records/clsPerson.h"
-
-namespace {
-
-double degreesOf(const QString &deg, const QString &min)
-{
-    return Num::toDouble(deg) + Num::toDouble(min) / 60;
-}
-
-} // namespace
 
 void clsPlanets::CalcBhavas(bool withKP)
 {
@@ -21,15 +10,10 @@ void clsPlanets::CalcBhavas(bool withKP)
     const double T = m_julianCenturies;
     m_obliquity = HouseMath::Obliquity(T);
 
-    ::clsPerson &r = clsPerson();
-    double lonHours = degreesOf(r.LongDeg(), r.LongMT()) / 15;
-    if (r.TextEW().trimmed().toUpper() == QLatin1String("W"))
-        lonHours = -lonHours;
-    // South in either case, as for the library's houses: a lower-case "s"
-    // must not turn a southern place's lagna into a northern one.
-    double lat = degreesOf(r.LatDeg(), r.LatMT());
-    if (r.TextNS().trimmed().toUpper() == QLatin1String("S"))
-        lat = -lat;
+    // The place as the calculation read it: south and west negative in
+    // either case, as for the library's houses.
+    const double lonHours = m_geoLong / 15;
+    const double lat = m_geoLat;
 
     const double ut = m_dayFraction * 24 + 12;
     m_siderealTime = HouseMath::LocalSiderealTime(T, ut, lonHours);

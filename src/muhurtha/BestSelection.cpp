@@ -11,17 +11,20 @@ BestPick PickBest(const QVector<MuhuMoment> &moments)
     pick.dayMoments.append(MuhuMoment{});
     if (moments.isEmpty())
         return pick;
-    pick.best = moments.first();
-    for (const MuhuMoment &m : moments) {
-        if (m.Score > pick.best.Score)
-            pick.best = m;
+    pick.bestIndex = 0;
+    for (int i = 1; i < int(moments.size()); ++i) {
+        if (moments[i].Score > moments[pick.bestIndex].Score)
+            pick.bestIndex = i;
     }
+    pick.best = moments[pick.bestIndex];
     if (pick.best.Score < 0)
         pick.best.Score = 0;
     const QDate day = pick.best.Date.date();
-    for (const MuhuMoment &m : moments) {
-        if (m.Date.date() == day)
-            pick.dayMoments.append(m);
+    for (int i = 0; i < int(moments.size()); ++i) {
+        if (moments[i].Date.date() == day) {
+            pick.dayMoments.append(moments[i]);
+            pick.dayIndexes.append(i);
+        }
     }
     return pick;
 }

@@ -9,6 +9,8 @@
 struct BestPick {
     MuhuMoment best;            // the empty record when there was no sample
     QVector<MuhuMoment> dayMoments; // index 0 the empty record, then the best day's samples
+    int bestIndex = -1;         // of the best among the samples
+    QVector<int> dayIndexes;    // of dayMoments 1, 2, ... among the samples
 };
 
 // The first sample of the highest score (a later equal score does not

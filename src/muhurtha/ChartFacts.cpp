@@ -4,10 +4,31 @@
 #include "platform/Numbers.h"
 #include "records/clsPerson.h"
 
+namespace {
+
+std::optional<NatalMoon> natalMoonOf(const std::shared_ptr<clsPlanets> &chart)
+{
+    if (!chart)
+        return std::nullopt;
+    return NatalMoon{chart->PlanetRashiNum(PlanetIndex::Moon), chart->Nakshatra()};
+}
+
+} // namespace
+
+NatalMoons NatalMoonsOf(const std::shared_ptr<clsPlanets> &person, const std::shared_ptr<clsPlanets> &boy,
+                        const std::shared_ptr<clsPlanets> &girl)
+{
+    return {natalMoonOf(person), natalMoonOf(boy), natalMoonOf(girl)};
+}
+
 ChartFacts::ChartFacts(clsPlanets &moment, std::shared_ptr<clsPlanets> person, std::shared_ptr<clsPlanets> boy,
                        std::shared_ptr<clsPlanets> girl, SunriseBook *sunrises)
-    : m_chart(moment), m_person(std::move(person)), m_boy(std::move(boy)), m_girl(std::move(girl)),
-      m_sunrises(sunrises)
+    : ChartFacts(moment, NatalMoonsOf(person, boy, girl), sunrises)
+{
+}
+
+ChartFacts::ChartFacts(clsPlanets &moment, const NatalMoons &natal, SunriseBook *sunrises)
+    : m_chart(moment), m_natal(natal), m_sunrises(sunrises)
 {
 }
 
@@ -45,10 +66,5 @@ std::optional<double> ChartFacts::HoursSinceSunrise()
 
 std::optional<NatalMoon> ChartFacts::Natal(NatalChart who)
 {
-    const std::shared_ptr<clsPlanets> &chart = who == NatalChart::Person ? m_person
-                                              : who == NatalChart::Boy  ? m_boy
-                                                                        : m_girl;
-    if (!chart)
-        return std::nullopt;
-    return NatalMoon{chart->PlanetRashiNum(PlanetIndex::Moon), chart->Nakshatra()};
+    return who == NatalChart::Person ? m_natal.person : who == NatalChart::Boy ? m_natal.boy : m_natal.girl;
 }

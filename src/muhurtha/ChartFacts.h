@@ -11,6 +11,17 @@
 
 class clsPlanets;
 
+// The natal Moons of the persons' charts, read once for a whole search.
+struct NatalMoons {
+    std::optional<NatalMoon> person;
+    std::optional<NatalMoon> boy;
+    std::optional<NatalMoon> girl;
+};
+
+// A chart that is null gives no natal Moon.
+NatalMoons NatalMoonsOf(const std::shared_ptr<clsPlanets> &person, const std::shared_ptr<clsPlanets> &boy,
+                        const std::shared_ptr<clsPlanets> &girl);
+
 class ChartFacts : public MomentFacts {
 public:
     // `moment` has just been calculated for its record. `person`, `boy` and
@@ -19,6 +30,7 @@ public:
     // its own.
     ChartFacts(clsPlanets &moment, std::shared_ptr<clsPlanets> person, std::shared_ptr<clsPlanets> boy,
                std::shared_ptr<clsPlanets> girl, SunriseBook *sunrises = nullptr);
+    ChartFacts(clsPlanets &moment, const NatalMoons &natal, SunriseBook *sunrises = nullptr);
 
     int Tithi() override;
     int Nakshatra() override;
@@ -39,9 +51,7 @@ public:
 
 private:
     clsPlanets &m_chart;
-    std::shared_ptr<clsPlanets> m_person;
-    std::shared_ptr<clsPlanets> m_boy;
-    std::shared_ptr<clsPlanets> m_girl;
+    NatalMoons m_natal;
     SunriseBook *m_sunrises;
     std::optional<VedicDay> m_day;
     const VedicDay &day();

@@ -12,6 +12,10 @@ ElementItem ParseElementItem(const QString &item)
     e.code = pieces.first().toUpper();
     if (pieces.size() == 2)
         e.argument = pieces.at(1);
+    bool ok = false;
+    const int n = e.argument.toInt(&ok);
+    e.numeric = ok && QString::number(n) == e.argument;
+    e.number = e.numeric ? n : 0;
     return e;
 }
 
@@ -26,7 +30,9 @@ namespace {
 
 using Test = ElementTest;
 
-bool matches(int value, const ElementItem &item) { return IsMatch(QString::number(value), item.argument); }
+// IsMatch of the value's decimal text and the argument, without writing the
+// text at every sample.
+bool matches(int value, const ElementItem &item) { return item.numeric && value == item.number; }
 
 bool tithiIs(const ElementItem &i, MomentFacts &f, bool) { return matches(f.Tithi(), i); }
 bool nakshatraIs(const ElementItem &i, MomentFacts &f, bool) { return matches(f.Nakshatra(), i); }

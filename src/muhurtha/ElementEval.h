@@ -13,6 +13,10 @@
 struct ElementItem {
     QString code;     // upper case; empty for an empty item
     QString argument; // the text after the only ":", else empty
+    // The argument as the number whose decimal text it is ("5", not "05"
+    // nor " 5"): a value matches it exactly when its text equals the argument.
+    bool numeric = false;
+    int number = 0;
 };
 
 ElementItem ParseElementItem(const QString &item);

@@ -3,6 +3,7 @@
 #include "calc/clsPlanets.h"
 #include "muhurtha/BestSelection.h"
 #include "muhurtha/RuleChecksPanchanga.h"
+#include "muhurtha/WorkerPool.h"
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
 #include "records/Globals.h"

@@ -12,6 +12,8 @@
 // BestMuhuPercent() is 0, and the three best charts are null.
 #include "calc/SunRise.h"
 #include "calc/VedicDay.h"
+#include "calc/clsPlanets.h"
+#include "muhurtha/ChartFacts.h"
 #include "muhurtha/ElementEval.h"
 #include "muhurtha/MuhuMoment.h"
 #include "muhurtha/ScoreBook.h"
@@ -24,9 +26,11 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class clsPlanets;
 class clsGochara;
+class WorkerPool;
 
 class clsMuhurtha {
 public:
@@ -114,8 +118,18 @@ public:
     bool GetHariShayan(int tithi, int vikramiMonth) const;
     bool GetKharMaas(int sunSign) const;
 
-    // The samples of the last search, in search order.
-    const QVector<MuhuMoment> &Moments() const { return m_Moments; }
+    // The samples of the last search, in search order. The search writes the
+    // FructElems texts of the best moment and its day; the others are written
+    // here, at the first call after the search.
+    const QVector<MuhuMoment> &Moments() const;
+    // How many samples the last search took, without writing their texts.
+    int SampleCount() const { return int(m_Moments.size()); }
+
+    // How many threads a search spreads its days over: at most this many
+    // (0, the default, is one per processor), and fewer for a short span.
+    // Results and their order do not depend on it.
+    int SearchThreads() const { return m_SearchThreads; }
+    void setSearchThreads(int n) { m_SearchThreads = n; }
 
 private:
     friend struct SelectBestProbe; // the benchmark times the selection alone
@@ -129,29 +143,54 @@ private:
     bool IsMaxEffect(const QString &code);
 
     // Search (clsMuhurtha_Search.cpp)
+    // What samples moments in one thread: its working chart (the engine's
+    // own in the calling thread) and what the chart reads once per search.
+    struct Sampler {
+        clsPlanets *chart = nullptr;
+        std::unique_ptr<clsPlanets> ownChart;
+        clsPlanets::RulesBasis basis;
+    };
     void BeginSearch(const QString &name, const QString &category);
     void InitMomentChart(clsPlanets &chart);
     int DayCount() const;
     void SearchRange();
     void EvaluateMoment();
-    void TakeSample(double t);
-    void EvaluateElements();
-    void ResetScore() { setMomentScore(0); }
-    int MomentScore() const { return m_MomentScore; }
-    void setMomentScore(int v) { m_MomentScore = v; }
+    Sampler MainSampler();
+    Sampler ExtraSampler(const clsPlanets::RulesBasis &basis);
+    // Spreads the days over the threads; each day has `perDay` samples from
+    // `firstMinute` of its own date on.
+    void SampleDaysInThreads(int days, int perDay, int firstMinute);
+    // `taken` counts the day's samples stored so far.
+    void SampleDay(Sampler &s, int day, int perDay, int firstMinute, MuhuMoment *samples, int &taken);
+    // Calculates the sampler's chart at `hour`:`minutes` of its record's date
+    // and stores the sample at `index` of `samples` (the list's own data,
+    // taken once before threads write into it).
+    void TakeSample(Sampler &s, int hour, int minutes, int index, MuhuMoment *samples);
+    // The working chart holds the last sample calculated whole, while its
+    // record has moved on as the search left it.
+    void FinishWorkingChart(bool movedOn);
+
+    // Samples (clsMuhurtha_Elements.cpp)
+    void ClearSamples();
+    void ResizeSamples(int count);
+    // The present elements of each sample, one bit each in list order.
+    quint64 *PresenceOf(int index) { return m_Presence.data() + size_t(index) * m_PresenceWords; }
+    const quint64 *PresenceOf(int index) const { return m_Presence.data() + size_t(index) * m_PresenceWords; }
+    QString FructElemsOf(int index) const;
 
     // Elements (clsMuhurtha_Elements.cpp)
-    // One item of the element list, parsed and looked up once per search
-    // instead of at every sample.
+    // One item of the element list, parsed, looked up and scored once per
+    // search instead of at every sample.
     struct PreparedElement {
         ElementItem item;
         const ElementTest *test = nullptr; // null: an unknown code
-        bool scored = false;               // score and fruct read yet
         int score = 0;
         QString fruct; // its FructElems entry
     };
     void PrepareElements();
-    int EvaluateElement(PreparedElement &element, MomentFacts &facts, bool marriage);
+    void ReportUnknownCodes();
+    // The sample's score; marks the present elements in `presence`.
+    int EvaluateElements(MomentFacts &facts, quint64 *presence) const;
     void ReportUnknownCode(const QString &code);
 
     // Best moment (clsMuhurtha_Best.cpp)
@@ -170,11 +209,15 @@ private:
     QString m_MuhuName;
     QString m_MuhuCategory;
     QString m_ValList;
-    int m_MomentScore = 0;
     QString m_MuhuElements;
     QDateTime m_StartDate;
     QDateTime m_EndDate;
-    QVector<MuhuMoment> m_Moments;
+    mutable QVector<MuhuMoment> m_Moments; // FructElems written on demand
+    mutable bool m_AllElemsWritten = true;
+    std::vector<quint64> m_Presence;
+    int m_PresenceWords = 0;
+    int m_SearchThreads = 0;
+    std::unique_ptr<WorkerPool> m_Workers; // kept from search to search
     MuhuMoment m_BestMoment;
     QVector<MuhuMoment> m_BestDayMoments{MuhuMoment{}};
     std::shared_ptr<clsGochara> m_LagnaFinder;
@@ -183,6 +226,8 @@ private:
 
     ScoreBook m_Scores;              // SCORE rows of the current search
     QVector<PreparedElement> m_Elements; // ValList of the current search
+    bool m_IsMarriage = false;           // MuhuCategory of the current search
+    NatalMoons m_Natal;                  // the persons' charts at the search's start
     QSet<QString> m_ReportedUnknown; // unknown codes already shown in this search
     SunriseBook m_Sunrises;          // sunrises of the place by date, for this search
     bool m_IsMomentCheck = false;

@@ -17,6 +17,11 @@ void clsMuhurtha::SelectBest()
     BestPick pick = PickBest(m_Moments);
     m_BestMoment = pick.best;
     m_BestDayMoments = pick.dayMoments;
+    // The FructElems texts that are shown: the best moment's and its day's.
+    if (pick.bestIndex >= 0)
+        m_BestMoment.Elems = FructElemsOf(pick.bestIndex);
+    for (int i = 0; i < int(pick.dayIndexes.size()); ++i)
+        m_BestDayMoments[i + 1].Elems = FructElemsOf(pick.dayIndexes[i]);
     if (m_Moments.isEmpty()) {
         m_BestPlanets.reset();
         m_LagnaStartPlanets.reset();

@@ -11,6 +11,9 @@
 void clsMuhurtha::PrepareElements()
 {
     m_Elements.clear();
+    // The natal codes read the boy's and the girl's charts for the couple's
+    // search, whatever the entry window last chose.
+    m_IsMarriage = IsMarriageCategory(MuhuCategory());
     for (const QString &item : ValList().split(QLatin1Char(','))) {
         // An empty item (two commas, a trailing comma) names no element.
         if (item.isEmpty())
@@ -18,36 +21,35 @@ void clsMuhurtha::PrepareElements()
         PreparedElement e;
         e.item = ParseElementItem(item);
         e.test = FindElementTest(e.item.code);
+        if (e.test) {
+            e.score = PresenceScore(e.item.code);
+            e.fruct = FructEntry(e.item.code, e.score);
+        }
         m_Elements.append(e);
     }
+    m_PresenceWords = int((m_Elements.size() + 63) / 64);
+    m_Natal = NatalMoonsOf(Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets);
 }
 
-void clsMuhurtha::EvaluateElements()
+void clsMuhurtha::ReportUnknownCodes()
 {
-    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets, &m_Sunrises);
-    // The natal codes read the boy's and the girl's charts for the couple's
-    // search, whatever the entry window last chose.
-    const bool marriage = IsMarriageCategory(MuhuCategory());
-    for (PreparedElement &e : m_Elements)
-        setMomentScore(MomentScore() + EvaluateElement(e, facts, marriage));
+    for (const PreparedElement &e : m_Elements) {
+        if (!e.test)
+            ReportUnknownCode(e.item.code);
+    }
 }
 
-int clsMuhurtha::EvaluateElement(PreparedElement &element, MomentFacts &facts, bool marriage)
+int clsMuhurtha::EvaluateElements(MomentFacts &facts, quint64 *presence) const
 {
-    if (!element.test) {
-        ReportUnknownCode(element.item.code);
-        return 0;
+    int score = 0;
+    for (qsizetype i = 0; i < m_Elements.size(); ++i) {
+        const PreparedElement &e = m_Elements[i];
+        if (e.test && (*e.test)(e.item, facts, m_IsMarriage)) {
+            score += e.score;
+            presence[i / 64] |= quint64(1) << (i % 64);
+        }
     }
-    if (!(*element.test)(element.item, facts, marriage))
-        return 0;
-    if (!element.scored) {
-        element.score = PresenceScore(element.item.code);
-        element.fruct = FructEntry(element.item.code, element.score);
-        element.scored = true;
-    }
-    if (!m_Moments.isEmpty())
-        m_Moments.last().Elems += element.fruct;
-    return element.score;
+    return score;
 }
 
 void clsMuhurtha::ReportUnknownCode(const QString &code)
@@ -58,4 +60,39 @@ void clsMuhurtha::ReportUnknownCode(const QString &code)
         return;
     m_ReportedUnknown.insert(code);
     Messages::show(code, QCoreApplication::applicationName(), Messages::Buttons::Ok);
+}
+
+void clsMuhurtha::ClearSamples()
+{
+    m_Moments.clear();
+    m_Presence.clear();
+    m_AllElemsWritten = true;
+}
+
+void clsMuhurtha::ResizeSamples(int count)
+{
+    m_Moments.resize(count);
+    m_Presence.assign(size_t(count) * size_t(m_PresenceWords), 0);
+    m_AllElemsWritten = count == 0;
+}
+
+QString clsMuhurtha::FructElemsOf(int index) const
+{
+    QString text;
+    const quint64 *presence = PresenceOf(index);
+    for (qsizetype i = 0; i < m_Elements.size(); ++i) {
+        if (presence[i / 64] & (quint64(1) << (i % 64)))
+            text += m_Elements[i].fruct;
+    }
+    return text;
+}
+
+const QVector<MuhuMoment> &clsMuhurtha::Moments() const
+{
+    if (!m_AllElemsWritten) {
+        for (int i = 0; i < int(m_Moments.size()); ++i)
+            m_Moments[i].Elems = FructElemsOf(i);
+        m_AllElemsWritten = true;
+    }
+    return m_Moments;
 }

@@ -1,14 +1,28 @@
 #include "muhurtha/clsMuhurtha.h"
 
 #include "calc/clsPlanets.h"
+#include "muhurtha/ChartFacts.h"
+#include "muhurtha/WorkerPool.h"
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
 #include "records/Common.h"
 #include "records/clsPerson.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
+
+constexpr int StepMinutes = 150;
+constexpr int DayMinutes = 24 * 60;
+// Days of samples that make a further thread worth starting.
+constexpr int DaysPerThread = 8;
 
 // The minutes of an hh.mm value, read from its decimal text as the birth
 // record writes it (6.3 gives 30, 6.05 gives 5), so that no binary fraction
@@ -23,6 +37,121 @@ void showProgress(int value)
     p.setValue(value);
     p.yield();
 }
+
+int percentOf(int done, int days) { return int(float(done) / float(days) * 100.0f); }
+
+// The samples of a day whose first time is a time of that day: from it every
+// 150 minutes while the time stays on the date and at or before the last.
+int samplesPerDay(int firstMinute, int lastMinute)
+{
+    int count = 1;
+    for (int m = firstMinute + StepMinutes; m < DayMinutes && m <= lastMinute; m += StepMinutes)
+        ++count;
+    return count;
+}
+
+// What a calculation and the rules read of a record, field by field (a copy
+// of the whole record would take its database along).
+void copyRecord(const clsPerson &from, clsPerson &to)
+{
+    to.setDay(from.Day());
+    to.setMonth(from.Month());
+    to.setYear(from.Year());
+    to.setHour(from.Hour());
+    to.setMinutes(from.Minutes());
+    to.setSeconds(from.seconds());
+    to.setAMPM(from.AMPM());
+    to.setLatDeg(from.LatDeg());
+    to.setLatMT(from.LatMT());
+    to.setTextNS(from.TextNS());
+    to.setLongDeg(from.LongDeg());
+    to.setLongMT(from.LongMT());
+    to.setTextEW(from.TextEW());
+    to.setGMTDIFF(from.GMTDIFF());
+    to.setTimeCorr(from.TimeCorr());
+    to.setName(from.Name());
+    to.setPLOB(from.PLOB());
+    to.setCountry(from.Country());
+}
+
+// Hands out the days of a search in order and keeps the failure of the
+// earliest day that failed; no day is handed out after a failure.
+class DayQueue {
+public:
+    explicit DayQueue(int days) : m_days(days) {}
+
+    int take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_error || m_next >= m_days ? -1 : m_next++;
+    }
+    void dayDone()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_done;
+        m_changed.notify_all();
+    }
+    void failed(int day, int taken, std::exception_ptr error)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_error || day < m_errorDay) {
+            m_error = std::move(error);
+            m_errorDay = day;
+            m_errorTaken = taken;
+        }
+        m_changed.notify_all();
+    }
+    void threadEnded()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_ended;
+        m_changed.notify_all();
+    }
+    // Waits a moment for another day to end; true while threads still run.
+    bool waitWhileRunning(int threads)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int done = m_done;
+        m_changed.wait_for(lock, std::chrono::milliseconds(50),
+                           [&] { return m_done != done || m_ended == threads; });
+        return m_ended < threads;
+    }
+    int done()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_done;
+    }
+    std::exception_ptr error() const { return m_error; }
+    int errorDay() const { return m_errorDay; }
+    int errorTaken() const { return m_errorTaken; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const int m_days;
+    int m_next = 0;
+    int m_done = 0;
+    int m_ended = 0;
+    std::exception_ptr m_error;
+    int m_errorDay = 0;
+    int m_errorTaken = 0;
+};
+
+// Waits for the pool's threads however the caller leaves.
+class PoolWaiter {
+public:
+    explicit PoolWaiter(WorkerPool *pool) : m_pool(pool) {}
+    ~PoolWaiter()
+    {
+        if (m_pool)
+            m_pool->wait();
+    }
+    PoolWaiter(const PoolWaiter &) = delete;
+    PoolWaiter &operator=(const PoolWaiter &) = delete;
+
+private:
+    WorkerPool *m_pool;
+};
 
 } // namespace
 
@@ -91,54 +220,152 @@ void clsMuhurtha::SearchRange()
 {
     // An empty span stores no sample, so the previous search's samples
     // cannot pass for this one's.
-    m_Moments.clear();
+    ClearSamples();
     const int n = DayCount();
     if (n < 1)
         return;
     showProgress(0);
-    clsPerson &person = m_Planets->clsPerson();
-    const int lastMinute = wholeMinutes(TimeEnd());
+    ReportUnknownCodes();
     // Hour 24 of a date is the next date's midnight: a window typed to start
     // there would sample the next date in place of each day and end past the
-    // span. It starts at the day's own midnight instead.
-    const int firstMinute = ((wholeMinutes(TimeStart()) % (24 * 60)) + 24 * 60) % (24 * 60);
-    const double start = firstMinute / 60 + (firstMinute % 60) / 100.0;
-    for (int day = 1; day <= n; ++day) {
-        double t = start;
-        bool rolledOver = false;
-        do {
-            TakeSample(t);
-            const QDate before = person.GetBirthDate().date();
-            t = person.AddMinutes(150);
-            rolledOver = before.daysTo(person.GetBirthDate().date()) >= 1;
-        } while (!rolledOver && wholeMinutes(t) <= lastMinute);
-        showProgress(int(float(day) / float(n) * 100.0f));
-        if (!rolledOver)
-            person.AddDays(1);
-    }
+    // span. It starts at the day's own midnight instead. Every day then
+    // starts on its own date, so the days need not be taken in turn, and
+    // each has as many samples as the first.
+    const int firstMinute = ((wholeMinutes(TimeStart()) % DayMinutes) + DayMinutes) % DayMinutes;
+    const int perDay = samplesPerDay(firstMinute, wholeMinutes(TimeEnd()));
+    ResizeSamples(n * perDay);
+    SampleDaysInThreads(n, perDay, firstMinute);
+    FinishWorkingChart(true);
 }
 
 void clsMuhurtha::EvaluateMoment()
 {
-    m_Moments.clear();
+    ClearSamples();
     showProgress(0);
-    TakeSample(Num::toDouble(m_Planets->clsPerson().GetBirthTime()));
+    ReportUnknownCodes();
+    Sampler s = MainSampler();
+    const double t = Num::toDouble(m_Planets->clsPerson().GetBirthTime());
+    ResizeSamples(1);
+    TakeSample(s, int(std::floor(t)), minutesPart(t), 0, m_Moments.data());
+    FinishWorkingChart(false);
     showProgress(100);
 }
 
-void clsMuhurtha::TakeSample(double t)
+clsMuhurtha::Sampler clsMuhurtha::MainSampler()
 {
-    ResetScore();
-    clsPerson &person = m_Planets->clsPerson();
-    const int hour = int(std::floor(t));
+    Sampler s;
+    s.chart = m_Planets.get();
+    s.basis = m_Planets->ReadRulesBasis();
+    return s;
+}
+
+clsMuhurtha::Sampler clsMuhurtha::ExtraSampler(const clsPlanets::RulesBasis &basis)
+{
+    // Made here, in the calling thread: a new chart reads the settings store.
+    Sampler s;
+    s.ownChart = std::make_unique<clsPlanets>();
+    s.ownChart->setRahuKetuMode(m_Planets->RahuKetuMode());
+    copyRecord(m_Planets->clsPerson(), s.ownChart->clsPerson());
+    s.chart = s.ownChart.get();
+    s.basis = basis;
+    s.basis.siderealModeSet = false; // the library's mode is per thread
+    return s;
+}
+
+void clsMuhurtha::SampleDaysInThreads(int days, int perDay, int firstMinute)
+{
+    const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int wanted = m_SearchThreads > 0 ? m_SearchThreads : processors;
+    const int threads = std::clamp(days / DaysPerThread, 1, wanted);
+
+    Sampler own = MainSampler();
+    std::vector<Sampler> extra;
+    for (int i = 1; i < threads; ++i)
+        extra.push_back(ExtraSampler(own.basis));
+
+    DayQueue queue(days);
+    // Each day writes only its own samples, into a list sized beforehand.
+    MuhuMoment *samples = m_Moments.data();
+    const auto sampleDays = [&](Sampler &s, bool callingThread) {
+        for (int day = queue.take(); day >= 0; day = queue.take()) {
+            int taken = 0;
+            try {
+                SampleDay(s, day, perDay, firstMinute, samples, taken);
+            } catch (...) {
+                queue.failed(day, taken, std::current_exception());
+                break;
+            }
+            queue.dayDone();
+            if (callingThread)
+                showProgress(percentOf(queue.done(), days));
+        }
+    };
+    {
+        const int others = int(extra.size());
+        if (others > 0) {
+            if (!m_Workers)
+                m_Workers = std::make_unique<WorkerPool>();
+            m_Workers->start(others, [&queue, &sampleDays, &extra](int i) {
+                sampleDays(extra[size_t(i)], false);
+                queue.threadEnded();
+            });
+        }
+        PoolWaiter waiter(others > 0 ? m_Workers.get() : nullptr);
+        sampleDays(own, true);
+        // The window repaints while the other threads finish their days.
+        while (queue.waitWhileRunning(others))
+            showProgress(percentOf(queue.done(), days));
+    }
+    if (queue.error()) {
+        // As a search in turn leaves it: the samples before the failure.
+        const int kept = queue.errorDay() * perDay + queue.errorTaken();
+        m_Moments.resize(kept);
+        m_Presence.resize(size_t(kept) * size_t(m_PresenceWords));
+        std::rethrow_exception(queue.error());
+    }
+    showProgress(100);
+}
+
+void clsMuhurtha::SampleDay(Sampler &s, int day, int perDay, int firstMinute, MuhuMoment *samples, int &taken)
+{
+    const QDate date = StartDate().date().addDays(day);
+    clsPerson &person = s.chart->clsPerson();
+    person.setDay(date.day());
+    person.setMonth(date.month());
+    person.setYear(date.year());
+    for (taken = 0; taken < perDay; ++taken) {
+        const int minute = firstMinute + taken * StepMinutes;
+        TakeSample(s, minute / 60, minute % 60, day * perDay + taken, samples);
+    }
+}
+
+void clsMuhurtha::TakeSample(Sampler &s, int hour, int minutes, int index, MuhuMoment *samples)
+{
+    clsPlanets &chart = *s.chart;
+    clsPerson &person = chart.clsPerson();
     person.setHour(hour);
-    person.setMinutes(minutesPart(t));
+    person.setMinutes(minutes);
     person.setAMPM(hour >= 12 ? 2 : 1);
-    m_Planets->Calculate();
-    m_Moments.append(MuhuMoment{}); // the element evaluation writes its FructElems
-    EvaluateElements();
-    MuhuMoment &sample = m_Moments.last();
+    chart.CalculateForRules(s.basis);
+    ChartFacts facts(chart, m_Natal, &m_Sunrises);
+    const int score = EvaluateElements(facts, PresenceOf(index));
+    MuhuMoment &sample = samples[index];
     sample.Date = person.GetBirthDate();
-    sample.Score = MomentScore();
+    sample.Score = score;
     sample.Time = person.GetBirthTime();
+}
+
+void clsMuhurtha::FinishWorkingChart(bool movedOn)
+{
+    if (m_Moments.isEmpty())
+        return;
+    clsPerson &person = m_Planets->clsPerson();
+    person.SetBirthDate(m_Moments.last().Date);
+    m_Planets->Calculate();
+    if (!movedOn)
+        return;
+    const QDate before = person.GetBirthDate().date();
+    person.AddMinutes(StepMinutes);
+    if (before.daysTo(person.GetBirthDate().date()) < 1)
+        person.AddDays(1);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 
+#include <QMutex>
 #include <QSettings>
 
 namespace {
@@ -30,21 +31,37 @@ QSettings &store()
     return s;
 }
 
+// The store is one object for the program, and a search reads it from
+// several threads (a chart made for the sunrise reads its node mode).
+QMutex &storeLock()
+{
+    static QMutex m;
+    return m;
+}
+
 } // namespace
 
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
+    QMutexLocker lock(&storeLock());
     QSettings &s = store();
     return s.value(storedKey(s, section, key), defaultValue).toString();
 }
 
 void SaveSetting(const QString &section, const QString &key, const QString &value)
 {
-    QSettings &s = store();
-    s.setValue(storedKey(s, section, key), value);
-    // Written at once, so a failure is told while the user can still act on it.
-    s.sync();
-    if (s.status() != QSettings::NoError)
-        Messages::show(QStringLiteral("The setting \"%1\" could not be saved in %2.").arg(key, s.fileName()),
+    bool failed = false;
+    QString fileName;
+    {
+        QMutexLocker lock(&storeLock());
+        QSettings &s = store();
+        s.setValue(storedKey(s, section, key), value);
+        // Written at once, so a failure is told while the user can still act on it.
+        s.sync();
+        failed = s.status() != QSettings::NoError;
+        fileName = s.fileName();
+    }
+    if (failed)
+        Messages::show(QStringLiteral("The setting \"%1\" could not be saved in %2.").arg(key, fileName),
                        QStringLiteral("Velantor"), Messages::Buttons::Ok, Messages::Icon::Warning);
 }
