@@ -5,7 +5,9 @@
 #include "calc/clsPlanets.h"
 #include "records/clsPerson.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -23,7 +25,9 @@ double signedDelta(double a, double b)
 }
 
 // A copy of the chart at the place and on the clock of its record, moved
-// through the minutes of one civil date.
+// through the minutes of one civil date. The place and the settings are read
+// once for the date, and the chart computes no more than the lagna or the
+// Sun asks for: they come out as from the whole calculation.
 class DayWalk {
 public:
     DayWalk(clsPlanets &chart, const QDate &date) : m_date(date)
@@ -32,21 +36,21 @@ public:
         // The copy leaves the correction behind; the sunrise must be on the
         // same clock as the record's own moments.
         m_work.clsPerson().setTimeCorr(chart.clsPerson().TimeCorr());
+        m_basis = m_work.ReadRulesBasis();
+        m_lagna.fill(std::numeric_limits<double>::quiet_NaN());
     }
 
+    // The lagna of a minute does not depend on the Sun sought, so the passes
+    // after the first read again what the ones before computed.
     double lagnaAt(int minute)
     {
-        moveTo(minute);
-        m_work.CalculateLagna();
-        return m_work.LysPlnt(PlanetIndex::Lagna);
+        double &known = m_lagna[size_t(minute)];
+        if (std::isnan(known))
+            known = m_work.LagnaAt(m_basis, m_date, minute);
+        return known;
     }
 
-    double sunAt(int minute)
-    {
-        moveTo(minute);
-        m_work.Calculate();
-        return m_work.LysPlnt(PlanetIndex::Sun);
-    }
+    double sunAt(int minute) { return m_work.SunAt(m_basis, m_date, minute); }
 
     // The lagna is the rising point of the ecliptic, so it meets the Sun's
     // longitude as the Sun comes over the eastern horizon. Away from the
@@ -105,20 +109,12 @@ private:
         return m;
     }
 
-    void moveTo(int minute)
-    {
-        clsPerson &p = m_work.clsPerson();
-        p.setDay(m_date.day());
-        p.setMonth(m_date.month());
-        p.setYear(m_date.year());
-        p.setHour(minute / 60); // 24 is the next date's midnight
-        p.setMinutes(minute % 60);
-    }
-
     static constexpr double MaxLeadPerMinute = 10; // degrees
 
     QDate m_date;
     clsPlanets m_work;
+    clsPlanets::RulesBasis m_basis;
+    std::array<double, MinutesPerDay + 1> m_lagna; // by minute, NaN until computed
 };
 
 QString hhmmOf(const QDateTime &moment)
@@ -173,12 +169,16 @@ std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
 
 std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date)
 {
-    const QString place = placeKey(chart);
     std::promise<std::optional<QDateTime>> mine;
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (place != m_place) {
-        m_days.clear();
-        m_place = place;
+    if (!m_bound) {
+        lock.unlock();
+        const QString place = placeKey(chart);
+        lock.lock();
+        if (place != m_place) {
+            m_days.clear();
+            m_place = place;
+        }
     }
     if (const auto it = m_days.find(date); it != m_days.end()) {
         const Sunrise known = it->second;
@@ -205,6 +205,16 @@ void SunriseBook::clear()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_days.clear();
     m_place.clear();
+    m_bound = false;
+}
+
+void SunriseBook::bind(clsPlanets &chart)
+{
+    const QString place = placeKey(chart);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_days.clear();
+    m_place = place;
+    m_bound = true;
 }
 
 QString GetSunRiseTime(clsPlanets &chart, int /*unused*/, bool *reached)

@@ -30,11 +30,17 @@ class SunriseBook {
 public:
     std::optional<QDateTime> Of(clsPlanets &chart, const QDate &date);
     void clear();
+    // Empties the book for the place of `chart` and keeps it for that place
+    // alone, without reading the place of the charts it is asked about
+    // again, until the next clear(): for a search at one place, where
+    // reading the place at every moment costs more than the lookup.
+    void bind(clsPlanets &chart);
 
 private:
     using Sunrise = std::shared_future<std::optional<QDateTime>>;
     std::mutex m_mutex;
     QString m_place;
+    bool m_bound = false;
     std::map<QDate, Sunrise> m_days;
 };
 

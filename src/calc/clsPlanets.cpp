@@ -214,16 +214,38 @@ clsPlanets::RulesBasis clsPlanets::ReadRulesBasis()
     return b;
 }
 
-void clsPlanets::CalculateForRules(RulesBasis &basis)
+void clsPlanets::SetSiderealModeOnce(RulesBasis &basis)
 {
     if (basis.ayanType == AyanamshaType::KP && !basis.siderealModeSet) {
-        SweAyanamsa(AyanamshaType::KP); // sets the mode, which the samples then keep
+        SweAyanamsa(AyanamshaType::KP); // sets the mode, which the calculations then keep
         basis.siderealModeSet = true;
     }
+}
+
+void clsPlanets::CalculateForRules(RulesBasis &basis)
+{
+    SetSiderealModeOnce(basis);
     VectorState::ClearUpper();
     const QDateTime moment = clsPerson().GetBirthDate();
     const QTime clock = moment.time();
     Compute(Scope::Rules, basis, moment.date(), clock.hour() + clock.minute() / 60.0);
+}
+
+double clsPlanets::LagnaAt(RulesBasis &basis, const QDate &date, int minute)
+{
+    SetSiderealModeOnce(basis);
+    VectorState::ClearUpper();
+    // The hours as DoCalculate reads them from a record at that minute.
+    Compute(Scope::Lagna, basis, date, double(minute / 60) + double(minute % 60) / 60, false);
+    return m_lon[PlanetIndex::Lagna];
+}
+
+double clsPlanets::SunAt(RulesBasis &basis, const QDate &date, int minute)
+{
+    SetSiderealModeOnce(basis);
+    VectorState::ClearUpper();
+    Compute(Scope::Sun, basis, date, double(minute / 60) + double(minute % 60) / 60, false);
+    return m_lon[PlanetIndex::Sun];
 }
 
 void clsPlanets::DoCalculate(Scope scope, RulesBasis *basis)
@@ -243,7 +265,7 @@ void clsPlanets::DoCalculate(Scope scope, RulesBasis *basis)
     Compute(scope, read, date, hours);
 }
 
-void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double localHours)
+void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double localHours, bool moveRecord)
 {
     // Local time to UT; the record itself is left at its local moment.
     const double gmtDiff = basis.gmtDiff;
@@ -272,6 +294,8 @@ void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double loca
         CalcPositionsNextHour();
     } else if (scope == Scope::Rules) {
         StoreLibraryPositions(m_utHour, 0, Bodies::ForRules);
+    } else if (scope == Scope::Sun) {
+        StoreLibraryPositions(m_utHour, 0, Bodies::Sun);
     }
 
     // Back to local time. Local midnight comes back as hour 24 of the day
@@ -283,17 +307,20 @@ void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double loca
         date = date.addDays(1);
         minutes -= 24 * 60;
     }
-    ::clsPerson &p = clsPerson();
-    p.setDay(date.day());
-    p.setMonth(date.month());
-    p.setYear(date.year());
-    p.setHour(static_cast<int>(minutes / 60));
-    p.setMinutes(static_cast<int>(minutes % 60));
+    if (moveRecord) {
+        ::clsPerson &p = clsPerson();
+        p.setDay(date.day());
+        p.setMonth(date.month());
+        p.setYear(date.year());
+        p.setHour(static_cast<int>(minutes / 60));
+        p.setMinutes(static_cast<int>(minutes % 60));
+    }
     m_localDate = date;
 
     ApplyAyanamsha(basis);
-    CalcBhavas(scope == Scope::Whole);
-    if (scope != Scope::Lagna)
+    if (scope != Scope::Sun)
+        CalcBhavas(scope == Scope::Whole);
+    if (scope == Scope::Whole || scope == Scope::Rules)
         LysPanchang();
     RenewDerivedCaches();
 }

@@ -71,6 +71,12 @@ public:
     // CalculateLagna at the place and settings of `basis`, for a search that
     // follows the lagna of one place through many moments.
     void CalculateLagna(RulesBasis &basis);
+    // The lagna and the Sun at `minute` (0 to 1440) of the local `date`, at
+    // the place and settings of `basis`, as CalculateLagna and Calculate give
+    // them, for a search that walks through the minutes of a date. The
+    // record is neither read nor moved; nothing else of the chart may be read.
+    double LagnaAt(RulesBasis &basis, const QDate &date, int minute);
+    double SunAt(RulesBasis &basis, const QDate &date, int minute);
 
     // The held birth record; a new empty one is made on first use.
     ::clsPerson &clsPerson();
@@ -593,13 +599,17 @@ private:
     friend struct clsPlanetsProbe; // tests read the time values and run single steps
 
     // How much of the chart a calculation computes.
-    enum class Scope { Whole, Rules, Lagna };
+    enum class Scope { Whole, Rules, Lagna, Sun };
     // The record's moment, at the place and settings of `basis` or, without
     // one, as the record and the settings store hold them now.
     void DoCalculate(Scope scope, RulesBasis *basis = nullptr);
     // The pipeline from the record's local date and hours (on the clock, as
     // hours and minutes over 60) at the place and settings of `basis`.
-    void Compute(Scope scope, RulesBasis &basis, QDate date, double localHours);
+    // `moveRecord` false leaves the record where it was.
+    void Compute(Scope scope, RulesBasis &basis, QDate date, double localHours, bool moveRecord = true);
+    // The Krishnamurti ayanamsha's sidereal mode, set at the first
+    // calculation of a basis and then kept.
+    void SetSiderealModeOnce(RulesBasis &basis);
     // x less its whole part truncated towards zero (-2.75 gives -0.75).
     static double Frac(double x);
     static void checkIndex(int i, int size);
@@ -653,7 +663,7 @@ private:
     // Writes the tropical positions of UT hour h of the UT date from `first`:
     // every body and both nodes asked (the node mode's stored), or only the
     // bodies the rules read.
-    enum class Bodies { All, ForRules };
+    enum class Bodies { All, ForRules, Sun };
     void StoreLibraryPositions(double hour, int first, Bodies bodies = Bodies::All);
 
     std::array<double, 14> m_sweCusps{};  // the library's house cusps

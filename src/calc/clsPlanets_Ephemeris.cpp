@@ -66,7 +66,8 @@ void clsPlanets::StoreLibraryPositions(double hour, int first, Bodies bodies)
     const double jd = swe_julday(m_utYear, m_utMonth, m_utDay, hour, SE_GREG_CAL);
     const double et = jd + swe_deltat(jd);
     const bool forRules = bodies == Bodies::ForRules;
-    for (int body = SE_SUN; body <= SE_TRUE_NODE; ++body) {
+    const int last = bodies == Bodies::Sun ? SE_SUN : SE_TRUE_NODE;
+    for (int body = SE_SUN; body <= last; ++body) {
         const bool node = body > SE_PLUTO;
         const bool stored = node ? body - SE_PLUTO == m_nodeMode : true; // 1 mean node, 2 true node
         // No rule reads Uranus to Pluto, nor the node the chart does not use.

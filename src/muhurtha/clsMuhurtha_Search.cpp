@@ -212,6 +212,8 @@ void clsMuhurtha::InitMomentChart(clsPlanets &chart)
     to.setPLOB(from.PLOB());
     to.setCountry(from.Country());
     m_Planets->Calculate();
+    // Every moment of the search is at this place.
+    m_Sunrises.bind(*m_Planets);
 }
 
 int clsMuhurtha::DayCount() const { return int(StartDate().date().daysTo(EndDate().date())) + 1; }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace EphemerisFixtures;
 
 namespace {
@@ -481,6 +484,59 @@ TEST(VedicDayTest, AMomentBeforeSunriseHasThePreviousWeekday)
         }
     }
     EXPECT_EQ(CivilWeekday(date), 4);
+}
+
+// A search's threads share one book: whichever thread asks first for a
+// date, each gets that date's own sunrise, and a date asked for by two at
+// once is still the same.
+TEST(SunriseBookTest, ThreadsSharingABookGetEachDatesSunrise)
+{
+    const QDate first(2025, 6, 10);
+    const int days = 24;
+    std::vector<std::optional<QDateTime>> truth;
+    {
+        auto chart = chartAt(Delhi, 1, 6, 2025, 12, 0);
+        for (int i = 0; i < days; ++i)
+            truth.push_back(SunriseOfDate(*chart, first.addDays(i)));
+    }
+    SunriseBook book;
+    auto bound = chartAt(Delhi, 1, 6, 2025, 12, 0);
+    book.bind(*bound);
+    constexpr int threads = 6;
+    std::vector<std::vector<std::optional<QDateTime>>> seen(threads, std::vector<std::optional<QDateTime>>(days));
+    std::vector<std::unique_ptr<clsPlanets>> charts; // made here: a new chart reads the settings
+    for (int t = 0; t < threads; ++t)
+        charts.push_back(chartAt(Delhi, 1, 6, 2025, 12, 0));
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t) {
+        running.emplace_back([&, t] {
+            // Every thread asks for every date, starting at a different one.
+            for (int i = 0; i < days; ++i) {
+                const int day = (i + t * 5) % days;
+                seen[size_t(t)][size_t(day)] = book.Of(*charts[size_t(t)], first.addDays(day));
+            }
+        });
+    }
+    for (std::thread &t : running)
+        t.join();
+    for (int t = 0; t < threads; ++t)
+        for (int i = 0; i < days; ++i)
+            EXPECT_EQ(seen[size_t(t)][size_t(i)], truth[size_t(i)]) << "thread " << t << " day " << i;
+}
+
+// A book not bound to a place forgets its sunrises when it is asked about a
+// chart at another place.
+TEST(SunriseBookTest, AnotherPlaceIsAskedAfresh)
+{
+    const QDate date(2025, 6, 21);
+    SunriseBook book;
+    auto delhi = chartAt(Delhi, 21, 6, 2025, 12, 0);
+    auto tromso = chartAt(Tromso, 21, 6, 2025, 12, 0);
+    auto newYork = chartAt(places[2], 21, 6, 2025, 12, 0);
+    EXPECT_EQ(book.Of(*delhi, date), SunriseOfDate(*delhi, date));
+    EXPECT_EQ(book.Of(*newYork, date), SunriseOfDate(*newYork, date));
+    EXPECT_FALSE(book.Of(*tromso, date)); // the midnight sun
+    EXPECT_EQ(book.Of(*delhi, date), SunriseOfDate(*delhi, date));
 }
 
 // Where the Sun does not rise there is no day to count from: the civil

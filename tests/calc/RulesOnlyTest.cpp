@@ -107,6 +107,47 @@ TEST(RulesOnlyTest, LagnaWithABasisIsTheLagnaOfCalculateLagna)
     }
 }
 
+// A sunrise search walks the minutes of a date; the lagna and the Sun it
+// reads must be those of the whole calculation of each minute, midnight at
+// the date's end included, and the record stays where it was.
+TEST(RulesOnlyTest, LagnaAndSunOfAMinuteAreThoseOfTheWholeCalculation)
+{
+    for (const char *ayan : {"1", "2", "3", "13", "12", "15"}) {
+        ScopedSetting setting(QStringLiteral("Init"), QStringLiteral("AyanType"), QString::fromLatin1(ayan));
+        ScopedSetting custom(QStringLiteral("Init"), QStringLiteral("CustAyan"), QStringLiteral("23.15"));
+        for (const char *correction : {"", "-01.15"}) {
+            for (const Case &c : cases) {
+                auto walker = chartOf(c);
+                walker->clsPerson().setTimeCorr(QString::fromLatin1(correction));
+                const QDateTime before = walker->clsPerson().GetBirthDate();
+                const QDate date = before.date();
+                clsPlanets::RulesBasis basis = walker->ReadRulesBasis();
+                for (const int minute : {0, 1, 359, 720, 1081, 1439, 1440}) {
+                    auto whole = chartOf(c);
+                    whole->clsPerson().setTimeCorr(QString::fromLatin1(correction));
+                    whole->clsPerson().SetBirthDate(date.startOfDay(Qt::UTC).addSecs(qint64(minute) * 60));
+                    if (minute == 1440) { // the record's hour 24, as the walk gives it
+                        whole->clsPerson().SetBirthDate(date.startOfDay(Qt::UTC));
+                        whole->clsPerson().setHour(24);
+                    }
+                    auto lagnaOnly = chartOf(c);
+                    lagnaOnly->clsPerson().setTimeCorr(QString::fromLatin1(correction));
+                    lagnaOnly->clsPerson().SetBirthDate(whole->clsPerson().GetBirthDate());
+                    lagnaOnly->clsPerson().setHour(whole->clsPerson().Hour());
+                    whole->Calculate();
+                    lagnaOnly->CalculateLagna();
+                    const std::string where = std::string("AyanType ") + ayan + " correction " + correction + " " +
+                                              date.toString().toStdString() + " minute " + std::to_string(minute);
+                    EXPECT_EQ(walker->SunAt(basis, date, minute), whole->LysPlnt(1)) << where;
+                    EXPECT_EQ(walker->LagnaAt(basis, date, minute), whole->LysPlnt(0)) << where;
+                    EXPECT_EQ(walker->LagnaAt(basis, date, minute), lagnaOnly->LysPlnt(0)) << where;
+                }
+                EXPECT_EQ(walker->clsPerson().GetBirthDate(), before);
+            }
+        }
+    }
+}
+
 // A search moves one chart through many moments with one basis; no value of
 // an earlier moment may stay behind, and the KP sidereal mode, set at the
 // first moment only, must hold for the later ones.
