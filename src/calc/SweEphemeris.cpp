@@ -6,14 +6,25 @@
 
 namespace SweEphemeris {
 
+namespace {
+
+thread_local bool pathSet = false;
+
+} // namespace
+
 void ensurePath()
 {
-    thread_local bool done = false;
-    if (done)
+    if (pathSet)
         return;
     static const QByteArray path = Folders::ephemerisPath().toLocal8Bit();
     swe_set_ephe_path(path.constData());
-    done = true;
+    pathSet = true;
+}
+
+void endThread()
+{
+    swe_close();
+    pathSet = false;
 }
 
 } // namespace SweEphemeris

@@ -8,4 +8,9 @@ namespace SweEphemeris {
 // Sets the data path on the first call in each thread; later calls do nothing.
 void ensurePath();
 
+// Closes the files and frees the buffers the library keeps for the calling
+// thread, which it does not free as the thread ends. A later call in the
+// thread sets the path again.
+void endThread();
+
 } // namespace SweEphemeris

@@ -1,5 +1,7 @@
 #include "muhurtha/WorkerPool.h"
 
+#include "calc/SweEphemeris.h"
+
 WorkerPool::~WorkerPool()
 {
     wait();
@@ -45,7 +47,7 @@ void WorkerPool::serve(int index)
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [&] { return m_stop || (m_round != seen && index < m_count); });
             if (m_stop)
-                return;
+                break;
             seen = m_round;
             job = m_job;
         }
@@ -56,4 +58,5 @@ void WorkerPool::serve(int index)
         }
         m_finished.notify_all();
     }
+    SweEphemeris::endThread();
 }

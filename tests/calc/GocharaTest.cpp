@@ -3,6 +3,7 @@
 #include "EphemerisFixtures.h"
 #include "calc/CalcErrors.h"
 #include "calc/SunRise.h"
+#include "calc/SweEphemeris.h"
 #include "calc/VedicDay.h"
 #include "calc/clsGochara.h"
 #include "platform/Numbers.h"
@@ -515,6 +516,7 @@ TEST(SunriseBookTest, ThreadsSharingABookGetEachDatesSunrise)
                 const int day = (i + t * 5) % days;
                 seen[size_t(t)][size_t(day)] = book.Of(*charts[size_t(t)], first.addDays(day));
             }
+            SweEphemeris::endThread();
         });
     }
     for (std::thread &t : running)
