@@ -222,7 +222,9 @@ double clsPerson::GetBirthDecimalTime() const
 {
     const Moment m = carried();
     const long long hundredths = Num::roundHalfEven(m.minutes * 100.0 / 60.0);
-    return Num::toDouble(TwoDigits(m.hour) + QLatin1Char('.') + TwoDigits(hundredths));
+    // The number of the "hh.hh" text: one division of whole numbers rounds
+    // as reading the text does, without writing it at every moment.
+    return double(m.hour * 100LL + hundredths) / 100.0;
 }
 
 QString clsPerson::GetLatti() const { return LatDeg() + QLatin1Char('.') + LatMT() + TextNS(); }

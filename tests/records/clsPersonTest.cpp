@@ -167,6 +167,16 @@ TEST(PersonFormats, TimeTexts)
         EXPECT_EQ(p.GetBirthTimeFull(), c.full);
         EXPECT_EQ(p.AMPM(), c.hour >= 12 ? "2" : "1") << c.time;
     }
+    // Every minute of the day: the decimal time is the number its text reads.
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int minutes = 0; minutes < 60; ++minutes) {
+            const clsPerson p = at(1, 1, 2011, hour, minutes);
+            const QString text = QStringLiteral("%1.%2")
+                                     .arg(hour, 2, 10, QLatin1Char('0'))
+                                     .arg(Num::roundHalfEven(minutes * 100.0 / 60.0), 2, 10, QLatin1Char('0'));
+            ASSERT_EQ(p.GetBirthDecimalTime(), Num::toDouble(text)) << text.toStdString();
+        }
+    }
 }
 
 TEST(PersonFormats, TwelveHourTextFollowsTheMarkerOnceSet)
