@@ -169,7 +169,6 @@ std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
 
 std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date)
 {
-    std::promise<std::optional<QDateTime>> mine;
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_bound) {
         lock.unlock();
@@ -180,24 +179,34 @@ std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date)
             m_place = place;
         }
     }
-    if (const auto it = m_days.find(date); it != m_days.end()) {
-        const Sunrise known = it->second;
-        lock.unlock();
-        return known.get();
+    auto it = m_days.find(date);
+    if (it != m_days.end()) {
+        // Another thread may be searching it still.
+        m_found.wait(lock, [&] {
+            it = m_days.find(date);
+            return it == m_days.end() || it->second.found;
+        });
+        if (it != m_days.end())
+            return it->second.rise;
+        // That search failed: this one tries again.
     }
-    m_days.emplace(date, mine.get_future().share());
+    m_days.emplace(date, Day{});
     lock.unlock();
+    std::optional<QDateTime> rise;
     try {
-        const std::optional<QDateTime> rise = SunriseOfDate(chart, date);
-        mine.set_value(rise);
-        return rise;
+        rise = m_shared ? m_shared->Of(chart, date) : SunriseOfDate(chart, date);
     } catch (...) {
-        // The threads waiting for it see the failure; a later call tries again.
-        mine.set_exception(std::current_exception());
         lock.lock();
         m_days.erase(date);
+        m_found.notify_all();
         throw;
     }
+    lock.lock();
+    Day &day = m_days[date];
+    day.found = true;
+    day.rise = rise;
+    m_found.notify_all();
+    return rise;
 }
 
 void SunriseBook::clear()

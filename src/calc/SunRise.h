@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include <future>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -28,6 +28,12 @@ std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date);
 // again.
 class SunriseBook {
 public:
+    SunriseBook() = default;
+    // The book of one thread in front of `shared`, the book of the threads
+    // together: a date it does not hold yet is asked of the shared book, so
+    // that the threads meet there once a date and not at every moment.
+    explicit SunriseBook(SunriseBook *shared) : m_shared(shared) {}
+
     std::optional<QDateTime> Of(clsPlanets &chart, const QDate &date);
     void clear();
     // Empties the book for the place of `chart` and keeps it for that place
@@ -37,11 +43,16 @@ public:
     void bind(clsPlanets &chart);
 
 private:
-    using Sunrise = std::shared_future<std::optional<QDateTime>>;
+    struct Day {
+        bool found = false; // false while a thread searches it
+        std::optional<QDateTime> rise;
+    };
     std::mutex m_mutex;
+    std::condition_variable m_found;
     QString m_place;
     bool m_bound = false;
-    std::map<QDate, Sunrise> m_days;
+    std::map<QDate, Day> m_days;
+    SunriseBook *m_shared = nullptr;
 };
 
 // The time of sunrise on the chart's own date as the record's hh.mm text

@@ -149,6 +149,7 @@ private:
         clsPlanets *chart = nullptr;
         std::unique_ptr<clsPlanets> ownChart;
         clsPlanets::RulesBasis basis;
+        std::unique_ptr<SunriseBook> sunrises; // in front of the search's own
     };
     void BeginSearch(const QString &name, const QString &category);
     void InitMomentChart(clsPlanets &chart);

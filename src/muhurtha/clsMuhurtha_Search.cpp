@@ -258,6 +258,8 @@ clsMuhurtha::Sampler clsMuhurtha::MainSampler()
     Sampler s;
     s.chart = m_Planets.get();
     s.basis = m_Planets->ReadRulesBasis();
+    s.sunrises = std::make_unique<SunriseBook>(&m_Sunrises);
+    s.sunrises->bind(*m_Planets);
     return s;
 }
 
@@ -271,6 +273,8 @@ clsMuhurtha::Sampler clsMuhurtha::ExtraSampler(const clsPlanets::RulesBasis &bas
     s.chart = s.ownChart.get();
     s.basis = basis;
     s.basis.siderealModeSet = false; // the library's mode is per thread
+    s.sunrises = std::make_unique<SunriseBook>(&m_Sunrises);
+    s.sunrises->bind(*m_Planets);
     return s;
 }
 
@@ -349,7 +353,7 @@ void clsMuhurtha::TakeSample(Sampler &s, int hour, int minutes, int index, MuhuM
     person.setMinutes(minutes);
     person.setAMPM(hour >= 12 ? 2 : 1);
     chart.CalculateForRules(s.basis);
-    ChartFacts facts(chart, m_Natal, &m_Sunrises);
+    ChartFacts facts(chart, m_Natal, s.sunrises.get());
     const int score = EvaluateElements(facts, PresenceOf(index));
     MuhuMoment &sample = samples[index];
     sample.Date = person.GetBirthDate();
