@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -111,16 +110,9 @@ QVariantMap Lookup::first(const QString &table, const QString &where, const QVar
     QVariantMap row;
     if (!Globals::RecosDB)
         return row;
-    QSqlQuery q(Globals::RecosDB->handle());
-    q.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
                             .arg(Database::quoteId(table), where);
-    if (!q.prepare(sql))
-        throw DatabaseError(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        throw DatabaseError(sql);
+    RowReader q(*Globals::RecosDB, sql, values);
     if (q.next()) {
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i)
@@ -327,12 +319,9 @@ void PlaceFields::FillCityList(const QString &countryName)
         const QString text = city->currentText();
         city->clear();
         if (Globals::RecosDB) {
-            QSqlQuery q(Globals::RecosDB->handle());
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT City FROM City WHERE Country = ? COLLATE NOCASE ORDER BY rowid"));
-            q.bindValue(0, countryName);
-            if (!q.exec())
-                throw DatabaseError(QStringLiteral("City list of %1").arg(countryName));
+            RowReader q(*Globals::RecosDB,
+                        QStringLiteral("SELECT City FROM City WHERE Country = ? COLLATE NOCASE ORDER BY rowid"),
+                        {countryName});
             while (q.next())
                 names << q.value(0).toString();
         }

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -72,9 +71,7 @@ void frmLogin::FillCountryLists()
 {
     QStringList names;
     if (Globals::RecosDB) {
-        QSqlQuery q(Globals::RecosDB->handle());
-        if (!q.exec(QStringLiteral("SELECT Name FROM Country ORDER BY rowid")))
-            throw DatabaseError(QStringLiteral("The country list cannot be read."));
+        RowReader q(*Globals::RecosDB, QStringLiteral("SELECT Name FROM Country ORDER BY rowid"));
         while (q.next())
             names << cell(q.value(0));
     }
@@ -86,9 +83,7 @@ void frmLogin::FillPersonLists()
 {
     QStringList all, grooms, brides;
     if (Globals::RecosDB) {
-        QSqlQuery q(Globals::RecosDB->handle());
-        if (!q.exec(QStringLiteral("SELECT Name, Sex FROM Person ORDER BY rowid")))
-            throw DatabaseError(QStringLiteral("The person list cannot be read."));
+        RowReader q(*Globals::RecosDB, QStringLiteral("SELECT Name, Sex FROM Person ORDER BY rowid"));
         while (q.next()) {
             const QString name = cell(q.value(0));
             all << name;
