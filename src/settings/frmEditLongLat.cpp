@@ -411,8 +411,7 @@ void frmEditLongLat::SaveAyanamsha()
 
 void frmEditLongLat::SaveDetails()
 {
-    WriteIni(Keys::DispName, txtName->text());
-    WriteIni(Keys::DispAdd, txtAddress->text());
+    WriteIniKeys({{&Keys::DispName, txtName->text()}, {&Keys::DispAdd, txtAddress->text()}});
 }
 
 // ----------------------------------------------------------------- lists
