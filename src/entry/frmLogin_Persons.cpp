@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/Globals.h"
+#include "records/PersonExchange.h"
 #include "records/StringTable.h"
 #include "records/clsPerson.h"
 
@@ -275,16 +276,7 @@ QVariantList personValues(const frmLogin &w)
 
 } // namespace
 
-const QStringList &frmLogin::PersonColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("Name"),    QStringLiteral("Sex"),     QStringLiteral("Day"),    QStringLiteral("Month"),
-        QStringLiteral("Year"),    QStringLiteral("Hour"),    QStringLiteral("Minutes"), QStringLiteral("seconds"),
-        QStringLiteral("AMPM"),    QStringLiteral("Country"), QStringLiteral("LatDeg"), QStringLiteral("LatMT"),
-        QStringLiteral("TextNS"),  QStringLiteral("LongDeg"), QStringLiteral("LongMT"), QStringLiteral("TextEW"),
-        QStringLiteral("City"),    QStringLiteral("GMTDIFF")};
-    return columns;
-}
+const QStringList &frmLogin::PersonColumns() { return PersonExchange::Columns(); }
 
 QVariantList frmLogin::PersonFromFields() const { return personValues(*this); }
 
