@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -21,6 +23,17 @@
 #include <QThread>
 
 namespace {
+
+// A PDF written to its end: its header first and the end-of-file marker in
+// its last bytes.
+bool isCompletePdf(const QString &path)
+{
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF-"))
+        return false;
+    const qint64 tail = qMin<qint64>(f.size(), 1024);
+    return f.seek(f.size() - tail) && f.read(tail).contains("%%EOF");
+}
 
 const char *const ReaderSentences = "The Muhurta is in PDF format; you can read and print it with a PDF reader "
                                     "such as Okular. Okular is free: look for it at https://okular.kde.org";
@@ -166,11 +179,15 @@ void frmEmail::SendPDFMail()
     accept();
 }
 
-// A report that cannot be packed is not sent: the user is told why.
+// A report that cannot be packed is not sent: the user is told why. Nor is
+// a file that is missing or was not written to its end.
 bool frmEmail::ZipReport()
 {
     QString error;
-    if (ZipFile(ZipPath(), ReportFile, &error))
+    if (!isCompletePdf(ReportFile))
+        error = QStringLiteral("The report %1 is missing or incomplete, so it was not sent. Please export it again.")
+                    .arg(QDir::toNativeSeparators(ReportFile));
+    else if (ZipFile(ZipPath(), ReportFile, &error))
         return true;
     Messages::show(error, QStringLiteral("Error Sending Mail"), Messages::Buttons::Ok, Messages::Icon::Warning);
     return false;
