@@ -10,8 +10,8 @@ QString GetSunRiseTime(clsPlanets &chart, int /*unused*/, bool *reached)
     clsGochara finder;
     chart.CopySettingTo(copy);
     copy.Calculate();
-    const double sun = copy.LysPlnt(1);
-    const auto risen = finder.GocharaMoment(0, sun, 9, copy); // only its time is read
+    const double sun = copy.LysPlnt(PlanetIndex::Sun);
+    const auto risen = finder.GocharaMoment(PlanetIndex::Lagna, sun, 9, copy); // only its time is read
     if (reached)
         *reached = finder.Reached();
     return risen->clsPerson().GetBirthTime();
@@ -22,5 +22,7 @@ QString GetSunRiseTimeOfCalculated(clsPlanets &chart)
     if (!chart.clsPerson().TimeCorr().isEmpty())
         return GetSunRiseTime(chart);
     clsGochara finder;
-    return finder.GocharaMoment(0, chart.LysPlnt(1), 9, chart)->clsPerson().GetBirthTime();
+    return finder.GocharaMoment(PlanetIndex::Lagna, chart.LysPlnt(PlanetIndex::Sun), 9, chart)
+        ->clsPerson()
+        .GetBirthTime();
 }

@@ -9,11 +9,12 @@
 
 #include <memory>
 
-#include "platform/Database.h"
-#include "platform/Messages.h"
-#include "platform/Numbers.h"
+#include "platform/ErrorGuard.h"
 
 namespace {
+// The entry window's title for an error of one of its handlers.
+const QString ErrorTitle = QStringLiteral("An Error Occurred");
+
 // The field that failed its check and is taking the focus back; while it
 // does, the fields it passes through are not checked.
 QPointer<QWidget> g_returning;
@@ -71,7 +72,7 @@ bool FieldGuard::eventFilter(QObject *watched, QEvent *event)
 
 void FieldGuard::left()
 {
-    try {
+    Guarded([this] {
         if (m_hooks.check && m_hooks.check()) {
             g_returning = m_field;
             m_field->setFocus(Qt::OtherFocusReason);
@@ -81,11 +82,7 @@ void FieldGuard::left()
         }
         if (m_hooks.leave)
             m_hooks.leave();
-    } catch (const DatabaseError &e) {
-        Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    } catch (const ConversionError &e) {
-        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    }
+    });
 }
 
 namespace {
@@ -101,15 +98,10 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        try {
-            return m_handler(static_cast<QKeyEvent *>(event));
-        } catch (const DatabaseError &e) {
-            Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok,
-                           Messages::Icon::Warning);
-        } catch (const ConversionError &e) {
-            Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-        }
-        return true;
+        // A key whose handling failed is swallowed.
+        bool swallow = true;
+        Guarded([&] { swallow = m_handler(static_cast<QKeyEvent *>(event)); });
+        return swallow;
     }
 
 private:
@@ -125,16 +117,7 @@ void WatchKeys(QWidget *field, std::function<bool(QKeyEvent *)> handler)
     new KeyHook(field, std::move(handler));
 }
 
-void Guarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const DatabaseError &e) {
-        Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    } catch (const ConversionError &e) {
-        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    }
-}
+void Guarded(const std::function<void()> &handler) { RunGuarded(ErrorTitle, handler, Messages::Icon::Warning); }
 
 void OnTextChange(QComboBox *box, std::function<void()> handler)
 {

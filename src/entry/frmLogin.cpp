@@ -4,9 +4,7 @@
 #include "entry/FieldGuard.h"
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
-#include "report/mdiMother.h"
 #include "platform/gui/Help.h"
-#include "settings/frmEditLongLat.h"
 #include "startup/frmAbout.h"
 #include "startup/frmStatus.h"
 #include "startup/RunState.h"
@@ -17,12 +15,13 @@
 #include "records/clsHints.h"
 #include "records/clsIni.h"
 #include "entry/PlaceFields.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/StringTable.h"
-#include "records/clsHints.h"
 #include "records/clsPerson.h"
 
 #include <QCloseEvent>
@@ -135,7 +134,11 @@ void frmLogin::buildUi()
         if (!OpenManual())
             Messages::show(QStringLiteral("The manual could not be opened."), kTitle);
     });
-    connect(flpOptions, &ImageButton::Click, this, [this] { frmEditLongLat::Open(); clsHints().PostHints(16, lblHints); });
+    connect(flpOptions, &ImageButton::Click, this, [this] {
+        if (ShowOptions)
+            ShowOptions();
+        clsHints().PostHints(16, lblHints);
+    });
     connect(flpAboutUs, &ImageButton::Click, this, [this] {
         frmAbout about(this);
         about.exec();
@@ -491,14 +494,12 @@ QFrame *frmLogin::buildStep4()
 
 void frmLogin::Load()
 {
-    // The main window's Entry command comes back here; a search opens it.
-    SetEntryWindow(this);
-    if (!ShowResults)
-        ShowResults = ShowResultsAfterSearch;
+    // The main window's Entry command comes back here.
+    Session::SetEntryWindow(this);
     SetDefaults();
     Guarded([this] { FillLists(); });
     OpenDatabases();
-    Globals::AppMode = 3;
+    Globals::AppMode = Globals::MuhurthaMode;
     // The first stored person into the name box, whose look-up shows that person.
     Guarded([this] {
         if (const QVariantMap first = Lookup::first(QStringLiteral("Person"), QStringLiteral("1"), {});
@@ -689,8 +690,6 @@ void frmLogin::muhuCheckClicked()
     framMuhuTimeRange->hide();
 }
 
-void frmLogin::postHint(const QString &text) { lblHints->setText(text); }
-
 bool frmLogin::ValidateDateRange()
 {
     if (framMuhuTimeRange->isVisibleTo(this) && dtMuhuTo->date() < dtMuhuFrom->date()) {
@@ -720,7 +719,7 @@ void frmLogin::GenerateClicked()
         break;
     case 2:
         if (ValidateDateRange())
-            ShowStep(m_curCategory.toUpper() == QLatin1String("MARRIAGE") ? 4 : 3);
+            ShowStep(IsMarriageCategory(m_curCategory) ? 4 : 3);
         break;
     default:
         // No muhurtha chosen, or a field that cannot go into a birth record:
@@ -753,15 +752,10 @@ bool frmLogin::RunSearch()
     status->MuhurthaStatus();
     ProgressSink::set(status);
     bool done = false;
-    try {
+    RunGuarded(QStringLiteral("An Error Occurred"), [&] {
         status->show();
         done = PrepareMuhurtha();
-    } catch (const std::exception &e) {
-        Messages::show(QString::fromLocal8Bit(e.what()), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok,
-                       Messages::Icon::Critical);
-    } catch (const ConversionError &e) {
-        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Critical);
-    }
+    });
     ProgressSink::set(nullptr);
     status->close();
     if (!done)

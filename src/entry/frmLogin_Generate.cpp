@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/StringTable.h"
 #include "records/clsPerson.h"
 
@@ -82,7 +83,7 @@ bool frmLogin::CheckFieldsForSearch()
         parties.push_back({nullptr, muhuFrom, nullptr});
         parties.push_back({nullptr, muhuTo, nullptr});
     }
-    if (m_curCategory.toUpper() == QLatin1String("MARRIAGE")) {
+    if (IsMarriageCategory(m_curCategory)) {
         parties.push_back({boyPlace, boyTime, txtBoyDate});
         parties.push_back({galPlace, galTime, txtGalDate});
     } else {
@@ -185,7 +186,7 @@ bool frmLogin::PrepareMuhurtha()
 {
     if (!CheckFieldsForSearch())
         return false;
-    Globals::IsMarriage = m_curCategory.toUpper() == QLatin1String("MARRIAGE");
+    Globals::IsMarriage = IsMarriageCategory(m_curCategory);
     InitPlanetObjects();
     if (Globals::IsMarriage) {
         SetCoupleFromForm();

@@ -21,7 +21,7 @@ double ChartFacts::PlanetLongi(int body) { return Num::variantToDouble(m_chart.P
 
 int ChartFacts::VikramiMonth()
 {
-    return m_chart.VikramiMonth(PlanetLongi(1), m_chart.clsPerson().GetBirthDate());
+    return m_chart.VikramiMonth(PlanetLongi(PlanetIndex::Sun), m_chart.clsPerson().GetBirthDate());
 }
 
 int ChartFacts::GetSunAyan() { return m_chart.GetSunAyan(); }
@@ -45,5 +45,5 @@ std::optional<NatalMoon> ChartFacts::Natal(NatalChart who)
                                                                         : m_girl;
     if (!chart)
         return std::nullopt;
-    return NatalMoon{chart->PlanetRashiNum(7), chart->Nakshatra()};
+    return NatalMoon{chart->PlanetRashiNum(PlanetIndex::Moon), chart->Nakshatra()};
 }

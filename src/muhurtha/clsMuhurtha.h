@@ -89,7 +89,7 @@ public:
     QString BestMuhuScore() const;
     QString BestMuhuFructElems() const { return m_BestMoment.Elems; }
     int GetBestDayMuhusCount() const { return int(m_BestDayMoments.size()) - 1; }
-    // Index 0 is the empty record; an index outside 0..count raises std::out_of_range.
+    // Index 0 is the empty record; an index outside 0..count raises SubscriptError.
     QDateTime GetDayMuhuDate(int i) const;
     QString GetDayMuhuTime(int i) const;
     int GetDayMuhuScore(int i) const;
@@ -140,7 +140,7 @@ private:
         QString fruct; // its FructElems entry
     };
     void PrepareElements();
-    int EvaluateElement(PreparedElement &element, MomentFacts &facts);
+    int EvaluateElement(PreparedElement &element, MomentFacts &facts, bool marriage);
     void ReportUnknownCode(const QString &code);
 
     // Best moment (clsMuhurtha_Best.cpp)
@@ -172,6 +172,5 @@ private:
 
     ScoreBook m_Scores;              // SCORE rows of the current search
     QVector<PreparedElement> m_Elements; // ValList of the current search
-    bool m_IsMarriage = false;           // MuhuCategory of the current search
     QSet<QString> m_ReportedUnknown; // unknown codes already shown in this search
 };

@@ -175,12 +175,14 @@ void MuhuAnalysisWriter::AddElementText(bool favourable, const QString &code)
 
 QString MuhuAnalysisWriter::general(const char *head, const char *category) const
 {
-    return m_in.textChart->GetHeadValue(1, QString::fromLatin1(head), QString::fromLatin1(category)).toString();
+    return m_in.textChart
+        ->GetHeadValue(TextTableKind::CNVT, QString::fromLatin1(head), QString::fromLatin1(category))
+        .toString();
 }
 
 QString MuhuAnalysisWriter::muhu(const QString &head, const QString &category) const
 {
-    return m_in.textChart->GetHeadValue(10, head, category).toString();
+    return m_in.textChart->GetHeadValue(TextTableKind::Muhu, head, category).toString();
 }
 
 // The control keeps one line break per CR LF pair.

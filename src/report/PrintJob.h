@@ -3,19 +3,19 @@
 // canvas in twips. The device is opened by the first drawing, so a run that
 // prints nothing sends no document, and a page break waits until something
 // is drawn on the next page, so a document never ends on an empty sheet.
+#include "platform/Errors.h"
 #include "platform/gui/PageCanvas.h"
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class PainterCanvas;
 class QPrinter;
 
 // The printer could not start the document or a page.
-class PrintError : public std::runtime_error {
+class PrintError : public VelantorError {
 public:
-    using std::runtime_error::runtime_error;
+    using VelantorError::VelantorError;
 };
 
 class PrintJob : public PageCanvas {

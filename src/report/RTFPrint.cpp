@@ -4,6 +4,7 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/gui/PageCanvas.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/clsPerson.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -110,7 +111,7 @@ QString personName(const std::shared_ptr<clsPlanets> &chart)
 QString headerName()
 {
     const auto &engine = Globals::CurrentMuhurtha;
-    if (engine && engine->MuhuCategory() == QLatin1String("MARRIAGE"))
+    if (engine && IsMarriageCategory(engine->MuhuCategory()))
         return personName(Globals::BoyPlanets) + QStringLiteral(" & ") + personName(Globals::GirlPlanets);
     return personName(Globals::PersonPlanets);
 }

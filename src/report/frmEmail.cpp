@@ -5,7 +5,6 @@
 #include "platform/Messages.h"
 #include "report/Zip.h"
 #include "startup/RunState.h"
-#include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
 #include <QApplication>
@@ -48,7 +47,7 @@ QString crlf(QString text)
 
 } // namespace
 
-frmEmail::frmEmail(QWidget *parent) : QDialog(parent)
+frmEmail::frmEmail(int kind, QWidget *parent) : QDialog(parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("frmEmail"));
     setWindowTitle(QStringLiteral("Email Horoscope"));
@@ -101,7 +100,7 @@ frmEmail::frmEmail(QWidget *parent) : QDialog(parent)
 
 void frmEmail::Load()
 {
-    if (Globals::MailKind == 2)
+    if (m_kind == PDFReport)
         FillPDFMailText();
 }
 
@@ -149,7 +148,7 @@ void frmEmail::cmdSendMail_Click()
 {
     if (RunState::Active())
         return;
-    if (Globals::MailKind == 2)
+    if (m_kind == PDFReport)
         SendPDFMail();
 }
 

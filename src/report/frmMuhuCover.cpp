@@ -3,14 +3,15 @@
 #include "calc/clsPlanets.h"
 #include "controls/Kundali.h"
 #include "muhurtha/clsMuhurtha.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/Twips.h"
 #include "report/CoverLayout.h"
 #include "report/PagePainter.h"
-#include "report/ReportGuard.h"
 #include "startup/Functions2.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/SettingsKeys.h"
 #include "records/clsPerson.h"
 
@@ -77,7 +78,7 @@ frmMuhuCover::~frmMuhuCover() = default;
 void frmMuhuCover::Load()
 {
     move(0, 0);
-    RunReportStep(QStringLiteral("Muhurtha Score"), [this] {
+    RunGuarded(QStringLiteral("Muhurtha Score"), [this] {
         if (isMarriage()) {
             ShowSecondPerson();
             m_page.element(QStringLiteral("lblPer2Name"))->visible = true;
@@ -117,7 +118,7 @@ void frmMuhuCover::setText(const QString &name, const QString &text)
 
 bool frmMuhuCover::isMarriage() const
 {
-    return CurrentMuhurtha().MuhuCategory() == QLatin1String("MARRIAGE");
+    return IsMarriageCategory(CurrentMuhurtha().MuhuCategory());
 }
 
 clsPlanets *frmMuhuCover::firstPerson() const
@@ -189,14 +190,14 @@ void frmMuhuCover::FillPerson(clsPlanets *c, const QString &person)
         return;
     ::clsPerson &p = c->clsPerson();
     const QString l = QStringLiteral("lbl") + person;
-    const double sun = Num::variantToDouble(c->PlanetLongi(1));
+    const double sun = Num::variantToDouble(c->PlanetLongi(PlanetIndex::Sun));
     setText(l + "PlaceVal", p.GetBirthPlace());
     setText(l + "DateVal", c->ConvertDateToText(p.GetBirthDate().date()));
     setText(l + "DayVal", c->GetDayName(p.WeekDayOfBirth()));
     setText(l + "TimeVal", p.GetBirthTimeFull());
     setText(l + "LongVal", p.GetLongitudeFull());
     setText(l + "LatVal", p.GetLatitudeFull());
-    setText(l + "LagnaVal", text(c->PlanetRashiName(0)));
+    setText(l + "LagnaVal", text(c->PlanetRashiName(PlanetIndex::Lagna)));
     setText(l + "RashiVal", text(c->RashiName()));
     setText(l + "NakVal", c->GetNakshatraName(c->Nakshatra()));
     setText(l + "TithiVal", c->GetTithiName(QString::number(c->Tithi())));
@@ -216,9 +217,9 @@ void frmMuhuCover::FillBestMuhurtha()
     if (BestChart) {
         clsPlanets &b = *BestChart;
         ::clsPerson &q = b.clsPerson();
-        const double sun = Num::variantToDouble(b.PlanetLongi(1));
+        const double sun = Num::variantToDouble(b.PlanetLongi(PlanetIndex::Sun));
         setText(QStringLiteral("lblBMDate"), b.ConvertDateToText(q.GetBirthDate().date()));
-        setText(QStringLiteral("lblBMLagna"), text(b.PlanetRashiName(0)));
+        setText(QStringLiteral("lblBMLagna"), text(b.PlanetRashiName(PlanetIndex::Lagna)));
         setText(QStringLiteral("lblBMTithi"), b.GetTithiName(QString::number(b.Tithi())));
         setText(QStringLiteral("lblBMDay"), b.GetDayName(q.WeekDayOfBirth()));
         setText(QStringLiteral("lblBMRashi"), text(b.RashiName()));
@@ -230,7 +231,7 @@ void frmMuhuCover::FillBestMuhurtha()
     setText(QStringLiteral("lblBMScore"), Num::plain(engine.BestMuhuPercent()));
     if (WorkChart)
         setText(QStringLiteral("lblBMScorePercent"),
-                text(WorkChart->GetHeadValue(1, QStringLiteral("Percent"), QStringLiteral("Gen"))));
+                text(WorkChart->GetHeadValue(TextTableKind::CNVT, QStringLiteral("Percent"), QStringLiteral("Gen"))));
 }
 
 void frmMuhuCover::FillOwnerLine()
@@ -298,7 +299,8 @@ void frmMuhuCover::SetCoverCaptions()
         SetPersonCaptions(QStringLiteral("Per2"));
     setText(QStringLiteral("lblBestMuhurtha"),
             text(w.GetTextBetween("cnvt", QStringLiteral("BestMuhurtha"), muhurtha)));
-    setText(QStringLiteral("lblMuhScore"), text(w.GetHeadValue(1, QStringLiteral("Score"), QStringLiteral("Gen"))));
+    setText(QStringLiteral("lblMuhScore"),
+            text(w.GetHeadValue(TextTableKind::CNVT, QStringLiteral("Score"), QStringLiteral("Gen"))));
 }
 
 // The second person's captions take the first person's texts, looked up once.
@@ -323,7 +325,7 @@ void frmMuhuCover::DrawCoverChart()
     kunMuhu->setChartStyle(GetKundStyle());
     if (!BestChart)
         return;
-    kunMuhu->setHouseNumber(BestChart->PrediVarga(0, 1).toInt());
+    kunMuhu->setHouseNumber(BestChart->PrediVarga(PlanetIndex::Lagna, 1).toInt());
     for (int body = 0; body <= 12; ++body)
         kunMuhu->PlanetPlace(BestChart->PrediVarga(body, 1).toInt(), text(BestChart->PlanetName(body)));
 }

@@ -1,9 +1,9 @@
 #include "report/frmMuhuTxt.h"
 
 #include "muhurtha/clsMuhurtha.h"
+#include "platform/ErrorGuard.h"
 #include "platform/gui/Twips.h"
 #include "report/MuhuAnalysisWriter.h"
-#include "report/ReportGuard.h"
 #include "records/Globals.h"
 
 #include <QLabel>
@@ -26,7 +26,7 @@ frmMuhuTxt::~frmMuhuTxt() = default;
 
 void frmMuhuTxt::Load()
 {
-    RunReportStep(QStringLiteral("Muhurtha Analysis"), [this] {
+    RunGuarded(QStringLiteral("Muhurtha Analysis"), [this] {
         clsMuhurtha &engine = CurrentMuhurtha();
         m_textChart = engine.Planets();
         MuhuAnalysisInput input;
@@ -43,7 +43,7 @@ void frmMuhuTxt::Load()
 void frmMuhuTxt::Load(const MuhuAnalysisInput &input)
 {
     rtfText->clear();
-    RunReportStep(QStringLiteral("Muhurtha Analysis"), [&] { MuhuAnalysisWriter(rtfText, input).Write(); });
+    RunGuarded(QStringLiteral("Muhurtha Analysis"), [&] { MuhuAnalysisWriter(rtfText, input).Write(); });
     rtfText->moveCursor(QTextCursor::Start);
 }
 

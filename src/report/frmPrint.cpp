@@ -160,7 +160,7 @@ frmPrint::frmPrint(QWidget *parent) : QDialog(parent)
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrint::close);
 
-    if (Globals::AppMode == 3)
+    if (Globals::AppMode == Globals::MuhurthaMode)
         FillPageTree();
     FillPageSets();
 }
@@ -249,7 +249,7 @@ void frmPrint::selectFirstSet()
 
 void frmPrint::cmbPageSel_Click(int)
 {
-    if (Globals::AppMode == 3)
+    if (Globals::AppMode == Globals::MuhurthaMode)
         LoadPageSet();
 }
 
@@ -283,7 +283,7 @@ void frmPrint::SavePageSet()
 {
     // Blanks at the ends would not survive the INI file's section line.
     const QString name = cmbPageSel->currentText().trimmed();
-    if (Globals::AppMode == 3) {
+    if (Globals::AppMode == Globals::MuhurthaMode) {
         if (!Globals::RecosDB) {
             showDatabaseError(QStringLiteral("The page set could not be saved."),
                               QStringLiteral("The records database is not open."));

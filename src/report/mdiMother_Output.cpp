@@ -17,6 +17,7 @@
 #include "startup/frmMessage.h"
 #include "records/ExportTarget.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/StringTable.h"
 #include "records/clsPerson.h"
 
@@ -45,7 +46,7 @@ void mdiMother::PrintCurrentTopic()
 {
     Globals::PageNo = 0;
     const int index = cmbTopic->currentIndex();
-    if (Globals::AppMode != 3 || (index != 0 && index != 1))
+    if (Globals::AppMode != Globals::MuhurthaMode || (index != 0 && index != 1))
         return;
     QWidget *page = ActiveChild();
     if (!page)
@@ -70,15 +71,15 @@ void mdiMother::PrintCurrentTopic()
 // the PDF kind.
 void mdiMother::SendMailHTML()
 {
-    Globals::MailKind = 1;
-    frmEmail mail(this);
+    Globals::MailKind = frmEmail::HTMLReport;
+    frmEmail mail(Globals::MailKind, this);
     mail.exec();
 }
 
 void mdiMother::SendMailPDF()
 {
-    Globals::MailKind = 2;
-    frmEmail mail(this);
+    Globals::MailKind = frmEmail::PDFReport;
+    frmEmail mail(Globals::MailKind, this);
     mail.ReportFile = PDFExporter().filename();
     mail.exec();
 }
@@ -86,8 +87,8 @@ void mdiMother::SendMailPDF()
 bool mdiMother::GetPDFFile()
 {
     QString proposed;
-    if (Globals::AppMode == 3) {
-        if (CurrentMuhurtha().MuhuCategory() != QLatin1String("MARRIAGE"))
+    if (Globals::AppMode == Globals::MuhurthaMode) {
+        if (!IsMarriageCategory(CurrentMuhurtha().MuhuCategory()))
             proposed = (Globals::PersonPlanets ? Globals::PersonPlanets->clsPerson().Name() : QString()) +
                        QStringLiteral("-Muhurtha.PDF");
         else

@@ -5,6 +5,7 @@
 #include "settings/PlaceText.h"
 #include "settings/SettingsGuard.h"
 #include "startup/SessionReset.h"
+#include "records/AyanamshaType.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
@@ -375,10 +376,11 @@ void frmEditLongLat::LoadSettings()
     txtAddress->setCursorPosition(0); // a long address shows from its start
 
     const QString ayan = ReadSetting(Keys::AyanType);
-    const std::pair<const char *, QRadioButton *> options[] = {{"1", optLahiri}, {"2", optRaman},   {"3", optKP},
-                                                               {"12", optSayan}, {"13", optCustom}, {"15", optVakya}};
+    const std::pair<AyanamshaType::Value, QRadioButton *> options[] = {
+        {AyanamshaType::Lahiri, optLahiri},  {AyanamshaType::Raman, optRaman},   {AyanamshaType::KP, optKP},
+        {AyanamshaType::Tropical, optSayan}, {AyanamshaType::Custom, optCustom}, {AyanamshaType::Vakya, optVakya}};
     for (const auto &[value, opt] : options)
-        if (ayan == QLatin1String(value))
+        if (ayan == AyanamshaType::code(value))
             opt->setChecked(true);
     // The traditional calculation is not offered here; a stored choice of it
     // shows as the default ayanamsha.
@@ -396,11 +398,12 @@ void frmEditLongLat::LoadSettings()
 
 void frmEditLongLat::SaveAyanamsha()
 {
-    const std::pair<QRadioButton *, const char *> options[] = {
-        {optLahiri, "1"}, {optRaman, "2"}, {optKP, "3"}, {optSayan, "12"}, {optCustom, "13"}};
+    const std::pair<QRadioButton *, AyanamshaType::Value> options[] = {
+        {optLahiri, AyanamshaType::Lahiri}, {optRaman, AyanamshaType::Raman},       {optKP, AyanamshaType::KP},
+        {optSayan, AyanamshaType::Tropical}, {optCustom, AyanamshaType::Custom}};
     for (const auto &[opt, value] : options)
         if (opt->isChecked())
-            WriteSetting(Keys::AyanType, QString::fromLatin1(value));
+            WriteSetting(Keys::AyanType, AyanamshaType::code(value));
     if (optCustom->isChecked())
         WriteSetting(Keys::CustAyan, txtCustAyan->text());
     if (optRahuMean->isChecked())

@@ -3,7 +3,7 @@
 #include "calc/clsPlanets.h"
 #include "platform/Messages.h"
 #include "settings/SettingsGuard.h"
-#include "startup/frmSplash.h"
+#include "records/AyanamshaType.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
@@ -142,7 +142,7 @@ QPixmap stepPicture(int page)
 
 } // namespace
 
-frmWizard::frmWizard(frmSplash *splash, QWidget *parent) : QWidget(parent, Qt::Window), m_splash(splash)
+frmWizard::frmWizard(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmWizard"));
     setWindowTitle(kTitle + QStringLiteral(" Settings wizard."));
@@ -360,11 +360,12 @@ void frmWizard::SaveWizardSettings()
     WriteIniKeys({{&Keys::DispName, txtName->text()}, {&Keys::DispAdd, txtAddress->text()}});
 
     WriteSetting(Keys::RahuKetuMode, optRahuMean->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
-    const std::pair<QRadioButton *, const char *> ayanamshas[] = {
-        {optLahiri, "1"}, {optRaman, "2"}, {optKP, "3"}, {optSayan, "12"}, {optAyanVakya, "15"}};
+    const std::pair<QRadioButton *, AyanamshaType::Value> ayanamshas[] = {
+        {optLahiri, AyanamshaType::Lahiri}, {optRaman, AyanamshaType::Raman},  {optKP, AyanamshaType::KP},
+        {optSayan, AyanamshaType::Tropical}, {optAyanVakya, AyanamshaType::Vakya}};
     for (const auto &[opt, value] : ayanamshas)
         if (opt->isChecked())
-            WriteSetting(Keys::AyanType, QString::fromLatin1(value));
+            WriteSetting(Keys::AyanType, AyanamshaType::code(value));
     const std::pair<QRadioButton *, const char *> styles[] = {
         {optNorthKundli, "0"}, {optEastKundli, "1"}, {optSouthKundli, "2"}};
     for (const auto &[opt, value] : styles)
@@ -405,12 +406,9 @@ void frmWizard::Leave()
     m_left = true;
     hide();
     deleteLater();
-    if (Globals::MdiLoaded || !m_splash)
+    if (Globals::MdiLoaded || !ContinueStartup)
         return;
-    QPointer<frmSplash> splash = m_splash;
-    splash->show();
-    if (splash->DoLoad() && splash)
-        splash->close();
+    ContinueStartup();
 }
 
 void frmWizard::closeEvent(QCloseEvent *event)

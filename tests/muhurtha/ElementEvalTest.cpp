@@ -13,6 +13,7 @@ public:
     double time = 10.0, sunrise = 6.0;
     std::map<int, int> signs{{0, 1}, {1, 1}, {7, 1}};
     std::map<int, NatalMoon> natal;
+    std::map<int, double> longi; // a longitude set here overrides the sign's middle
 
     int Tithi() override { return tithi; }
     int Nakshatra() override { return nakshatra; }
@@ -20,7 +21,11 @@ public:
     int KaranNumber() override { return karana; }
     int PlanetSign(int body) override { return signs[body]; }
     int PlanetRashiNum(int body) override { return signs[body]; }
-    double PlanetLongi(int body) override { return (signs[body] - 1) * 30 + 15; }
+    double PlanetLongi(int body) override
+    {
+        const auto it = longi.find(body);
+        return it != longi.end() ? it->second : (signs[body] - 1) * 30 + 15;
+    }
     int VikramiMonth() override { return month; }
     int GetSunAyan() override { return ayan; }
     int FindPlanetDirection(int) override { return 1; }
@@ -138,6 +143,37 @@ TEST(ElementDispatchTest, PanchangaCodesFollowTheirChecks)
     // The partner placeholders never hold.
     for (const char *code : {"BOYSURYA", "GIRLGURU", "BOYMOON", "GIRLMOON", "VEDHANAK", "EKARGALADOSHA"})
         EXPECT_EQ(present(code, f, true), std::optional<bool>(false)) << code;
+}
+
+// Vishnu's sleep runs from the 11th tithi of lunar Ashadha to the 11th of
+// lunar Kartika. The Sun's sign alone misplaces its ends: the dark half of
+// Ashwin after the Sun has entered Libra still belongs to it, and the dark
+// half of Jyeshtha after the Sun has entered Gemini does not yet.
+TEST(ElementDispatchTest, HariShayanCountsTheTithisOfTheLunarMonth)
+{
+    const struct {
+        const char *what;
+        double sun;
+        int tithi;
+        int sunMonth; // the month by the Sun's sign alone
+        bool sleeping;
+    } cases[] = {
+        {"Ashwin's dark half, Sun just in Libra", 182, 28, 7, true},
+        {"Kartika's 11th tithi", 196, 11, 7, true},
+        {"Kartika's 12th tithi", 197, 12, 7, false},
+        {"Jyeshtha's dark half, Sun just in Gemini", 65, 24, 3, false},
+        {"Ashadha's 11th tithi", 80, 11, 3, true},
+        {"Ashadha's 10th tithi", 79, 10, 3, false},
+        {"Bhadrapada", 140, 5, 5, true},
+    };
+    for (const auto &c : cases) {
+        FakeFacts f;
+        f.tithi = c.tithi;
+        f.month = c.sunMonth;
+        f.longi[1] = c.sun;
+        f.longi[7] = c.sun + (c.tithi - 0.5) * 12; // the middle of the tithi
+        EXPECT_EQ(present("HARISHAYAN", f), std::optional<bool>(c.sleeping)) << c.what;
+    }
 }
 
 TEST(ElementDispatchTest, TaraForACoupleHoldsWhenGoodForEither)

@@ -1,5 +1,6 @@
 #include "muhurtha/clsMuhurtha.h"
 
+#include "calc/CalcErrors.h"
 #include "calc/EphemerisFixtures.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/ElementEval.h"
@@ -147,7 +148,7 @@ TEST_F(EngineTest, EmptySpanEndsInTheEmptyResult)
     EXPECT_EQ(engine->BestMuhuPercent(), 0);
     EXPECT_EQ(engine->BestMuhuIndex(), 0);
     EXPECT_EQ(engine->GetDayMuhuTime(0), QString());
-    EXPECT_THROW(engine->GetDayMuhuScore(1), std::out_of_range);
+    EXPECT_THROW(engine->GetDayMuhuScore(1), SubscriptError);
     EXPECT_EQ(engine->BestPlanets(), nullptr);
     EXPECT_EQ(engine->LagnaStartPlanets(), nullptr);
     EXPECT_EQ(engine->LagnaEndPlanets(), nullptr);

@@ -261,6 +261,30 @@ TEST_F(MailTest, AMissingOrBrokenReportIsNeverZipped)
     }
 }
 
+TEST_F(MailTest, TheDialogSendsTheKindItIsOpenedForWhateverMailKindSays)
+{
+    const struct {
+        int kind;
+        int mailKind;
+        bool sends;
+    } cases[] = {
+        {frmEmail::PDFReport, frmEmail::HTMLReport, true},
+        {frmEmail::PDFReport, 0, true},
+        {frmEmail::HTMLReport, frmEmail::PDFReport, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.mailKind);
+        Globals::MailKind = c.mailKind;
+        transport->sent.clear();
+        frmEmail d(c.kind);
+        d.ReportFile = report;
+        d.txtMailTo->setText(QStringLiteral("ravi@example.org"));
+        EXPECT_EQ(d.txtMailText->toPlainText().isEmpty(), !c.sends); // the proposed text
+        d.cmdSendMail->click();
+        EXPECT_EQ(transport->sent.size(), c.sends ? 1 : 0);
+    }
+}
+
 // ---- the real transport against a fake xdg-email ---------------------------
 
 class FakeXdgEmail {

@@ -11,6 +11,7 @@
 #include "report/frmMuhuTxt.h"
 #include "report/frmPrint.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "report/PrintTestSupport.h"
 #include "startup/RunState.h"
 #include "records/Globals.h"
@@ -102,7 +103,7 @@ protected:
             delete d;
         delete mdiMother::Loaded();
         flushDeletes();
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
         Globals::ReleaseSessionObjects();
         Globals::RecosDB.reset();
         Globals::CancelOutput = false;
@@ -123,7 +124,7 @@ protected:
         Globals::PersonPlanets = std::make_shared<clsPlanets>();
         Globals::PersonPlanets->clsPerson().setName(QStringLiteral("Ravi"));
         Globals::SharedGochara = std::make_shared<clsGochara>();
-        SetEntryWindow(&entry);
+        Session::SetEntryWindow(&entry);
         ShowResultsAfterSearch();
         return *mdiMother::Loaded();
     }

@@ -11,6 +11,7 @@
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "records/Globals.h"
 #include "support/TestSupport.h"
 
@@ -37,7 +38,7 @@ protected:
     {
         delete mdiMother::Loaded();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
         entry.reset();
         Globals::ReleaseAll();
     }

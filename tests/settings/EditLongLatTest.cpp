@@ -1,4 +1,5 @@
 #include "controls/ImageButton.h"
+#include "app/AppWiring.h"
 #include "entry/frmLogin.h"
 #include "settings/PlaceText.h"
 #include "settings/frmEditLongLat.h"
@@ -501,6 +502,7 @@ TEST_F(EditLongLatTest, WithoutARecordsDatabaseThePlaceTabsSayWhatIsWrong)
 TEST_F(EditLongLatTest, TheEntryWindowsOptionsButtonOpensItWithItsHint)
 {
     frmLogin login;
+    App::ConnectEntryWindow(login);
     login.show();
     QTest::mouseClick(login.flpOptions, Qt::LeftButton);
     frmEditLongLat *w = nullptr;
