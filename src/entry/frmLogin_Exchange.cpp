@@ -5,6 +5,7 @@
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 
+#include "platform/ErrorGuard.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
@@ -43,8 +44,8 @@ void exportTo(const QString &path, const QString &failure, const std::function<P
     }
     try {
         PersonExchange::WriteFile(templatePath(), path, rows());
-    } catch (const DatabaseError &e) {
-        showError(failure, e.text());
+    } catch (const std::exception &e) {
+        showError(failure, ErrorText(e));
     }
 }
 
@@ -127,8 +128,9 @@ void frmLogin::MergeDB(bool isDB)
         if (!Globals::RecosDB)
             throw DatabaseError(QStringLiteral("The records database is not open."));
         added = PersonExchange::MergeFile(path, *Globals::RecosDB, status);
-    } catch (const DatabaseError &e) {
-        error = e.text();
+    } catch (const std::exception &e) {
+        // Whatever failed, the window is given back before the message.
+        error = ErrorText(e);
     }
     status.close();
     setEnabled(true);
@@ -141,7 +143,7 @@ void frmLogin::MergeDB(bool isDB)
         return;
     try {
         FillPersonLists();
-    } catch (const DatabaseError &e) {
-        Messages::show(e.text(), kErrorTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
+    } catch (const std::exception &e) {
+        Messages::show(ErrorText(e), kErrorTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
     }
 }
