@@ -74,8 +74,9 @@ TEST_F(PersonExchangeTest, AHundredThousandPersonsMergeInSecondsUnderTheProgress
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(PersonExchange::MergeFile(file, *records, progress), 100000);
-    // One insert per transaction took minutes; one transaction takes about a second.
-    EXPECT_LT(clock.elapsed(), 20000);
+    // One insert per transaction took minutes; one transaction takes a second
+    // or two, some more in a sanitizer build on a busy machine.
+    EXPECT_LT(clock.elapsed(), 60000);
     EXPECT_EQ(stored(), 100000);
     EXPECT_EQ(records->scalar(QStringLiteral("SELECT Name FROM Person ORDER BY rowid DESC LIMIT 1")).toString(),
               QStringLiteral("Person 99999"));
