@@ -15,7 +15,7 @@ namespace App {
 void ConnectEntryWindow(frmLogin &entry)
 {
     entry.ShowResults = ShowResultsAfterSearch;
-    entry.ShowOptions = [] { frmEditLongLat::Open(); };
+    entry.ShowOptions = [owner = &entry] { frmEditLongLat::Open(-1, owner); };
 }
 
 frmWizard *NewStartupWizard(frmSplash *splash)
@@ -46,10 +46,10 @@ void ConnectWindows()
     mdiMother::SettingsWindows settings;
     settings.ColorEnv = frmColorEnv::ShowModeless;
     settings.KunEdit = frmKunEdit::ShowModeless;
-    settings.EditLongLat = [](int tab, QWidget *) { frmEditLongLat::Open(tab); };
+    settings.EditLongLat = [](int tab, QWidget *owner) { frmEditLongLat::Open(tab, owner); };
     // Opened from the menu the wizard goes on with nothing after Finish; it
     // deletes itself.
-    settings.Wizard = [](QWidget *) { (new frmWizard)->show(); };
+    settings.Wizard = [](QWidget *owner) { frmWizard::ShowModeless(owner); };
     mdiMother::SetSettingsWindows(settings);
 }
 

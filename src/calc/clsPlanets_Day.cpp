@@ -206,10 +206,13 @@ double clsPlanets::NightDuration()
     if (m_nightLength == 0) {
         double rise = SunRiseTime();
         if (Num::toDouble(clsPerson().Hour()) >= 12) {
-            bool reached = false;
-            rise = Num::toDouble(GetSunRiseTime(*this, 1, &reached));
-            if (!reached)
+            // The night after an afternoon or evening ends at the next
+            // morning's sunrise.
+            const QDate next = clsPerson().GetBirthDate().date().addDays(1);
+            const std::optional<QDateTime> morning = SunriseOfDate(*this, next);
+            if (!morning)
                 throw CalcDomainError{noHorizonCrossing(false)};
+            rise = morning->time().hour() + morning->time().minute() / 100.0;
         }
         m_nightLength = std::fabs(DayDivisions::MinToDec(rise) + 24
                                   - DayDivisions::MinToDec(SunSetTime()));

@@ -5,6 +5,7 @@
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
 #include "platform/gui/Help.h"
+#include "startup/Functions2.h"
 #include "startup/frmAbout.h"
 #include "startup/frmStatus.h"
 #include "startup/RunState.h"
@@ -496,6 +497,8 @@ void frmLogin::Load()
 {
     // The main window's Entry command comes back here.
     Session::SetEntryWindow(this);
+    // The saved page and chart colours, for every page and chart from the first one on.
+    Guarded([] { LoadPageColors(); });
     SetDefaults();
     Guarded([this] { FillLists(); });
     OpenDatabases();
@@ -655,25 +658,29 @@ void frmLogin::ShowStep(int step)
         optMuhuRange->setChecked(true);
         break;
     case 3:
-        Guarded([this] {
-            personPlace->FillCityList(kDefaultCountry);
-            if (!cmbPerson->currentText().isEmpty())
-                personClick();
-        });
+        Guarded([this] { OfferPlaces(personPlace); });
         break;
     case 4:
         Guarded([this] {
-            boyPlace->FillCityList(kDefaultCountry);
-            galPlace->FillCityList(kDefaultCountry);
-            if (!cmbBoyName->currentText().isEmpty())
-                LoadBoyDetails();
-            if (!cmbGalName->currentText().isEmpty())
-                LoadGirlDetails();
+            OfferPlaces(boyPlace);
+            OfferPlaces(galPlace);
         });
         break;
     }
     static const char *generateLooks[] = {"CmdGenerate", "CmdGenerate", "CmdGenerate_run", "CmdGenerate_run"};
     setPictureButtonLook(CmdGenerate, QString::fromLatin1(generateLooks[step - 1]));
+}
+
+// A person's place stays as it was entered or loaded, across searches and
+// steps; only a place not given yet starts at the default country's first.
+void frmLogin::OfferPlaces(PlaceFields *place)
+{
+    if (place->city->currentText().isEmpty()) {
+        place->FillCityList(kDefaultCountry);
+    } else if (place->city->count() == 0) {
+        const QString country = place->country->currentText();
+        place->FillCityList(country.isEmpty() ? kDefaultCountry : country, false);
+    }
 }
 
 void frmLogin::muhuRangeClicked()

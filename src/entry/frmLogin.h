@@ -193,6 +193,7 @@ private:
     void SetDefaults();
     void OpenDatabases();
     void RestoreSelections();
+    void OfferPlaces(PlaceFields *place);
     void muhuRangeClicked();
     void muhuCheckClicked();
     void PostHints(int index);

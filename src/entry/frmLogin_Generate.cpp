@@ -105,6 +105,9 @@ bool frmLogin::CheckFieldsForSearch()
             return fail(p.time->time, 6, "Invalid Time");
         if (!p.place)
             continue;
+        // A place left as typed is completed or cleared, never searched with another place's coordinates.
+        if (!p.place->ResolveTypedPlace())
+            return false;
         if (!PlaceFields::validLatitude(PlaceFields::shown(p.place->lati)))
             return fail(p.place->lati, 7, "Invalid Latitude");
         if (!PlaceFields::validLongitude(PlaceFields::shown(p.place->longi)))

@@ -70,15 +70,21 @@ bool MoonDirGood(MomentFacts &f) { return MuhuRules::IsMoonDirGood(f.FindPlanetD
 bool Yogini(MomentFacts &f) { return MuhuRules::GetYoginiDir(f.Tithi()) != 0; }
 bool DishaShula(MomentFacts &f) { return MuhuRules::IsDishaShula(f.WeekDayOfBirth(), 1); }
 
+// Counted from the sunrise that opened the moment's day, so a moment before
+// dawn is measured from the sunrise of the day before. Where no sunrise was
+// found there is no window to be in.
 bool VishDay(MomentFacts &f)
 {
-    return MuhuRules::IsVishDay(f.GetSunRiseTime(), f.WeekDayOfBirth(), f.GetBirthDecimalTime());
+    const std::optional<double> since = f.HoursSinceSunrise();
+    return since && MuhuRules::IsVishDay(0, f.WeekDayOfBirth(), *since);
 }
 
+// The tithi's window is counted from the tithi's own start: the sunrise it
+// is placed after falls out of the sum, so any clock serves (midnight here)
+// and the check holds the same with or without a sunrise.
 bool VishTithi(MomentFacts &f)
 {
-    return MuhuRules::IsVishTithi(f.PlanetLongi(Moon), f.PlanetLongi(Sun), f.Tithi(), f.GetSunRiseTime(),
-                                  f.GetBirthDecimalTime());
+    return MuhuRules::IsVishTithi(f.PlanetLongi(Moon), f.PlanetLongi(Sun), f.Tithi(), 0, f.GetBirthDecimalTime());
 }
 
 bool JupVenCombust(MomentFacts &f) { return MuhuRules::IsJupVenCombust(f.Combust(Jupiter), f.Combust(Venus)); }

@@ -4,6 +4,7 @@
 #include "calc/clsGochara.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/BestSelection.h"
+#include "muhurtha/LagnaWindow.h"
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/Globals.h"
@@ -38,6 +39,13 @@ void clsMuhurtha::SelectBest()
     const int start = LagnaStartDeg(Num::variantToDouble(best->PlanetLongi(PlanetIndex::Lagna)));
     m_LagnaStartPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start, 30, *best);
     m_LagnaEndPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start + 30, 30, *best);
+}
+
+VedicDay clsMuhurtha::BestMuhuDay()
+{
+    if (!m_BestPlanets)
+        return {};
+    return VedicDayOf(*m_BestPlanets, &m_Sunrises);
 }
 
 int clsMuhurtha::GetMaxScore() { return MaxScoreOf(MuhuElements(), m_BestMoment.Elems, m_Scores); }
@@ -88,7 +96,7 @@ QString clsMuhurtha::LagnaTime(const QDateTime &moment, int signOffset)
     if (!m_LagnaFinder)
         m_LagnaFinder = std::make_shared<clsGochara>();
     auto found = m_LagnaFinder->Gochara(PlanetIndex::Lagna, start + signOffset, 20, *chart);
-    return found->clsPerson().GetBirthTimeFull();
+    return LagnaWindowText(found->clsPerson(), moment.date());
 }
 
 QString clsMuhurtha::GetLagnaStartTime(const QDateTime &moment) { return LagnaTime(moment, 0); }

@@ -24,7 +24,7 @@ void clsMuhurtha::PrepareElements()
 
 void clsMuhurtha::EvaluateElements()
 {
-    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets);
+    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets, &m_Sunrises);
     // The natal codes read the boy's and the girl's charts for the couple's
     // search, whatever the entry window last chose.
     const bool marriage = IsMarriageCategory(MuhuCategory());

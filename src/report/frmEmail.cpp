@@ -213,8 +213,10 @@ bool frmEmail::SendMail()
         error = QStringLiteral("The mail could not be handed to the mail program.");
     }
     QApplication::restoreOverrideCursor();
+    // The archive stays: the user can attach it by hand.
     if (!sent)
-        Messages::show(error, QStringLiteral("Error Sending Mail"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        Messages::show(error + QStringLiteral("\nThe zipped report was kept as %1.").arg(QDir::toNativeSeparators(ZipPath())),
+                       QStringLiteral("Error Sending Mail"), Messages::Buttons::Ok, Messages::Icon::Warning);
     return sent;
 }
 

@@ -1,7 +1,9 @@
 #include "report/frmMuhuCover.h"
 
+#include "calc/VedicDay.h"
 #include "calc/clsPlanets.h"
 #include "controls/Kundali.h"
+#include "muhurtha/LagnaWindow.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Numbers.h"
@@ -86,6 +88,7 @@ void frmMuhuCover::Load()
         FillCoverValues();
         SetCoverStyles();
         SetCoverCaptions();
+        CoverLayout::FitLagnaWindow(m_page);
         DrawCoverChart();
     });
     update();
@@ -193,7 +196,7 @@ void frmMuhuCover::FillPerson(clsPlanets *c, const QString &person)
     const double sun = Num::variantToDouble(c->PlanetLongi(PlanetIndex::Sun));
     setText(l + "PlaceVal", p.GetBirthPlace());
     setText(l + "DateVal", c->ConvertDateToText(p.GetBirthDate().date()));
-    setText(l + "DayVal", c->GetDayName(p.WeekDayOfBirth()));
+    setText(l + "DayVal", c->GetDayName(VedicDayOf(*c).weekday));
     setText(l + "TimeVal", p.GetBirthTimeFull());
     setText(l + "LongVal", p.GetLongitudeFull());
     setText(l + "LatVal", p.GetLatitudeFull());
@@ -210,18 +213,21 @@ void frmMuhuCover::FillPerson(clsPlanets *c, const QString &person)
 void frmMuhuCover::FillBestMuhurtha()
 {
     clsMuhurtha &engine = CurrentMuhurtha();
-    if (const auto start = engine.LagnaStartPlanets())
-        setText(QStringLiteral("lblBMFrom"), start->clsPerson().GetBirthTimeFull());
-    if (const auto end = engine.LagnaEndPlanets())
-        setText(QStringLiteral("lblBMTo"), end->clsPerson().GetBirthTimeFull());
     if (BestChart) {
         clsPlanets &b = *BestChart;
         ::clsPerson &q = b.clsPerson();
+        const QDate day = q.GetBirthDate().date();
+        // An end of the window round midnight lies on another date than the
+        // best moment's and says so.
+        if (const auto start = engine.LagnaStartPlanets())
+            setText(QStringLiteral("lblBMFrom"), LagnaWindowText(start->clsPerson(), day));
+        if (const auto end = engine.LagnaEndPlanets())
+            setText(QStringLiteral("lblBMTo"), LagnaWindowText(end->clsPerson(), day));
         const double sun = Num::variantToDouble(b.PlanetLongi(PlanetIndex::Sun));
-        setText(QStringLiteral("lblBMDate"), b.ConvertDateToText(q.GetBirthDate().date()));
+        setText(QStringLiteral("lblBMDate"), b.ConvertDateToText(day));
         setText(QStringLiteral("lblBMLagna"), text(b.PlanetRashiName(PlanetIndex::Lagna)));
         setText(QStringLiteral("lblBMTithi"), b.GetTithiName(QString::number(b.Tithi())));
-        setText(QStringLiteral("lblBMDay"), b.GetDayName(q.WeekDayOfBirth()));
+        setText(QStringLiteral("lblBMDay"), b.GetDayName(engine.BestMuhuDay().weekday));
         setText(QStringLiteral("lblBMRashi"), text(b.RashiName()));
         setText(QStringLiteral("lblBMNak"), b.GetNakshatraName(b.Nakshatra()));
         setText(QStringLiteral("lblBMYog"), text(b.YogaName()));
@@ -281,7 +287,11 @@ void frmMuhuCover::SetCoverCaptions()
         return;
     const clsPlanets &w = *WorkChart;
     const QString muhurtha = QStringLiteral("Muhurtha");
-    setText(QStringLiteral("lblMuhuDet"), text(w.GetTextBetween("cnvt", QStringLiteral("MuhuDet"), muhurtha)));
+    // A checked moment is neither a search nor the best of one.
+    const bool moment = CurrentMuhurtha().IsMomentCheck();
+    const QString details = moment ? QStringLiteral("MomentDet") : QStringLiteral("MuhuDet");
+    const QString best = moment ? QStringLiteral("MomentChecked") : QStringLiteral("BestMuhurtha");
+    setText(QStringLiteral("lblMuhuDet"), text(w.GetTextBetween("cnvt", details, muhurtha)));
     setText(QStringLiteral("lblMuhuName"),
             text(w.GetTextBetween("muhu", CurrentMuhurtha().MuhuCode(), QStringLiteral("Muhuname"))));
     const struct { const char *label, *head; } gen[] = {
@@ -297,8 +307,7 @@ void frmMuhuCover::SetCoverCaptions()
     SetPersonCaptions(QStringLiteral("Per1"));
     if (isMarriage())
         SetPersonCaptions(QStringLiteral("Per2"));
-    setText(QStringLiteral("lblBestMuhurtha"),
-            text(w.GetTextBetween("cnvt", QStringLiteral("BestMuhurtha"), muhurtha)));
+    setText(QStringLiteral("lblBestMuhurtha"), text(w.GetTextBetween("cnvt", best, muhurtha)));
     setText(QStringLiteral("lblMuhScore"),
             text(w.GetHeadValue(TextTableKind::CNVT, QStringLiteral("Score"), QStringLiteral("Gen"))));
 }

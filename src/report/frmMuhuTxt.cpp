@@ -1,5 +1,7 @@
 #include "report/frmMuhuTxt.h"
 
+#include "calc/VedicDay.h"
+#include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/ErrorGuard.h"
 #include "platform/gui/Twips.h"
@@ -36,6 +38,16 @@ void frmMuhuTxt::Load()
         input.fructElems = engine.BestMuhuFructElems();
         input.percent = engine.BestMuhuPercent();
         input.prediCode = engine.GetMuhuPrediCode(engine.MuhuCode());
+        input.momentCheck = engine.IsMomentCheck();
+        if (const auto best = engine.BestPlanets(); best && m_textChart) {
+            const VedicDay day = engine.BestMuhuDay();
+            input.dayName = m_textChart->GetDayName(day.weekday);
+            input.civilDayName = m_textChart->GetDayName(CivilWeekday(engine.BestMuhuDate().date()));
+            if (!day.sunrise && !day.beforeSunrise)
+                input.dayNote = MuhuAnalysisInput::DayNote::NoSunrise;
+            else if (day.beforeSunrise)
+                input.dayNote = MuhuAnalysisInput::DayNote::BeforeSunrise;
+        }
         Load(input);
     });
 }

@@ -3,6 +3,7 @@
 // name (table PrintMods and one INI file each), and the print run.
 #include <QDialog>
 
+class PrintJob;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -61,7 +62,7 @@ private:
     void SavePageSet();
     bool storePageSet(const QString &name);
     void DeletePageSet();
-    bool PrintSelectedPages();
+    bool PrintSelectedPages(PrintJob &job);
     void SetModeCaptions();
 
     void cmbPageSel_Click(int index);

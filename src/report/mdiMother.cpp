@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/WindowHelpers.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/modNavigate.h"
@@ -526,6 +527,9 @@ void mdiMother::EntryCommand()
 {
     if (RunState::Active())
         return;
+    // Back where this window was, not in a corner of the screen.
+    if (QWidget *entry = Session::EntryWindow())
+        CentreOn(entry, this);
     UnloadResultForms();
     ResetSession();
     bBar->Clear();

@@ -51,8 +51,10 @@ void mdiMother::PrintCurrentTopic()
     QWidget *page = ActiveChild();
     if (!page)
         return;
-    RunState::Scope run;
     std::unique_ptr<PrintJob> job = OpenPrintJob();
+    if (!EnsurePrintDestination(job, this))
+        return;
+    RunState::Scope run;
     try {
         if (index == 0)
             PrintClientArea(*page, *job);

@@ -2,6 +2,7 @@
 
 #include "calc/clsPlanets.h"
 #include "platform/Messages.h"
+#include "platform/gui/WindowHelpers.h"
 #include "settings/SettingsGuard.h"
 #include "records/AyanamshaType.h"
 #include "records/Globals.h"
@@ -154,6 +155,14 @@ frmWizard::frmWizard(QWidget *parent) : QWidget(parent, Qt::Window)
 }
 
 frmWizard::~frmWizard() = default;
+
+frmWizard *frmWizard::ShowModeless(QWidget *owner)
+{
+    auto *wizard = new frmWizard;
+    CentreOn(wizard, owner);
+    wizard->show();
+    return wizard;
+}
 
 QFrame *frmWizard::page(const QString &name)
 {

@@ -28,6 +28,10 @@ public:
     // wizard is opened from the main window.
     std::function<void()> ContinueStartup;
 
+    // Opened again from the main window: centred on `owner`, not modal; the
+    // wizard deletes itself when it closes. Returns the window shown.
+    static frmWizard *ShowModeless(QWidget *owner);
+
     int CurrentPage() const { return m_page; }
     void ShowStep(int page);
 

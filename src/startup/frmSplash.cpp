@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Numbers.h"
+#include "platform/gui/WindowHelpers.h"
 #include "startup/frmFontsError.h"
 #include "startup/frmMessage.h"
 #include "records/Globals.h"
@@ -90,6 +91,8 @@ bool frmSplash::Start()
 void frmSplash::StartSetupWizard()
 {
     m_wizard = wizardFactory() ? wizardFactory()(this) : nullptr;
+    if (m_wizard)
+        CentreOn(m_wizard, this);
     hide();
     if (!m_wizard)
         return;
@@ -122,8 +125,10 @@ bool frmSplash::DoLoad()
         Startup::CheckLanguages();
         setStatus(QStringLiteral("Loading Application..."));
         m_entry = entryFactory() ? entryFactory()() : nullptr;
-        if (m_entry)
+        if (m_entry) {
+            CentreOn(m_entry, this);
             m_entry->show();
+        }
         return true;
     } catch (const std::exception &e) {
         fail({QStringLiteral("Velantor"), ErrorText(e)}, true);

@@ -26,12 +26,16 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -175,6 +179,40 @@ TEST_F(WiringTest, TheWizardOfTheMenuGoesOnWithNothingWhenItCloses)
     EXPECT_EQ(shownWindow<frmLogin>(), nullptr);
     EXPECT_EQ(shownWindow<frmSplash>(), nullptr);
     EXPECT_EQ(Globals::RecosDB, nullptr);
+}
+
+// The windows come up centred on the window that opened them, not in a
+// corner of the screen.
+TEST_F(WiringTest, WindowsOpenCentredOnTheWindowThatOpenedThem)
+{
+    auto centredOn = [](const QWidget *opened, const QWidget *owner) {
+        const QRect area = owner->screen()->availableGeometry();
+        const QRect f = opened->frameGeometry();
+        const QPoint want(std::clamp(owner->frameGeometry().center().x(), area.left() + f.width() / 2,
+                                     area.right() - f.width() / 2),
+                          std::clamp(owner->frameGeometry().center().y(), area.top() + f.height() / 2,
+                                     area.bottom() - f.height() / 2));
+        return (f.center() - want).manhattanLength() <= 4;
+    };
+    std::unique_ptr<frmLogin> entry = OpenEntryWindow();
+    entry->move(entry->screen()->availableGeometry().topLeft() + QPoint(20, 20));
+    QTest::mouseClick(entry->flpOptions, Qt::LeftButton, {}, QPoint(5, 5));
+    frmEditLongLat *options = shownWindow<frmEditLongLat>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(centredOn(options, entry.get()));
+    delete options;
+    flushDeletes();
+
+    mdiMother &w = mdiMother::LoadWindow();
+    w.show();
+    w.mnuSettSetupWiz->trigger();
+    frmWizard *wizard = shownWindow<frmWizard>();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(centredOn(wizard, &w));
+    EXPECT_NE(wizard->frameGeometry().topLeft(), w.screen()->availableGeometry().topLeft());
+    delete wizard;
+    Session::SetEntryWindow(nullptr);
+    entry.reset();
 }
 
 } // namespace
