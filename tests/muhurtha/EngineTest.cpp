@@ -42,6 +42,10 @@ void setMoment(clsPerson &p, const QDate &d, int hour, int minute)
     p.setSeconds(0);
 }
 
+// A sample's date-time is the wall-clock time of its record, held in a
+// fixed zone so that the computer's own zone never moves it.
+QDateTime wallClock(const QDate &d, const QTime &t) { return QDateTime(d, t, Qt::UTC); }
+
 class RecordingProgress : public Progress {
 public:
     void setValue(int v) override { values.push_back(v); }
@@ -113,8 +117,8 @@ TEST_F(EngineTest, SampleDatesCarryTheirTimeAndDay)
 {
     search("Opening a Shop", "BUSINESS", QDate(2026, 12, 31), QDate(2027, 1, 1), 22.00, 23.00);
     ASSERT_EQ(engine->Moments().size(), 2);
-    EXPECT_EQ(engine->Moments()[0].Date, QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
-    EXPECT_EQ(engine->Moments()[1].Date, QDateTime(QDate(2027, 1, 1), QTime(22, 0)));
+    EXPECT_EQ(engine->Moments()[0].Date, wallClock(QDate(2026, 12, 31), QTime(22, 0)));
+    EXPECT_EQ(engine->Moments()[1].Date, wallClock(QDate(2027, 1, 1), QTime(22, 0)));
     EXPECT_EQ(progress->values.back(), 100);
     EXPECT_GE(progress->yields, 3); // once at the start, once a day
 }
@@ -124,7 +128,7 @@ TEST_F(EngineTest, OneMomentGivesOneSampleAtItsOwnTime)
     moment("Opening a Shop", "BUSINESS", QDate(2026, 3, 10), 9, 5);
     ASSERT_EQ(engine->Moments().size(), 1);
     EXPECT_EQ(engine->Moments()[0].Time, QStringLiteral("09.05"));
-    EXPECT_EQ(engine->Moments()[0].Date, QDateTime(QDate(2026, 3, 10), QTime(9, 5)));
+    EXPECT_EQ(engine->Moments()[0].Date, wallClock(QDate(2026, 3, 10), QTime(9, 5)));
     EXPECT_EQ(engine->StartDate(), engine->Moments()[0].Date);
     EXPECT_EQ(engine->GetBestDayMuhusCount(), 1);
     EXPECT_EQ(engine->BestMuhuIndex(), 1);
@@ -349,7 +353,7 @@ TEST_F(EngineTest, EmptyElementListScoresZeroAndTheFirstSampleWins)
         EXPECT_EQ(m.Score, 0);
         EXPECT_TRUE(m.Elems.isEmpty());
     }
-    EXPECT_EQ(engine->BestMuhuDate(), QDateTime(QDate(2026, 3, 10), QTime(6, 0)));
+    EXPECT_EQ(engine->BestMuhuDate(), wallClock(QDate(2026, 3, 10), QTime(6, 0)));
     EXPECT_EQ(engine->BestMuhuIndex(), 1);
 }
 
@@ -358,7 +362,7 @@ TEST_F(EngineTest, BestMomentChartsAndLagnaTimes)
     moment("Opening a Shop", "BUSINESS", QDate(2026, 3, 10), 11, 0);
     auto best = engine->BestPlanets();
     ASSERT_NE(best, nullptr);
-    EXPECT_EQ(best->clsPerson().GetBirthDate(), QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
+    EXPECT_EQ(best->clsPerson().GetBirthDate(), wallClock(QDate(2026, 3, 10), QTime(11, 0)));
     const double lagna = best->PlanetLongi(0).toDouble();
     const int start = engine->LagnaStartDeg(lagna);
     ASSERT_NE(engine->LagnaStartPlanets(), nullptr);
@@ -414,7 +418,7 @@ QDateTime piscesLagnaMoment(const QDate &d)
         swe_houses_ex(swe_julday(d.year(), d.month(), d.day(), ut, SE_GREG_CAL), SEFLG_SIDEREAL,
                       28 + 39 / 60.0, 77 + 13 / 60.0, 'P', cusps, ascmc);
         if (ascmc[0] > 340 && ascmc[0] < 350)
-            return QDateTime(d, QTime(minutes / 60, minutes % 60));
+            return wallClock(d, QTime(minutes / 60, minutes % 60));
     }
     return {};
 }
