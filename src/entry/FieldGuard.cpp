@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "calc/CalcErrors.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -17,6 +18,35 @@ namespace {
 // The field that failed its check and is taking the focus back; while it
 // does, the fields it passes through are not checked.
 QPointer<QWidget> g_returning;
+
+void reportError(const QString &text)
+{
+    Messages::show(text, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
+}
+
+// Runs a handler; an error it raises is shown instead of reaching the event
+// loop. False when it raised one.
+template <class Handler>
+bool runReported(Handler &&handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const DatabaseError &e) {
+        reportError(e.text());
+    } catch (const ConversionError &e) {
+        reportError(e.what);
+    } catch (const EphemerisError &e) {
+        reportError(e.what);
+    } catch (const CalcDomainError &e) {
+        reportError(e.what);
+    } catch (const SubscriptError &e) {
+        reportError(e.what);
+    } catch (const std::exception &e) {
+        reportError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
 } // namespace
 
 FieldGuard::FieldGuard(QWidget *field, FieldHooks hooks) : QObject(field), m_field(field), m_hooks(std::move(hooks))
@@ -71,7 +101,7 @@ bool FieldGuard::eventFilter(QObject *watched, QEvent *event)
 
 void FieldGuard::left()
 {
-    try {
+    runReported([this] {
         if (m_hooks.check && m_hooks.check()) {
             g_returning = m_field;
             m_field->setFocus(Qt::OtherFocusReason);
@@ -81,11 +111,7 @@ void FieldGuard::left()
         }
         if (m_hooks.leave)
             m_hooks.leave();
-    } catch (const DatabaseError &e) {
-        Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    } catch (const ConversionError &e) {
-        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    }
+    });
 }
 
 namespace {
@@ -101,15 +127,9 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        try {
-            return m_handler(static_cast<QKeyEvent *>(event));
-        } catch (const DatabaseError &e) {
-            Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok,
-                           Messages::Icon::Warning);
-        } catch (const ConversionError &e) {
-            Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-        }
-        return true;
+        bool swallow = true; // a key whose handler failed goes no further
+        runReported([&] { swallow = m_handler(static_cast<QKeyEvent *>(event)); });
+        return swallow;
     }
 
 private:
@@ -125,16 +145,7 @@ void WatchKeys(QWidget *field, std::function<bool(QKeyEvent *)> handler)
     new KeyHook(field, std::move(handler));
 }
 
-void Guarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const DatabaseError &e) {
-        Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    } catch (const ConversionError &e) {
-        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    }
-}
+void Guarded(const std::function<void()> &handler) { runReported(handler); }
 
 void OnTextChange(QComboBox *box, std::function<void()> handler)
 {

@@ -1,8 +1,10 @@
 #include "entry/frmLogin.h"
 
 #include "entry/BirthFields.h"
+#include "entry/DateChecks.h"
 #include "entry/FieldGuard.h"
 #include "entry/PictureButton.h"
+#include "calc/CalcErrors.h"
 #include "controls/ImageButton.h"
 #include "report/mdiMother.h"
 #include "platform/gui/Help.h"
@@ -173,8 +175,11 @@ void frmLogin::watchMomentFields()
     auto text = [this](const char *t) { return [this, t] { lblHints->setText(QString::fromLatin1(t)); }; };
     FieldGuard::watch(optMuhuRange, {text("Find the best Muhurtha from a given time range."), {}, {}, false});
     FieldGuard::watch(optMuhuCheck, {text("Check a particular moment for auspiciousness."), {}, {}, false});
-    FieldGuard::watch(dtMuhuFrom, {text("Muhurta will be searched from this date."), {}, {}, false});
-    FieldGuard::watch(dtMuhuTo, {text("Muhurta will be searched to this date."), {}, {}, false});
+    // A date the program cannot compute is refused where it is typed.
+    auto checkDate = [](QDateEdit *d) { return [d] { return DateChecks::RefuseSearchDate(d); }; };
+    FieldGuard::watch(dtMuhuFrom, {text("Muhurta will be searched from this date."), checkDate(dtMuhuFrom), {}, false});
+    FieldGuard::watch(dtMuhuTo, {text("Muhurta will be searched to this date."), checkDate(dtMuhuTo), {}, false});
+    FieldGuard::watch(dtMuhuDate, {{}, checkDate(dtMuhuDate), {}, false});
     struct TimeField {
         BirthTime *time;
         const char *hint;
@@ -693,6 +698,8 @@ void frmLogin::postHint(const QString &text) { lblHints->setText(text); }
 
 bool frmLogin::ValidateDateRange()
 {
+    if (!CheckSearchDates())
+        return false;
     if (framMuhuTimeRange->isVisibleTo(this) && dtMuhuTo->date() < dtMuhuFrom->date()) {
         Messages::show(QStringLiteral("The 'To:' date can't be lesser than the 'From:' date.\nPlease provide another date."),
                        QStringLiteral("Error in date."), Messages::Buttons::Ok, Messages::Icon::Warning);
@@ -753,21 +760,29 @@ bool frmLogin::RunSearch()
     status->MuhurthaStatus();
     ProgressSink::set(status);
     bool done = false;
+    std::optional<QString> error;
     try {
         status->show();
         done = PrepareMuhurtha();
     } catch (const std::exception &e) {
-        Messages::show(QString::fromLocal8Bit(e.what()), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok,
-                       Messages::Icon::Critical);
+        error = QString::fromLocal8Bit(e.what());
     } catch (const ConversionError &e) {
-        Messages::show(e.what, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Critical);
+        error = e.what;
+    } catch (const EphemerisError &e) {
+        error = e.what;
+    } catch (const CalcDomainError &e) {
+        error = e.what;
+    } catch (const SubscriptError &e) {
+        error = e.what;
     }
+    if (error)
+        Messages::show(*error, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Critical);
     ProgressSink::set(nullptr);
     status->close();
     if (!done)
         return false;
     if (ShowResults)
-        ShowResults();
+        Guarded(ShowResults); // the result window reads the charts as it opens
     return true;
 }
 

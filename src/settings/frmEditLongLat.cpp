@@ -545,16 +545,18 @@ void frmEditLongLat::CitySave()
             return;
         }
         if (m_mode == ModeChange || m_mode == ModeAdd) {
-            // A box with a digit missing would be stored as another place.
+            // A box with a digit missing would be stored as another place,
+            // one past the pole or the date line as a place nowhere.
             int lat = 0, longy = 0;
-            if (!PlaceText::PackDegMin(txtLat->displayText(), &lat)) {
-                Messages::show(QStringLiteral("Please enter the latitude as degrees and minutes (ddd:mm)."),
+            if (!PlaceText::PackDegMin(txtLat->displayText(), &lat) || !PlaceText::WithinDegrees(lat, 90)) {
+                Messages::show(QStringLiteral("Please enter the latitude as degrees and minutes (ddd:mm), at most 090:00."),
                                QStringLiteral("Invalid Latitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
                 return;
             }
-            if (!PlaceText::PackDegMin(txtLong->displayText(), &longy)) {
-                Messages::show(QStringLiteral("Please enter the longitude as degrees and minutes (ddd:mm)."),
-                               QStringLiteral("Invalid Longitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
+            if (!PlaceText::PackDegMin(txtLong->displayText(), &longy) || !PlaceText::WithinDegrees(longy, 180)) {
+                Messages::show(
+                    QStringLiteral("Please enter the longitude as degrees and minutes (ddd:mm), at most 180:00."),
+                    QStringLiteral("Invalid Longitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
                 return;
             }
             if (m_mode == ModeChange && !moveTo(m_cities.get(), m_cityRow)) {
@@ -616,9 +618,11 @@ void frmEditLongLat::CityDelete()
 
 void frmEditLongLat::CheckDegrees(QLineEdit *box, const QString &title)
 {
+    // A latitude reaches 90 degrees, a longitude 180.
+    const int limit = box == txtLat ? 90 : 180;
     double value = 0;
-    if (PlaceText::CheckValue(box->displayText(), &value) && value > 180)
-        Messages::show(QStringLiteral("Please enter a value under 180."), title, Messages::Buttons::Ok,
+    if (PlaceText::CheckValue(box->displayText(), &value) && value > limit)
+        Messages::show(QStringLiteral("Please enter a value under %1.").arg(limit), title, Messages::Buttons::Ok,
                        Messages::Icon::Warning);
 }
 

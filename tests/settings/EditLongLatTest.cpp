@@ -222,6 +222,12 @@ TEST_F(EditLongLatTest, SaveRefusesWhatItCannotStore)
          "Invalid Country, Please Select a Country From The List."},
         {"India", "12:00", "013:00", "Invalid Latitude", nullptr},
         {"India", "012:00", "013:0", "Invalid Longitude", nullptr},
+        // Past the pole, past the date line, or sixty minutes.
+        {"India", "090:01", "013:00", "Invalid Latitude", nullptr},
+        {"India", "185:00", "013:00", "Invalid Latitude", nullptr},
+        {"India", "012:60", "013:00", "Invalid Latitude", nullptr},
+        {"India", "012:00", "180:01", "Invalid Longitude", nullptr},
+        {"India", "012:00", "013:75", "Invalid Longitude", nullptr},
     };
     const int before = Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt();
     for (const auto &c : cases) {
@@ -244,7 +250,7 @@ TEST_F(EditLongLatTest, SaveRefusesWhatItCannotStore)
     }
 }
 
-TEST_F(EditLongLatTest, LeavingLatitudeOrLongitudeAbove180Warns)
+TEST_F(EditLongLatTest, LeavingALatitudeAbove90OrALongitudeAbove180Warns)
 {
     const struct {
         bool latitude;
@@ -252,10 +258,13 @@ TEST_F(EditLongLatTest, LeavingLatitudeOrLongitudeAbove180Warns)
         const char *title; // null: no message
     } cases[] = {
         {true, "185:00", "Invalid Latitude"},
-        {true, "179:59", nullptr},
-        {true, "180:00", nullptr},
-        {true, "180:01", "Invalid Latitude"},
+        {true, "179:59", "Invalid Latitude"},
+        {true, "090:01", "Invalid Latitude"},
+        {true, "090:00", nullptr},
+        {true, "028:38", nullptr},
         {false, "185:00", "Invalid Longitude"},
+        {false, "180:01", "Invalid Longitude"},
+        {false, "180:00", nullptr},
         {false, "028:00", nullptr},
     };
     frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
@@ -272,7 +281,8 @@ TEST_F(EditLongLatTest, LeavingLatitudeOrLongitudeAbove180Warns)
         }
         ASSERT_EQ(recorder->messages.size(), 1u);
         EXPECT_EQ(recorder->messages[0].title, c.title);
-        EXPECT_EQ(recorder->messages[0].text, "Please enter a value under 180.");
+        EXPECT_EQ(recorder->messages[0].text,
+                  c.latitude ? "Please enter a value under 90." : "Please enter a value under 180.");
         EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
         EXPECT_EQ(box->text(), c.value); // the value stays
     }
