@@ -102,7 +102,16 @@ frmLogin::frmLogin(QWidget *parent) : QWidget(parent)
     buildUi();
 }
 
-frmLogin::~frmLogin() = default;
+frmLogin::~frmLogin()
+{
+    // As the window is taken down it is hidden and the focus leaves its
+    // fields: a place box then reports a choice, and a field its leaving.
+    // Their handlers write hints into this window and read its members, so
+    // none of them may run once the members are gone.
+    for (QObject *child : findChildren<QObject *>())
+        child->blockSignals(true);
+    qDeleteAll(findChildren<FieldGuard *>());
+}
 
 void frmLogin::buildUi()
 {
