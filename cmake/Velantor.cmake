@@ -14,10 +14,14 @@ function(velantor_autogen_follows_sources name srcs)
   endif()
 endfunction()
 
-# A subsystem library: every .cpp in its folder (not below), linked to DEPS.
+# A subsystem library: every .cpp in its folder (not below) but the files
+# named in EXCLUDE, linked to DEPS.
 function(velantor_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${excluded})
+  endforeach()
   if(NOT srcs)
     # A subsystem whose code has not been written yet still gives a target.
     set(srcs ${CMAKE_BINARY_DIR}/empty_${name}.cpp)

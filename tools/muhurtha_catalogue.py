@@ -39,6 +39,15 @@ def dark(*days):
 
 NOT_RIKTA = both(1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13) + [15]
 
+# Prohibitions: a period or a dosha under which the texts forbid the activity
+# that lists it. Their points outweigh everything else a muhurtha can score
+# (checked in main), so a moment under one never outranks a permitted moment
+# and its score stays below 0, which reads as 0 per cent.
+PROHIBITIONS = ["HARISHAYAN", "KHARMAAS", "JUPVENCOMBUST", "LATTADOSHA", "PAATDOSHA",
+                "KRANTISAMYA", "YUTIDOSHA", "JAMITRADOSHA", "EKARGALADOSHA", "UPAGRAHADOSHA",
+                "TITHIDAGDHADOSHA", "VEDHANAK"]
+FORBIDDEN = -150
+
 # Points of each element code and whether it always counts toward the
 # attainable score. Favourable codes that a perfect moment has count always;
 # rare bonus yogas and every fault count only when present.
@@ -49,17 +58,20 @@ SCORE = [
     ("DP", 4, 0), ("TP", 6, 0), ("PH", -6, 0), ("SD", 5, 0), ("SSD", 6, 0),
     ("DP2", -4, 0), ("TP2", -6, 0), ("MN", 4, 1), ("BHADRA", 4, 0), ("BHADRABAD", -10, 0),
     ("MDIR", 5, 1), ("YOGNIV", -3, 0), ("DISHASHULA", -8, 0), ("VISHDAY", -5, 0),
-    ("VISHTITHI", -5, 0), ("JUPVENCOMBUST", -12, 0), ("LAGNASHUDDHI", -8, 0),
-    ("VEDHANAK", -6, 0), ("LATTADOSHA", -6, 0), ("PAATDOSHA", -6, 0),
-    ("KRANTISAMYA", -6, 0), ("YUTIDOSHA", -6, 0), ("JAMITRADOSHA", -6, 0),
-    ("EKARGALADOSHA", -6, 0), ("UPAGRAHADOSHA", -5, 0), ("TITHIDAGDHADOSHA", -6, 0),
-    ("EARTHSLEEPING", -8, 0), ("HARISHAYAN", -12, 0), ("KHARMAAS", -12, 0),
+    ("VISHTITHI", -5, 0), ("JUPVENCOMBUST", FORBIDDEN, 0), ("LAGNASHUDDHI", -8, 0),
+    ("VEDHANAK", FORBIDDEN, 0), ("LATTADOSHA", FORBIDDEN, 0), ("PAATDOSHA", FORBIDDEN, 0),
+    ("KRANTISAMYA", FORBIDDEN, 0), ("YUTIDOSHA", FORBIDDEN, 0),
+    ("JAMITRADOSHA", FORBIDDEN, 0), ("EKARGALADOSHA", FORBIDDEN, 0),
+    ("UPAGRAHADOSHA", FORBIDDEN, 0), ("TITHIDAGDHADOSHA", FORBIDDEN, 0),
+    ("EARTHSLEEPING", -8, 0), ("HARISHAYAN", FORBIDDEN, 0), ("KHARMAAS", FORBIDDEN, 0),
     ("BOYSURYA", 5, 0), ("GIRLGURU", 5, 0), ("BOYMOON", 5, 0), ("GIRLMOON", 5, 0),
 ]
 
 # Fault sets shared by many muhurthas.
 USUAL = ["RIKTABAD", "BHADRABAD", "RAHUKAAL"]
 GREAT_RITE = ["JUPVENCOMBUST", "HARISHAYAN", "KHARMAAS"]
+# Combust Jupiter or Venus and khar maas forbid the same works.
+LASTING_WORK = ["JUPVENCOMBUST", "KHARMAAS"]
 MARRIAGE_DOSHAS = ["LATTADOSHA", "PAATDOSHA", "KRANTISAMYA", "YUTIDOSHA", "JAMITRADOSHA",
                    "UPAGRAHADOSHA"]
 PERSONAL = ["M12", "TG"]
@@ -97,7 +109,7 @@ CATALOGUE = [
     muhurtha("NEWVENTURE", "Starting a New Enterprise", "Business", "TRADENAK",
              n=[8, 12, 13, 14, 21, 26], t=both(2, 3, 5, 7, 11, 13), d=[4, 5, 6],
              l=[2, 5, 8, 11], lcode="L2", good=PERSONAL + ["SD", "SSD", "DP", "TP"],
-             faults=USUAL + ["TITHIDAGDHADOSHA", "JUPVENCOMBUST"]),
+             faults=USUAL + ["TITHIDAGDHADOSHA"]),
     muhurtha("INDUSTRY", "Starting an Industry or Factory", "Business", "INDUSTRYNAK",
              n=[1, 8, 13], t=both(2, 3, 5, 7, 11, 13), d=[4, 5, 6], l=[2, 5, 8, 11],
              lcode="L2", good=PERSONAL + ["SD", "SSD", "TP"],
@@ -135,10 +147,13 @@ CATALOGUE = [
     muhurtha("FOUNDATION", "Laying the Foundation", "Construction", "FOUNDNAK",
              n=[4, 5, 12, 13, 14, 18, 21, 22],
              t=both(1, 3, 5, 7, 11, 13, 2, 6, 10) + [15], d=[2, 4, 5, 6],
-             l=[2, 5, 8, 11], m=[1, 2, 4, 5, 7, 8, 10, 11],
+             # The griharambha months Vaishakha, Shravana, Kartika and Magha;
+             # Shravana and Kartika lie in Vishnu's sleep, which this rule
+             # does not bar.
+             l=[2, 5, 8, 11], m=[1, 4, 7, 10],
              good=PERSONAL + ["SD", "SSD"],
-             faults=USUAL + GREAT_RITE + ["EARTHSLEEPING", "PH", "LAGNASHUDDHI",
-                                          "TITHIDAGDHADOSHA"]),
+             faults=USUAL + LASTING_WORK + ["EARTHSLEEPING", "PH", "LAGNASHUDDHI",
+                                            "TITHIDAGDHADOSHA"]),
     muhurtha("DOORFRAME", "Fixing the Main Door", "Construction", "FOUNDNAK",
              n=[4, 5, 12, 14, 17, 21, 26, 27], t=NOT_RIKTA, d=[4, 6], dcode="D2",
              l=[3, 6, 9, 12], lcode="L2", good=PERSONAL + ["SD"],
@@ -146,7 +161,7 @@ CATALOGUE = [
     muhurtha("WELLDIG", "Digging a Well or Borewell", "Construction", "WELLNAK",
              n=[4, 8, 10, 13, 17, 22, 26, 27], t=NOT_RIKTA, d=[2, 4, 5, 6], l=[4, 10, 12],
              good=PERSONAL + ["SD"],
-             faults=USUAL + ["EARTHSLEEPING", "JUPVENCOMBUST"]),
+             faults=USUAL + ["EARTHSLEEPING"] + LASTING_WORK),
     muhurtha("RENOVATION", "Repairing or Renovating a House", "Construction", "FOUNDNAK",
              n=[4, 5, 12, 14, 17, 21, 22, 26], t=NOT_RIKTA, d=[2, 4, 5],
              l=[2, 4, 7], lcode="L2", good=PERSONAL + ["SD"],
@@ -179,14 +194,14 @@ CATALOGUE = [
     muhurtha("AKSHARA", "Aksharabhyasa (First Letters)", "Education", "LEARNNAK",
              n=[1, 6, 7, 13, 14, 15, 22, 27], t=bright(2, 3, 5, 6, 7, 10, 11, 12, 13),
              tcode="SP", d=[2, 4, 5, 6], l=[2, 3, 6, 7], good=PERSONAL + ["UTTARAYAN", "SD"],
-             faults=USUAL + ["JUPVENCOMBUST"]),
+             faults=USUAL + LASTING_WORK),
     muhurtha("VIDYARAMBHA", "Beginning Studies (Vidyarambha)", "Education", "LEARNNAK",
              n=[5, 6, 7, 8, 13, 14, 15, 22, 23, 24], t=both(2, 3, 5, 6, 10, 11) + [16],
              d=[1, 4, 5, 6], l=[3, 6, 9, 12], good=PERSONAL + ["SD", "SSD"],
-             faults=USUAL + ["JUPVENCOMBUST"]),
+             faults=USUAL + LASTING_WORK),
     muhurtha("VEDICSTUDY", "Beginning Sacred Studies", "Education", "LEARNNAK",
              n=[8, 22, 23], t=both(2, 3, 5, 6, 10, 11), d=[1, 4, 5, 6], l=[3, 6, 9, 12],
-             good=PERSONAL + ["UTTARAYAN", "SD"], faults=USUAL + ["JUPVENCOMBUST"]),
+             good=PERSONAL + ["UTTARAYAN", "SD"], faults=USUAL + LASTING_WORK),
     muhurtha("ARTSTUDY", "Learning Music or Dance", "Education", "ARTSNAK",
              n=[8, 13, 17, 18, 21, 23, 24, 26, 27], t=both(2, 3, 5, 6, 10, 11),
              d=[2, 4, 5, 6], good=PERSONAL + ["SD"], faults=USUAL),
@@ -209,8 +224,7 @@ CATALOGUE = [
              d=[1, 2, 4, 5, 6], dcode="D2", good=PERSONAL + ["SD", "SSD"], faults=USUAL),
     muhurtha("PARTYFOUND", "Founding a Party or Association", "Election", "OFFICENAK",
              n=[4, 12, 21, 26, 8, 13, 17], t=both(2, 3, 5, 7, 10, 11, 13), d=[2, 4, 5, 6],
-             l=[2, 5, 8, 11], good=PERSONAL + ["SD", "SSD"],
-             faults=USUAL + ["JUPVENCOMBUST"]),
+             l=[2, 5, 8, 11], good=PERSONAL + ["SD", "SSD"], faults=USUAL),
 
     # ----------------------------------------------------------------- Farming
     muhurtha("PLOUGHING", "Ploughing the Fields", "Farming", "PLOUGHNAK",
@@ -353,9 +367,9 @@ CATALOGUE = [
     muhurtha("PILGRIMAGE", "Setting out on a Pilgrimage", "Journey", "JOURNEYNAK",
              n=[1, 5, 7, 8, 13, 17, 22, 23, 27], t=both(2, 3, 5, 7, 10, 11, 13),
              d=[2, 4, 5, 6], dcode="D2", l=[1, 2, 4, 5, 7, 9], lcode="L2",
-             good=PERSONAL + ["SD", "SSD"], faults=USUAL + ["JUPVENCOMBUST"]),
+             good=PERSONAL + ["SD", "SSD"], faults=USUAL + LASTING_WORK),
     muhurtha("AIRTRAVEL", "Travelling by Air", "Journey", "JOURNEYNAK",
-             n=[1, 5, 7, 8, 13, 15, 17, 22, 23, 27], t=both(2, 3, 5, 7, 10, 11, 13),
+             n=[1, 5, 7, 8, 13, 17, 22, 23, 27], t=both(2, 3, 5, 7, 10, 11, 13),
              d=[2, 4, 5, 6], dcode="D2", l=[3, 7, 11], good=PERSONAL + ["SD"],
              faults=USUAL),
     muhurtha("SEAVOYAGE", "Setting out on a Sea Voyage", "Journey", "JOURNEYNAK",
@@ -371,12 +385,12 @@ CATALOGUE = [
              faults=USUAL + GREAT_RITE + ["LAGNASHUDDHI"] + MARRIAGE_DOSHAS
              + ["TITHIDAGDHADOSHA"]),
     muhurtha("ENGAGEMENT", "Engagement (Vagdana)", "Marriage", "MARRIAGENAK",
-             n=[3, 4, 5, 10, 11, 12, 13, 15, 17, 19, 20, 21, 22, 23, 25, 26, 27],
+             n=[4, 5, 10, 12, 13, 15, 17, 19, 21, 22, 23, 26, 27],
              t=bright(2, 3, 5, 7, 10, 11, 13), tcode="SP", d=[2, 4, 5, 6],
              good=PERSONAL + ["UTTARAYAN", "SD", "SSD"],
-             faults=USUAL + ["JUPVENCOMBUST", "HARISHAYAN"]),
+             faults=USUAL + LASTING_WORK),
     muhurtha("NUPTIALS", "Nuptials (Garbhadhana)", "Marriage", "NUPTIALNAK",
-             n=[4, 12, 15, 17, 19, 21, 22, 24, 26, 27],
+             n=[4, 12, 15, 17, 21, 22, 24, 26, 27],
              t=both(1, 2, 3, 5, 6, 7, 10, 11, 12, 13), d=[2, 4, 5, 6],
              l=[2, 3, 4, 5, 6, 7, 12], good=PERSONAL + ["SD"], faults=USUAL),
 
@@ -390,7 +404,7 @@ CATALOGUE = [
              faults=["DP2", "TP2", "RAHUKAAL"]),
     muhurtha("HAIRCUT", "Haircut and Shaving", "Miscellaneous", "GROOMNAK",
              n=[1, 5, 7, 8, 13, 14, 15, 18, 22, 23, 24, 27],
-             t=both(1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13), d=[2, 4, 5, 6], dcode="D2",
+             t=both(1, 2, 3, 5, 7, 8, 10, 11, 12, 13), d=[2, 4, 5, 6], dcode="D2",
              good=PERSONAL, faults=["BHADRABAD"]),
     muhurtha("DEITYINSTALL", "Installing a Deity", "Miscellaneous", "DEITYNAK",
              n=[4, 5, 7, 8, 12, 13, 15, 21, 26], t=both(1, 3, 5, 7, 11, 13, 2, 6, 10) + [15],
@@ -410,9 +424,9 @@ CAPTIONS = [
 ]
 
 SCORE_BANDS = {
-    10: "This moment meets very few of the rules for the activity. Nothing better "
-        "was found in the span searched; widen the span of dates or the hours of the "
-        "day before settling on it.",
+    10: "This moment meets very few of the rules for the activity, or it falls under "
+        "a prohibition: a period or a dosha in which the texts forbid the activity, "
+        "named in the analysis below. The work should not be begun at this time.",
     20: "A weak moment: most of the conditions the texts ask for are missing, and "
         "faults outweigh the good points. Search a longer span if the work can wait.",
     30: "A poor moment. Some favourable points are present, but the main pillars of "
@@ -517,8 +531,9 @@ ELEMENT_TEXTS = {
                   "three times. It multiplies gains and purchases, and equally multiplies "
                   "losses, illness and disputes.",
     "PANCHAKYOGA": "Panchak is in force: the Moon passes through the last five "
-                   "nakshatras. The texts forbid southward journeys, roofing, gathering "
-                   "fuel and buying beds during this period.",
+                   "nakshatras. The texts advise against southward journeys, roofing, "
+                   "gathering fuel and buying beds during this period, and it counts "
+                   "against the moment.",
     "UTTARAYAN": "The Sun is on its northward course (uttarayana), the half of the year "
                  "that the texts prefer for auspicious and lasting works.",
     "BHADRA": "Bhadra (vishti karana) is in force. Though unfit for auspicious work, it "
@@ -527,43 +542,52 @@ ELEMENT_TEXTS = {
                  "it for every auspicious beginning; work started now meets obstacles.",
     "RIKTABAD": "The tithi is a rikta (empty) tithi, the 4th, 9th or 14th of its half. "
                 "Works begun on an empty tithi tend to remain empty of results.",
-    "DISHASHULA": "Disha shula is present: the weekday is forbidden for travel towards "
-                  "this direction, and a journey begun now meets trouble on the way.",
+    "DISHASHULA": "Disha shula is present: the texts advise against travel towards this "
+                  "direction on this weekday, and a journey begun now meets trouble on "
+                  "the way.",
     "VISHDAY": "The moment falls in the poisonous hours of the weekday, a period of "
                "four ghatis that the texts reject for every good work.",
     "VISHTITHI": "The moment falls in the poisonous ghatis of the tithi, a short period "
                  "within each lunar day that the texts reject for good works.",
     "JUPVENCOMBUST": "Jupiter or Venus is combust, hidden in the Sun's rays. While either "
                      "benefic is combust the texts forbid marriage, sacred rites, "
-                     "house-building and other lasting works.",
+                     "house-building, wells, the beginning of studies, pilgrimages and "
+                     "other lasting works, so this moment is not to be used for them.",
     "VEDHANAK": "The Moon's nakshatra is pierced (vedha) by a planet, which spoils the "
                 "star's good effects.",
     "LATTADOSHA": "Latta dosha is present: a planet kicks the Moon's nakshatra from its "
-                  "own, harming what the star would give.",
+                  "own, harming what the star would give. It is one of the doshas under "
+                  "which the texts forbid the work.",
     "PAATDOSHA": "Paat dosha is present: the nakshatras of the Sun and the Moon stand in "
-                 "a relation that the texts count as a fall.",
+                 "a relation that the texts count as a fall, and they forbid the work "
+                 "under it.",
     "KRANTISAMYA": "Kranti samya dosha is present: the Sun and the Moon stand in signs "
-                   "of equal declination, a fault especially for marriage.",
+                   "of equal declination, a dosha under which the texts forbid marriage.",
     "YUTIDOSHA": "Yuti dosha is present: the Moon shares its nakshatra with a malefic or "
-                 "with Venus, which afflicts the star of the moment.",
-    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the sign that the jamitra "
-                    "rule watches from the lagna, disturbing the union the moment stands for.",
+                 "with Venus, which afflicts the star of the moment; the texts forbid "
+                 "the work under it.",
+    "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the jamitra, the 7th "
+                    "sign from the lagna, which must stand empty. It disturbs the union "
+                    "the moment stands for, and the texts forbid the work under it.",
     "EKARGALADOSHA": "Ekargala dosha is present: the yoga of the day forms a bar that "
-                     "obstructs the work.",
+                     "obstructs the work; the texts forbid the work under it.",
     "UPAGRAHADOSHA": "Upagraha dosha is present: counted from the Sun's nakshatra, the "
-                     "Moon's falls on one of the stars held by the shadow planets.",
+                     "Moon's falls on one of the stars held by the shadow planets. It is "
+                     "one of the doshas under which the texts forbid the work.",
     "TITHIDAGDHADOSHA": "The tithi is burnt (dagdha) while the Sun is in its present "
-                        "sign; works begun on a burnt tithi do not bear fruit.",
+                        "sign; works begun on a burnt tithi do not bear fruit, and the "
+                        "texts forbid beginning auspicious work on it.",
     "EARTHSLEEPING": "The earth is sleeping: the Sun stands in a degree of its sign in "
-                     "which the texts forbid digging, ploughing, sowing and laying "
-                     "foundations.",
+                     "which the texts advise against digging, ploughing, sowing and "
+                     "laying foundations, and it counts against the moment.",
     "RAHUKAAL": "The moment falls in Rahu kaal, the period of the day ruled by Rahu, "
                 "which is avoided for every new beginning.",
     "HARISHAYAN": "It is Hari shayan (chaturmas), the four months of Vishnu's sleep, in "
-                  "which the texts forbid marriage, sacred thread, house entry and the "
-                  "installation of deities.",
-    "KHARMAAS": "It is khar maas: the Sun is in Sagittarius or Pisces, a month that the "
-                "texts reject for marriage and other auspicious rites.",
+                  "which the texts forbid marriage, the sacred thread and other rites of "
+                  "passage, house entry, taking office and the installation of deities.",
+    "KHARMAAS": "It is khar maas: the Sun is in Sagittarius or Pisces, a month in which "
+                "the texts forbid marriage and the other rites and lasting works that "
+                "combust Jupiter or Venus forbid.",
 }
 
 # Nakshatra texts per prediction code: (favourable, unfavourable).
@@ -714,6 +738,18 @@ def main():
             assert code in score_codes, (m["code"], code)
         assert m["pred"] in NAK_TEXTS, m["pred"]
         assert len(m["val"]) == len(set(m["val"])), ("item listed twice", m["code"])
+
+    points = {c: p for c, p, _ in SCORE}
+    for code in PROHIBITIONS:
+        assert points[code] == FORBIDDEN, code
+    for m in CATALOGUE:
+        codes = distinct_codes(m["val"])
+        if not any(c in PROHIBITIONS for c in codes):
+            continue
+        # The most a permitted moment can lose and a forbidden one can gain.
+        reach = sum(points[c] for c in codes if points[c] > 0)
+        reach += sum(-points[c] for c in codes if points[c] < 0 and c not in PROHIBITIONS)
+        assert -FORBIDDEN > reach, (m["code"], reach)
 
     tsv("data/MUHU/10-MUHU.tsv", ["MCode", "MName", "Category", "val", "Elements"],
         [(m["code"], m["name"], m["category"], ",".join(m["val"]),

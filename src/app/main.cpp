@@ -1,11 +1,7 @@
+#include "app/AppWiring.h"
 #include "platform/gui/MessageBoxSink.h"
-#include "report/mdiMother.h"
-#include "settings/frmColorEnv.h"
-#include "settings/frmEditLongLat.h"
-#include "settings/frmKunEdit.h"
-#include "settings/frmWizard.h"
-#include "startup/frmSplash.h"
 #include "records/Globals.h"
+#include "startup/frmSplash.h"
 
 #include <QApplication>
 
@@ -16,15 +12,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Velantor"));
     QApplication::setApplicationVersion(QStringLiteral(VELANTOR_VERSION));
     Messages::setSink(std::make_shared<MessageBoxSink>());
-
-    mdiMother::SettingsWindows settingsWindows;
-    settingsWindows.ColorEnv = frmColorEnv::ShowModeless;
-    settingsWindows.KunEdit = frmKunEdit::ShowModeless;
-    settingsWindows.EditLongLat = [](int tab, QWidget *) { frmEditLongLat::Open(tab); };
-    // Opened from the menu the wizard goes on with nothing after Finish; it
-    // deletes itself.
-    settingsWindows.Wizard = [](QWidget *) { (new frmWizard)->show(); };
-    mdiMother::SetSettingsWindows(settingsWindows);
+    App::ConnectWindows();
 
     auto *splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,22 +1,25 @@
 #pragma once
-#include <QString>
+#include "platform/Errors.h"
 
 // Errors the chart calculator raises to the caller of Calculate or of an
 // accessor; the calculation traps none of them itself.
 
 // An index outside the bounds of one of the calculator's tables.
-struct SubscriptError {
-    QString what;
+class SubscriptError : public VelantorError {
+public:
+    using VelantorError::VelantorError;
 };
 
-// The ephemeris library reported a failure (its own error text in `what`).
-struct EphemerisError {
-    QString what;
+// The ephemeris library reported a failure (its own error text).
+class EphemerisError : public VelantorError {
+public:
+    using VelantorError::VelantorError;
 };
 
 // A value outside the domain of a formula of the traditional calculator
 // (an arc sine or cosine beyond +-1, as at latitudes where the Sun does not
 // rise on the date), or a sunrise or sunset that the search did not find.
-struct CalcDomainError {
-    QString what;
+class CalcDomainError : public VelantorError {
+public:
+    using VelantorError::VelantorError;
 };

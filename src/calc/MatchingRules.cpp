@@ -32,11 +32,14 @@ const NakClasses *classesOf(int n) {
   return inNakshatras(n) ? &kNakClasses[std::size_t(n - 1)] : nullptr;
 }
 
-// Nakshatra to yoni, as the program has always kept it.
+// Nakshatra to yoni: 1 horse, 2 elephant, 3 sheep, 4 serpent, 5 dog, 6 cat,
+// 7 rat, 8 cow, 9 buffalo, 10 tiger, 11 deer, 12 monkey, 13 mongoose,
+// 14 lion. P. Ashadha and Shravana are the monkey pair; U. Ashadha is the
+// mongoose alone, as the yoni names have it.
 constexpr char kYoniList[] = "N1-S1|N2-S2|N3-S3|N4-S4|N5-S4|N6-S5|N7-S6|N8-S3|"
                              "N9-S6|N10-S7|N11-S7|N12-S8|"
                              "N13-S9|N14-S10|N15-S9|N16-S10|N17-S11|N18-S11|"
-                             "N19-S5|N20-S13|N21-S13|N22-S12|"
+                             "N19-S5|N20-S12|N21-S13|N22-S12|"
                              "N23-S14|N24-S1|N25-S14|N26-S8|N27-S2|";
 
 } // namespace

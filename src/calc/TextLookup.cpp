@@ -119,18 +119,18 @@ Query readerOf(int kind)
 {
     const QString &t = tableNames()[size_t(kind - 1)];
     switch (kind) {
-    case 2:
+    case TextTableKind::YOGAS:
         return {t, false, Ending::OpenQuote, false, false};
-    case 3:
-    case 7:
+    case TextTableKind::VPHALA:
+    case TextTableKind::YOGNAME:
         return {t, false, Ending::None, false, false};
-    case 5:
+    case TextTableKind::ASP:
         return {t, false, Ending::EmptyPair, false, false};
-    case 10:
+    case TextTableKind::Muhu:
         return {t, true, Ending::Category, false, true};
-    case 11:
+    case TextTableKind::Daily:
         return {t, true, Ending::Category, true, true};
-    default: // 6, 8, 9: head and category
+    default: // FORTUNE, Nakshatra, Bhava: head and category
         return {t, true, Ending::Category, false, false};
     }
 }
@@ -139,7 +139,7 @@ Query readerOf(int kind)
 
 QString tableOfKind(int kind)
 {
-    if (kind < 1 || kind > 12)
+    if (kind < TextTableKind::CNVT || kind > TextTableKind::Transits)
         return {};
     return tableNames()[size_t(kind - 1)];
 }
@@ -186,11 +186,11 @@ QVariant GetTextBetween(const DatabasePtr &db, const QString &table, const QVari
 
 QVariant GetHeadValue(const DatabasePtr &db, int kind, const QVariant &head, const QString &category)
 {
-    if (kind < 1 || kind > 12)
+    if (kind < TextTableKind::CNVT || kind > TextTableKind::Transits)
         return {};
-    if (kind == 1)
+    if (kind == TextTableKind::CNVT)
         return GetTextBetween(db, tableOfKind(kind), head, category);
-    if (kind == 4 || kind == 12)
+    if (kind == TextTableKind::MarMatch || kind == TextTableKind::Transits)
         return GetTextBetween(db, tableOfKind(kind), head, QString());
     return run(db, readerOf(kind), head, category);
 }

@@ -3,6 +3,7 @@
 // Head and Category (both matched without case, first row by rowid) and
 // answers with its Val. The chart calculator's text operations and anyone
 // holding the text database use these.
+#include "calc/TextTableKind.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -12,8 +13,6 @@
 
 namespace TextLookup {
 
-// TextTableKind: 1 CNVT, 2 YOGAS, 3 VPHALA, 4 MarMatch, 5 ASP, 6 FORTUNE,
-// 7 YOGNAME, 8 Nakshatra, 9 Bhava, 10 Muhu, 11 Daily, 12 Transits.
 QString tableOfKind(int kind); // "" outside 1 to 12
 
 // The table's own spelling when `name` is one of the twelve (without case),

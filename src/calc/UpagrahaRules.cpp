@@ -25,6 +25,15 @@ std::pair<int, int> eighthParts(int n, bool modeOne)
     return (modeOne ? fromFirst : fromStart)[std::size_t(n - 10)];
 }
 
+int eighthOfWeekday(int part, int weekday, bool modeOne)
+{
+    // Each weekday's parts begin with its own lord, one planet further on.
+    const int shifted = part - (weekday - 1);
+    if (modeOne)
+        return weekday == 1 ? part : ((shifted - 1) % 7 + 7) % 7 + 1;
+    return (shifted % 7 + 7) % 7;
+}
+
 int mandiGhati(int weekday, bool byDay)
 {
     if (weekday < 1 || weekday > 7)

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum Body { Lagna = 0, Sun, Mercury, Venus, Mars, Jupiter, Saturn, Moon, Rahu, Ketu };
+using namespace PlanetIndex;
 
 // The difference b - a taken around the circle, in (-180, 180]: a body at
 // 359 degrees is 3 degrees short of one at 2 degrees.
@@ -30,19 +30,19 @@ bool isSlowOuter(int body) { return body == Mars || body == Jupiter || body == S
 clsGochara::Steps clsGochara::stepsOf(int body)
 {
     switch (body) {
-    case 0: return {3.5, 5, 5};
-    case 1: return {1450, 5000, 30};
-    case 2: return {1200, 5000, 30};
-    case 3: return {1300, 5000, 30};
-    case 4: return {1800, 8000, 30};
-    case 5: return {9500, 50000, 30};
-    case 6: return {10000, 40000, 30};
-    case 7: return {105, 300, 30};
-    case 8:
-    case 9: return {23000, 60000, 30};
-    case 10: return {28000, 60000, 30};
-    case 11:
-    case 12: return {50000, 120000, 30};
+    case Lagna: return {3.5, 5, 5};
+    case Sun: return {1450, 5000, 30};
+    case Mercury: return {1200, 5000, 30};
+    case Venus: return {1300, 5000, 30};
+    case Mars: return {1800, 8000, 30};
+    case Jupiter: return {9500, 50000, 30};
+    case Saturn: return {10000, 40000, 30};
+    case Moon: return {105, 300, 30};
+    case Rahu:
+    case Ketu: return {23000, 60000, 30};
+    case Uranus: return {28000, 60000, 30};
+    case Neptune:
+    case Pluto: return {50000, 120000, 30};
     default: return {0, 0, 0};
     }
 }

@@ -6,6 +6,8 @@
 // The class is large; its operations are grouped below by concern, each
 // group implemented in its own clsPlanets_*.cpp file.
 #include "calc/DayDivisions.h"
+#include "calc/PlanetIndex.h"
+#include "calc/TextTableKind.h"
 #include "calc/Varga.h"
 #include "platform/Database.h"
 
@@ -641,14 +643,6 @@ private:
     // =====================================================================
     // Name stores and text state
     // =====================================================================
-    QString GetMuhuText(const QVariant &head, const QVariant &category) const;
-    QString GetDailyText(const QVariant &head, const QVariant &category) const;
-    QVariant GetBhavaText(const QVariant &head, const QVariant &category) const;
-    QVariant GetNakshatraText(const QVariant &head, const QVariant &category) const;
-    QVariant GetFortuneText(const QVariant &head, const QVariant &category) const;
-    QVariant GetYogasText(const QVariant &head) const;
-    QVariant GetYogNameText(const QVariant &head) const;
-    QVariant GetVPhalaText(const QVariant &head) const;
     QString FormatDegLong(double x) const;
     QString FormatDegShort(double x) const;
     QVariant cnvt(const QVariant &head, const QString &category) const;

@@ -13,7 +13,7 @@ QString clsPlanets::GetVikramiMonth(int m) const
     return GetTextBetween(QStringLiteral("cnvt"), m, QStringLiteral("IndianMonths")).toString();
 }
 
-int clsPlanets::GetSunAyan() const { return CalendarRules::sunAyan(PlanetRashiNum(1)); }
+int clsPlanets::GetSunAyan() const { return CalendarRules::sunAyan(PlanetRashiNum(PlanetIndex::Sun)); }
 
 int clsPlanets::WeekDayLord()
 {

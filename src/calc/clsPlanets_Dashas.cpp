@@ -56,9 +56,9 @@ QVariant clsPlanets::VimPeriod(qint16 k) {
 
 double clsPlanets::VimBalAtBirth() {
   constexpr double span = LunarRules::kNakshatraSpan;
-  const int n = NakOf(7);
+  const int n = NakOf(PlanetIndex::Moon);
   // An exact 360 is the start of Ashwini, as for the nakshatra itself.
-  double moon = std::fmod(LysPlnt(7), 360.0);
+  double moon = std::fmod(LysPlnt(PlanetIndex::Moon), 360.0);
   if (moon < 0)
     moon += 360;
   const double fraction = (n * span - moon) / span;
@@ -68,7 +68,7 @@ double clsPlanets::VimBalAtBirth() {
 double clsPlanets::VimBalAtBirthKP() {
   constexpr double span = LunarRules::kNakshatraSpan;
   // Back to tropical by the ayanamsha in use, forward by the Krishnamurti one.
-  const double moon = Expunger360(LysPlnt(7) + LysPlnt(13) - KPAyanVal());
+  const double moon = Expunger360(LysPlnt(PlanetIndex::Moon) + LysPlnt(PlanetIndex::AyanamshaEntry) - KPAyanVal());
   const double n = std::floor(moon / span) + 1;
   const double fraction = (span * n - moon) / span;
   const auto k = qint16(Num::roundHalfEven(Expunger9(n)));
@@ -90,14 +90,14 @@ QVariant clsPlanets::MuddaCycleName(const QVariant &i) {
   checkIndex(k, int(m_muddaNames.size()));
   QString &name = m_muddaNames[std::size_t(k)];
   if (name.isEmpty())
-    name = GetHeadValue(1, int(k), QStringLiteral("Muddacyc")).toString();
+    name = GetHeadValue(TextTableKind::CNVT, int(k), QStringLiteral("Muddacyc")).toString();
   return name;
 }
 
 QVariant clsPlanets::YogiCycleName(int n) const {
-  return GetHeadValue(1, n, QStringLiteral("YogiCycleName"));
+  return GetHeadValue(TextTableKind::CNVT, n, QStringLiteral("YogiCycleName"));
 }
 
 QVariant clsPlanets::YogiCycleLordName(int n) const {
-  return GetHeadValue(1, n, QStringLiteral("YogiCycleLordName"));
+  return GetHeadValue(TextTableKind::CNVT, n, QStringLiteral("YogiCycleLordName"));
 }

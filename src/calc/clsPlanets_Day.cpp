@@ -35,9 +35,9 @@ double clsPlanets::DayDuration() { return dayOfBirth().dayLength(); }
 
 int clsPlanets::FirstDayOfMonth()
 {
-    const double target = std::trunc(LysPlnt(1) / 30) * 30;
+    const double target = std::trunc(LysPlnt(PlanetIndex::Sun) / 30) * 30;
     clsGochara finder;
-    const auto entry = finder.Gochara(1, target, 1, *this);
+    const auto entry = finder.Gochara(PlanetIndex::Sun, target, 1, *this);
     return weekdayOf(entry->clsPerson().GetBirthDate());
 }
 
@@ -45,7 +45,7 @@ int clsPlanets::FirstDayOfYear()
 {
     // The estimate falls a few days short of the Sun's entry into Aries;
     // the walk below only steps backwards from it.
-    const long long k = Num::roundHalfEven(LysPlnt(1) * 360 / 365.2564);
+    const long long k = Num::roundHalfEven(LysPlnt(PlanetIndex::Sun) * 360 / 365.2564);
     const QDate d = clsPerson().GetBirthDate().date().addDays(-k);
 
     clsPlanets copy;
@@ -67,7 +67,7 @@ int clsPlanets::FirstDayOfYear()
     // A year and a day of steps at most, so a record that cannot reach the
     // entry ends instead of walking on for ever.
     for (int guard = 0; guard < 366 + 48; ++guard) {
-        const double s = copy.LysPlnt(1);
+        const double s = copy.LysPlnt(PlanetIndex::Sun);
         if ((s > 0 && s <= 0.5) || (s >= 359.5 && s <= 360))
             break;
         if (s >= 1)
@@ -79,7 +79,7 @@ int clsPlanets::FirstDayOfYear()
     // The walk stops up to half a degree (half a day) after the entry, which
     // can be the next date; the finder takes it back to the entry itself.
     clsGochara finder;
-    const auto entry = finder.Gochara(1, 0, 1, copy);
+    const auto entry = finder.Gochara(PlanetIndex::Sun, 0, 1, copy);
     return weekdayOf(entry->clsPerson().GetBirthDate());
 }
 
@@ -175,10 +175,10 @@ double clsPlanets::horizonCrossing(bool sunset)
         copy.clsPerson().setMinutes(30);
     }
     copy.Calculate();
-    double target = copy.LysPlnt(1);
+    double target = copy.LysPlnt(PlanetIndex::Sun);
     if (sunset)
         target += 180; // the finder measures around the circle
-    const auto result = finder.Gochara(0, target, 9, copy);
+    const auto result = finder.Gochara(PlanetIndex::Lagna, target, 9, copy);
     // Where the lagna does not meet the Sun (polar day or night, or a search
     // that gives up close to the polar circles) the last moment tried is no
     // sunrise or sunset; say so rather than hand it on as one.
@@ -206,10 +206,13 @@ double clsPlanets::NightDuration()
     if (m_nightLength == 0) {
         double rise = SunRiseTime();
         if (Num::toDouble(clsPerson().Hour()) >= 12) {
-            bool reached = false;
-            rise = Num::toDouble(GetSunRiseTime(*this, 1, &reached));
-            if (!reached)
+            // The night after an afternoon or evening ends at the next
+            // morning's sunrise.
+            const QDate next = clsPerson().GetBirthDate().date().addDays(1);
+            const std::optional<QDateTime> morning = SunriseOfDate(*this, next);
+            if (!morning)
                 throw CalcDomainError{noHorizonCrossing(false)};
+            rise = morning->time().hour() + morning->time().minute() / 100.0;
         }
         m_nightLength = std::fabs(DayDivisions::MinToDec(rise) + 24
                                   - DayDivisions::MinToDec(SunSetTime()));
@@ -240,7 +243,7 @@ QString clsPlanets::GetChowGadiyaName(int n) const
 {
     static const char *const keys[] = {"Udveg", "Chara", "Laabh", "Amrit", "Kaal", "Shubh", "Rog"};
     const QString head = (n >= 1 && n <= 7) ? QString::fromLatin1(keys[n - 1]) : QString();
-    return TextLookup::GetHeadValue(GetTxtDB(), 1, head, QStringLiteral("Chowgadiya")).toString();
+    return TextLookup::GetHeadValue(GetTxtDB(), TextTableKind::CNVT, head, QStringLiteral("Chowgadiya")).toString();
 }
 
 double clsPlanets::GetHoraStart(int n) { return DayDivisions::HoraStart(dayOfBirth(), n); }
@@ -251,7 +254,8 @@ QString clsPlanets::GetHoraName(int n) const
 {
     if (n < 1 || n > 7)
         return QString();
-    return TextLookup::GetHeadValue(GetTxtDB(), 1, QString::number(n), QStringLiteral("Hora")).toString();
+    return TextLookup::GetHeadValue(GetTxtDB(), TextTableKind::CNVT, QString::number(n), QStringLiteral("Hora"))
+        .toString();
 }
 
 int clsPlanets::GetDayHora(int n) const { return (n >= 1 && n <= 7) ? n : 0; }

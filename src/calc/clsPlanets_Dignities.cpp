@@ -120,7 +120,7 @@ QVariant clsPlanets::IsPlanetEnemy(int p1, int p2) const
 
 qint16 clsPlanets::GrahaMaitriNo() const
 {
-    const QVariant lord = PlanetRashiLordNum(PlanetRashiNum(7));
+    const QVariant lord = PlanetRashiLordNum(PlanetRashiNum(PlanetIndex::Moon));
     return lord.isNull() ? 0 : qint16(RelationRules::traditionalNumber(lord.toInt()));
 }
 
@@ -229,9 +229,9 @@ bool clsPlanets::PlanetInTrikona(int p1, int p2) { return RelationRules::inTriko
 
 bool clsPlanets::PlanetInTrika(int p1, int p2) { return RelationRules::inTrika(Sign(p1), Sign(p2)); }
 
-bool clsPlanets::PlanetInPanaphara(int p) { return RelationRules::inPanaphara(Sign(p), Sign(0)); }
+bool clsPlanets::PlanetInPanaphara(int p) { return RelationRules::inPanaphara(Sign(p), Sign(PlanetIndex::Lagna)); }
 
-bool clsPlanets::PlanetInApoklima(int p) { return RelationRules::inApoklima(Sign(p), Sign(0)); }
+bool clsPlanets::PlanetInApoklima(int p) { return RelationRules::inApoklima(Sign(p), Sign(PlanetIndex::Lagna)); }
 
 QVariant clsPlanets::PlanetSerialNumber(int p) const
 {
@@ -275,7 +275,7 @@ bool clsPlanets::WithinOrbOfSun(int p) const
     if (p == 1)
         return false;
     // Around the circle, so that a body at 0 and the Sun at 360 are together.
-    return arc(LysPlnt(1), LysPlnt(p)) <= 15;
+    return arc(LysPlnt(PlanetIndex::Sun), LysPlnt(p)) <= 15;
 }
 
 int clsPlanets::PlanetSpeedPoints(int p) const { return AspectRules::speedPoints(p); }

@@ -7,6 +7,7 @@
 #include "calc/TextLookup.h"
 #include "calc/clsVakya.h"
 #include "platform/Numbers.h"
+#include "records/AyanamshaType.h"
 #include "records/Common.h"
 #include "records/SettingsKeys.h"
 #include "records/clsPerson.h"
@@ -20,8 +21,11 @@
 namespace {
 
 // Table entry of the library's bodies 0 (Sun) to 9 (Pluto).
-constexpr int BodyEntry[10] = {1, 7, 2, 3, 4, 5, 6, 10, 11, 12};
-constexpr int NextHourOffset = 13;
+constexpr int BodyEntry[10] = {PlanetIndex::Sun,    PlanetIndex::Moon,    PlanetIndex::Mercury, PlanetIndex::Venus,
+                               PlanetIndex::Mars,   PlanetIndex::Jupiter, PlanetIndex::Saturn,  PlanetIndex::Uranus,
+                               PlanetIndex::Neptune, PlanetIndex::Pluto};
+// Body p an hour later is entry 13 + p, past the ayanamsha.
+constexpr int NextHourOffset = PlanetIndex::AyanamshaEntry;
 
 double libraryLongitude(double jdEt, int body)
 {
@@ -98,7 +102,7 @@ bool clsPlanets::RetroGrade(int p) const
     checkIndex(p, 14);
     // The lagna has no hour-later entry (entry 13 is the ayanamsha) and
     // always moves forward.
-    if (p == 0 || p == 13)
+    if (p == PlanetIndex::Lagna || p == PlanetIndex::AyanamshaEntry)
         return false;
     return hourMotion(LysPlnt(p), LysPlnt(p + NextHourOffset)) < 0;
 }
@@ -113,13 +117,13 @@ double clsPlanets::PlanetSpeed(int p)
     CopySettingTo(later);
     later.clsPerson().AddMinutes(60);
     later.CalculateLagna();
-    return Expunger360(later.LysPlnt(0) - LysPlnt(0));
+    return Expunger360(later.LysPlnt(PlanetIndex::Lagna) - LysPlnt(PlanetIndex::Lagna));
 }
 
 void clsPlanets::LysAyan()
 {
     const double t = m_julianCenturies;
-    m_lon[13] = 22.460148 + 1.396042 * t + 0.000308 * t * t;
+    m_lon[PlanetIndex::AyanamshaEntry] = 22.460148 + 1.396042 * t + 0.000308 * t * t;
 }
 
 double clsPlanets::SweAyanamsa(int mode) const
@@ -127,18 +131,18 @@ double clsPlanets::SweAyanamsa(int mode) const
     SweEphemeris::ensurePath();
     const double jd = swe_julday(m_utYear, m_utMonth, m_utDay, m_utHour, SE_GREG_CAL);
     const double dt = swe_deltat(jd);
-    if (mode == 3)
+    if (mode == AyanamshaType::KP)
         swe_set_sid_mode(SE_SIDM_KRISHNAMURTI, 0, 0);
-    else if (mode == 2)
+    else if (mode == AyanamshaType::Raman)
         swe_set_sid_mode(SE_SIDM_RAMAN, 0, 0);
     return swe_get_ayanamsa(jd + dt);
 }
 
-double clsPlanets::KPAyanVal() const { return SweAyanamsa(3); }
+double clsPlanets::KPAyanVal() const { return SweAyanamsa(AyanamshaType::KP); }
 
 QString clsPlanets::AyanamshName() const
 {
-    return TextLookup::GetHeadValue(m_textDB, 1, AyanType(), QStringLiteral("AyanName")).toString();
+    return TextLookup::GetHeadValue(m_textDB, TextTableKind::CNVT, AyanType(), QStringLiteral("AyanName")).toString();
 }
 
 void clsPlanets::SubtractAyanamsa(double a)
@@ -153,9 +157,9 @@ double clsPlanets::CurrentAyanamsha(int type)
     const QDate &date = m_localDate;
     const double yr = date.year() + QDate(date.year(), 1, 1).daysTo(date) / 365.2564;
     switch (type) {
-    case 1: return m_lon[13];
-    case 2: return (yr - 397.186) * 50.3389 / 3600;
-    case 3: return SweAyanamsa(3);
+    case AyanamshaType::Lahiri: return m_lon[PlanetIndex::AyanamshaEntry];
+    case AyanamshaType::Raman: return (yr - 397.186) * 50.3389 / 3600;
+    case AyanamshaType::KP: return SweAyanamsa(AyanamshaType::KP);
     case 4: return (yr - 298.883) * 49.5 / 3600;
     case 5: return (yr - 199) * 49.636 / 3600;
     case 6: return (yr - 498) * 50 / 3600;
@@ -164,7 +168,7 @@ double clsPlanets::CurrentAyanamsha(int type)
     case 9: return (yr - 284) * 49 / 3600;
     case 10: return (yr - 384.483) * 50.277 / 3600;
     case 11: return (yr - 663) * 60.66 / 3600;
-    case 13: {
+    case AyanamshaType::Custom: {
         const QString text = ReadSetting(Keys::CustAyan);
         bool ok = false;
         const double a = Num::toDouble(text, &ok);
@@ -172,7 +176,7 @@ double clsPlanets::CurrentAyanamsha(int type)
             throw ConversionError{QStringLiteral("Type mismatch: %1").arg(text)};
         return a;
     }
-    case 15: {
+    case AyanamshaType::Vakya: {
         if (!m_vakya)
             m_vakya = std::make_unique<clsVakya>();
         m_vakya->VDay = date.day();
@@ -188,11 +192,12 @@ double clsPlanets::CurrentAyanamsha(int type)
 void clsPlanets::ApplyAyanamsha()
 {
     const int type = AyanType();
-    const bool sidereal = (type >= 1 && type <= 11) || type == 13 || type == 15;
+    const bool sidereal = (type >= AyanamshaType::Lahiri && type <= 11) || type == AyanamshaType::Custom
+                          || type == AyanamshaType::Vakya;
     const double a = sidereal ? CurrentAyanamsha(type) : 0;
     if (sidereal)
         SubtractAyanamsa(a);
-    m_lon[13] = a;
+    m_lon[PlanetIndex::AyanamshaEntry] = a;
 }
 
 void clsPlanets::CalcVakyaPositions()
@@ -215,7 +220,7 @@ void clsPlanets::CalcVakyaPositions()
     const double latMin = whole(p.LatMT());
     const double longDeg = whole(p.LongDeg());
     const double longMin = whole(p.LongMT());
-    const double ayanamsha = LysPlnt(13);
+    const double ayanamsha = LysPlnt(PlanetIndex::AyanamshaEntry);
     if (!m_vakya)
         m_vakya = std::make_unique<clsVakya>();
     clsVakya &v = *m_vakya;
@@ -243,5 +248,5 @@ void clsPlanets::CalcVakyaPositions()
     m_lon[6] = v.SaturnLongi;
     m_lon[1] = v.SunLongi;
     m_lon[3] = v.VenusLongi;
-    setLysPlnt(0, v.LagnaLongi);
+    setLysPlnt(PlanetIndex::Lagna, v.LagnaLongi);
 }

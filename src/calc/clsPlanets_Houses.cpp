@@ -17,7 +17,7 @@ double degreesOf(const QString &deg, const QString &min)
 
 void clsPlanets::CalcBhavas(bool withKP)
 {
-    m_bhavAyan = m_lon[13];
+    m_bhavAyan = m_lon[PlanetIndex::AyanamshaEntry];
     const double T = m_julianCenturies;
     m_obliquity = HouseMath::Obliquity(T);
 
@@ -52,7 +52,7 @@ QVariant clsPlanets::BhavMid(int i) const
 {
     checkIndex(i, static_cast<int>(m_bhavMid.size()));
     // Mid-point 0 is the lagna, which the longitude table also answers.
-    return i == 0 ? LysPlnt(0) : m_bhavMid[i];
+    return i == 0 ? LysPlnt(PlanetIndex::Lagna) : m_bhavMid[i];
 }
 
 QVariant clsPlanets::BhavBegin(int i) const

@@ -55,7 +55,7 @@ QVariant clsPlanets::NadiNo() const {
 }
 
 QVariant clsPlanets::NadiPada() const {
-  const int head = MatchingRules::nadiPadaOf(LysPlnt(7));
+  const int head = MatchingRules::nadiPadaOf(LysPlnt(PlanetIndex::Moon));
   if (head == 0)
     return {};
   return GetTextBetween(kCnvt, QString::number(head),
@@ -87,7 +87,7 @@ QVariant clsPlanets::Vihag() const {
 }
 
 QVariant clsPlanets::Paya() const {
-  const int head = MatchingRules::payaOf(PlanetRashiNum(0), RashiNum());
+  const int head = MatchingRules::payaOf(PlanetRashiNum(PlanetIndex::Lagna), RashiNum());
   if (head == 0)
     return {};
   return GetTextBetween(kCnvt, QString::number(head), QStringLiteral("PAYA"));

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-int clsPlanets::Nakshatra() const { return LunarRules::nakshatraOf(LysPlnt(7)); }
+int clsPlanets::Nakshatra() const { return LunarRules::nakshatraOf(LysPlnt(PlanetIndex::Moon)); }
 
 int clsPlanets::NakshatraNum(double x) const { return LunarRules::nakshatraOf(x); }
 
@@ -29,11 +29,14 @@ int clsPlanets::NakPadaNum(double x) const { return LunarRules::nakPadaNum(x); }
 
 int clsPlanets::NakPadaPlanet(int p) const { return LunarRules::nakPadaOfBody(LysPlnt(p)); }
 
-int clsPlanets::Nak28GetNakshatra() const { return LunarRules::nak28(LysPlnt(7)); }
+int clsPlanets::Nak28GetNakshatra() const { return LunarRules::nak28(LysPlnt(PlanetIndex::Moon)); }
 
 int clsPlanets::GetTaraNum(int a, int b) const { return LunarRules::taraNum(a, b); }
 
-double clsPlanets::TithiValue() const { return LunarRules::tithiValue(LysPlnt(7), LysPlnt(1)); }
+double clsPlanets::TithiValue() const
+{
+    return LunarRules::tithiValue(LysPlnt(PlanetIndex::Moon), LysPlnt(PlanetIndex::Sun));
+}
 
 int clsPlanets::TithiShuklaKrishna(int t) const { return LunarRules::tithiPaksha(t); }
 
@@ -41,12 +44,15 @@ int clsPlanets::GetTithiType(int t) const { return LunarRules::tithiType(t); }
 
 int clsPlanets::KaranNumber() const
 {
-    return LunarRules::karanaOfElongation(Expunger360(LysPlnt(7) - LysPlnt(1)));
+    return LunarRules::karanaOfElongation(Expunger360(LysPlnt(PlanetIndex::Moon) - LysPlnt(PlanetIndex::Sun)));
 }
 
 int clsPlanets::YogaNumber() const { return int(Num::roundHalfEven(m_yoga)); }
 
-QVariant clsPlanets::FindYoga(const QVariant &n) const { return GetHeadValue(1, n, QStringLiteral("Yoga")); }
+QVariant clsPlanets::FindYoga(const QVariant &n) const
+{
+    return GetHeadValue(TextTableKind::CNVT, n, QStringLiteral("Yoga"));
+}
 
 QVariant clsPlanets::AssignGana(const QVariant &x) const
 {

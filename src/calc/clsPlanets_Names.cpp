@@ -68,7 +68,7 @@ QVariant clsPlanets::ConvertRashi(double x)
 
 QVariant clsPlanets::PlanetRashiName(int p) { return ConvertRashi(PlanetRashiNum(p)); }
 
-QVariant clsPlanets::RashiName() { return ConvertRashi(PlanetRashiNum(7)); }
+QVariant clsPlanets::RashiName() { return ConvertRashi(PlanetRashiNum(PlanetIndex::Moon)); }
 
 QVariant clsPlanets::ConvertRashiEng(double x) const
 {
@@ -124,7 +124,7 @@ QString clsPlanets::ConvertYoga(double x) const
 
 QVariant clsPlanets::KaranName() const
 {
-    const int k = NameTables::karanaForName(LysPlnt(7) - LysPlnt(1));
+    const int k = NameTables::karanaForName(LysPlnt(PlanetIndex::Moon) - LysPlnt(PlanetIndex::Sun));
     return cnvt(k, QStringLiteral("KARAN"));
 }
 

@@ -107,7 +107,7 @@ QVariant clsPlanets::AstaText(int p) const
     bool combust = false;
     if (PredicateRules::astaOrb(p, false) > 0) {
         const double orb = PredicateRules::astaOrb(p, RetroGrade(p));
-        combust = std::fabs(LysPlnt(1) - LysPlnt(p)) <= orb;
+        combust = std::fabs(LysPlnt(PlanetIndex::Sun) - LysPlnt(p)) <= orb;
     }
     return GetTextBetween(QStringLiteral("CNVT"), combust ? QStringLiteral("True") : QStringLiteral("False"),
                           QStringLiteral("ASTA"));
@@ -115,7 +115,7 @@ QVariant clsPlanets::AstaText(int p) const
 
 bool clsPlanets::CheckIfDay() const
 {
-    double x = LysPlnt(0) - LysPlnt(1);
+    double x = LysPlnt(PlanetIndex::Lagna) - LysPlnt(PlanetIndex::Sun);
     if (x < 0)
         x += 360;
     return 0 < x && x < 180;

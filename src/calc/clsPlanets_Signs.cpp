@@ -33,13 +33,16 @@ int clsPlanets::Sign(int p) { return PlanetSign(p); }
 
 int clsPlanets::PlanetRashiNum(int p) const { return SignRules::signOf(LysPlnt(p)); }
 
-int clsPlanets::RashiNum() const { return PlanetRashiNum(7); }
+int clsPlanets::RashiNum() const { return PlanetRashiNum(PlanetIndex::Moon); }
 
 int clsPlanets::GetSign(int p) const { return SignRules::signOf(LysPlnt(p)); }
 
 double clsPlanets::ConvertRashiNum(double x) const { return SignRules::ConvertRashiNum(x); }
 
-int clsPlanets::PlanetHouse(int p) const { return SignRules::houseFrom(PlanetRashiNum(p), PlanetRashiNum(0)); }
+int clsPlanets::PlanetHouse(int p) const
+{
+    return SignRules::houseFrom(PlanetRashiNum(p), PlanetRashiNum(PlanetIndex::Lagna));
+}
 
 QVariant clsPlanets::SignLord(double s) const { return lordValue(SignRules::signLord(wholeOrZero(s))); }
 
@@ -94,7 +97,7 @@ bool clsPlanets::Combust(int p) const
 {
     if (SignRules::combustOrb(p) == 0)
         return false;
-    return SignRules::combust(p, LysPlnt(p), LysPlnt(1));
+    return SignRules::combust(p, LysPlnt(p), LysPlnt(PlanetIndex::Sun));
 }
 
 int clsPlanets::AtmaKaraka() const
@@ -109,13 +112,13 @@ int clsPlanets::AtmaKarakaSign() { return Sign(AtmaKaraka()); }
 
 int clsPlanets::FindAroodhaLagna()
 {
-    const int lord = PlanetSignLord(0).toInt();
-    return SignRules::signAsFarOn(Sign(0), Sign(lord));
+    const int lord = PlanetSignLord(PlanetIndex::Lagna).toInt();
+    return SignRules::signAsFarOn(Sign(PlanetIndex::Lagna), Sign(lord));
 }
 
 int clsPlanets::FindUpaPadaLagna()
 {
-    const int twelfth = int(Expunger12(double(Sign(0) + 11)));
+    const int twelfth = int(Expunger12(double(Sign(PlanetIndex::Lagna) + 11)));
     const int lord = SignLord(twelfth).toInt();
     return SignRules::signAsFarOn(twelfth, Sign(lord));
 }

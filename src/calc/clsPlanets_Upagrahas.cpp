@@ -34,7 +34,7 @@ double clsPlanets::DhumaLongi()
 {
     if (m_upagraha[1] != 0)
         return m_upagraha[1];
-    return kept(m_upagraha[1], LysPlnt(1) + 400.0 / 3);
+    return kept(m_upagraha[1], LysPlnt(PlanetIndex::Sun) + 400.0 / 3);
 }
 
 double clsPlanets::VyatipataLongi()
@@ -69,7 +69,7 @@ double clsPlanets::BhukampaLongi()
 {
     if (m_upagraha[6] != 0)
         return m_upagraha[6];
-    return kept(m_upagraha[6], LysPlnt(1) + 80);
+    return kept(m_upagraha[6], LysPlnt(PlanetIndex::Sun) + 80);
 }
 
 double clsPlanets::UlkaLongi()
@@ -125,7 +125,7 @@ double clsPlanets::LagnaAtHour(double t, int days)
     to.setHour(double(minutes / 60));
     to.setMinutes(double(minutes % 60));
     other.Calculate();
-    return other.LysPlnt(0);
+    return other.LysPlnt(PlanetIndex::Lagna);
 }
 
 clsPlanets::PartOfBirth clsPlanets::UpaPartOfBirth()
@@ -162,8 +162,7 @@ QVariant clsPlanets::UpaTimeLongi(int dayPart, int nightPart)
     const PartOfBirth part = UpaPartOfBirth();
     const int wd = part.weekday;
     const int p = part.byDay ? dayPart : nightPart;
-    // Sunday's parts stand as given; other days count on from their lord.
-    const int k = wd == 1 ? p : int(ExpungerDay(p - (wd - 1)));
+    const int k = UpagrahaRules::eighthOfWeekday(p, wd, UpagrahaMode() == 1);
     return LagnaAtHour(part.start + k / 8.0 * part.length, part.days);
 }
 
@@ -237,12 +236,12 @@ int clsPlanets::UpagrahaLord(int n) const { return UpagrahaRules::lord(n); }
 
 QVariant clsPlanets::UpagrahaName(int n) const
 {
-    return GetHeadValue(1, n, QStringLiteral("Upagrahas"));
+    return GetHeadValue(TextTableKind::CNVT, n, QStringLiteral("Upagrahas"));
 }
 
 QVariant clsPlanets::UpagrahaNameSmall(int n) const
 {
-    return GetHeadValue(1, n, QStringLiteral("UpagrahaSmall"));
+    return GetHeadValue(TextTableKind::CNVT, n, QStringLiteral("UpagrahaSmall"));
 }
 
 int clsPlanets::UpagrahaMode() const

@@ -22,7 +22,10 @@ bool clsPlanets::SashtiAmshaBenefic(int p) { return VargaLordRules::sashtiAmshaB
 
 int clsPlanets::NavamshSign(int p) const { return VargaLordRules::navamshaSign(LysPlnt(p)); }
 
-int clsPlanets::Decanate() const { return VargaLordRules::decanate(LysPlnt(1) + LysPlnt(13)); }
+int clsPlanets::Decanate() const
+{
+    return VargaLordRules::decanate(LysPlnt(PlanetIndex::Sun) + LysPlnt(PlanetIndex::AyanamshaEntry));
+}
 
 int clsPlanets::SaptamshaLord(int p) const { return SignRules::signLord(PrediVarga(p, 5).toInt()); }
 

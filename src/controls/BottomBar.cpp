@@ -404,10 +404,10 @@ void BottomBar::SetSelBackColor(std::uint32_t color)
 
 void BottomBar::InitProperties()
 {
-    SetLabelSelColor(0x8000000E);
-    SetLabelDefColor(0x80000012);
-    SetSelBackColor(0x8000000D);
-    SetBackColor(0x8000000C);
+    SetLabelSelColor(DefaultLabelSelColor);
+    SetLabelDefColor(DefaultLabelDefColor);
+    SetSelBackColor(DefaultSelBackColor);
+    SetBackColor(DefaultBackColor);
     SetSelectedItem(0);
     SetItemCount(0);
     SetItemPicture(m_template);
@@ -431,10 +431,10 @@ void BottomBar::ReadProperties(const PropertyBag &bag)
     m_appearance = bag.ReadProperty(QStringLiteral("Appearance"), 1).toInt();
     applyFrame();
     ArrangeItems();
-    SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), 0x8000000Cu).toUInt());
-    SetLabelSelColor(bag.ReadProperty(QStringLiteral("LabelSelColor"), 0x8000000Eu).toUInt());
-    SetLabelDefColor(bag.ReadProperty(QStringLiteral("LabelDefColor"), 0x80000012u).toUInt());
-    SetSelBackColor(bag.ReadProperty(QStringLiteral("SelBackColor"), 0x8000000Du).toUInt());
+    SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), DefaultBackColor).toUInt());
+    SetLabelSelColor(bag.ReadProperty(QStringLiteral("LabelSelColor"), DefaultLabelSelColor).toUInt());
+    SetLabelDefColor(bag.ReadProperty(QStringLiteral("LabelDefColor"), DefaultLabelDefColor).toUInt());
+    SetSelBackColor(bag.ReadProperty(QStringLiteral("SelBackColor"), DefaultSelBackColor).toUInt());
 }
 
 void BottomBar::WriteProperties(PropertyBag &bag) const
@@ -448,11 +448,11 @@ void BottomBar::WriteProperties(PropertyBag &bag) const
     bag.WriteProperty(QStringLiteral("Style"), m_style, 1);
     bag.WriteProperty(QStringLiteral("IconPointer"), m_iconPointer, QPixmap());
     bag.WriteProperty(QStringLiteral("Appearance"), m_appearance, 1);
-    bag.WriteProperty(QStringLiteral("BackColor"), m_backColor, 0x8000000Cu);
+    bag.WriteProperty(QStringLiteral("BackColor"), m_backColor, DefaultBackColor);
     bag.WriteProperty(QStringLiteral("ItemCount"), m_itemCount, 1);
-    bag.WriteProperty(QStringLiteral("LabelSelColor"), m_labelSelColor, 0x8000000Eu);
-    bag.WriteProperty(QStringLiteral("LabelDefColor"), m_labelDefColor, 0x80000012u);
-    bag.WriteProperty(QStringLiteral("SelBackColor"), m_selBackColor, 0x8000000Du);
+    bag.WriteProperty(QStringLiteral("LabelSelColor"), m_labelSelColor, DefaultLabelSelColor);
+    bag.WriteProperty(QStringLiteral("LabelDefColor"), m_labelDefColor, DefaultLabelDefColor);
+    bag.WriteProperty(QStringLiteral("SelBackColor"), m_selBackColor, DefaultSelBackColor);
 }
 
 bool BottomBar::ItemShown(int Index) const

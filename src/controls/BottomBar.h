@@ -135,11 +135,17 @@ private:
     int m_selected = 0;
     bool m_forwardHeld = false;
     bool m_backHeld = false;
-    std::uint32_t m_backColor = 0x8000000C;
+    // The designed colours: system colours, which follow the palette.
+    static constexpr std::uint32_t DefaultBackColor = 0x8000000C;     // application workspace
+    static constexpr std::uint32_t DefaultLabelSelColor = 0x8000000E; // highlighted text
+    static constexpr std::uint32_t DefaultLabelDefColor = 0x80000012; // button text
+    static constexpr std::uint32_t DefaultSelBackColor = 0x8000000D;  // highlight
+
+    std::uint32_t m_backColor = DefaultBackColor;
     int m_itemCount = 0;
-    std::uint32_t m_labelSelColor = 0x8000000E;
-    std::uint32_t m_labelDefColor = 0x80000012;
-    std::uint32_t m_selBackColor = 0x8000000D;
+    std::uint32_t m_labelSelColor = DefaultLabelSelColor;
+    std::uint32_t m_labelDefColor = DefaultLabelDefColor;
+    std::uint32_t m_selBackColor = DefaultSelBackColor;
     QPixmap m_iconPointer;
     QPixmap m_template; // imgPicTemplate
     int m_style = 1;

@@ -9,44 +9,15 @@
 
 #include <memory>
 
-#include "calc/CalcErrors.h"
-#include "platform/Database.h"
-#include "platform/Messages.h"
-#include "platform/Numbers.h"
+#include "platform/ErrorGuard.h"
 
 namespace {
+// The entry window's title for an error of one of its handlers.
+const QString ErrorTitle = QStringLiteral("An Error Occurred");
+
 // The field that failed its check and is taking the focus back; while it
 // does, the fields it passes through are not checked.
 QPointer<QWidget> g_returning;
-
-void reportError(const QString &text)
-{
-    Messages::show(text, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-}
-
-// Runs a handler; an error it raises is shown instead of reaching the event
-// loop. False when it raised one.
-template <class Handler>
-bool runReported(Handler &&handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const DatabaseError &e) {
-        reportError(e.text());
-    } catch (const ConversionError &e) {
-        reportError(e.what);
-    } catch (const EphemerisError &e) {
-        reportError(e.what);
-    } catch (const CalcDomainError &e) {
-        reportError(e.what);
-    } catch (const SubscriptError &e) {
-        reportError(e.what);
-    } catch (const std::exception &e) {
-        reportError(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
 } // namespace
 
 FieldGuard::FieldGuard(QWidget *field, FieldHooks hooks) : QObject(field), m_field(field), m_hooks(std::move(hooks))
@@ -101,7 +72,7 @@ bool FieldGuard::eventFilter(QObject *watched, QEvent *event)
 
 void FieldGuard::left()
 {
-    runReported([this] {
+    Guarded([this] {
         if (m_hooks.check && m_hooks.check()) {
             g_returning = m_field;
             m_field->setFocus(Qt::OtherFocusReason);
@@ -127,8 +98,9 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        bool swallow = true; // a key whose handler failed goes no further
-        runReported([&] { swallow = m_handler(static_cast<QKeyEvent *>(event)); });
+        // A key whose handling failed is swallowed.
+        bool swallow = true;
+        Guarded([&] { swallow = m_handler(static_cast<QKeyEvent *>(event)); });
         return swallow;
     }
 
@@ -145,7 +117,7 @@ void WatchKeys(QWidget *field, std::function<bool(QKeyEvent *)> handler)
     new KeyHook(field, std::move(handler));
 }
 
-void Guarded(const std::function<void()> &handler) { runReported(handler); }
+void Guarded(const std::function<void()> &handler) { RunGuarded(ErrorTitle, handler, Messages::Icon::Warning); }
 
 void OnTextChange(QComboBox *box, std::function<void()> handler)
 {

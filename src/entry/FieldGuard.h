@@ -17,9 +17,8 @@ struct FieldHooks {
 
 class QKeyEvent;
 
-// Runs a handler of the window so that an error it raises (database,
-// conversion, calculation) is reported instead of leaving through the event
-// loop.
+// Runs a handler of the window so that an error it raises is reported
+// instead of leaving through the event loop.
 void Guarded(const std::function<void()> &handler);
 
 // Keys typed into a field: the handler answers true to swallow the key.

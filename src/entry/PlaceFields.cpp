@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -108,25 +110,34 @@ QString Lookup::prefixValue(const QString &text) { return Database::escapeLike(t
 
 QVariantMap Lookup::first(const QString &table, const QString &where, const QVariantList &values)
 {
-    QVariantMap row;
+    const QList<QVariantMap> found = rows(table, where, values, 1);
+    return found.isEmpty() ? QVariantMap() : found.first();
+}
+
+QList<QVariantMap> Lookup::rows(const QString &table, const QString &where, const QVariantList &values, int limit)
+{
+    QList<QVariantMap> out;
     if (!Globals::RecosDB)
-        return row;
+        return out;
     QSqlQuery q(Globals::RecosDB->handle());
     q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
-                            .arg(Database::quoteId(table), where);
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid LIMIT %3")
+                            .arg(Database::quoteId(table), where)
+                            .arg(limit);
     if (!q.prepare(sql))
         throw DatabaseError(sql);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec())
         throw DatabaseError(sql);
-    if (q.next()) {
+    while (q.next()) {
+        QVariantMap row;
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i)
             row.insert(rec.fieldName(i), q.value(i));
+        out << row;
     }
-    return row;
+    return out;
 }
 
 // ------------------------------------------------------------------- fields
@@ -148,6 +159,10 @@ PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_part
     connect(country, &QComboBox::activated, this, [this] { Guarded([this] { countryClick(); }); });
     OnTextChange(city, [this] { cityChange(); });
     connect(city, &QComboBox::activated, this, [this] { Guarded([this] { cityClick(); }); });
+    // Only the user's typing marks the place as not yet looked up.
+    connect(city->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    for (QLineEdit *box : {lati, longi})
+        connect(box, &QLineEdit::textEdited, this, [this] { m_ownCoordinates = true; });
 
     WatchKeys(country, [this](QKeyEvent *e) {
         if (m_party == Party::Person && isEnter(e)) {
@@ -180,7 +195,7 @@ void PlaceFields::watchFields()
     switch (m_party) {
     case Party::Muhurtha:
         FieldGuard::watch(country, {text("Select the country for the Muhurta."), {}, {}, false});
-        FieldGuard::watch(city, {text("Select city for the Muhurta."), {}, {}, false});
+        FieldGuard::watch(city, {text("Select city for the Muhurta."), {}, [this] { ResolveTypedPlace(); }, false});
         FieldGuard::watch(gmt, {numbered(11), [this] { return !validGmt(shown(gmt)) && refuse(9, "Invalid GMT"); }, {},
                                 true});
         FieldGuard::watch(lati, {numbered(13),
@@ -212,7 +227,7 @@ void PlaceFields::watchFields()
         break;
     case Party::Person:
         FieldGuard::watch(country, {numbered(10), {}, {}, false});
-        FieldGuard::watch(city, {numbered(12), {}, {}, false});
+        FieldGuard::watch(city, {numbered(12), {}, [this] { ResolveTypedPlace(); }, false});
         FieldGuard::watch(gmt, {numbered(11), [this] { return !validGmt(shown(gmt)) && refuse(9, "Invalid GMT"); }, {},
                                 true});
         FieldGuard::watch(lati, {numbered(13),
@@ -242,7 +257,8 @@ void PlaceFields::watchFields()
     case Party::Girl: {
         const bool boy = m_party == Party::Boy;
         FieldGuard::watch(country, {text(boy ? "Boy's country of birth." : "Girl's country of birth."), {}, {}, true});
-        FieldGuard::watch(city, {text(boy ? "Boy's place of birth." : "Girl's place of birth."), {}, {}, true});
+        FieldGuard::watch(city, {text(boy ? "Boy's place of birth." : "Girl's place of birth."), {},
+                                 [this] { ResolveTypedPlace(); }, true});
         // No place on earth lies beyond 90 degrees of latitude or 180 of longitude.
         FieldGuard::watch(lati, {{}, [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); },
                                  {}, true});
@@ -327,9 +343,10 @@ void PlaceFields::setCountryNames(const QStringList &names)
     country->setEditText(text);
 }
 
-void PlaceFields::FillCityList(const QString &countryName)
+void PlaceFields::FillCityList(const QString &countryName, bool selectFirst)
 {
-    QStringList names;
+    // Each entry keeps its row: a name may stand for several places.
+    std::vector<std::pair<QString, qint64>> places;
     {
         const QSignalBlocker block(city);
         const QString text = city->currentText();
@@ -337,20 +354,23 @@ void PlaceFields::FillCityList(const QString &countryName)
         if (Globals::RecosDB) {
             QSqlQuery q(Globals::RecosDB->handle());
             q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT City FROM City WHERE Country = ? COLLATE NOCASE ORDER BY rowid"));
+            q.prepare(QStringLiteral("SELECT City, rowid FROM City WHERE Country = ? COLLATE NOCASE ORDER BY rowid"));
             q.bindValue(0, countryName);
             if (!q.exec())
                 throw DatabaseError(QStringLiteral("City list of %1").arg(countryName));
             while (q.next())
-                names << q.value(0).toString();
+                places.emplace_back(q.value(0).toString(), q.value(1).toLongLong());
         }
         if (m_party == Party::Muhurtha || m_party == Party::Person)
-            sortWithoutCase(names);
-        city->addItems(names);
+            std::stable_sort(places.begin(), places.end(), [](const auto &a, const auto &b) {
+                return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+            });
+        for (const auto &[name, rowid] : places)
+            city->addItem(name, rowid);
         city->setCurrentIndex(-1);
         city->setEditText(text);
     }
-    if (names.isEmpty())
+    if (places.empty() || !selectFirst)
         return;
     // Selecting the first place runs its click, which fills the place fields.
     city->setCurrentIndex(0);
@@ -369,6 +389,8 @@ void PlaceFields::setCountryText(const QString &text)
 
 void PlaceFields::setCityText(const QString &text)
 {
+    m_typed = false;
+    m_ownCoordinates = false;
     if (city->currentText() != text)
         city->setEditText(text);
     else
@@ -443,6 +465,7 @@ void PlaceFields::cityChange()
 
 void PlaceFields::writeCoordinates(const QVariantMap &row)
 {
+    m_ownCoordinates = false;
     lati->setText(degMin(row.value(QStringLiteral("Lat"))));
     longi->setText(degMin(row.value(QStringLiteral("Longy"))));
     ns->setText(row.value(QStringLiteral("NOSO")).toString());
@@ -453,9 +476,16 @@ void PlaceFields::writeCoordinates(const QVariantMap &row)
 
 void PlaceFields::cityClick()
 {
+    m_typed = false;
+    m_ownCoordinates = false;
     const QString text = city->currentText();
-    const QVariantMap row = Lookup::first(QStringLiteral("City"), Lookup::prefixWhere(QStringLiteral("City")),
-                                          {Lookup::prefixValue(text)});
+    // The entry chosen is its own row; a text without one is looked up by its beginning.
+    const int index = city->currentIndex();
+    const QVariant rowid = index >= 0 && city->itemText(index) == text ? city->itemData(index) : QVariant();
+    const QVariantMap row = rowid.isValid()
+                                ? Lookup::first(QStringLiteral("City"), QStringLiteral("rowid = ?"), {rowid})
+                                : Lookup::first(QStringLiteral("City"), Lookup::prefixWhere(QStringLiteral("City")),
+                                                {Lookup::prefixValue(text)});
     if (row.isEmpty()) {
         postHint(text + QStringLiteral(" is not in database, you'll have to provide Longitude & Latitude manually."));
         lati->setText(QStringLiteral("000:00"));
@@ -485,6 +515,69 @@ void PlaceFields::cityEnter()
         return;
     setCityText(row.value(QStringLiteral("City")).toString());
     writeCoordinates(row);
+}
+
+void PlaceFields::clearPlace()
+{
+    m_ownCoordinates = false;
+    lati->setText(QStringLiteral("000:00"));
+    longi->setText(QStringLiteral("000:00"));
+    ns->setText(QStringLiteral("N"));
+    ew->setText(QStringLiteral("E"));
+    // The country's difference is the country's; no city's stays behind.
+    const QVariantMap row = Lookup::first(QStringLiteral("Country"), QStringLiteral("Name = ? COLLATE NOCASE"),
+                                          {country->currentText()});
+    setGmt(row, QStringLiteral("GMTDIF"), QStringLiteral("+00.00"));
+}
+
+bool PlaceFields::ResolveTypedPlace()
+{
+    if (!m_typed)
+        return true;
+    m_typed = false;
+    const QString text = city->currentText();
+    // Where Enter looks: the boy's and the girl's places anywhere, the
+    // others within their country.
+    const bool inCountry = m_party == Party::Muhurtha || m_party == Party::Person;
+    auto matching = [&](const QString &where, const QVariant &value) {
+        QString w = where;
+        QVariantList values{value};
+        if (inCountry) {
+            w += QStringLiteral(" AND Country = ? COLLATE NOCASE");
+            values << country->currentText();
+        }
+        return Lookup::rows(QStringLiteral("City"), w, values, 2);
+    };
+    QList<QVariantMap> found;
+    if (!text.trimmed().isEmpty()) {
+        found = matching(QStringLiteral("City = ? COLLATE NOCASE"), text);
+        if (found.isEmpty())
+            found = matching(Lookup::prefixWhere(QStringLiteral("City")), Lookup::prefixValue(text));
+    }
+    if (found.size() == 1) {
+        const QVariantMap &row = found.first();
+        setCityText(row.value(QStringLiteral("City")).toString());
+        writeCoordinates(row);
+        setGmt(row, QStringLiteral("GMTDIFF"), gmt->text());
+        return true;
+    }
+    // A place not stored, whose coordinates the user has typed in.
+    if (m_ownCoordinates && !text.trimmed().isEmpty())
+        return true;
+    clearPlace();
+    const QString fill = QStringLiteral("please enter its Latitude, Longitude and GMT Difference.");
+    QString why;
+    if (text.trimmed().isEmpty())
+        why = QStringLiteral("No place is given: please choose one from the list, or enter its Latitude, Longitude "
+                             "and GMT Difference.");
+    else if (found.isEmpty())
+        why = text + QStringLiteral(" is not in database, ") + fill;
+    else
+        why = QStringLiteral("More than one place begins with ") + text
+              + QStringLiteral(": please choose one from the list, or enter its Latitude, Longitude and GMT "
+                               "Difference.");
+    Messages::show(why, QStringLiteral("Unknown Place"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    return false;
 }
 
 // ------------------------------------------------------------------- checks

@@ -25,6 +25,8 @@ QString prefixWhere(const QString &column);
 QString prefixValue(const QString &text);
 // The first row (in stored order) of `table` matching `where`; empty when none.
 QVariantMap first(const QString &table, const QString &where, const QVariantList &values);
+// The first `limit` rows of `table` matching `where`, in stored order.
+QList<QVariantMap> rows(const QString &table, const QString &where, const QVariantList &values, int limit);
 } // namespace Lookup
 
 class PlaceFields : public QObject {
@@ -55,8 +57,16 @@ public:
     void setCountryNames(const QStringList &names);
     // Empties the city list and fills it with the places of `countryName`,
     // then selects the first one, which fills the place fields. With no
-    // place the place fields keep their values.
-    void FillCityList(const QString &countryName);
+    // place, or with `selectFirst` false, the place fields keep their values.
+    void FillCityList(const QString &countryName, bool selectFirst = true);
+
+    // A place typed into the city box that no look-up has filled in: it is
+    // completed to the one stored place it names (exactly, else by its
+    // beginning; within the country box's country where Enter looks there),
+    // or the place fields are cleared and the user is told. False when they
+    // were cleared. Nothing happens to a place chosen, completed or loaded,
+    // nor to coordinates the user typed for a place not stored.
+    bool ResolveTypedPlace();
 
     // Sets a box's text from code; its look-up runs as for typed text, also
     // when the text stays the same.
@@ -89,6 +99,9 @@ private:
     void setGmt(const QVariantMap &row, const QString &column, const QString &fallback);
     void postHint(const QString &text);
     bool cityLimitedToCountry(QString &where, QVariantList &values) const;
+    void clearPlace();
 
     Party m_party;
+    bool m_typed = false;          // the city box holds text typed since the last look-up filled the fields
+    bool m_ownCoordinates = false; // latitude or longitude typed by the user since then
 };

@@ -4,11 +4,9 @@
 #include "entry/DateChecks.h"
 #include "entry/FieldGuard.h"
 #include "entry/PictureButton.h"
-#include "calc/CalcErrors.h"
 #include "controls/ImageButton.h"
-#include "report/mdiMother.h"
 #include "platform/gui/Help.h"
-#include "settings/frmEditLongLat.h"
+#include "startup/Functions2.h"
 #include "startup/frmAbout.h"
 #include "startup/frmStatus.h"
 #include "startup/RunState.h"
@@ -19,12 +17,13 @@
 #include "records/clsHints.h"
 #include "records/clsIni.h"
 #include "entry/PlaceFields.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/StringTable.h"
-#include "records/clsHints.h"
 #include "records/clsPerson.h"
 
 #include <QCloseEvent>
@@ -146,7 +145,11 @@ void frmLogin::buildUi()
         if (!OpenManual())
             Messages::show(QStringLiteral("The manual could not be opened."), kTitle);
     });
-    connect(flpOptions, &ImageButton::Click, this, [this] { frmEditLongLat::Open(); clsHints().PostHints(16, lblHints); });
+    connect(flpOptions, &ImageButton::Click, this, [this] {
+        if (ShowOptions)
+            ShowOptions();
+        clsHints().PostHints(16, lblHints);
+    });
     connect(flpAboutUs, &ImageButton::Click, this, [this] {
         frmAbout about(this);
         about.exec();
@@ -505,14 +508,14 @@ QFrame *frmLogin::buildStep4()
 
 void frmLogin::Load()
 {
-    // The main window's Entry command comes back here; a search opens it.
-    SetEntryWindow(this);
-    if (!ShowResults)
-        ShowResults = ShowResultsAfterSearch;
+    // The main window's Entry command comes back here.
+    Session::SetEntryWindow(this);
+    // The saved page and chart colours, for every page and chart from the first one on.
+    Guarded([] { LoadPageColors(); });
     SetDefaults();
     Guarded([this] { FillLists(); });
     OpenDatabases();
-    Globals::AppMode = 3;
+    Globals::AppMode = Globals::MuhurthaMode;
     // The first stored person into the name box, whose look-up shows that person.
     Guarded([this] {
         if (const QVariantMap first = Lookup::first(QStringLiteral("Person"), QStringLiteral("1"), {});
@@ -668,25 +671,29 @@ void frmLogin::ShowStep(int step)
         optMuhuRange->setChecked(true);
         break;
     case 3:
-        Guarded([this] {
-            personPlace->FillCityList(kDefaultCountry);
-            if (!cmbPerson->currentText().isEmpty())
-                personClick();
-        });
+        Guarded([this] { OfferPlaces(personPlace); });
         break;
     case 4:
         Guarded([this] {
-            boyPlace->FillCityList(kDefaultCountry);
-            galPlace->FillCityList(kDefaultCountry);
-            if (!cmbBoyName->currentText().isEmpty())
-                LoadBoyDetails();
-            if (!cmbGalName->currentText().isEmpty())
-                LoadGirlDetails();
+            OfferPlaces(boyPlace);
+            OfferPlaces(galPlace);
         });
         break;
     }
     static const char *generateLooks[] = {"CmdGenerate", "CmdGenerate", "CmdGenerate_run", "CmdGenerate_run"};
     setPictureButtonLook(CmdGenerate, QString::fromLatin1(generateLooks[step - 1]));
+}
+
+// A person's place stays as it was entered or loaded, across searches and
+// steps; only a place not given yet starts at the default country's first.
+void frmLogin::OfferPlaces(PlaceFields *place)
+{
+    if (place->city->currentText().isEmpty()) {
+        place->FillCityList(kDefaultCountry);
+    } else if (place->city->count() == 0) {
+        const QString country = place->country->currentText();
+        place->FillCityList(country.isEmpty() ? kDefaultCountry : country, false);
+    }
 }
 
 void frmLogin::muhuRangeClicked()
@@ -702,8 +709,6 @@ void frmLogin::muhuCheckClicked()
     framMuhuRange->hide();
     framMuhuTimeRange->hide();
 }
-
-void frmLogin::postHint(const QString &text) { lblHints->setText(text); }
 
 bool frmLogin::ValidateDateRange()
 {
@@ -736,7 +741,7 @@ void frmLogin::GenerateClicked()
         break;
     case 2:
         if (ValidateDateRange())
-            ShowStep(m_curCategory.toUpper() == QLatin1String("MARRIAGE") ? 4 : 3);
+            ShowStep(IsMarriageCategory(m_curCategory) ? 4 : 3);
         break;
     default:
         // No muhurtha chosen, or a field that cannot go into a birth record:
@@ -769,23 +774,10 @@ bool frmLogin::RunSearch()
     status->MuhurthaStatus();
     ProgressSink::set(status);
     bool done = false;
-    std::optional<QString> error;
-    try {
+    RunGuarded(QStringLiteral("An Error Occurred"), [&] {
         status->show();
         done = PrepareMuhurtha();
-    } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
-    } catch (const ConversionError &e) {
-        error = e.what;
-    } catch (const EphemerisError &e) {
-        error = e.what;
-    } catch (const CalcDomainError &e) {
-        error = e.what;
-    } catch (const SubscriptError &e) {
-        error = e.what;
-    }
-    if (error)
-        Messages::show(*error, QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Critical);
+    });
     ProgressSink::set(nullptr);
     status->close();
     if (!done)

@@ -111,8 +111,10 @@ public:
     // The hook that runs the search and opens the result window; the step
     // machine calls it at step 3 or 4. Unset, RunSearch runs.
     std::function<void(frmLogin &)> GenerateResults;
-    // What opens the result window after a search.
+    // What opens the result window after a search, and the settings editor
+    // that the options button shows; the program connects both (src/app).
     std::function<void()> ShowResults;
+    std::function<void()> ShowOptions;
     // Checks the fields and runs the search under the progress window; false
     // when a field or an error stopped it (the entry window is shown again).
     bool RunSearch();
@@ -195,9 +197,9 @@ private:
     void SetDefaults();
     void OpenDatabases();
     void RestoreSelections();
+    void OfferPlaces(PlaceFields *place);
     void muhuRangeClicked();
     void muhuCheckClicked();
-    void postHint(const QString &text);
     void PostHints(int index);
     void watchMomentFields();
     void watchPersonFields();

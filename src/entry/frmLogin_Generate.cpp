@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/StringTable.h"
 #include "records/clsPerson.h"
 
@@ -92,7 +93,7 @@ bool frmLogin::CheckFieldsForSearch()
         parties.push_back({nullptr, muhuFrom, nullptr});
         parties.push_back({nullptr, muhuTo, nullptr});
     }
-    if (m_curCategory.toUpper() == QLatin1String("MARRIAGE")) {
+    if (IsMarriageCategory(m_curCategory)) {
         parties.push_back({boyPlace, boyTime, txtBoyDate});
         parties.push_back({galPlace, galTime, txtGalDate});
     } else {
@@ -123,6 +124,9 @@ bool frmLogin::CheckFieldsForSearch()
             return fail(p.time->time, 6, "Invalid Time");
         if (!p.place)
             continue;
+        // A place left as typed is completed or cleared, never searched with another place's coordinates.
+        if (!p.place->ResolveTypedPlace())
+            return false;
         if (!PlaceFields::validLatitude(PlaceFields::shown(p.place->lati)))
             return fail(p.place->lati, 7, "Invalid Latitude");
         if (!PlaceFields::validLongitude(PlaceFields::shown(p.place->longi)))
@@ -204,7 +208,7 @@ bool frmLogin::PrepareMuhurtha()
 {
     if (!CheckFieldsForSearch())
         return false;
-    Globals::IsMarriage = m_curCategory.toUpper() == QLatin1String("MARRIAGE");
+    Globals::IsMarriage = IsMarriageCategory(m_curCategory);
     InitPlanetObjects();
     if (Globals::IsMarriage) {
         SetCoupleFromForm();

@@ -3,6 +3,8 @@
 #include "platform/Numbers.h"
 #include "records/Common.h"
 
+#include <algorithm>
+
 BestPick PickBest(const QVector<MuhuMoment> &moments)
 {
     BestPick pick;
@@ -24,16 +26,43 @@ BestPick PickBest(const QVector<MuhuMoment> &moments)
     return pick;
 }
 
+QVector<FructItem> ParseFructElems(const QString &elems)
+{
+    QVector<FructItem> items;
+    for (const QString &entry : elems.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        // The code ends at the first "-"; a negative score brings its own.
+        const int dash = entry.indexOf(QLatin1Char('-'));
+        if (dash <= 0)
+            continue;
+        bool ok = false;
+        const long long score = Num::toLong(entry.mid(dash + 1), &ok);
+        items.append({entry.left(dash), ok ? int(score) : 0});
+    }
+    return items;
+}
+
 int MaxScoreOf(const QString &muhuElements, const QString &bestElems, ScoreBook &scores)
 {
+    const QVector<FructItem> present = ParseFructElems(bestElems);
+    const QStringList listed = muhuElements.split(QLatin1Char(','));
     int total = 0;
-    for (const QString &code : muhuElements.split(QLatin1Char(','))) {
-        // An empty item (a trailing comma) names no element; every text
-        // contains the empty text, so it must not be looked for.
+    for (const QString &code : listed) {
+        // An empty item (a trailing comma) names no element.
         if (code.isEmpty())
             continue;
-        if (scores.MaxEffect(code) || bestElems.contains(code, Qt::CaseSensitive))
-            total += scores.Presence(code);
+        bool found = false;
+        for (const FructItem &item : present) {
+            if (item.code != code)
+                continue;
+            found = true;
+            total += std::max(item.score, 0);
+        }
+        if (!found && scores.MaxEffect(code))
+            total += std::max(scores.Presence(code), 0);
+    }
+    for (const FructItem &item : present) {
+        if (!listed.contains(item.code, Qt::CaseSensitive))
+            total += std::max(item.score, 0);
     }
     return total;
 }

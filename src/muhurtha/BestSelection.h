@@ -16,10 +16,22 @@ struct BestPick {
 // calendar date in search order.
 BestPick PickBest(const QVector<MuhuMoment> &moments);
 
-// The attainable score: the points of every listed code that always counts
-// (maxeffect) or that appears anywhere in the best moment's FructElems text.
-// The search is a plain case-sensitive substring search, so "T" also counts
-// when only "TG" is present; codes are taken as listed, without trimming.
+// One entry of a FructElems text: "T-10:" is T with 10, "RIKTABAD--8:" is
+// RIKTABAD with -8.
+struct FructItem {
+    QString code;
+    int score = 0;
+};
+QVector<FructItem> ParseFructElems(const QString &elems);
+
+// The attainable score: only favourable points count, so a fault can lower
+// the percentage but never raise it. For each listed code (as listed,
+// without trimming) that is present at the best moment (an entry of exactly
+// that code, so "T" is not found in "TG" or "RIKTABAD") its favourable
+// points there; for a listed code absent but always counted (maxeffect) its
+// points when favourable; and the favourable points of any present element
+// the list does not name, so that no moment goes past 100. A moment with a
+// fault present thus stays below 100.
 int MaxScoreOf(const QString &muhuElements, const QString &bestElems, ScoreBook &scores);
 
 // score / maxScore x 100 with two decimals; 0 when maxScore is not above 0.

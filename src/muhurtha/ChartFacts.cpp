@@ -1,14 +1,21 @@
 #include "muhurtha/ChartFacts.h"
 
-#include "calc/SunRise.h"
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
 #include "records/clsPerson.h"
 
 ChartFacts::ChartFacts(clsPlanets &moment, std::shared_ptr<clsPlanets> person, std::shared_ptr<clsPlanets> boy,
-                       std::shared_ptr<clsPlanets> girl)
-    : m_chart(moment), m_person(std::move(person)), m_boy(std::move(boy)), m_girl(std::move(girl))
+                       std::shared_ptr<clsPlanets> girl, SunriseBook *sunrises)
+    : m_chart(moment), m_person(std::move(person)), m_boy(std::move(boy)), m_girl(std::move(girl)),
+      m_sunrises(sunrises)
 {
+}
+
+const VedicDay &ChartFacts::day()
+{
+    if (!m_day)
+        m_day = VedicDayOf(m_chart, m_sunrises);
+    return *m_day;
 }
 
 int ChartFacts::Tithi() { return int(Num::roundHalfEven(double(m_chart.Tithi()))); }
@@ -21,21 +28,19 @@ double ChartFacts::PlanetLongi(int body) { return Num::variantToDouble(m_chart.P
 
 int ChartFacts::VikramiMonth()
 {
-    return m_chart.VikramiMonth(PlanetLongi(1), m_chart.clsPerson().GetBirthDate());
+    return m_chart.VikramiMonth(PlanetLongi(PlanetIndex::Sun), m_chart.clsPerson().GetBirthDate());
 }
 
 int ChartFacts::GetSunAyan() { return m_chart.GetSunAyan(); }
 int ChartFacts::FindPlanetDirection(int body) { return m_chart.FindPlanetDirection(body); }
 bool ChartFacts::Combust(int body) { return m_chart.Combust(body); }
-int ChartFacts::WeekDayOfBirth() { return m_chart.clsPerson().WeekDayOfBirth(); }
+int ChartFacts::WeekDayOfBirth() { return day().weekday; }
 int ChartFacts::Hour() { return int(Num::toLong(m_chart.clsPerson().Hour())); }
 double ChartFacts::GetBirthDecimalTime() { return m_chart.clsPerson().GetBirthDecimalTime(); }
 
-double ChartFacts::GetSunRiseTime()
+std::optional<double> ChartFacts::HoursSinceSunrise()
 {
-    if (!m_sunrise)
-        m_sunrise = Num::toDouble(GetSunRiseTimeOfCalculated(m_chart));
-    return *m_sunrise;
+    return day().hoursSinceSunrise(m_chart.clsPerson().GetBirthDate());
 }
 
 std::optional<NatalMoon> ChartFacts::Natal(NatalChart who)
@@ -45,5 +50,5 @@ std::optional<NatalMoon> ChartFacts::Natal(NatalChart who)
                                                                         : m_girl;
     if (!chart)
         return std::nullopt;
-    return NatalMoon{chart->PlanetRashiNum(7), chart->Nakshatra()};
+    return NatalMoon{chart->PlanetRashiNum(PlanetIndex::Moon), chart->Nakshatra()};
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The values the element codes test, read from a calculated chart and the
-// persons' natal charts. The sunrise is worked out once per moment, on first
-// use, because it costs a chart calculation and an ingress search.
+// persons' natal charts. The day of the moment (its weekday from sunrise to
+// sunrise) is worked out once per moment, on first use, because its sunrise
+// costs a search of the date; a search hands a SunriseBook so that each
+// date's sunrise is searched once.
+#include "calc/VedicDay.h"
 #include "muhurtha/ElementEval.h"
 
 #include <memory>
@@ -10,11 +13,12 @@ class clsPlanets;
 
 class ChartFacts : public MomentFacts {
 public:
-    // `moment` has just been calculated for its record (its Sun serves the
-    // sunrise). `person`, `boy` and `girl` may be null: a chart the caller
-    // did not hand over gives no natal values.
+    // `moment` has just been calculated for its record. `person`, `boy` and
+    // `girl` may be null: a chart the caller did not hand over gives no
+    // natal values. `sunrises` may be null too: each moment then searches
+    // its own.
     ChartFacts(clsPlanets &moment, std::shared_ptr<clsPlanets> person, std::shared_ptr<clsPlanets> boy,
-               std::shared_ptr<clsPlanets> girl);
+               std::shared_ptr<clsPlanets> girl, SunriseBook *sunrises = nullptr);
 
     int Tithi() override;
     int Nakshatra() override;
@@ -30,7 +34,7 @@ public:
     int WeekDayOfBirth() override;
     int Hour() override;
     double GetBirthDecimalTime() override;
-    double GetSunRiseTime() override;
+    std::optional<double> HoursSinceSunrise() override;
     std::optional<NatalMoon> Natal(NatalChart who) override;
 
 private:
@@ -38,5 +42,7 @@ private:
     std::shared_ptr<clsPlanets> m_person;
     std::shared_ptr<clsPlanets> m_boy;
     std::shared_ptr<clsPlanets> m_girl;
-    std::optional<double> m_sunrise;
+    SunriseBook *m_sunrises;
+    std::optional<VedicDay> m_day;
+    const VedicDay &day();
 };

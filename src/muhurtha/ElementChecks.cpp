@@ -1,11 +1,14 @@
 #include "muhurtha/ElementChecks.h"
 
+#include "calc/PlanetIndex.h"
 #include "muhurtha/RuleChecksChart.h"
 #include "muhurtha/RuleChecksPanchanga.h"
 
 namespace ElementChecks {
 
 namespace {
+
+using namespace PlanetIndex;
 
 MuhuRules::BodyValues signsOf(MomentFacts &f)
 {
@@ -40,7 +43,7 @@ int partnerMoonSign(MomentFacts &f, NatalChart who)
 
 bool MoonNotBadFromNatal(const NatalMoon &natal, MomentFacts &f)
 {
-    return !MuhuRules::IsChandraBad(natal.sign, f.PlanetSign(7));
+    return !MuhuRules::IsChandraBad(natal.sign, f.PlanetSign(Moon));
 }
 
 bool TaraGoodFromNatal(const NatalMoon &natal, MomentFacts &f)
@@ -63,54 +66,65 @@ bool Bhadra(MomentFacts &f)
     return MuhuRules::CheckBhadra(f.KaranNumber(), f.Tithi(), f.Hour() <= 12);
 }
 
-bool MoonDirGood(MomentFacts &f) { return MuhuRules::IsMoonDirGood(f.FindPlanetDirection(7), 1); }
+bool MoonDirGood(MomentFacts &f) { return MuhuRules::IsMoonDirGood(f.FindPlanetDirection(Moon), 1); }
 bool Yogini(MomentFacts &f) { return MuhuRules::GetYoginiDir(f.Tithi()) != 0; }
 bool DishaShula(MomentFacts &f) { return MuhuRules::IsDishaShula(f.WeekDayOfBirth(), 1); }
 
+// Counted from the sunrise that opened the moment's day, so a moment before
+// dawn is measured from the sunrise of the day before. Where no sunrise was
+// found there is no window to be in.
 bool VishDay(MomentFacts &f)
 {
-    return MuhuRules::IsVishDay(f.GetSunRiseTime(), f.WeekDayOfBirth(), f.GetBirthDecimalTime());
+    const std::optional<double> since = f.HoursSinceSunrise();
+    return since && MuhuRules::IsVishDay(0, f.WeekDayOfBirth(), *since);
 }
 
+// The tithi's window is counted from the tithi's own start: the sunrise it
+// is placed after falls out of the sum, so any clock serves (midnight here)
+// and the check holds the same with or without a sunrise.
 bool VishTithi(MomentFacts &f)
 {
-    return MuhuRules::IsVishTithi(f.PlanetLongi(7), f.PlanetLongi(1), f.Tithi(), f.GetSunRiseTime(),
-                                  f.GetBirthDecimalTime());
+    return MuhuRules::IsVishTithi(f.PlanetLongi(Moon), f.PlanetLongi(Sun), f.Tithi(), 0, f.GetBirthDecimalTime());
 }
 
-bool JupVenCombust(MomentFacts &f) { return MuhuRules::IsJupVenCombust(f.Combust(5), f.Combust(3)); }
+bool JupVenCombust(MomentFacts &f) { return MuhuRules::IsJupVenCombust(f.Combust(Jupiter), f.Combust(Venus)); }
 bool LagnaShuddhi(MomentFacts &f) { return MuhuRules::CheckLagnaShuddhi(signsOf(f)); }
 bool VedhaNak(MomentFacts &f) { return MuhuRules::IsVedhaNak(f.Nakshatra()); }
-bool LattaDosha(MomentFacts &f) { return MuhuRules::IsLattaDosha(f.Nakshatra(), naksOf(f), f.PlanetLongi(7)); }
-bool PaatDosha(MomentFacts &f) { return MuhuRules::IsPaatDosha(f.Nakshatra(), f.NakOf(1)); }
-bool KrantiSamya(MomentFacts &f) { return MuhuRules::IsKrantiSamya(f.PlanetRashiNum(1), f.PlanetRashiNum(7)); }
+bool LattaDosha(MomentFacts &f) { return MuhuRules::IsLattaDosha(f.Nakshatra(), naksOf(f), f.PlanetLongi(Moon)); }
+bool PaatDosha(MomentFacts &f) { return MuhuRules::IsPaatDosha(f.Nakshatra(), f.NakOf(Sun)); }
+bool KrantiSamya(MomentFacts &f) { return MuhuRules::IsKrantiSamya(f.PlanetRashiNum(Sun), f.PlanetRashiNum(Moon)); }
 bool YutiDosha(MomentFacts &f) { return MuhuRules::IsYutiDosha(f.Nakshatra(), naksOf(f)); }
 bool JamitraDosha(MomentFacts &f) { return MuhuRules::IsJamitraDosha(signsOf(f)); }
 bool EkargalaDosha(MomentFacts &) { return MuhuRules::IsEkargalaDosha(); }
-bool UpagrahaDosha(MomentFacts &f) { return MuhuRules::IsUpagrahaDosha(f.NakOf(1), f.NakOf(7)); }
-bool TithiDagdha(MomentFacts &f) { return MuhuRules::IsTithiDagdha(f.PlanetRashiNum(1), f.Tithi()); }
-bool EarthSleeping(MomentFacts &f) { return MuhuRules::IsEarthSleeping(f.PlanetLongi(1)); }
-bool HariShayan(MomentFacts &f) { return MuhuRules::GetHariShayan(f.Tithi(), f.VikramiMonth()); }
-bool KharMaas(MomentFacts &f) { return MuhuRules::GetKharMaas(f.PlanetSign(1)); }
+bool UpagrahaDosha(MomentFacts &f) { return MuhuRules::IsUpagrahaDosha(f.NakOf(Sun), f.NakOf(Moon)); }
+bool TithiDagdha(MomentFacts &f) { return MuhuRules::IsTithiDagdha(f.PlanetRashiNum(Sun), f.Tithi()); }
+bool EarthSleeping(MomentFacts &f) { return MuhuRules::IsEarthSleeping(f.PlanetLongi(Sun)); }
+// Vishnu's sleep is counted in tithis of the lunar months Ashadha to Kartika,
+// which the Sun's sign alone places up to half a month wrong.
+bool HariShayan(MomentFacts &f)
+{
+    return MuhuRules::GetHariShayan(f.Tithi(), MuhuRules::LunarMonthOf(f.PlanetLongi(Sun), f.PlanetLongi(Moon)));
+}
+bool KharMaas(MomentFacts &f) { return MuhuRules::GetKharMaas(f.PlanetSign(Sun)); }
 
 bool BoySurya(MomentFacts &f)
 {
-    return MuhuRules::CheckBoySurya(partnerMoonSign(f, NatalChart::Boy), f.PlanetSign(1));
+    return MuhuRules::CheckBoySurya(partnerMoonSign(f, NatalChart::Boy), f.PlanetSign(Sun));
 }
 
 bool GirlGuru(MomentFacts &f)
 {
-    return MuhuRules::CheckGirlGuru(partnerMoonSign(f, NatalChart::Girl), f.PlanetSign(5));
+    return MuhuRules::CheckGirlGuru(partnerMoonSign(f, NatalChart::Girl), f.PlanetSign(Jupiter));
 }
 
 bool BoyMoon(MomentFacts &f)
 {
-    return MuhuRules::CheckBoyMoon(partnerMoonSign(f, NatalChart::Boy), f.PlanetSign(7));
+    return MuhuRules::CheckBoyMoon(partnerMoonSign(f, NatalChart::Boy), f.PlanetSign(Moon));
 }
 
 bool GirlMoon(MomentFacts &f)
 {
-    return MuhuRules::CheckGirlMoon(partnerMoonSign(f, NatalChart::Girl), f.PlanetSign(7));
+    return MuhuRules::CheckGirlMoon(partnerMoonSign(f, NatalChart::Girl), f.PlanetSign(Moon));
 }
 
 } // namespace ElementChecks

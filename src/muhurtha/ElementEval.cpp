@@ -1,5 +1,6 @@
 #include "muhurtha/ElementEval.h"
 
+#include "calc/PlanetIndex.h"
 #include "muhurtha/ElementChecks.h"
 
 #include <QHash>
@@ -30,7 +31,7 @@ bool matches(int value, const ElementItem &item) { return IsMatch(QString::numbe
 bool tithiIs(const ElementItem &i, MomentFacts &f, bool) { return matches(f.Tithi(), i); }
 bool nakshatraIs(const ElementItem &i, MomentFacts &f, bool) { return matches(f.Nakshatra(), i); }
 bool weekdayIs(const ElementItem &i, MomentFacts &f, bool) { return matches(f.WeekDayOfBirth(), i); }
-bool lagnaIs(const ElementItem &i, MomentFacts &f, bool) { return matches(f.PlanetSign(0), i); }
+bool lagnaIs(const ElementItem &i, MomentFacts &f, bool) { return matches(f.PlanetSign(PlanetIndex::Lagna), i); }
 bool monthIs(const ElementItem &i, MomentFacts &f, bool) { return matches(f.VikramiMonth(), i); }
 
 // A code that reads no argument.

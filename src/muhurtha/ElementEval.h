@@ -51,10 +51,14 @@ public:
     virtual int GetSunAyan() = 0;
     virtual int FindPlanetDirection(int body) = 0;
     virtual bool Combust(int body) = 0;
-    virtual int WeekDayOfBirth() = 0; // 1 Sunday .. 7 Saturday
+    // The weekday of the day that runs from sunrise to sunrise, 1 Sunday ..
+    // 7 Saturday; the civil one where there is no sunrise to count from.
+    virtual int WeekDayOfBirth() = 0;
     virtual int Hour() = 0;
     virtual double GetBirthDecimalTime() = 0;
-    virtual double GetSunRiseTime() = 0; // hh.mm
+    // Hours from the sunrise that opened the moment's day; none where no
+    // sunrise was found (polar day or night).
+    virtual std::optional<double> HoursSinceSunrise() = 0;
     // The natal Moon of a person's chart; none when the caller handed over
     // no chart for that person.
     virtual std::optional<NatalMoon> Natal(NatalChart who) = 0;

@@ -141,7 +141,8 @@ bool IsJamitraDosha(const BodyValues &signs)
 {
     if (!validSign(signs[0]))
         return false;
-    const int target = static_cast<int>(Expunger12(signs[0] + 8));
+    // Jamitra is the 7th house itself, the lagna's sign counted as the 1st.
+    const int target = static_cast<int>(Expunger12(signs[0] + 6));
     for (int body = 1; body <= 9; ++body) {
         if (signs[body] == target)
             return true;

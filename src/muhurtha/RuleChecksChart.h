@@ -38,7 +38,7 @@ bool IsLattaDosha(int moonNak, const BodyValues &naks, double moonLongi);
 // The nakshatra n + offset - 1, brought into 1..27, equals the target.
 bool IsLattaHit(int target, int nak, int offset);
 
-// "PAATDOSHA": moonNak: clsPlanets::Nakshatra; sunNak: NakOf(1).
+// "PAATDOSHA": moonNak: clsPlanets::Nakshatra; sunNak: NakOf(PlanetIndex::Sun).
 bool IsPaatDosha(int moonNak, int sunNak);
 
 // "KRANTISAMYA": the Sun's and Moon's signs (PlanetRashiNum 1 and 7) fall in
@@ -49,16 +49,16 @@ bool IsKrantiSamya(int sunSign, int moonSign);
 // Saturn, Rahu, Ketu or Venus. naks: NakOf of bodies 0..9.
 bool IsYutiDosha(int moonNak, const BodyValues &naks);
 
-// "JAMITRADOSHA": a body 1..9 stands in the 9th sign counted from the
-// lagna's (the lagna's sign + 8). signs: PlanetRashiNum of bodies 0..9.
+// "JAMITRADOSHA": a body 1..9 stands in the jamitra, the 7th sign counted
+// from the lagna's (the lagna's sign + 6). signs: PlanetRashiNum of bodies 0..9.
 bool IsJamitraDosha(const BodyValues &signs);
 
 // "UPAGRAHADOSHA": the Moon's nakshatra counted from the Sun's (both
-// included) is one of the upagraha places. sunNak, moonNak: NakOf(1), NakOf(7).
+// included) is one of the upagraha places. sunNak, moonNak: NakOf(PlanetIndex::Sun), NakOf(PlanetIndex::Moon).
 bool IsUpagrahaDosha(int sunNak, int moonNak);
 
 // "TITHIDAGDHADOSHA": the tithi is burnt while the Sun is in this sign.
-// sunSign: PlanetRashiNum(1).
+// sunSign: PlanetRashiNum(PlanetIndex::Sun).
 bool IsTithiDagdha(int sunSign, int tithi);
 
 // Placeholders of the catalogue: they hold no rule yet and always answer

@@ -74,9 +74,11 @@ bool CheckYoga(int nakshatra, int tithi, int weekday, int type)
                || (weekday == 2 && tithi == 7 && nakshatra == 14)
                || (weekday == 3 && tithi == 12 && nakshatra == 5);
     case 11:
+        // Tripushkar needs a tripada nakshatra, one that spans two signs
+        // (3, 7, 12, 16, 21, 25).
         return (weekday == 1 && tithi == 2 && oneOf(nakshatra, {3, 7}))
                || (weekday == 2 && tithi == 7 && oneOf(nakshatra, {12, 16}))
-               || (weekday == 3 && tithi == 12 && oneOf(nakshatra, {21, 26}));
+               || (weekday == 3 && tithi == 12 && oneOf(nakshatra, {21, 25}));
     case 12:
         return isSarvarthaSiddhi(nakshatra, weekday);
     default:
@@ -236,6 +238,22 @@ bool GetHariShayan(int tithi, int vikramiMonth)
     case 7: return tithi <= 11;
     default: return false;
     }
+}
+
+int LunarMonthOf(double sunLongi, double moonLongi)
+{
+    if (!std::isfinite(sunLongi) || !std::isfinite(moonLongi))
+        return 0;
+    // Mean daily motion of the Sun over the mean daily gain of the Moon on it
+    // (a synodic month of 29.530589 days).
+    constexpr double kSunPerElongation = 0.9856474 / (360.0 / 29.530589);
+    double elongation = std::fmod(moonLongi - sunLongi, 360.0);
+    if (elongation < 0)
+        elongation += 360;
+    double sun = std::fmod(sunLongi - elongation * kSunPerElongation, 360.0);
+    if (sun < 0)
+        sun += 360;
+    return std::min(12, int(std::floor(sun / 30)) + 1);
 }
 
 bool GetKharMaas(int sunSign) { return sunSign == 9 || sunSign == 12; }

@@ -87,9 +87,18 @@ bool IsEarthSleeping(double sunLongi);
 // "UTTARAYAN": the chart's half-year (clsPlanets::GetSunAyan) is 1.
 bool IsUttarayan(int sunAyan);
 
-// Hari shayan (Vishnu's sleep): from the 11th tithi of month 3 to the 11th
-// tithi of month 7. month: clsPlanets::VikramiMonth of the Sun's longitude.
+// Hari shayan (Vishnu's sleep): from the 11th tithi of month 3 (Ashadha) to
+// the 11th tithi of month 7 (Kartika). The element passes the lunar month
+// (LunarMonthOf), whose tithis these are.
 bool GetHariShayan(int tithi, int vikramiMonth);
+
+// The lunar month that runs from new moon to new moon, numbered as the
+// Vikrami months (1 Vaishakha .. 11 Phalguna, 12 Chaitra): the Sun's sign at
+// the new moon that began it. The Sun is taken back by its mean motion over
+// the time the Moon needed to gain its present elongation, which places it
+// within a degree of where it stood at that new moon. sun, moon: sidereal
+// longitudes in degrees.
+int LunarMonthOf(double sunLongi, double moonLongi);
 
 // Khar maas: the Sun in sign 9 or 12.
 bool GetKharMaas(int sunSign);

@@ -10,6 +10,8 @@
 // ends in the empty result: GetBestDayMuhusCount() is 0, the best moment is
 // the empty record (empty time and FructElems, a null date-time, score 0),
 // BestMuhuPercent() is 0, and the three best charts are null.
+#include "calc/SunRise.h"
+#include "calc/VedicDay.h"
 #include "muhurtha/ElementEval.h"
 #include "muhurtha/MuhuMoment.h"
 #include "muhurtha/ScoreBook.h"
@@ -59,7 +61,9 @@ public:
 
     // Samples every day from firstDay to lastDay, from timeStart every 150
     // minutes while the time stays at or before timeEnd (hh.mm values) and
-    // on the same date, at the place of `chart` (only read).
+    // on the same date, at the place of `chart` (only read). A start of 24
+    // or later is that time past the day's own midnight (24.30 is 00.30), so
+    // each day's samples stay on that day.
     void CheckMuhurtha(const QString &name, const QString &category, const QDateTime &firstDay,
                        const QDateTime &lastDay, double timeStart, double timeEnd, clsPlanets &chart);
 
@@ -70,6 +74,9 @@ public:
 
     // Scores the one moment that `chart` holds (only read).
     void CheckMuhuMoment(const QString &name, const QString &category, clsPlanets &chart);
+    // Whether the last search was the check of one moment rather than the
+    // search of a span.
+    bool IsMomentCheck() const { return m_IsMomentCheck; }
 
     // Clears the list and adds "Category ---> name" for every muhurtha.
     void FillMuhuList(QStringList &list) const;
@@ -89,14 +96,18 @@ public:
     QString BestMuhuScore() const;
     QString BestMuhuFructElems() const { return m_BestMoment.Elems; }
     int GetBestDayMuhusCount() const { return int(m_BestDayMoments.size()) - 1; }
-    // Index 0 is the empty record; an index outside 0..count raises std::out_of_range.
+    // Index 0 is the empty record; an index outside 0..count raises SubscriptError.
     QDateTime GetDayMuhuDate(int i) const;
     QString GetDayMuhuTime(int i) const;
     int GetDayMuhuScore(int i) const;
     double BestMuhuPercent();
     int BestMuhuIndex() const;
+    // The day of the best moment, from sunrise to sunrise, as the rules took
+    // it; an empty day (weekday 0) when there is no best moment.
+    VedicDay BestMuhuDay();
     // The 12-hour times at which the lagna of `moment` entered its sign and
-    // leaves it, at the working chart's place.
+    // leaves it, at the working chart's place; a time on another date than
+    // the moment's carries that date ("22/11/2025 11:29 PM").
     QString GetLagnaStartTime(const QDateTime &moment);
     QString GetLagnaEndTime(const QDateTime &moment);
     QString GetMuhuPrediCode(const QString &name) const;
@@ -140,7 +151,7 @@ private:
         QString fruct; // its FructElems entry
     };
     void PrepareElements();
-    int EvaluateElement(PreparedElement &element, MomentFacts &facts);
+    int EvaluateElement(PreparedElement &element, MomentFacts &facts, bool marriage);
     void ReportUnknownCode(const QString &code);
 
     // Best moment (clsMuhurtha_Best.cpp)
@@ -172,6 +183,7 @@ private:
 
     ScoreBook m_Scores;              // SCORE rows of the current search
     QVector<PreparedElement> m_Elements; // ValList of the current search
-    bool m_IsMarriage = false;           // MuhuCategory of the current search
     QSet<QString> m_ReportedUnknown; // unknown codes already shown in this search
+    SunriseBook m_Sunrises;          // sunrises of the place by date, for this search
+    bool m_IsMomentCheck = false;
 };

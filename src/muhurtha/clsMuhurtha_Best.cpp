@@ -1,15 +1,16 @@
 #include "muhurtha/clsMuhurtha.h"
 
+#include "calc/CalcErrors.h"
 #include "calc/clsGochara.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/BestSelection.h"
+#include "muhurtha/LagnaWindow.h"
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
 
 #include <cmath>
-#include <stdexcept>
 
 void clsMuhurtha::SelectBest()
 {
@@ -35,9 +36,16 @@ void clsMuhurtha::SelectBest()
     best->Calculate();
     m_BestPlanets = best;
 
-    const int start = LagnaStartDeg(Num::variantToDouble(best->PlanetLongi(0)));
-    m_LagnaStartPlanets = SharedGochara().Gochara(0, start, 30, *best);
-    m_LagnaEndPlanets = SharedGochara().Gochara(0, start + 30, 30, *best);
+    const int start = LagnaStartDeg(Num::variantToDouble(best->PlanetLongi(PlanetIndex::Lagna)));
+    m_LagnaStartPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start, 30, *best);
+    m_LagnaEndPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start + 30, 30, *best);
+}
+
+VedicDay clsMuhurtha::BestMuhuDay()
+{
+    if (!m_BestPlanets)
+        return {};
+    return VedicDayOf(*m_BestPlanets, &m_Sunrises);
 }
 
 int clsMuhurtha::GetMaxScore() { return MaxScoreOf(MuhuElements(), m_BestMoment.Elems, m_Scores); }
@@ -58,7 +66,7 @@ int clsMuhurtha::GetDayMuhuScore(int i) const
 int clsMuhurtha::checkedIndex(int i) const
 {
     if (i < 0 || i > GetBestDayMuhusCount())
-        throw std::out_of_range("day sample index out of range");
+        throw SubscriptError(QStringLiteral("day sample index out of range"));
     return i;
 }
 
@@ -84,11 +92,11 @@ std::shared_ptr<clsPlanets> clsMuhurtha::ChartAt(const QDateTime &moment)
 QString clsMuhurtha::LagnaTime(const QDateTime &moment, int signOffset)
 {
     auto chart = ChartAt(moment);
-    const int start = LagnaStartDeg(Num::variantToDouble(chart->PlanetLongi(0)));
+    const int start = LagnaStartDeg(Num::variantToDouble(chart->PlanetLongi(PlanetIndex::Lagna)));
     if (!m_LagnaFinder)
         m_LagnaFinder = std::make_shared<clsGochara>();
-    auto found = m_LagnaFinder->Gochara(0, start + signOffset, 20, *chart);
-    return found->clsPerson().GetBirthTimeFull();
+    auto found = m_LagnaFinder->Gochara(PlanetIndex::Lagna, start + signOffset, 20, *chart);
+    return LagnaWindowText(found->clsPerson(), moment.date());
 }
 
 QString clsMuhurtha::GetLagnaStartTime(const QDateTime &moment) { return LagnaTime(moment, 0); }

@@ -4,13 +4,13 @@
 #include "muhurtha/ElementEval.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 
 #include <QCoreApplication>
 
 void clsMuhurtha::PrepareElements()
 {
     m_Elements.clear();
-    m_IsMarriage = MuhuCategory() == QLatin1String("MARRIAGE");
     for (const QString &item : ValList().split(QLatin1Char(','))) {
         // An empty item (two commas, a trailing comma) names no element.
         if (item.isEmpty())
@@ -24,18 +24,21 @@ void clsMuhurtha::PrepareElements()
 
 void clsMuhurtha::EvaluateElements()
 {
-    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets);
+    ChartFacts facts(*m_Planets, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets, &m_Sunrises);
+    // The natal codes read the boy's and the girl's charts for the couple's
+    // search, whatever the entry window last chose.
+    const bool marriage = IsMarriageCategory(MuhuCategory());
     for (PreparedElement &e : m_Elements)
-        setMomentScore(MomentScore() + EvaluateElement(e, facts));
+        setMomentScore(MomentScore() + EvaluateElement(e, facts, marriage));
 }
 
-int clsMuhurtha::EvaluateElement(PreparedElement &element, MomentFacts &facts)
+int clsMuhurtha::EvaluateElement(PreparedElement &element, MomentFacts &facts, bool marriage)
 {
     if (!element.test) {
         ReportUnknownCode(element.item.code);
         return 0;
     }
-    if (!(*element.test)(element.item, facts, m_IsMarriage))
+    if (!(*element.test)(element.item, facts, marriage))
         return 0;
     if (!element.scored) {
         element.score = PresenceScore(element.item.code);

@@ -33,6 +33,7 @@ void clsMuhurtha::CheckMuhurtha(const QString &name, const QString &category, co
     setEndDate(lastDay);
     setTimeStart(timeStart);
     setTimeEnd(timeEnd);
+    m_IsMomentCheck = false;
     BeginSearch(name, category);
     InitMomentChart(chart);
     SearchRange();
@@ -44,6 +45,7 @@ void clsMuhurtha::CheckMuhuMoment(const QString &name, const QString &category, 
     const QDateTime moment = chart.clsPerson().GetBirthDate();
     setStartDate(moment);
     setEndDate(moment);
+    m_IsMomentCheck = true;
     BeginSearch(name, category);
     InitMomentChart(chart);
     EvaluateMoment();
@@ -55,6 +57,7 @@ void clsMuhurtha::BeginSearch(const QString &name, const QString &category)
     // The score rows and the unknown codes already shown belong to one search.
     m_Scores.clear();
     m_ReportedUnknown.clear();
+    m_Sunrises.clear();
     LoadMuhu(FindMuhuCode(name, category));
     PrepareElements();
 }
@@ -95,8 +98,13 @@ void clsMuhurtha::SearchRange()
     showProgress(0);
     clsPerson &person = m_Planets->clsPerson();
     const int lastMinute = wholeMinutes(TimeEnd());
+    // Hour 24 of a date is the next date's midnight: a window typed to start
+    // there would sample the next date in place of each day and end past the
+    // span. It starts at the day's own midnight instead.
+    const int firstMinute = ((wholeMinutes(TimeStart()) % (24 * 60)) + 24 * 60) % (24 * 60);
+    const double start = firstMinute / 60 + (firstMinute % 60) / 100.0;
     for (int day = 1; day <= n; ++day) {
-        double t = TimeStart();
+        double t = start;
         bool rolledOver = false;
         do {
             TakeSample(t);

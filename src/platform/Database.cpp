@@ -192,9 +192,8 @@ void RecordSet::load(const QString &sql, const QVariantList &values)
         m_rows << row;
         m_rowIds << (m_hasRowIds ? q.value(0).toLongLong() : -1);
     }
-    m_pos = m_rows.isEmpty() ? -1 : 0;
-    if (m_rows.isEmpty())
-        m_pos = 0; // at the end of an empty set: eof() is true
+    // On the first row; an empty set is at its end (eof() is true).
+    m_pos = 0;
 }
 
 int RecordSet::columnIndex(const QString &column) const

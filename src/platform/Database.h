@@ -5,14 +5,14 @@
 #include <QVariant>
 #include <QVector>
 
+#include "platform/Errors.h"
+
 #include <memory>
-#include <stdexcept>
 
 // A failure of the database layer (missing file, bad SQL, no current row).
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public VelantorError {
 public:
-    explicit DatabaseError(const QString &what) : std::runtime_error(what.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
+    using VelantorError::VelantorError;
 };
 
 // One open SQLite file under its own connection name; closed when dropped.

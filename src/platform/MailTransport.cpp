@@ -14,15 +14,16 @@ std::shared_ptr<Transport> &current()
     return t;
 }
 
-QString exitReason(int code, const QString &output)
+// One short sentence: xdg-email's own output runs to pages of the
+// helpers it tried, and repeats the whole message.
+QString exitReason(int code)
 {
-    const QString said = output.trimmed();
-    if (!said.isEmpty())
-        return said;
     switch (code) {
     case 1: return QStringLiteral("The mail program was given a message it could not read.");
     case 2: return QStringLiteral("The attachment could not be found.");
     case 3: return QStringLiteral("No mail program is set up on this system.");
+    case 4: return QStringLiteral("The mail program could not open the message.");
+    case 5: return QStringLiteral("The mail program may not read the attachment.");
     default: return QStringLiteral("The mail program could not open the message (code %1).").arg(code);
     }
 }
@@ -51,7 +52,9 @@ bool XdgEmailTransport::send(const Message &message, QString *error)
     // foreground must outlive this call, and deleting a running QProcess
     // would end it.
     auto *process = new QProcess(QCoreApplication::instance());
-    process->setProcessChannelMode(QProcess::MergedChannels);
+    // What it prints is not read: the exit code says what went wrong.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
 
     QEventLoop wait;
     bool failedToStart = false;
@@ -80,7 +83,9 @@ bool XdgEmailTransport::send(const Message &message, QString *error)
     }
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
         if (error)
-            *error = exitReason(process->exitCode(), QString::fromLocal8Bit(process->readAll()));
+            *error = process->exitStatus() == QProcess::NormalExit
+                         ? exitReason(process->exitCode())
+                         : QStringLiteral("The mail program stopped before it could open the message.");
         return false;
     }
     return true;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Errors.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -30,6 +32,7 @@ double variantToDouble(const QVariant &v, bool *ok = nullptr);
 } // namespace Num
 
 // Thrown where a text that must be a number is not one.
-struct ConversionError {
-    QString what;
+class ConversionError : public VelantorError {
+public:
+    using VelantorError::VelantorError;
 };

@@ -19,6 +19,10 @@ class clsPrintMaker;
 // declarations above while the owners live in the libraries that define them.
 namespace Globals {
 
+// The values of AppMode, each with its own navigation menu in the main
+// window. The program sets only the muhurtha mode.
+enum AppModeValue : int { HoroscopeMode = 1, MatchingMode = 2, MuhurthaMode = 3, VargaMode = 4 };
+
 inline bool LoadDone = false;
 inline DatabasePtr RecosDB;
 inline DatabasePtr TextDB;

@@ -1,5 +1,9 @@
 #include "report/CoverLayout.h"
 
+#include "platform/gui/Twips.h"
+
+#include <QFontMetricsF>
+
 namespace CoverLayout {
 namespace {
 
@@ -48,7 +52,7 @@ void addHeader(PageModel &page)
 {
     page.add(label("lblName", {480, 720, 4455, 375}, designFont(12)));
     PageElement symbol = label("lblSymbol", {5280, 480, 855, 855}, designFont(36), PageElement::AlignCenter);
-    symbol.text = QStringLiteral("\u00B2");
+    symbol.text = LogoGlyph();
     page.add(symbol);
     page.add(shape(PageElement::Kind::Circle, "Shape5", {4440, 360, 2535, 1215}));
     page.add(line("Line1", {480, 1080, 5040, 1080}));
@@ -166,6 +170,49 @@ QList<PersonRow> PersonRows(const QString &person)
         out[0].caption = QStringLiteral("lblper2Place");
     return out;
 }
+
+namespace {
+
+// The width of a label's text in twips, at the page's 96-dpi layout.
+double textWidth(const PageElement &e)
+{
+    QFont f = e.font;
+    return QFontMetricsF(f).horizontalAdvance(e.text) * Twips::PerPixel;
+}
+
+bool fitsItsBox(const PageElement &e) { return textWidth(e) <= e.box.width(); }
+
+} // namespace
+
+void FitLagnaWindow(PageModel &page)
+{
+    PageElement *from = page.element(QStringLiteral("lblBMFrom"));
+    PageElement *caption = page.element(QStringLiteral("lblMuhuTo"));
+    PageElement *to = page.element(QStringLiteral("lblBMTo"));
+    if (!from || !caption || !to || (fitsItsBox(*from) && fitsItsBox(*to)))
+        return;
+    const double left = from->box.left();
+    const double right = 5580; // short of the line beside the chart
+    const double gap = 90;
+    for (double points = from->font.pointSizeF(); points >= 6; points -= 0.5) {
+        for (PageElement *e : {from, to}) {
+            if (e->font.pointSizeF() > points)
+                e->font.setPointSizeF(points);
+        }
+        const double fromWidth = textWidth(*from) + gap;
+        const double captionWidth = textWidth(*caption) + gap;
+        if (left + fromWidth + captionWidth + textWidth(*to) <= right || points - 0.5 < 6) {
+            from->box.setWidth(fromWidth);
+            caption->box.moveLeft(left + fromWidth);
+            caption->box.setWidth(captionWidth);
+            to->box.moveLeft(left + fromWidth + captionWidth);
+            to->box.setWidth(right - to->box.left());
+            return;
+        }
+    }
+}
+
+QString LogoGlyph() { return QStringLiteral("\u2600"); }
 
 QString FooterText()
 {

@@ -25,4 +25,15 @@ QList<PersonRow> PersonRows(const QString &person);
 // The footer's design text.
 QString FooterText();
 
+// The glyph of the ringed logo at the head of every page, drawn in the
+// astrology face: a sun with its rays, which the face's shipped font has.
+QString LogoGlyph();
+
+// The lagna window's row ("From ... To ..."), once filled and styled: a time
+// that carries its date is wider than the design's box, so the row is laid
+// out from the widths of its texts, between the value column and the line
+// beside the chart, in a smaller size when they would not fit otherwise.
+// A row whose texts fit their design boxes keeps the design.
+void FitLagnaWindow(PageModel &page);
+
 } // namespace CoverLayout

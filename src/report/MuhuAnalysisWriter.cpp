@@ -69,7 +69,8 @@ void MuhuAnalysisWriter::Write()
     insert(Enters(1) + general("Muhurtha", "Muhurtha") + " " + dash + " " + muhu(m_in.muhuCode, "Muhuname") +
            Enters(1));
     SetSubHeadStyle(m_text);
-    insert(Enters(1) + general("MuhuResult", "Muhurtha"));
+    // A checked moment is no search's result.
+    insert(Enters(1) + general(m_in.momentCheck ? "MomentResult" : "MuhuResult", "Muhurtha"));
     insert(Enters(1) + general("Score", "Gen") + " " + dash + " ");
     QTextCharFormat number;
     number.setFontFamilies({QStringLiteral("Arial")});
@@ -79,6 +80,7 @@ void MuhuAnalysisWriter::Write()
     SetSubHeadStyle(m_text);
     insert(general("Percent", "Gen") + Enters(2));
     AddScoreText();
+    AddDayNote();
     AddElementTexts();
 }
 
@@ -92,7 +94,22 @@ int MuhuAnalysisWriter::ScoreBand(double percent)
 void MuhuAnalysisWriter::AddScoreText()
 {
     SetNormalStyle(m_text);
-    insert(muhu(QString::number(ScoreBand(m_in.percent)), "Muhuscore") + Enters(2));
+    // The bands of a search speak of the span searched; a checked moment
+    // has bands of its own.
+    insert(muhu(QString::number(ScoreBand(m_in.percent)), m_in.momentCheck ? "Momentscore" : "Muhuscore") +
+           Enters(2));
+}
+
+void MuhuAnalysisWriter::AddDayNote()
+{
+    using DayNote = MuhuAnalysisInput::DayNote;
+    if (m_in.dayNote == DayNote::None)
+        return;
+    const char *head = m_in.dayNote == DayNote::BeforeSunrise ? "BEFORESUNRISE" : "NOSUNRISE";
+    QString note = muhu(QString::fromLatin1(head), "DayNote");
+    note.replace(QStringLiteral("%1"), m_in.dayName).replace(QStringLiteral("%2"), m_in.civilDayName);
+    SetNormalStyle(m_text);
+    insert(note + Enters(2));
 }
 
 void MuhuAnalysisWriter::AddElementTexts()
@@ -175,12 +192,14 @@ void MuhuAnalysisWriter::AddElementText(bool favourable, const QString &code)
 
 QString MuhuAnalysisWriter::general(const char *head, const char *category) const
 {
-    return m_in.textChart->GetHeadValue(1, QString::fromLatin1(head), QString::fromLatin1(category)).toString();
+    return m_in.textChart
+        ->GetHeadValue(TextTableKind::CNVT, QString::fromLatin1(head), QString::fromLatin1(category))
+        .toString();
 }
 
 QString MuhuAnalysisWriter::muhu(const QString &head, const QString &category) const
 {
-    return m_in.textChart->GetHeadValue(10, head, category).toString();
+    return m_in.textChart->GetHeadValue(TextTableKind::Muhu, head, category).toString();
 }
 
 // The control keeps one line break per CR LF pair.

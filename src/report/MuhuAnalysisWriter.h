@@ -13,6 +13,12 @@ struct MuhuAnalysisInput {
     QString fructElems;   // "code-score:" per element present at the best moment
     QString prediCode;    // the muhurtha's prediction code, "" when it has none
     double percent = 0;
+    bool momentCheck = false; // one moment checked, not a span searched
+    // The day of the best moment, from sunrise to sunrise.
+    enum class DayNote { None, BeforeSunrise, NoSunrise };
+    DayNote dayNote = DayNote::None;
+    QString dayName;      // the weekday the rules took
+    QString civilDayName; // the weekday of the civil date
 };
 
 // Writes the analysis of the best muhurtha into a rich-text control at its
@@ -36,6 +42,7 @@ public:
 
 private:
     void AddScoreText();
+    void AddDayNote();
     void AddElementTexts();
     void AddElementReport(const QString &code);
     void AddElementHeading(const QString &code);

@@ -4,6 +4,7 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 // ------------------------------------------------------------ PrintJob
 
@@ -129,17 +130,67 @@ void PrinterPrintJob::abortDevice()
 
 PageCanvas *PrinterPrintJob::device() const { return m_canvas && m_canvas->isOpen() ? m_canvas.get() : nullptr; }
 
+bool PrinterPrintJob::HasDestination() const { return PrinterHasDestination(m_printer); }
+
 // ------------------------------------------------------------ the printer
 
-QPrinter &ProgramPrinter()
+namespace {
+
+std::unique_ptr<QPrinter> &programPrinterSlot()
 {
-    static QPrinter printer(QPrinter::HighResolution);
+    static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return printer;
+}
+
+} // namespace
+
+QPrinter &ProgramPrinter() { return *programPrinterSlot(); }
+
+bool PrinterHasDestination(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return !printer.outputFileName().isEmpty();
+    return !printer.printerName().isEmpty() && QPrinterInfo::availablePrinterNames().contains(printer.printerName());
+}
+
+void RecoverProgramPrinter()
+{
+    const QPrinter &old = ProgramPrinter();
+    // Outside a run nothing paints on it: "active" then means stuck.
+    if (old.printerState() != QPrinter::Active || old.paintingActive())
+        return;
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    fresh->setOutputFormat(old.outputFormat());
+    if (old.outputFormat() == QPrinter::NativeFormat && !old.printerName().isEmpty())
+        fresh->setPrinterName(old.printerName());
+    if (!old.outputFileName().isEmpty())
+        fresh->setOutputFileName(old.outputFileName());
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setCopyCount(old.copyCount());
+    fresh->setCollateCopies(old.collateCopies());
+    fresh->setColorMode(old.colorMode());
+    fresh->setDuplex(old.duplex());
+    fresh->setPageOrder(old.pageOrder());
+    fresh->setFullPage(old.fullPage());
+    fresh->setDocName(old.docName());
+    programPrinterSlot() = std::move(fresh);
+}
+
+void PrintProgramPrinterToFile(const QString &file)
+{
+    RecoverProgramPrinter();
+    QPrinter &printer = ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
 }
 
 namespace {
 
-std::unique_ptr<PrintJob> openOnProgramPrinter() { return std::make_unique<PrinterPrintJob>(ProgramPrinter()); }
+std::unique_ptr<PrintJob> openOnProgramPrinter()
+{
+    RecoverProgramPrinter();
+    return std::make_unique<PrinterPrintJob>(ProgramPrinter());
+}
 
 PrintJobOpener &opener()
 {

@@ -3,19 +3,19 @@
 // canvas in twips. The device is opened by the first drawing, so a run that
 // prints nothing sends no document, and a page break waits until something
 // is drawn on the next page, so a document never ends on an empty sheet.
+#include "platform/Errors.h"
 #include "platform/gui/PageCanvas.h"
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class PainterCanvas;
 class QPrinter;
 
 // The printer could not start the document or a page.
-class PrintError : public std::runtime_error {
+class PrintError : public VelantorError {
 public:
-    using std::runtime_error::runtime_error;
+    using VelantorError::VelantorError;
 };
 
 class PrintJob : public PageCanvas {
@@ -41,6 +41,8 @@ public:
     void KillDoc();
     // Sheets begun so far.
     int Pages() const { return m_pages; }
+    // Whether the pages have somewhere to go (a printer, a file).
+    virtual bool HasDestination() const { return true; }
 
 protected:
     // The device's canvas, opened on the first call; null when it cannot be.
@@ -91,6 +93,7 @@ public:
 
     double unitsPerInch() const override { return 1440.0; }
     QSizeF pageSize() const override;
+    bool HasDestination() const override;
 
 protected:
     PageCanvas *openDevice() override;
@@ -105,6 +108,18 @@ private:
 
 // The program's printer, which Printer Setup sets up; kept to the end.
 QPrinter &ProgramPrinter();
+
+// A printer that can take a document: a printer of the system, or a file.
+bool PrinterHasDestination(const QPrinter &printer);
+
+// A printer that was begun without anywhere to print stays "active" for
+// good and refuses every later setting; the program's printer is then made
+// anew with the settings it had. Called before a run and before Printer
+// Setup, so an earlier failure never blocks printing to a file.
+void RecoverProgramPrinter();
+
+// Points the program's printer at a PDF file.
+void PrintProgramPrinterToFile(const QString &file);
 
 // How a print run gets its document; by default one on the program's
 // printer. Tests hand in their own; null restores the default.

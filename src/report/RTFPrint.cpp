@@ -4,7 +4,9 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/gui/PageCanvas.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/clsPerson.h"
+#include "report/CoverLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -129,7 +131,7 @@ QString personName(const std::shared_ptr<clsPlanets> &chart)
 QString headerName()
 {
     const auto &engine = Globals::CurrentMuhurtha;
-    if (engine && engine->MuhuCategory() == QLatin1String("MARRIAGE"))
+    if (engine && IsMarriageCategory(engine->MuhuCategory()))
         return personName(Globals::BoyPlanets) + QStringLiteral(" & ") + personName(Globals::GirlPlanets);
     return personName(Globals::PersonPlanets);
 }
@@ -176,7 +178,7 @@ void PrintPageHeader(PageCanvas &printer)
         Globals::PageNo = 1;
     printer.drawEllipse(QRectF(5708 - 607.5, 1488 - 607.5, 1215, 1215));
     printer.setFont(withFamily(printer.font(), QStringLiteral("Zorvik Astro"), 36, false));
-    printer.drawTextAt({5308, 1000}, QStringLiteral("\u00B2"));
+    printer.drawTextAt({5308, 1000}, CoverLayout::LogoGlyph());
     printer.setFont(withFamily(printer.font(), QStringLiteral("Arial"), 10, true));
     printer.drawTextAt({10500, 1280}, QString::number(Globals::PageNo));
     printer.setFont(withFamily(printer.font(), Globals::ReportFonts.NormFont, Globals::ReportFonts.NormalSize, true));

@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/PdfCanvas.h"
+#include "report/CoverLayout.h"
 #include "report/HTML.h"
 #include "report/PageModel.h"
 #include "report/frmMuhuCover.h"
@@ -363,7 +364,7 @@ void clsPDFExporter::PrintPageFrame()
     logo.setPointSize(36);
     logo.setBold(false);
     c.setFont(logo);
-    c.drawTextAt({936, 194}, QStringLiteral("\u00B2"));
+    c.drawTextAt({936, 194}, CoverLayout::LogoGlyph());
     QFont number(QStringLiteral("Arial"));
     number.setPointSize(10);
     number.setBold(true);

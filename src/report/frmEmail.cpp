@@ -5,11 +5,11 @@
 #include "platform/Messages.h"
 #include "report/Zip.h"
 #include "startup/RunState.h"
-#include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -35,7 +35,7 @@ QString crlf(QString text)
 
 } // namespace
 
-frmEmail::frmEmail(QWidget *parent) : QDialog(parent)
+frmEmail::frmEmail(int kind, QWidget *parent) : QDialog(parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("frmEmail"));
     setWindowTitle(QStringLiteral("Email Horoscope"));
@@ -88,7 +88,7 @@ frmEmail::frmEmail(QWidget *parent) : QDialog(parent)
 
 void frmEmail::Load()
 {
-    if (Globals::MailKind == 2)
+    if (m_kind == PDFReport)
         FillPDFMailText();
 }
 
@@ -136,7 +136,7 @@ void frmEmail::cmdSendMail_Click()
 {
     if (RunState::Active())
         return;
-    if (Globals::MailKind == 2)
+    if (m_kind == PDFReport)
         SendPDFMail();
 }
 
@@ -197,8 +197,10 @@ bool frmEmail::SendMail()
         error = QStringLiteral("The mail could not be handed to the mail program.");
     }
     QApplication::restoreOverrideCursor();
+    // The archive stays: the user can attach it by hand.
     if (!sent)
-        Messages::show(error, QStringLiteral("Error Sending Mail"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        Messages::show(error + QStringLiteral("\nThe zipped report was kept as %1.").arg(QDir::toNativeSeparators(ZipPath())),
+                       QStringLiteral("Error Sending Mail"), Messages::Buttons::Ok, Messages::Icon::Warning);
     return sent;
 }
 

@@ -11,7 +11,13 @@ class QPushButton;
 class frmEmail : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEmail(QWidget *parent = nullptr);
+    // What the dialog sends (the kinds of MailKind): an HTML report, which
+    // no command of the program sends, or the PDF report.
+    static constexpr int HTMLReport = 1;
+    static constexpr int PDFReport = 2;
+
+    explicit frmEmail(int kind = PDFReport, QWidget *parent = nullptr);
+    int Kind() const { return m_kind; }
 
     // The address holds an "@" and a "." (anywhere); otherwise the user is
     // told and the focus goes back to the address.
@@ -49,4 +55,6 @@ private:
     bool SendMail();
     void Pause(int seconds);
     void setStatus(const QString &text);
+
+    int m_kind;
 };

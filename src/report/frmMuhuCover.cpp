@@ -1,16 +1,19 @@
 #include "report/frmMuhuCover.h"
 
+#include "calc/VedicDay.h"
 #include "calc/clsPlanets.h"
 #include "controls/Kundali.h"
+#include "muhurtha/LagnaWindow.h"
 #include "muhurtha/clsMuhurtha.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/Twips.h"
 #include "report/CoverLayout.h"
 #include "report/PagePainter.h"
-#include "report/ReportGuard.h"
 #include "startup/Functions2.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/SettingsKeys.h"
 #include "records/clsPerson.h"
 
@@ -77,7 +80,7 @@ frmMuhuCover::~frmMuhuCover() = default;
 void frmMuhuCover::Load()
 {
     move(0, 0);
-    RunReportStep(QStringLiteral("Muhurtha Score"), [this] {
+    RunGuarded(QStringLiteral("Muhurtha Score"), [this] {
         if (isMarriage()) {
             ShowSecondPerson();
             m_page.element(QStringLiteral("lblPer2Name"))->visible = true;
@@ -85,6 +88,7 @@ void frmMuhuCover::Load()
         FillCoverValues();
         SetCoverStyles();
         SetCoverCaptions();
+        CoverLayout::FitLagnaWindow(m_page);
         DrawCoverChart();
     });
     update();
@@ -117,7 +121,7 @@ void frmMuhuCover::setText(const QString &name, const QString &text)
 
 bool frmMuhuCover::isMarriage() const
 {
-    return CurrentMuhurtha().MuhuCategory() == QLatin1String("MARRIAGE");
+    return IsMarriageCategory(CurrentMuhurtha().MuhuCategory());
 }
 
 clsPlanets *frmMuhuCover::firstPerson() const
@@ -189,14 +193,14 @@ void frmMuhuCover::FillPerson(clsPlanets *c, const QString &person)
         return;
     ::clsPerson &p = c->clsPerson();
     const QString l = QStringLiteral("lbl") + person;
-    const double sun = Num::variantToDouble(c->PlanetLongi(1));
+    const double sun = Num::variantToDouble(c->PlanetLongi(PlanetIndex::Sun));
     setText(l + "PlaceVal", p.GetBirthPlace());
     setText(l + "DateVal", c->ConvertDateToText(p.GetBirthDate().date()));
-    setText(l + "DayVal", c->GetDayName(p.WeekDayOfBirth()));
+    setText(l + "DayVal", c->GetDayName(VedicDayOf(*c).weekday));
     setText(l + "TimeVal", p.GetBirthTimeFull());
     setText(l + "LongVal", p.GetLongitudeFull());
     setText(l + "LatVal", p.GetLatitudeFull());
-    setText(l + "LagnaVal", text(c->PlanetRashiName(0)));
+    setText(l + "LagnaVal", text(c->PlanetRashiName(PlanetIndex::Lagna)));
     setText(l + "RashiVal", text(c->RashiName()));
     setText(l + "NakVal", c->GetNakshatraName(c->Nakshatra()));
     setText(l + "TithiVal", c->GetTithiName(QString::number(c->Tithi())));
@@ -209,18 +213,21 @@ void frmMuhuCover::FillPerson(clsPlanets *c, const QString &person)
 void frmMuhuCover::FillBestMuhurtha()
 {
     clsMuhurtha &engine = CurrentMuhurtha();
-    if (const auto start = engine.LagnaStartPlanets())
-        setText(QStringLiteral("lblBMFrom"), start->clsPerson().GetBirthTimeFull());
-    if (const auto end = engine.LagnaEndPlanets())
-        setText(QStringLiteral("lblBMTo"), end->clsPerson().GetBirthTimeFull());
     if (BestChart) {
         clsPlanets &b = *BestChart;
         ::clsPerson &q = b.clsPerson();
-        const double sun = Num::variantToDouble(b.PlanetLongi(1));
-        setText(QStringLiteral("lblBMDate"), b.ConvertDateToText(q.GetBirthDate().date()));
-        setText(QStringLiteral("lblBMLagna"), text(b.PlanetRashiName(0)));
+        const QDate day = q.GetBirthDate().date();
+        // An end of the window round midnight lies on another date than the
+        // best moment's and says so.
+        if (const auto start = engine.LagnaStartPlanets())
+            setText(QStringLiteral("lblBMFrom"), LagnaWindowText(start->clsPerson(), day));
+        if (const auto end = engine.LagnaEndPlanets())
+            setText(QStringLiteral("lblBMTo"), LagnaWindowText(end->clsPerson(), day));
+        const double sun = Num::variantToDouble(b.PlanetLongi(PlanetIndex::Sun));
+        setText(QStringLiteral("lblBMDate"), b.ConvertDateToText(day));
+        setText(QStringLiteral("lblBMLagna"), text(b.PlanetRashiName(PlanetIndex::Lagna)));
         setText(QStringLiteral("lblBMTithi"), b.GetTithiName(QString::number(b.Tithi())));
-        setText(QStringLiteral("lblBMDay"), b.GetDayName(q.WeekDayOfBirth()));
+        setText(QStringLiteral("lblBMDay"), b.GetDayName(engine.BestMuhuDay().weekday));
         setText(QStringLiteral("lblBMRashi"), text(b.RashiName()));
         setText(QStringLiteral("lblBMNak"), b.GetNakshatraName(b.Nakshatra()));
         setText(QStringLiteral("lblBMYog"), text(b.YogaName()));
@@ -230,7 +237,7 @@ void frmMuhuCover::FillBestMuhurtha()
     setText(QStringLiteral("lblBMScore"), Num::plain(engine.BestMuhuPercent()));
     if (WorkChart)
         setText(QStringLiteral("lblBMScorePercent"),
-                text(WorkChart->GetHeadValue(1, QStringLiteral("Percent"), QStringLiteral("Gen"))));
+                text(WorkChart->GetHeadValue(TextTableKind::CNVT, QStringLiteral("Percent"), QStringLiteral("Gen"))));
 }
 
 void frmMuhuCover::FillOwnerLine()
@@ -280,7 +287,11 @@ void frmMuhuCover::SetCoverCaptions()
         return;
     const clsPlanets &w = *WorkChart;
     const QString muhurtha = QStringLiteral("Muhurtha");
-    setText(QStringLiteral("lblMuhuDet"), text(w.GetTextBetween("cnvt", QStringLiteral("MuhuDet"), muhurtha)));
+    // A checked moment is neither a search nor the best of one.
+    const bool moment = CurrentMuhurtha().IsMomentCheck();
+    const QString details = moment ? QStringLiteral("MomentDet") : QStringLiteral("MuhuDet");
+    const QString best = moment ? QStringLiteral("MomentChecked") : QStringLiteral("BestMuhurtha");
+    setText(QStringLiteral("lblMuhuDet"), text(w.GetTextBetween("cnvt", details, muhurtha)));
     setText(QStringLiteral("lblMuhuName"),
             text(w.GetTextBetween("muhu", CurrentMuhurtha().MuhuCode(), QStringLiteral("Muhuname"))));
     const struct { const char *label, *head; } gen[] = {
@@ -296,9 +307,9 @@ void frmMuhuCover::SetCoverCaptions()
     SetPersonCaptions(QStringLiteral("Per1"));
     if (isMarriage())
         SetPersonCaptions(QStringLiteral("Per2"));
-    setText(QStringLiteral("lblBestMuhurtha"),
-            text(w.GetTextBetween("cnvt", QStringLiteral("BestMuhurtha"), muhurtha)));
-    setText(QStringLiteral("lblMuhScore"), text(w.GetHeadValue(1, QStringLiteral("Score"), QStringLiteral("Gen"))));
+    setText(QStringLiteral("lblBestMuhurtha"), text(w.GetTextBetween("cnvt", best, muhurtha)));
+    setText(QStringLiteral("lblMuhScore"),
+            text(w.GetHeadValue(TextTableKind::CNVT, QStringLiteral("Score"), QStringLiteral("Gen"))));
 }
 
 // The second person's captions take the first person's texts, looked up once.
@@ -323,7 +334,7 @@ void frmMuhuCover::DrawCoverChart()
     kunMuhu->setChartStyle(GetKundStyle());
     if (!BestChart)
         return;
-    kunMuhu->setHouseNumber(BestChart->PrediVarga(0, 1).toInt());
+    kunMuhu->setHouseNumber(BestChart->PrediVarga(PlanetIndex::Lagna, 1).toInt());
     for (int body = 0; body <= 12; ++body)
         kunMuhu->PlanetPlace(BestChart->PrediVarga(body, 1).toInt(), text(BestChart->PlanetName(body)));
 }

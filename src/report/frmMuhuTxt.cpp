@@ -1,9 +1,11 @@
 #include "report/frmMuhuTxt.h"
 
+#include "calc/VedicDay.h"
+#include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
+#include "platform/ErrorGuard.h"
 #include "platform/gui/Twips.h"
 #include "report/MuhuAnalysisWriter.h"
-#include "report/ReportGuard.h"
 #include "records/Globals.h"
 
 #include <QLabel>
@@ -26,7 +28,7 @@ frmMuhuTxt::~frmMuhuTxt() = default;
 
 void frmMuhuTxt::Load()
 {
-    RunReportStep(QStringLiteral("Muhurtha Analysis"), [this] {
+    RunGuarded(QStringLiteral("Muhurtha Analysis"), [this] {
         clsMuhurtha &engine = CurrentMuhurtha();
         m_textChart = engine.Planets();
         MuhuAnalysisInput input;
@@ -36,6 +38,16 @@ void frmMuhuTxt::Load()
         input.fructElems = engine.BestMuhuFructElems();
         input.percent = engine.BestMuhuPercent();
         input.prediCode = engine.GetMuhuPrediCode(engine.MuhuCode());
+        input.momentCheck = engine.IsMomentCheck();
+        if (const auto best = engine.BestPlanets(); best && m_textChart) {
+            const VedicDay day = engine.BestMuhuDay();
+            input.dayName = m_textChart->GetDayName(day.weekday);
+            input.civilDayName = m_textChart->GetDayName(CivilWeekday(engine.BestMuhuDate().date()));
+            if (!day.sunrise && !day.beforeSunrise)
+                input.dayNote = MuhuAnalysisInput::DayNote::NoSunrise;
+            else if (day.beforeSunrise)
+                input.dayNote = MuhuAnalysisInput::DayNote::BeforeSunrise;
+        }
         Load(input);
     });
 }
@@ -43,7 +55,7 @@ void frmMuhuTxt::Load()
 void frmMuhuTxt::Load(const MuhuAnalysisInput &input)
 {
     rtfText->clear();
-    RunReportStep(QStringLiteral("Muhurtha Analysis"), [&] { MuhuAnalysisWriter(rtfText, input).Write(); });
+    RunGuarded(QStringLiteral("Muhurtha Analysis"), [&] { MuhuAnalysisWriter(rtfText, input).Write(); });
     rtfText->moveCursor(QTextCursor::Start);
 }
 

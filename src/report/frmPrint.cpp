@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "report/HTML.h"
 #include "report/PrintJob.h"
+#include "report/PrinterSetup.h"
 #include "report/clsPrintMaker.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
@@ -158,7 +159,7 @@ frmPrint::frmPrint(QWidget *parent) : QDialog(parent)
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrint::close);
 
-    if (Globals::AppMode == 3)
+    if (Globals::AppMode == Globals::MuhurthaMode)
         FillPageTree();
     FillPageSets();
 }
@@ -247,7 +248,7 @@ void frmPrint::selectFirstSet()
 
 void frmPrint::cmbPageSel_Click(int)
 {
-    if (Globals::AppMode == 3)
+    if (Globals::AppMode == Globals::MuhurthaMode)
         LoadPageSet();
 }
 
@@ -267,7 +268,7 @@ void frmPrint::LoadPageSet()
 void frmPrint::SavePageSet()
 {
     const QString name = cmbPageSel->currentText();
-    if (Globals::AppMode == 3) {
+    if (Globals::AppMode == Globals::MuhurthaMode) {
         if (!Globals::RecosDB) {
             showDatabaseError(QStringLiteral("The page set could not be saved."),
                               QStringLiteral("The records database is not open."));
@@ -351,6 +352,14 @@ void frmPrint::cmdPrint_Click()
     // One run at a time: the run yields to the user interface after each page.
     if (RunState::Active())
         return;
+    if (!IsTicked(QString::fromLatin1(CoverKey)) && !IsTicked(QString::fromLatin1(TextKey))) {
+        Messages::show(QStringLiteral("No page is ticked. Please tick the pages to print."), windowTitle(),
+                       Messages::Buttons::Ok, Messages::Icon::Information);
+        return;
+    }
+    std::unique_ptr<PrintJob> job = OpenPrintJob();
+    if (!EnsurePrintDestination(job, this))
+        return;
     mdiMother *main = mdiMother::Loaded();
     Globals::CancelOutput = false;
     Globals::PageNo = 1;
@@ -362,7 +371,7 @@ void frmPrint::cmdPrint_Click()
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            ok = PrintSelectedPages();
+            ok = PrintSelectedPages(*job);
         } catch (...) {
             ShowPrintError();
             ok = false;
@@ -376,15 +385,15 @@ void frmPrint::cmdPrint_Click()
         close();
 }
 
-bool frmPrint::PrintSelectedPages()
+bool frmPrint::PrintSelectedPages(PrintJob &printJob)
 {
     Globals::PageNo = 1;
     frmStatus status;
     status.PrintStatus();
     status.show();
     status.yield();
-    std::unique_ptr<PrintJob> job = OpenPrintJob();
-    ActivePrintJobScope active(job.get());
+    PrintJob *job = &printJob;
+    ActivePrintJobScope active(job);
     const bool cover = IsTicked(QString::fromLatin1(CoverKey));
     const bool text = IsTicked(QString::fromLatin1(TextKey));
     try {

@@ -3,6 +3,7 @@
 // name (table PrintMods and one INI file each), and the print run.
 #include <QDialog>
 
+class PrintJob;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -55,7 +56,7 @@ private:
     void LoadPageSet();
     void SavePageSet();
     void DeletePageSet();
-    bool PrintSelectedPages();
+    bool PrintSelectedPages(PrintJob &job);
     void SetModeCaptions();
 
     void cmbPageSel_Click(int index);

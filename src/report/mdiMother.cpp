@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/gui/Twips.h"
+#include "platform/gui/WindowHelpers.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/modNavigate.h"
@@ -84,6 +85,14 @@ QWidget *newPage(int index)
     return nullptr;
 }
 
+// Closing the window and Exit both let go of the persons' charts.
+void ReleasePersonCharts()
+{
+    Globals::PersonPlanets.reset();
+    Globals::BoyPlanets.reset();
+    Globals::GirlPlanets.reset();
+}
+
 } // namespace
 
 mdiMother::mdiMother(QWidget *parent) : QMainWindow(parent)
@@ -123,14 +132,17 @@ mdiMother::mdiMother(QWidget *parent) : QMainWindow(parent)
 
 mdiMother::~mdiMother()
 {
-    Globals::MdiLoaded = false;
+    // A window closed and not yet deleted says nothing about a newer one.
+    if (instance() == this)
+        Globals::MdiLoaded = false;
 }
 
-mdiMother *mdiMother::Loaded() { return instance(); }
+// MdiLoaded says whether the window is loaded; the pointer only finds it.
+mdiMother *mdiMother::Loaded() { return Globals::MdiLoaded ? instance().data() : nullptr; }
 
 mdiMother &mdiMother::LoadWindow()
 {
-    if (!instance())
+    if (!Loaded())
         instance() = new mdiMother;
     return *instance();
 }
@@ -230,13 +242,13 @@ void mdiMother::buildSettingsMenu()
     const std::pair<QAction *, int> editorTabs[] = {
         {mnuSettingsAyanamsh, 2}, {mnuSettingsRahMode, 2}, {mnuSettCity, 0}, {mnuCountryDet, 1}, {mnuEstDet, 3}};
     for (const auto &[action, tab] : editorTabs)
-        connect(action, &QAction::triggered, this, [this, tab] { openSettings(tab); });
+        connect(action, &QAction::triggered, this, [this, tab = tab] { openSettings(tab); });
     const std::pair<QAction *, std::function<void(QWidget *)> SettingsWindows::*> windows[] = {
         {mnuSettingsColor, &SettingsWindows::ColorEnv},
         {mnuSettingsKundStyle, &SettingsWindows::KunEdit},
         {mnuSettSetupWiz, &SettingsWindows::Wizard}};
     for (const auto &[action, member] : windows)
-        connect(action, &QAction::triggered, this, [this, member] {
+        connect(action, &QAction::triggered, this, [this, member = member] {
             const auto &open = settingsWindows().*member;
             if (!userInputRefused() && open)
                 open(this);
@@ -339,16 +351,23 @@ void mdiMother::registerMenus()
 
 // ---- toolbar, side panel, status bar ---------------------------------
 
+// A command of the menus is the same action on the toolbar, under the
+// button's key and tool tip; its picture is shown on the bar only.
+void mdiMother::addToolButton(QAction *command, const QString &key, const QString &tip, int icon)
+{
+    command->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    command->setIconVisibleInMenu(false);
+    command->setData(key);
+    command->setToolTip(tip);
+    tbMain->addAction(command);
+}
+
+// A button that no menu offers and that does nothing.
 void mdiMother::addToolButton(const QString &key, const QString &tip, int icon)
 {
-    QAction *a = tbMain->addAction(style()->standardIcon(QStyle::StandardPixmap(icon)), key);
+    auto *a = new QAction(key, this);
     a->setObjectName(key);
-    a->setData(key);
-    a->setToolTip(tip);
-    connect(a, &QAction::triggered, this, [this, key] {
-        if (!userInputRefused())
-            tbMain_ButtonClick(key);
-    });
+    addToolButton(a, key, tip, icon);
 }
 
 void mdiMother::buildToolbar()
@@ -357,27 +376,34 @@ void mdiMother::buildToolbar()
     tbMain->setObjectName(QStringLiteral("tbMain"));
     tbMain->setMovable(false);
     tbMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addToolButton(QStringLiteral("Entry"), QStringLiteral("Enter Person Details (CTRL + E)"), QStyle::SP_DirHomeIcon);
+    addToolButton(mnuEntry, QStringLiteral("Entry"), QStringLiteral("Enter Person Details (CTRL + E)"),
+                  QStyle::SP_DirHomeIcon);
     // Buttons without an action stay off the bar.
     addToolButton(QStringLiteral("Transits"), QStringLiteral("Visual Transits"), QStyle::SP_ComputerIcon);
     addToolButton(QStringLiteral("Reckoner"), QStringLiteral("Kundli Viewer."), QStyle::SP_ComputerIcon);
     addToolButton(QStringLiteral("TransDivider"), QString(), QStyle::SP_ComputerIcon);
     tbMain->addSeparator();
-    addToolButton(QStringLiteral("PrintTopic"), QStringLiteral("Print This Topic (CTRL + T)"), QStyle::SP_FileIcon);
-    addToolButton(QStringLiteral("Print"), QStringLiteral("Print Horoscope (CTRL + P)"), QStyle::SP_DialogSaveButton);
+    addToolButton(mnuFilePrintTopic, QStringLiteral("PrintTopic"), QStringLiteral("Print This Topic (CTRL + T)"),
+                  QStyle::SP_FileIcon);
+    addToolButton(mnuPrint, QStringLiteral("Print"), QStringLiteral("Print Horoscope (CTRL + P)"),
+                  QStyle::SP_DialogSaveButton);
     tbMain->addSeparator();
-    addToolButton(QStringLiteral("TopicMap"), QStringLiteral("Topic Map"), QStyle::SP_FileDialogListView);
-    ToolButton(QStringLiteral("TopicMap"))->setCheckable(true);
+    addToolButton(mnuViewTopicList, QStringLiteral("TopicMap"), QStringLiteral("Topic Map"),
+                  QStyle::SP_FileDialogListView);
     addToolButton(QStringLiteral("HTML"), QStringLiteral("Export HTML"), QStyle::SP_ComputerIcon);
     addToolButton(QStringLiteral("Email"), QStringLiteral("Send Horoscope By Email."), QStyle::SP_ComputerIcon);
     tbMain->addSeparator();
-    addToolButton(QStringLiteral("PDFExport"), QStringLiteral("Export To PDF."), QStyle::SP_DriveFDIcon);
-    addToolButton(QStringLiteral("PDFEmail"), QStringLiteral("Send PDF by Email"), QStyle::SP_DriveNetIcon);
+    addToolButton(mnuFileExportPDF, QStringLiteral("PDFExport"), QStringLiteral("Export To PDF."),
+                  QStyle::SP_DriveFDIcon);
+    addToolButton(mnuFileMailPDF, QStringLiteral("PDFEmail"), QStringLiteral("Send PDF by Email"),
+                  QStyle::SP_DriveNetIcon);
     tbMain->addSeparator();
-    addToolButton(QStringLiteral("Exit"), QStringLiteral("Exit (CTRL + Q)"), QStyle::SP_DialogCloseButton);
+    addToolButton(mnuExit, QStringLiteral("Exit"), QStringLiteral("Exit (CTRL + Q)"), QStyle::SP_DialogCloseButton);
     tbMain->addSeparator();
-    addToolButton(QStringLiteral("Previous"), QStringLiteral("Show Previous Topic (CTRL + L)"), QStyle::SP_ArrowBack);
-    addToolButton(QStringLiteral("Next"), QStringLiteral("Show Next Topic (CTRL + N)"), QStyle::SP_ArrowForward);
+    addToolButton(mnuNavPrev, QStringLiteral("Previous"), QStringLiteral("Show Previous Topic (CTRL + L)"),
+                  QStyle::SP_ArrowBack);
+    addToolButton(mnuNavNext, QStringLiteral("Next"), QStringLiteral("Show Next Topic (CTRL + N)"),
+                  QStyle::SP_ArrowForward);
     for (const char *key : {"Transits", "Reckoner", "TransDivider", "HTML", "Email"})
         ToolButton(QString::fromLatin1(key))->setVisible(false);
     tbMain->addSeparator();
@@ -462,9 +488,7 @@ void mdiMother::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Globals::PersonPlanets.reset();
-    Globals::BoyPlanets.reset();
-    Globals::GirlPlanets.reset();
+    ReleasePersonCharts();
     Globals::MdiLoaded = false;
     WriteSetting(Keys::StartDir, Folders::programDir());
     EntryCommand();
@@ -507,6 +531,9 @@ void mdiMother::EntryCommand()
 {
     if (RunState::Active())
         return;
+    // Back where this window was, not in a corner of the screen.
+    if (QWidget *entry = Session::EntryWindow())
+        CentreOn(entry, this);
     UnloadResultForms();
     ResetSession();
     bBar->Clear();
@@ -522,37 +549,13 @@ void mdiMother::ExitCommand()
 {
     if (!Messages::ask(QStringLiteral("Do you really want to exit?"), QStringLiteral("Exit program?")))
         return;
-    Globals::PersonPlanets.reset();
-    Globals::BoyPlanets.reset();
-    Globals::GirlPlanets.reset();
+    ReleasePersonCharts();
     if (!close())
         return;
     // Closing ran the Entry command; the program ends instead.
     if (QWidget *entry = Session::EntryWindow())
         entry->hide();
     QCoreApplication::quit();
-}
-
-void mdiMother::tbMain_ButtonClick(const QString &key)
-{
-    if (key == QLatin1String("Entry"))
-        EntryCommand();
-    else if (key == QLatin1String("PrintTopic"))
-        PrintCurrentTopic();
-    else if (key == QLatin1String("Print"))
-        PrintIt();
-    else if (key == QLatin1String("TopicMap"))
-        ToggleSideList();
-    else if (key == QLatin1String("PDFExport"))
-        ExportPDF();
-    else if (key == QLatin1String("PDFEmail"))
-        mnuFileMailPDF_Click();
-    else if (key == QLatin1String("Exit"))
-        ExitCommand();
-    else if (key == QLatin1String("Previous"))
-        SelectTopic(cmbTopic->currentIndex() - 1);
-    else if (key == QLatin1String("Next"))
-        SelectTopic(cmbTopic->currentIndex() + 1);
 }
 
 void mdiMother::mnuHelpContents_Click()
@@ -621,17 +624,13 @@ void mdiMother::SetSideListWidth(int twips)
     picBack->setFixedWidth(Twips::toPixels(m_sideWidth));
 }
 
-void mdiMother::setTopicMapPressed(bool pressed)
-{
-    if (QAction *a = ToolButton(QStringLiteral("TopicMap")))
-        a->setChecked(pressed);
-}
+// The toolbar's "TopicMap" is View > Topic List.
+void mdiMother::setTopicMapPressed(bool pressed) { mnuViewTopicList->setChecked(pressed); }
 
 void mdiMother::ToggleSideList()
 {
     const bool open = m_sideWidth <= ClosedWidth;
     SetSideListWidth(open ? OpenWidth : 0);
-    mnuViewTopicList->setChecked(open);
     WriteSettingBool(Keys::TopicListVis, open);
     setTopicMapPressed(open);
 }
@@ -816,5 +815,3 @@ void ShowResultsAfterSearch()
         w.ToggleSideList();
     w.bBar->SetSelectedItem(0);
 }
-
-void SetEntryWindow(QWidget *window) { Session::SetEntryWindow(window); }

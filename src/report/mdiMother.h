@@ -78,6 +78,8 @@ public:
     // does not change.
     void SetTopicIndex(int index);
 
+    // The toolbar's button of a key; a button of a menu command is that
+    // command's own action.
     QAction *ToolButton(const QString &key) const;
 
     QToolBar *tbMain = nullptr;
@@ -152,6 +154,7 @@ private:
     void registerMenus();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QString &shortcut,
                      void (mdiMother::*handler)());
+    void addToolButton(QAction *command, const QString &key, const QString &tip, int icon);
     void addToolButton(const QString &key, const QString &tip, int icon);
 
     void RestoreStatusBar();
@@ -166,7 +169,6 @@ private:
     void mnuHelpAbout_Click();
     void openSettings(int tab);
     void mnuSetRegion_Click();
-    void tbMain_ButtonClick(const QString &key);
     void tvMap_NodeClick(int index);
     void bBar_ItemClick(int index);
     void setTopicMapPressed(bool pressed);
@@ -188,6 +190,3 @@ private:
 // run, adds the result topics, shows the window with its page bar and, when
 // remembered, its topic tree, and selects the first page.
 void ShowResultsAfterSearch();
-
-// The entry window, which the Entry command shows again.
-void SetEntryWindow(QWidget *window);

@@ -16,6 +16,7 @@
 #include "startup/RunState.h"
 #include "startup/frmMessage.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/StringTable.h"
 #include "records/clsPerson.h"
 
@@ -44,13 +45,15 @@ void mdiMother::PrintCurrentTopic()
 {
     Globals::PageNo = 0;
     const int index = cmbTopic->currentIndex();
-    if (Globals::AppMode != 3 || (index != 0 && index != 1))
+    if (Globals::AppMode != Globals::MuhurthaMode || (index != 0 && index != 1))
         return;
     QWidget *page = ActiveChild();
     if (!page)
         return;
-    RunState::Scope run;
     std::unique_ptr<PrintJob> job = OpenPrintJob();
+    if (!EnsurePrintDestination(job, this))
+        return;
+    RunState::Scope run;
     try {
         if (index == 0)
             PrintClientArea(*page, *job);
@@ -69,15 +72,15 @@ void mdiMother::PrintCurrentTopic()
 // the PDF kind.
 void mdiMother::SendMailHTML()
 {
-    Globals::MailKind = 1;
-    frmEmail mail(this);
+    Globals::MailKind = frmEmail::HTMLReport;
+    frmEmail mail(Globals::MailKind, this);
     mail.exec();
 }
 
 void mdiMother::SendMailPDF()
 {
-    Globals::MailKind = 2;
-    frmEmail mail(this);
+    Globals::MailKind = frmEmail::PDFReport;
+    frmEmail mail(Globals::MailKind, this);
     mail.ReportFile = PDFExporter().filename();
     mail.exec();
 }
@@ -85,8 +88,8 @@ void mdiMother::SendMailPDF()
 bool mdiMother::GetPDFFile()
 {
     QString proposed;
-    if (Globals::AppMode == 3) {
-        if (CurrentMuhurtha().MuhuCategory() != QLatin1String("MARRIAGE"))
+    if (Globals::AppMode == Globals::MuhurthaMode) {
+        if (!IsMarriageCategory(CurrentMuhurtha().MuhuCategory()))
             proposed = (Globals::PersonPlanets ? Globals::PersonPlanets->clsPerson().Name() : QString()) +
                        QStringLiteral("-Muhurtha.PDF");
         else

@@ -17,7 +17,7 @@ void LoadTopics()
     if (!mdiMother::Loaded())
         return;
     UpdateMenuState(MenuState::Result);
-    if (Globals::AppMode == 3)
+    if (Globals::AppMode == Globals::MuhurthaMode)
         AddMuhurthaTopics();
     QCoreApplication::processEvents();
     SelectTopic(0);
@@ -69,7 +69,7 @@ void ShowTopic(int Index)
     // comes back either way.
     try {
         w->HideActiveChild();
-        if (Globals::AppMode == 3)
+        if (Globals::AppMode == Globals::MuhurthaMode)
             ShowTopicPage(Index);
     } catch (...) {
     }

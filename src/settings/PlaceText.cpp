@@ -24,12 +24,6 @@ bool PackDegMin(const QString &boxText, int *packed)
     return true;
 }
 
-bool WithinDegrees(int packed, int degrees)
-{
-    const int d = packed / 100, m = packed % 100;
-    return packed >= 0 && m <= 59 && d * 60 + m <= degrees * 60;
-}
-
 bool CheckValue(const QString &boxText, double *value)
 {
     bool ok = false;

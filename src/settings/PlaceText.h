@@ -14,10 +14,6 @@ QString DegMinText(const QVariant &packed);
 // missing, so a half-typed box is never stored as a different place.
 bool PackDegMin(const QString &boxText, int *packed);
 
-// True when a packed value has minutes below 60 and is no more than
-// `degrees` degrees.
-bool WithinDegrees(int packed, int degrees);
-
 // The value the range check weighs: the degrees, a point and the minutes
 // (028:38 weighs 28.38). False when the box holds no number there.
 bool CheckValue(const QString &boxText, double *value);

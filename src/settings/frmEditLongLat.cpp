@@ -2,9 +2,12 @@
 
 #include "platform/Database.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
+#include "platform/gui/WindowHelpers.h"
 #include "settings/PlaceText.h"
 #include "settings/SettingsGuard.h"
 #include "startup/SessionReset.h"
+#include "records/AyanamshaType.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSqlError>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -124,6 +128,33 @@ bool moveTo(RecordSet *rs, int row)
     return true;
 }
 
+// Changes that belong together: all of them or none.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db) : m_db(std::move(db))
+    {
+        if (!m_db.transaction())
+            throw DatabaseError(QStringLiteral("The change could not be started: %1").arg(m_db.lastError().text()));
+    }
+    ~Transaction()
+    {
+        if (!m_done)
+            m_db.rollback();
+    }
+    void commit()
+    {
+        if (!m_db.commit())
+            throw DatabaseError(QStringLiteral("The change could not be stored: %1").arg(m_db.lastError().text()));
+        m_done = true;
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+};
+
 int listIndexOfRow(const QComboBox *list, int row)
 {
     for (int i = 0; i < list->count(); ++i)
@@ -168,13 +199,16 @@ frmEditLongLat::frmEditLongLat(QWidget *parent) : QWidget(parent, Qt::Window)
 
 frmEditLongLat::~frmEditLongLat() = default;
 
-frmEditLongLat *frmEditLongLat::Open(int tab)
+int frmEditLongLat::Mode() const { return EditTab->currentIndex() == CountriesTab ? m_countryMode : m_cityMode; }
+
+frmEditLongLat *frmEditLongLat::Open(int tab, QWidget *owner)
 {
     frmEditLongLat *window = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *f = qobject_cast<frmEditLongLat *>(w); f && Session::IsLoaded(f))
             window = f;
-    if (!window)
+    const bool loadedNow = !window;
+    if (loadedNow)
         window = new frmEditLongLat;
     if (tab >= 0 && tab < window->EditTab->count())
         window->EditTab->setCurrentIndex(tab);
@@ -182,6 +216,8 @@ frmEditLongLat *frmEditLongLat::Open(int tab)
     const int current = window->EditTab->currentIndex();
     if (!window->m_listsLoaded && (current == CitiesTab || current == CountriesTab))
         window->TabChanged(current);
+    if (loadedNow)
+        CentreOn(window, owner);
     window->show();
     window->raise();
     window->activateWindow();
@@ -257,7 +293,9 @@ QWidget *frmEditLongLat::buildCitiesTab()
     connect(cmbCityList, &QComboBox::activated, this, &frmEditLongLat::CitySelected);
     connect(cbocCountry, &QComboBox::activated, this,
             [this](int index) { CountryTextChanged(cbocCountry->itemText(index)); });
-    connect(cbocCountry, &QComboBox::editTextChanged, this, &frmEditLongLat::CountryTextChanged);
+    // Only the user's choice of a country brings its difference from GMT:
+    // showing a city puts that city's own difference in the box.
+    connect(cbocCountry->lineEdit(), &QLineEdit::textEdited, this, &frmEditLongLat::CountryTextChanged);
     connect(cmdAdd, &QPushButton::clicked, this, &frmEditLongLat::CityAdd);
     connect(cmdChange, &QPushButton::clicked, this, &frmEditLongLat::CityModify);
     connect(cmdSave, &QPushButton::clicked, this, &frmEditLongLat::CitySave);
@@ -375,10 +413,11 @@ void frmEditLongLat::LoadSettings()
     txtAddress->setCursorPosition(0); // a long address shows from its start
 
     const QString ayan = ReadSetting(Keys::AyanType);
-    const std::pair<const char *, QRadioButton *> options[] = {{"1", optLahiri}, {"2", optRaman},   {"3", optKP},
-                                                               {"12", optSayan}, {"13", optCustom}, {"15", optVakya}};
+    const std::pair<AyanamshaType::Value, QRadioButton *> options[] = {
+        {AyanamshaType::Lahiri, optLahiri},  {AyanamshaType::Raman, optRaman},   {AyanamshaType::KP, optKP},
+        {AyanamshaType::Tropical, optSayan}, {AyanamshaType::Custom, optCustom}, {AyanamshaType::Vakya, optVakya}};
     for (const auto &[value, opt] : options)
-        if (ayan == QLatin1String(value))
+        if (ayan == AyanamshaType::code(value))
             opt->setChecked(true);
     // The traditional calculation is not offered here; a stored choice of it
     // shows as the default ayanamsha.
@@ -396,11 +435,12 @@ void frmEditLongLat::LoadSettings()
 
 void frmEditLongLat::SaveAyanamsha()
 {
-    const std::pair<QRadioButton *, const char *> options[] = {
-        {optLahiri, "1"}, {optRaman, "2"}, {optKP, "3"}, {optSayan, "12"}, {optCustom, "13"}};
+    const std::pair<QRadioButton *, AyanamshaType::Value> options[] = {
+        {optLahiri, AyanamshaType::Lahiri}, {optRaman, AyanamshaType::Raman},       {optKP, AyanamshaType::KP},
+        {optSayan, AyanamshaType::Tropical}, {optCustom, AyanamshaType::Custom}};
     for (const auto &[opt, value] : options)
         if (opt->isChecked())
-            WriteSetting(Keys::AyanType, QString::fromLatin1(value));
+            WriteSetting(Keys::AyanType, AyanamshaType::code(value));
     if (optCustom->isChecked())
         WriteSetting(Keys::CustAyan, txtCustAyan->text());
     if (optRahuMean->isChecked())
@@ -428,13 +468,14 @@ void frmEditLongLat::LoadLists()
 {
     if (!Globals::RecosDB)
         throw DatabaseError(QStringLiteral("The records database is not open."));
+    // Coming back to a tab keeps what it shows, a change under way included.
+    if (m_listsLoaded)
+        return;
     WaitCursor wait;
-    if (!m_listsLoaded) {
-        m_countries = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCountry));
-        m_cities = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCity));
-        RefillCountryLists();
-        RefillCityList();
-    }
+    m_countries = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCountry));
+    m_cities = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCity));
+    RefillCountryLists();
+    RefillCityList();
     // An empty city table leaves an empty list: there is nothing to select.
     selectEntry(cmbCityList, 0);
     selectEntry(cboCNTRY, 0);
@@ -493,6 +534,13 @@ void frmEditLongLat::CitySelected(int index)
         txtLat->setText(PlaceText::DegMinText(m_cities->field(QStringLiteral("Lat"))));
         txtLong->setText(PlaceText::DegMinText(m_cities->field(QStringLiteral("Longy"))));
         cbocCountry->setEditText(m_cities->field(kCountry).toString());
+        // The city's own difference: many places differ from their country's.
+        // A city without one takes its country's.
+        const QString gmt = m_cities->field(QStringLiteral("GMTDIFF")).toString();
+        if (gmt.trimmed().isEmpty())
+            CountryTextChanged(cbocCountry->currentText());
+        else
+            txtCitGMT->setText(gmt);
         const bool north = m_cities->field(QStringLiteral("NOSO")).toString() == QLatin1String("N");
         (north ? optNorth : optSouth)->setChecked(true);
         const bool east = m_cities->field(QStringLiteral("EaWe")).toString() == QLatin1String("E");
@@ -514,8 +562,10 @@ void frmEditLongLat::CountryTextChanged(const QString &name)
 
 void frmEditLongLat::CityAdd()
 {
-    m_mode = ModeAdd;
+    m_cityMode = ModeAdd;
     cmbCityList->setEditText(QString());
+    // A new city starts from its country's difference, not the last city's.
+    CountryTextChanged(cbocCountry->currentText());
     txtLat->setText(QStringLiteral("000:00"));
     txtLong->setText(QStringLiteral("000:00"));
     txtLat->setEnabled(true);
@@ -527,7 +577,7 @@ void frmEditLongLat::CityAdd()
 
 void frmEditLongLat::CityModify()
 {
-    m_mode = ModeChange;
+    m_cityMode = ModeChange;
     txtLat->setEnabled(true);
     txtLong->setEnabled(true);
     cmdSave->setEnabled(true);
@@ -544,27 +594,28 @@ void frmEditLongLat::CitySave()
                            QStringLiteral("Country Not Found"), Messages::Buttons::Ok, Messages::Icon::Warning);
             return;
         }
-        if (m_mode == ModeChange || m_mode == ModeAdd) {
-            // A box with a digit missing would be stored as another place,
-            // one past the pole or the date line as a place nowhere.
+        const int mode = m_cityMode;
+        if (mode == ModeChange || mode == ModeAdd) {
+            // A box with a digit missing would be stored as another place.
             int lat = 0, longy = 0;
-            if (!PlaceText::PackDegMin(txtLat->displayText(), &lat) || !PlaceText::WithinDegrees(lat, 90)) {
-                Messages::show(QStringLiteral("Please enter the latitude as degrees and minutes (ddd:mm), at most 090:00."),
+            if (!PlaceText::PackDegMin(txtLat->displayText(), &lat)) {
+                Messages::show(QStringLiteral("Please enter the latitude as degrees and minutes (ddd:mm)."),
                                QStringLiteral("Invalid Latitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
                 return;
             }
-            if (!PlaceText::PackDegMin(txtLong->displayText(), &longy) || !PlaceText::WithinDegrees(longy, 180)) {
-                Messages::show(
-                    QStringLiteral("Please enter the longitude as degrees and minutes (ddd:mm), at most 180:00."),
-                    QStringLiteral("Invalid Longitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
+            if (!PlaceText::PackDegMin(txtLong->displayText(), &longy)) {
+                Messages::show(QStringLiteral("Please enter the longitude as degrees and minutes (ddd:mm)."),
+                               QStringLiteral("Invalid Longitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
                 return;
             }
-            if (m_mode == ModeChange && !moveTo(m_cities.get(), m_cityRow)) {
+            if (!DegreesInRange(txtLat) || !DegreesInRange(txtLong))
+                return;
+            if (mode == ModeChange && !moveTo(m_cities.get(), m_cityRow)) {
                 Messages::show(QStringLiteral("Please select the city to modify from the list."), kTitle,
                                Messages::Buttons::Ok, Messages::Icon::Warning);
                 return;
             }
-            if (m_mode == ModeChange)
+            if (mode == ModeChange)
                 m_cities->edit();
             else
                 m_cities->addNew();
@@ -578,7 +629,7 @@ void frmEditLongLat::CitySave()
             m_cities->setField(kCountry, country);
             m_cities->setField(QStringLiteral("GMTDIFF"), txtCitGMT->text());
             m_cities->update();
-            if (m_mode == ModeChange) {
+            if (mode == ModeChange) {
                 requeryCities();
             } else {
                 WaitCursor wait;
@@ -592,7 +643,7 @@ void frmEditLongLat::CitySave()
         }
         txtLat->setEnabled(false);
         txtLong->setEnabled(false);
-        m_mode = ModeNone;
+        m_cityMode = ModeNone;
     });
 }
 
@@ -601,13 +652,12 @@ void frmEditLongLat::CityDelete()
     RunGuarded(kTitle, [this] {
         if (!Globals::RecosDB || !m_cities)
             throw DatabaseError(QStringLiteral("The records database is not open."));
-        WaitCursor wait;
-        RecordSet rs =
-            RecordSet::select(Globals::RecosDB, kCity, QStringLiteral("City = ?"), {cmbCityList->currentText()});
-        if (rs.recordCount() == 0)
+        // The row shown, by its identity: a name may stand for several rows.
+        // A name typed over it names no row shown, and nothing is deleted.
+        if (!moveTo(m_cities.get(), m_cityRow) || m_cities->field(kCity).toString() != cmbCityList->currentText())
             return;
-        rs.moveFirst();
-        rs.deleteRow();
+        WaitCursor wait;
+        m_cities->deleteRow();
         requeryCities();
         RefillCityList();
         m_cityRow = -1;
@@ -616,15 +666,32 @@ void frmEditLongLat::CityDelete()
     });
 }
 
-void frmEditLongLat::CheckDegrees(QLineEdit *box, const QString &title)
+// Degrees up to 180 (90 for a latitude) and minutes up to 59; otherwise
+// the user is told why.
+bool frmEditLongLat::DegreesInRange(QLineEdit *box)
 {
-    // A latitude reaches 90 degrees, a longitude 180.
-    const int limit = box == txtLat ? 90 : 180;
+    const bool latitude = box == txtLat;
+    const QString title = latitude ? QStringLiteral("Invalid Latitude") : QStringLiteral("Invalid Longitude");
+    const QString text = box->displayText();
     double value = 0;
-    if (PlaceText::CheckValue(box->displayText(), &value) && value > limit)
-        Messages::show(QStringLiteral("Please enter a value under %1.").arg(limit), title, Messages::Buttons::Ok,
-                       Messages::Icon::Warning);
+    bool minutesOk = false;
+    const long long minutes = Num::toLong(text.right(2), &minutesOk);
+    QString why;
+    if (!PlaceText::CheckValue(text, &value))
+        return true; // a half-typed box is refused by Save
+    if (value > 180)
+        why = QStringLiteral("Please enter a value under 180.");
+    else if (latitude && value > 90)
+        why = QStringLiteral("Please enter a latitude of at most 90 degrees.");
+    else if (minutesOk && minutes > 59)
+        why = QStringLiteral("Please enter minutes under 60.");
+    if (why.isEmpty())
+        return true;
+    Messages::show(why, title, Messages::Buttons::Ok, Messages::Icon::Warning);
+    return false;
 }
+
+void frmEditLongLat::CheckDegrees(QLineEdit *box) { DegreesInRange(box); }
 
 bool frmEditLongLat::eventFilter(QObject *watched, QEvent *event)
 {
@@ -633,8 +700,7 @@ bool frmEditLongLat::eventFilter(QObject *watched, QEvent *event)
         // or opening a menu is no leaving.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            CheckDegrees(static_cast<QLineEdit *>(watched),
-                         watched == txtLat ? QStringLiteral("Invalid Latitude") : QStringLiteral("Invalid Longitude"));
+            CheckDegrees(static_cast<QLineEdit *>(watched));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -656,7 +722,7 @@ void frmEditLongLat::CountrySelected(int index)
 
 void frmEditLongLat::CountryAdd()
 {
-    m_mode = ModeAdd;
+    m_countryMode = ModeAdd;
     cboCNTRY->setEditText(QString());
     txtGMTDiff->setText(QStringLiteral("+00.00"));
     cboCNTRY->setEnabled(true);
@@ -666,7 +732,7 @@ void frmEditLongLat::CountryAdd()
 
 void frmEditLongLat::CountryModify()
 {
-    m_mode = ModeChange;
+    m_countryMode = ModeChange;
     cboCNTRY->setEnabled(true);
     txtGMTDiff->setEnabled(true);
     cmdCSave->setEnabled(true);
@@ -677,9 +743,10 @@ void frmEditLongLat::CountrySave()
     RunGuarded(kTitle, [this] {
         if (!Globals::RecosDB || !m_countries)
             throw DatabaseError(QStringLiteral("The records database is not open."));
-        if (m_mode == ModeAdd) {
+        const QString name = cboCNTRY->currentText();
+        if (m_countryMode == ModeAdd) {
             m_countries->addNew();
-            m_countries->setField(QStringLiteral("Name"), cboCNTRY->currentText());
+            m_countries->setField(QStringLiteral("Name"), name);
             m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());
             m_countries->update();
             WaitCursor wait;
@@ -687,7 +754,7 @@ void frmEditLongLat::CountrySave()
             RefillCountryLists();
             m_countryRow = m_countries->recordCount() - 1;
             cboCNTRY->setCurrentIndex(listIndexOfRow(cboCNTRY, m_countryRow));
-        } else if (m_mode == ModeChange) {
+        } else if (m_countryMode == ModeChange) {
             // The row shown, found by its place in the table rather than by
             // the name in the box, which the user may have just changed.
             if (!moveTo(m_countries.get(), m_countryRow)) {
@@ -695,13 +762,40 @@ void frmEditLongLat::CountrySave()
                                Messages::Buttons::Ok, Messages::Icon::Warning);
                 return;
             }
-            m_countries->edit();
-            m_countries->setField(QStringLiteral("Name"), cboCNTRY->currentText());
-            m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());
-            m_countries->update();
+            const QString oldName = m_countries->field(QStringLiteral("Name")).toString();
+            const bool renamed = oldName != name;
+            try {
+                // The cities follow a new name in the same step: a city left
+                // under the old name could no longer be saved.
+                Transaction change(Globals::RecosDB->handle());
+                m_countries->edit();
+                m_countries->setField(QStringLiteral("Name"), name);
+                m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());
+                m_countries->update();
+                if (renamed)
+                    Globals::RecosDB->exec(
+                        QStringLiteral("UPDATE City SET Country = ? WHERE Country = ? COLLATE NOCASE"),
+                        {name, oldName});
+                change.commit();
+            } catch (...) {
+                // Nothing was stored: the rows read back are the table's own again.
+                requeryCountries();
+                throw;
+            }
+            if (renamed) {
+                WaitCursor wait;
+                requeryCountries();
+                RefillCountryLists();
+                cboCNTRY->setCurrentIndex(listIndexOfRow(cboCNTRY, m_countryRow));
+                if (m_cities)
+                    requeryCities();
+                if (cbocCountry->currentText().compare(oldName, Qt::CaseInsensitive) == 0)
+                    cbocCountry->setEditText(name);
+            }
         }
         requeryCountries();
         cmdCSave->setEnabled(false);
+        m_countryMode = ModeNone;
     });
 }
 
@@ -710,13 +804,12 @@ void frmEditLongLat::CountryDelete()
     RunGuarded(kTitle, [this] {
         if (!Globals::RecosDB || !m_countries)
             throw DatabaseError(QStringLiteral("The records database is not open."));
-        WaitCursor wait;
-        RecordSet rs =
-            RecordSet::select(Globals::RecosDB, kCountry, QStringLiteral("Name = ?"), {cboCNTRY->currentText()});
-        if (rs.recordCount() == 0)
+        // The row shown, by its identity, and only while the box still names it.
+        if (!moveTo(m_countries.get(), m_countryRow)
+            || m_countries->field(QStringLiteral("Name")).toString() != cboCNTRY->currentText())
             return;
-        rs.moveFirst();
-        rs.deleteRow();
+        WaitCursor wait;
+        m_countries->deleteRow();
         requeryCountries();
         RefillCountryLists();
         m_countryRow = -1;

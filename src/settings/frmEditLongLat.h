@@ -19,15 +19,17 @@ class frmEditLongLat : public QWidget {
     Q_OBJECT
 public:
     enum Tab { CitiesTab = 0, CountriesTab = 1, CalculationTab = 2, DetailsTab = 3 };
-    // What Add and Modify left for Save; one value for both place tabs.
+    // What Add and Modify left for Save. Each place tab has its own, so a
+    // button pressed on one tab never decides what Save does on the other.
     enum EditMode { ModeNone = 0, ModeChange = 1, ModeAdd = 2 };
 
     explicit frmEditLongLat(QWidget *parent = nullptr);
     ~frmEditLongLat() override;
 
     // Shows the one options window, loading it first when it is not loaded,
-    // on the given tab (below 0: the tab it shows already), not modal.
-    static frmEditLongLat *Open(int tab = -1);
+    // on the given tab (below 0: the tab it shows already), not modal. A
+    // window loaded now opens centred on `owner`.
+    static frmEditLongLat *Open(int tab = -1, QWidget *owner = nullptr);
 
     QTabWidget *EditTab = nullptr;
 
@@ -73,7 +75,10 @@ public:
 
     QPushButton *cmdClose = nullptr;
 
-    int Mode() const { return m_mode; }
+    int CityMode() const { return m_cityMode; }
+    int CountryMode() const { return m_countryMode; }
+    // The edit mode of the place tab shown.
+    int Mode() const;
     bool ListsLoaded() const { return m_listsLoaded; }
 
 protected:
@@ -96,7 +101,8 @@ private:
     void CityModify();
     void CitySave();
     void CityDelete();
-    void CheckDegrees(QLineEdit *box, const QString &title);
+    void CheckDegrees(QLineEdit *box);
+    bool DegreesInRange(QLineEdit *box);
 
     void CountrySelected(int index);
     void CountryAdd();
@@ -113,8 +119,9 @@ private:
 
     std::unique_ptr<RecordSet> m_cities;
     std::unique_ptr<RecordSet> m_countries;
-    int m_mode = ModeNone;
+    int m_cityMode = ModeNone;
+    int m_countryMode = ModeNone;
     bool m_listsLoaded = false;
-    int m_cityRow = -1;    // the row of the city shown, in table order
+    int m_cityRow = -1;    // the row of the city shown, in table order; the recordset keeps its rowid
     int m_countryRow = -1; // the row of the country shown
 };

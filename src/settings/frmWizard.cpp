@@ -2,8 +2,9 @@
 
 #include "calc/clsPlanets.h"
 #include "platform/Messages.h"
+#include "platform/gui/WindowHelpers.h"
 #include "settings/SettingsGuard.h"
-#include "startup/frmSplash.h"
+#include "records/AyanamshaType.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
@@ -142,7 +143,7 @@ QPixmap stepPicture(int page)
 
 } // namespace
 
-frmWizard::frmWizard(frmSplash *splash, QWidget *parent) : QWidget(parent, Qt::Window), m_splash(splash)
+frmWizard::frmWizard(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmWizard"));
     setWindowTitle(kTitle + QStringLiteral(" Settings wizard."));
@@ -154,6 +155,14 @@ frmWizard::frmWizard(frmSplash *splash, QWidget *parent) : QWidget(parent, Qt::W
 }
 
 frmWizard::~frmWizard() = default;
+
+frmWizard *frmWizard::ShowModeless(QWidget *owner)
+{
+    auto *wizard = new frmWizard;
+    CentreOn(wizard, owner);
+    wizard->show();
+    return wizard;
+}
 
 QFrame *frmWizard::page(const QString &name)
 {
@@ -361,11 +370,12 @@ void frmWizard::SaveWizardSettings()
     WriteIni(Keys::DispAdd, txtAddress->text());
 
     WriteSetting(Keys::RahuKetuMode, optRahuMean->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
-    const std::pair<QRadioButton *, const char *> ayanamshas[] = {
-        {optLahiri, "1"}, {optRaman, "2"}, {optKP, "3"}, {optSayan, "12"}, {optAyanVakya, "15"}};
+    const std::pair<QRadioButton *, AyanamshaType::Value> ayanamshas[] = {
+        {optLahiri, AyanamshaType::Lahiri}, {optRaman, AyanamshaType::Raman},  {optKP, AyanamshaType::KP},
+        {optSayan, AyanamshaType::Tropical}, {optAyanVakya, AyanamshaType::Vakya}};
     for (const auto &[opt, value] : ayanamshas)
         if (opt->isChecked())
-            WriteSetting(Keys::AyanType, QString::fromLatin1(value));
+            WriteSetting(Keys::AyanType, AyanamshaType::code(value));
     const std::pair<QRadioButton *, const char *> styles[] = {
         {optNorthKundli, "0"}, {optEastKundli, "1"}, {optSouthKundli, "2"}};
     for (const auto &[opt, value] : styles)
@@ -406,12 +416,9 @@ void frmWizard::Leave()
     m_left = true;
     hide();
     deleteLater();
-    if (Globals::MdiLoaded || !m_splash)
+    if (Globals::MdiLoaded || !ContinueStartup)
         return;
-    QPointer<frmSplash> splash = m_splash;
-    splash->show();
-    if (splash->DoLoad() && splash)
-        splash->close();
+    ContinueStartup();
 }
 
 void frmWizard::closeEvent(QCloseEvent *event)

@@ -4,15 +4,15 @@
 // Finish. Shown at a first start (then Finish or Cancel goes on with the
 // start-up) and from the main window's Settings menu.
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class frmSplash;
 
 class frmWizard : public QWidget {
     Q_OBJECT
@@ -20,10 +20,17 @@ public:
     static constexpr int FirstPage = 1;
     static constexpr int LastPage = 6;
 
-    // `splash` is the start-up window to go on with while the main window
-    // is not loaded; null when the wizard is opened from the main window.
-    explicit frmWizard(frmSplash *splash = nullptr, QWidget *parent = nullptr);
+    explicit frmWizard(QWidget *parent = nullptr);
     ~frmWizard() override;
+
+    // At a first start: goes on with the start-up once Finish or Cancel has
+    // closed the wizard while the main window is not loaded. Unset when the
+    // wizard is opened from the main window.
+    std::function<void()> ContinueStartup;
+
+    // Opened again from the main window: centred on `owner`, not modal; the
+    // wizard deletes itself when it closes. Returns the window shown.
+    static frmWizard *ShowModeless(QWidget *owner);
 
     int CurrentPage() const { return m_page; }
     void ShowStep(int page);
@@ -82,7 +89,6 @@ private:
     // Unloads the wizard and, at a first start, goes on with the start-up.
     void Leave();
 
-    QPointer<frmSplash> m_splash;
     QFrame *m_pages[LastPage] = {};
     QPixmap m_pictures[LastPage]; // imgStep1 to imgStep5 and imgLastScreen
     int m_page = FirstPage;

@@ -215,6 +215,6 @@ QString GetLangSymbol(int kind, const DatabasePtr &textDB)
     default: return QString();
     }
     if (slot->isEmpty())
-        *slot = TextLookup::GetHeadValue(textDB, 1, key, QStringLiteral("Symbols")).toString();
+        *slot = TextLookup::GetHeadValue(textDB, TextTableKind::CNVT, key, QStringLiteral("Symbols")).toString();
     return *slot;
 }

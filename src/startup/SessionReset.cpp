@@ -37,10 +37,10 @@ void setVisible(const QList<QPointer<QAction>> &items, bool visible)
 void ShowNavigationOf(int mode)
 {
     const ResultMenus &m = menus();
-    setVisible(m.mnuHorNav, mode == 1);
-    setVisible(m.mnuVarNav, mode == 4);
-    setVisible(m.mnuMarNav, mode == 2);
-    setVisible(m.mnuMuhuNav, mode == 3);
+    setVisible(m.mnuHorNav, mode == Globals::HoroscopeMode);
+    setVisible(m.mnuVarNav, mode == Globals::VargaMode);
+    setVisible(m.mnuMarNav, mode == Globals::MatchingMode);
+    setVisible(m.mnuMuhuNav, mode == Globals::MuhurthaMode);
 }
 
 void unload(QWidget *form)
@@ -84,7 +84,7 @@ void UpdateMenuState(MenuState state)
     for (const QPointer<QAction> &a : m.resultItems)
         if (a)
             a->setEnabled(result);
-    if (result && Globals::AppMode >= 1 && Globals::AppMode <= 4)
+    if (result && Globals::AppMode >= Globals::HoroscopeMode && Globals::AppMode <= Globals::VargaMode)
         ShowNavigationOf(Globals::AppMode);
 }
 

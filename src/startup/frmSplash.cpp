@@ -1,9 +1,9 @@
 #include "startup/frmSplash.h"
 
-#include "entry/frmLogin.h"
 #include "platform/Messages.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Numbers.h"
-#include "settings/frmWizard.h"
+#include "platform/gui/WindowHelpers.h"
 #include "startup/frmFontsError.h"
 #include "startup/frmMessage.h"
 #include "records/Globals.h"
@@ -17,32 +17,25 @@
 
 namespace {
 
-QWidget *makeWizard(frmSplash *splash) { return new frmWizard(splash); }
-
-QWidget *loadEntryWindow()
-{
-    auto *w = new frmLogin;
-    w->Load();
-    return w;
-}
-
+// The program hands over both windows when it connects its windows; until
+// then a start-up shows neither.
 frmSplash::WizardFactory &wizardFactory()
 {
-    static frmSplash::WizardFactory f = makeWizard;
+    static frmSplash::WizardFactory f;
     return f;
 }
 
 frmSplash::EntryFactory &entryFactory()
 {
-    static frmSplash::EntryFactory f = loadEntryWindow;
+    static frmSplash::EntryFactory f;
     return f;
 }
 
 } // namespace
 
-void frmSplash::SetWizardFactory(WizardFactory f) { wizardFactory() = f ? std::move(f) : makeWizard; }
+void frmSplash::SetWizardFactory(WizardFactory f) { wizardFactory() = std::move(f); }
 
-void frmSplash::SetEntryFactory(EntryFactory f) { entryFactory() = f ? std::move(f) : loadEntryWindow; }
+void frmSplash::SetEntryFactory(EntryFactory f) { entryFactory() = std::move(f); }
 
 frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -97,7 +90,9 @@ bool frmSplash::Start()
 
 void frmSplash::StartSetupWizard()
 {
-    m_wizard = wizardFactory()(this);
+    m_wizard = wizardFactory() ? wizardFactory()(this) : nullptr;
+    if (m_wizard)
+        CentreOn(m_wizard, this);
     hide();
     if (!m_wizard)
         return;
@@ -129,16 +124,14 @@ bool frmSplash::DoLoad()
         setStatus(QStringLiteral("Checking Languages..."));
         Startup::CheckLanguages();
         setStatus(QStringLiteral("Loading Application..."));
-        m_entry = entryFactory()();
-        if (m_entry)
+        m_entry = entryFactory() ? entryFactory()() : nullptr;
+        if (m_entry) {
+            CentreOn(m_entry, this);
             m_entry->show();
+        }
         return true;
-    } catch (const DatabaseError &e) {
-        fail({QStringLiteral("Velantor"), e.text()}, true);
-    } catch (const ConversionError &e) {
-        fail({QStringLiteral("Velantor"), e.what}, true);
     } catch (const std::exception &e) {
-        fail({QStringLiteral("Velantor"), QString::fromLocal8Bit(e.what())}, true);
+        fail({QStringLiteral("Velantor"), ErrorText(e)}, true);
     }
     return false;
 }

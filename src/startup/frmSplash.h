@@ -29,7 +29,8 @@ public:
 
     // Makes the window that a first run shows (the setup wizard). Its Finish
     // and Cancel store DoneSetup and call DoLoad while the main window is
-    // not loaded.
+    // not loaded. The windows above this one are handed over by the program
+    // (src/app); null leaves none.
     using WizardFactory = std::function<QWidget *(frmSplash *)>;
     static void SetWizardFactory(WizardFactory f);
     // Makes the entry window, loaded and ready to show.

@@ -322,8 +322,8 @@ TEST(Ephemeris, FailureOfTheLibraryReachesTheCaller)
         chart->Calculate();
         FAIL() << "no error";
     } catch (const EphemerisError &e) {
-        EXPECT_FALSE(e.what.isEmpty());
-        EXPECT_FALSE(e.what.contains(QChar(u'\0')));
+        EXPECT_FALSE(e.text().isEmpty());
+        EXPECT_FALSE(e.text().contains(QChar(u'\0')));
     }
     EXPECT_EQ(chart->clsPerson().Day(), "01");
     EXPECT_EQ(chart->clsPerson().Year(), "5000");

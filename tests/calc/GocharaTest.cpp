@@ -3,6 +3,7 @@
 #include "EphemerisFixtures.h"
 #include "calc/CalcErrors.h"
 #include "calc/SunRise.h"
+#include "calc/VedicDay.h"
 #include "calc/clsGochara.h"
 #include "platform/Numbers.h"
 #include "platform/Folders.h"
@@ -352,4 +353,191 @@ TEST(DayLength, HoraAndChowgadiyaNamesFromTheTextDatabase)
     EXPECT_EQ(chart->GetChowGadiyaName(chart->GetChogadiyaType(1, 1)), QStringLiteral("Udveg"));
     EXPECT_EQ(chart->GetDayHora(7), 7);
     EXPECT_EQ(chart->GetDayHora(8), 0);
+}
+
+namespace {
+
+// The library's geometric sunrise (disc centre, no refraction) of a civil
+// date at a place, as a local wall-clock moment; none when the Sun does not
+// rise on that date.
+std::optional<QDateTime> librarySunrise(const Place &p, const QDate &date)
+{
+    const double jd = libraryRiseOrSet(p, date.day(), date.month(), date.year(), SE_CALC_RISE);
+    if (jd <= 0)
+        return std::nullopt;
+    int y = 0, m = 0, d = 0;
+    double hour = 0;
+    swe_revjul(jd + p.gmt / 24, SE_GREG_CAL, &y, &m, &d, &hour);
+    const QDateTime local = QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC).addSecs(qint64(std::llround(hour * 3600)));
+    if (local.date() != date)
+        return std::nullopt;
+    return local;
+}
+
+double minutesApart(const QDateTime &a, const QDateTime &b) { return std::fabs(a.secsTo(b)) / 60.0; }
+
+QDateTime onDate(const QDate &d, const QString &hhmm)
+{
+    return QDateTime(d, QTime::fromString(hhmm, QStringLiteral("hh.mm")), Qt::UTC);
+}
+
+const Place Tromso{"Tromso", 69, 39, "N", 18, 57, "E", 1};
+
+} // namespace
+
+// Whatever the time of day of the chart, the sunrise is that of its own date,
+// within 2 minutes of the library's: the Sun is taken where it stands at the
+// sunrise itself, and an evening chart does not get the next morning's.
+TEST(SunRise, EveryMomentOfTheDayGetsItsOwnDatesSunrise)
+{
+    const int times[][2] = {{0, 30}, {3, 0}, {5, 30}, {8, 0}, {10, 30}, {13, 0},
+                            {15, 30}, {18, 0}, {20, 30}, {23, 0}, {23, 59}};
+    for (const Place &p : places) {
+        for (const Date &d : seasons) {
+            const QDate date(d.y, d.m, d.d);
+            const auto truth = librarySunrise(p, date);
+            ASSERT_TRUE(truth) << p.name;
+            auto chart = chartAt(p, d.d, d.m, d.y, 12, 0);
+            const auto rise = SunriseOfDate(*chart, date);
+            ASSERT_TRUE(rise) << p.name;
+            EXPECT_EQ(rise->date(), date) << p.name;
+            EXPECT_LE(minutesApart(*rise, *truth), 2) << p.name << " " << date.toString().toStdString();
+            for (const auto &t : times) {
+                SCOPED_TRACE(std::string(p.name) + " " + date.toString().toStdString() + " at " +
+                             std::to_string(t[0]) + ":" + std::to_string(t[1]));
+                auto sample = chartAt(p, d.d, d.m, d.y, t[0], t[1]);
+                bool reached = false;
+                const QString text = GetSunRiseTime(*sample, 0, &reached);
+                ASSERT_TRUE(reached);
+                EXPECT_LE(minutesApart(onDate(date, text), *truth), 2) << text.toStdString();
+                // The same sunrise at every hour: it hangs on the date alone.
+                EXPECT_EQ(onDate(date, text), *rise) << text.toStdString();
+                EXPECT_EQ(sample->clsPerson().GetBirthTime(),
+                          QStringLiteral("%1.%2").arg(t[0], 2, 10, QLatin1Char('0')).arg(t[1], 2, 10, QLatin1Char('0')));
+            }
+        }
+    }
+}
+
+// Tromso at midsummer: the Sun does not set, so there is no sunrise to give
+// (the library agrees), and no moment of the day is handed one.
+TEST(SunRise, TheMidnightSunHasNoSunrise)
+{
+    const QDate date(2025, 6, 20);
+    ASSERT_FALSE(librarySunrise(Tromso, date));
+    for (int hour : {0, 6, 11, 13, 18, 23}) {
+        auto chart = chartAt(Tromso, 20, 6, 2025, hour, 30);
+        EXPECT_FALSE(SunriseOfDate(*chart, date)) << hour;
+        bool reached = true;
+        EXPECT_TRUE(GetSunRiseTime(*chart, 0, &reached).isEmpty()) << hour;
+        EXPECT_FALSE(reached) << hour;
+        EXPECT_THROW(GetSunRiseTime(*chart), CalcDomainError);
+    }
+    // Some weeks before, the Sun still rises, in the small hours.
+    const QDate may(2025, 5, 10);
+    const auto truth = librarySunrise(Tromso, may);
+    ASSERT_TRUE(truth);
+    auto chart = chartAt(Tromso, 10, 5, 2025, 12, 0);
+    const auto rise = SunriseOfDate(*chart, may);
+    ASSERT_TRUE(rise);
+    EXPECT_LE(minutesApart(*rise, *truth), 2) << rise->toString().toStdString();
+}
+
+// The day of the rules runs from sunrise to sunrise. 30 April 2025 was a
+// Wednesday; at Delhi its sunrise came shortly before six, so the moments
+// before it still belong to Tuesday.
+TEST(VedicDayTest, AMomentBeforeSunriseHasThePreviousWeekday)
+{
+    const QDate date(2025, 4, 30);
+    const auto truth = librarySunrise(Delhi, date);
+    const auto truthBefore = librarySunrise(Delhi, date.addDays(-1));
+    ASSERT_TRUE(truth && truthBefore);
+    struct Case {
+        QDateTime moment;
+        int weekday;
+        bool beforeSunrise;
+    };
+    const Case cases[] = {
+        {QDateTime(date, QTime(0, 10), Qt::UTC), 3, true},
+        {QDateTime(date, QTime(2, 5), Qt::UTC), 3, true},
+        {truth->addSecs(-5 * 60), 3, true},
+        {truth->addSecs(5 * 60), 4, false},
+        {QDateTime(date, QTime(13, 30), Qt::UTC), 4, false},
+        {QDateTime(date, QTime(23, 55), Qt::UTC), 4, false},
+    };
+    SunriseBook book;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.moment.toString().toStdString());
+        const QTime t = c.moment.time();
+        auto chart = chartAt(Delhi, date.day(), date.month(), date.year(), t.hour(), t.minute());
+        for (SunriseBook *b : {static_cast<SunriseBook *>(nullptr), &book}) {
+            const VedicDay day = VedicDayOf(*chart, b);
+            EXPECT_EQ(day.weekday, c.weekday);
+            EXPECT_EQ(day.beforeSunrise, c.beforeSunrise);
+            ASSERT_TRUE(day.sunrise);
+            EXPECT_LE(minutesApart(*day.sunrise, c.beforeSunrise ? *truthBefore : *truth), 2);
+            const double expectedHours = (c.beforeSunrise ? truthBefore : truth)->secsTo(c.moment) / 3600.0;
+            EXPECT_NEAR(*day.hoursSinceSunrise(c.moment), expectedHours, 2.0 / 60);
+        }
+    }
+    EXPECT_EQ(CivilWeekday(date), 4);
+}
+
+// Where the Sun does not rise there is no day to count from: the civil
+// weekday stands, with no sunrise.
+TEST(VedicDayTest, WithoutASunriseTheCivilWeekdayStands)
+{
+    struct Case {
+        int d, m, y, hour;
+        int weekday;
+    };
+    const Case cases[] = {
+        {21, 12, 2025, 2, 1},  // polar night, a Sunday
+        {21, 12, 2025, 12, 1},
+        {20, 6, 2025, 2, 6},   // midnight sun, a Friday
+        {20, 6, 2025, 13, 6},
+    };
+    for (const Case &c : cases) {
+        auto chart = chartAt(Tromso, c.d, c.m, c.y, c.hour, 0);
+        const VedicDay day = VedicDayOf(*chart);
+        EXPECT_EQ(day.weekday, c.weekday) << c.d << "/" << c.m << " " << c.hour;
+        EXPECT_FALSE(day.sunrise);
+        EXPECT_FALSE(day.beforeSunrise);
+        EXPECT_FALSE(day.hoursSinceSunrise(chart->clsPerson().GetBirthDate()));
+    }
+}
+
+// Through a year, from the tropics to inside both polar circles: a sunrise
+// where the library has one, within 2 minutes of it, and none where it has
+// none (polar day and night, and the days the Sun only grazes the horizon).
+TEST(SunRise, AgreesWithTheLibraryThroughAYearFromTheTropicsToThePoles)
+{
+    const Place far[] = {
+        Delhi,
+        Tromso,
+        {"Longyearbyen", 78, 13, "N", 15, 38, "E", 1},
+        {"Reykjavik", 64, 8, "N", 21, 56, "W", 0},
+        {"Ushuaia", 54, 48, "S", 68, 18, "W", -3},
+        {"McMurdo", 77, 50, "S", 166, 40, "E", 12},
+        {"Kashgar", 39, 28, "N", 75, 59, "E", 8}, // a clock far from the Sun's
+    };
+    for (const Place &p : far) {
+        for (QDate d(2025, 1, 1); d.year() == 2025; d = d.addDays(3)) {
+            const auto truth = librarySunrise(p, d);
+            auto chart = chartAt(p, d.day(), d.month(), d.year(), 12, 0);
+            const auto rise = SunriseOfDate(*chart, d);
+            const std::string where = std::string(p.name) + " " + d.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(rise.has_value(), truth.has_value()) << where;
+            if (rise)
+                EXPECT_LE(minutesApart(*rise, *truth), 2) << where;
+        }
+    }
+    // The first sunrise after the polar night at McMurdo, a grazing one.
+    const Place mcmurdo = far[5];
+    const QDate first(2025, 8, 21);
+    auto chart = chartAt(mcmurdo, 21, 8, 2025, 0, 0);
+    const auto truth = librarySunrise(mcmurdo, first);
+    const auto rise = SunriseOfDate(*chart, first);
+    ASSERT_TRUE(truth && rise);
+    EXPECT_LE(minutesApart(*rise, *truth), 2);
 }

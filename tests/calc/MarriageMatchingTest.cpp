@@ -169,7 +169,7 @@ TEST_F(MarriageMatching, NadiOfTheClassicalGroups) {
 TEST_F(MarriageMatching, YoniPairs) {
   const std::vector<int> byYoni[14] = {
       {1, 24},  {2, 27},  {3, 8},   {4, 5},   {6, 19}, {7, 9},   {10, 11},
-      {12, 26}, {13, 15}, {14, 16}, {17, 18}, {22},    {20, 21}, {23, 25}};
+      {12, 26}, {13, 15}, {14, 16}, {17, 18}, {20, 22}, {21},    {23, 25}};
   for (int yoni = 1; yoni <= 14; ++yoni) {
     for (int n : byYoni[yoni - 1]) {
       moon(inNakshatra(n));
@@ -183,6 +183,26 @@ TEST_F(MarriageMatching, YoniPairs) {
   EXPECT_EQ(chart->YoniName().toString(), "Mongoose");
   moon(inNakshatra(20));
   EXPECT_EQ(chart->YoniName().toString(), "Monkey");
+}
+
+// The yoni number and the yoni name are two tables of one classification:
+// two nakshatras share a number exactly when they share an animal.
+TEST_F(MarriageMatching, YoniNumbersAgreeWithTheYoniNames) {
+  QVariant number[28];
+  QString name[28];
+  for (int n = 1; n <= 27; ++n) {
+    moon(inNakshatra(n));
+    number[n] = chart->YoniNo();
+    name[n] = chart->YoniName().toString();
+    ASSERT_FALSE(name[n].isEmpty()) << n;
+  }
+  for (int a = 1; a <= 27; ++a) {
+    for (int b = a + 1; b <= 27; ++b)
+      EXPECT_EQ(number[a].toDouble() == number[b].toDouble(),
+                name[a] == name[b])
+          << a << " " << name[a].toStdString() << ", " << b << " "
+          << name[b].toStdString();
+  }
 }
 
 TEST_F(MarriageMatching, NadiPadaAcrossGroupsOfThreeNakshatras) {

@@ -2,6 +2,7 @@
 // at the parts of the day and night against the library's own houses.
 #include "EphemerisFixtures.h"
 #include "calc/TextLookup.h"
+#include "calc/UpagrahaRules.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
@@ -159,11 +160,13 @@ TEST_F(EighthParts, TheLagnaAtTheEndOfTheWeekdaysEighth)
         // 16 June 2024 is a Sunday: the parts stand as given.
         {"Sunday day, Kala at sunrise", &delhi, 16, 6, 2024, 10, 0, 2, 10, true, 0},
         {"Sunday day, Kala", &delhi, 16, 6, 2024, 10, 0, 1, 10, true, 1},
-        {"Sunday night, Yamakantaka after midnight", &delhi, 16, 6, 2024, 22, 0, 2, 14, false, 7},
+        // Jupiter rules Sunday's first eighth of the night: Yamakantaka at sunset.
+        {"Sunday night, Yamakantaka at sunset", &delhi, 16, 6, 2024, 22, 0, 2, 14, false, 0},
         // Wednesday night: 3 - 3 is 0, the seventh eighth.
         {"Wednesday night, Gulika", &delhi, 19, 6, 2024, 21, 30, 1, 16, false, 7},
-        // Saturday day: 6 - 6 is 0, the seventh eighth.
-        {"Saturday day, Gulika", &delhi, 22, 6, 2024, 11, 0, 2, 16, true, 7},
+        // Saturn rules Saturday's first eighth: Gulika at its start, sunrise.
+        {"Saturday day, Gulika at sunrise", &delhi, 22, 6, 2024, 11, 0, 2, 16, true, 0},
+        {"Saturday day, Gulika at the end of Saturn's eighth", &delhi, 22, 6, 2024, 11, 0, 1, 16, true, 1},
         {"Monday day, Mrityu", &delhi, 17, 6, 2024, 9, 0, 1, 12, true, 2},
         {"Thursday night, Paridhi", &delhi, 20, 6, 2024, 23, 0, 1, 11, false, 1},
         {"Friday day, Ardhaprahara", &delhi, 21, 6, 2024, 14, 0, 1, 13, true, 6},
@@ -183,6 +186,33 @@ TEST_F(EighthParts, TheLagnaAtTheEndOfTheWeekdaysEighth)
         const double expected = libraryLagna(*c.place, c.day, c.month, c.year, t);
         EXPECT_LT(arcDistance(chart->UpagrahaLongi(c.n), expected), 3 * ArcMin)
             << chart->UpagrahaLongi(c.n) << " " << expected;
+    }
+}
+
+// The eighths of the day belong to the weekday's lord and the planets after
+// it in weekday order (the eighth has no lord); those of the night begin
+// with the fifth planet from the weekday's lord. Each upagraha stands in the
+// eighth of its planet: at its end by counting 1, at its start otherwise.
+TEST(Upagrahas, EachEighthPartUpagrahaStandsInItsPlanetsEighth)
+{
+    // Planets in weekday order: 0 Sun, 1 Moon, 2 Mars, 3 Mercury, 4 Jupiter,
+    // 5 Venus, 6 Saturn; Kala (10) to Gulika (16) in the same order.
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        for (bool byDay : {true, false}) {
+            const int first = byDay ? weekday - 1 : (weekday - 1 + 4) % 7;
+            for (int n = 10; n <= 16; ++n) {
+                const int planet = n - 10;
+                const int eighth = (planet - first + 7) % 7; // 0: the first eighth
+                for (bool modeOne : {true, false}) {
+                    const auto [dayPart, nightPart] = UpagrahaRules::eighthParts(n, modeOne);
+                    const int part = byDay ? dayPart : nightPart;
+                    EXPECT_EQ(UpagrahaRules::eighthOfWeekday(part, weekday, modeOne),
+                              modeOne ? eighth + 1 : eighth)
+                        << "upagraha " << n << " weekday " << weekday << (byDay ? " day" : " night")
+                        << (modeOne ? " counting 1" : " counting 2");
+                }
+            }
+        }
     }
 }
 

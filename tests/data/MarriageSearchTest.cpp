@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 void setDelhi(clsPerson &p)
@@ -90,6 +92,120 @@ TEST(MarriageSearch, TheBestMomentOfAYearHasThePrescribedPanchangaAndLagna)
     const double percent = engine.BestMuhuPercent();
     EXPECT_GT(percent, 50);
     EXPECT_LE(percent, 100);
+}
+
+// The codes of the elements present, read from a FructElems text.
+QStringList presentCodes(const QString &elems)
+{
+    QStringList codes;
+    for (const QString &entry : elems.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        codes << entry.section(QLatin1Char('-'), 0, 0);
+    return codes;
+}
+
+// Periods and doshas under which the texts forbid a wedding.
+bool forbidden(const QString &elems)
+{
+    static const QStringList prohibitions = {"HARISHAYAN",    "KHARMAAS",      "JUPVENCOMBUST",
+                                             "LATTADOSHA",    "PAATDOSHA",     "KRANTISAMYA",
+                                             "YUTIDOSHA",     "JAMITRADOSHA",  "UPAGRAHADOSHA",
+                                             "TITHIDAGDHADOSHA"};
+    for (const QString &code : presentCodes(elems)) {
+        if (prohibitions.contains(code))
+            return true;
+    }
+    return false;
+}
+
+class WeddingSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::BoyPlanets = person(QStringLiteral("Arjun"), 1, QDate(1996, 4, 14), 7);
+        Globals::GirlPlanets = person(QStringLiteral("Meera"), 2, QDate(1998, 9, 2), 15);
+        setDelhi(place.clsPerson());
+    }
+    void TearDown() override
+    {
+        Globals::BoyPlanets.reset();
+        Globals::GirlPlanets.reset();
+    }
+
+    void search(QDate from, QDate to, double startHour, double endHour)
+    {
+        engine.CheckMuhurtha(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"),
+                             QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)), startHour,
+                             endHour, place);
+    }
+
+    clsMuhurtha engine;
+    clsPlanets place;
+};
+
+// Combust Jupiter (with the Sun on 24 June 2025) and then Vishnu's sleep
+// (from Devshayani Ekadashi on 6 July to Prabodhini Ekadashi on 1 November)
+// leave no wedding date from July to October 2025: the best moment of each
+// month's search, sampled round the clock, carries a prohibition and reads
+// below 10 per cent, the band that says not to begin.
+TEST_F(WeddingSearch, NoMonthFromJulyToOctober2025OffersAWedding)
+{
+    const struct { QDate from, to; } months[] = {
+        {QDate(2025, 7, 1), QDate(2025, 7, 31)},
+        {QDate(2025, 8, 1), QDate(2025, 8, 31)},
+        {QDate(2025, 9, 1), QDate(2025, 9, 30)},
+        {QDate(2025, 10, 1), QDate(2025, 10, 31)},
+    };
+    for (const auto &m : months) {
+        SCOPED_TRACE(m.from.toString(Qt::ISODate).toStdString());
+        search(m.from, m.to, 0.00, 23.59);
+        ASSERT_FALSE(engine.Moments().isEmpty());
+        EXPECT_TRUE(forbidden(engine.BestMuhuFructElems())) << engine.BestMuhuFructElems().toStdString();
+        EXPECT_LT(engine.BestMuhuPercent(), 10) << engine.BestMuhuFructElems().toStdString();
+        for (int i = 1; i <= engine.GetBestDayMuhusCount(); ++i)
+            EXPECT_LT(engine.GetDayMuhuScore(i), 0) << engine.GetDayMuhuTime(i).toStdString();
+    }
+}
+
+// 4 August 2025 lies in Vishnu's sleep and 20 December 2025 in khar maas:
+// each moment, checked alone, carries its prohibition and reads 0 per cent.
+TEST_F(WeddingSearch, AMomentUnderAProhibitionReadsZero)
+{
+    const struct { QDateTime at; const char *code; } cases[] = {
+        {QDateTime(QDate(2025, 8, 4), QTime(10, 0)), "HARISHAYAN"},
+        {QDateTime(QDate(2025, 12, 20), QTime(11, 0)), "KHARMAAS"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        clsPlanets moment;
+        setDelhi(moment.clsPerson());
+        moment.clsPerson().SetBirthDate(c.at);
+        engine.CheckMuhuMoment(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"), moment);
+        EXPECT_TRUE(presentCodes(engine.BestMuhuFructElems()).contains(c.code))
+            << engine.BestMuhuFructElems().toStdString();
+        EXPECT_EQ(engine.BestMuhuPercent(), 0);
+    }
+}
+
+// Khar maas ends when the Sun enters Aries on 14 April 2025. Over a span on
+// both sides of it every moment under a prohibition scores below every
+// permitted one, and the best moment is a permitted one.
+TEST_F(WeddingSearch, APermittedMomentOutranksEveryForbiddenOne)
+{
+    search(QDate(2025, 4, 6), QDate(2025, 4, 24), 6.00, 21.00);
+    double lowestPermitted = 1e9, highestForbidden = -1e9;
+    int permitted = 0;
+    for (const MuhuMoment &m : engine.Moments()) {
+        if (forbidden(m.Elems)) {
+            highestForbidden = std::max(highestForbidden, m.Score);
+        } else {
+            lowestPermitted = std::min(lowestPermitted, m.Score);
+            ++permitted;
+        }
+    }
+    ASSERT_GT(permitted, 0);
+    EXPECT_LT(highestForbidden, lowestPermitted);
+    EXPECT_FALSE(forbidden(engine.BestMuhuFructElems())) << engine.BestMuhuFructElems().toStdString();
+    EXPECT_GE(engine.BestMuhuDate().date(), QDate(2025, 4, 14));
 }
 
 } // namespace

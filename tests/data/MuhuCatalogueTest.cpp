@@ -183,9 +183,9 @@ TEST_F(MuhuCatalogue, EveryCodeHasOneScoreRowAndTheAttainableScoreIsReachable)
 
 TEST_F(MuhuCatalogue, NoCodeThatCountsOnlyWhenPresentHidesInsideAnother)
 {
-    // The attainable score looks for a code by a plain text search of the
-    // best moment's elements: a code found inside another listed one ("SD"
-    // in "SSD") would be counted although absent.
+    // A code found inside another listed one ("SD" in "SSD") would be taken
+    // for present by any plain text search of the best moment's elements;
+    // the codes of one list keep apart.
     for (const Muhurtha &m : muhurthas) {
         const QStringList codes = m.elements.split(QLatin1Char(','));
         for (const QString &inner : codes) {
@@ -216,6 +216,29 @@ TEST_F(MuhuCatalogue, ScoreBandsCoverEveryPercentage)
 {
     for (int band = 10; band <= 100; band += 10)
         EXPECT_TRUE(hasText("Muhu", QString::number(band), "Muhuscore")) << band;
+}
+
+// The check of one moment has its own captions and score bands, which do
+// not send the user to search a span; the notes on the day of the best
+// moment name the weekdays they are given.
+TEST_F(MuhuCatalogue, TextsOfACheckedMomentAndOfTheDayExist)
+{
+    const auto muhuText = [](const QString &head, const QString &category) {
+        return texts->scalar(QStringLiteral("SELECT Val FROM Muhu WHERE Head = ? AND Category = ?"), {head, category})
+            .toString();
+    };
+    for (const char *head : {"MomentResult", "MomentDet", "MomentChecked"})
+        EXPECT_TRUE(hasText("CNVT", head, "Muhurtha")) << head;
+    for (int band = 10; band <= 100; band += 10) {
+        EXPECT_TRUE(hasText("Muhu", QString::number(band), "Momentscore")) << band;
+        const QString text = muhuText(QString::number(band), QStringLiteral("Momentscore"));
+        for (const char *word : {"span", "search", "widen"})
+            EXPECT_FALSE(text.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) << band << " " << word;
+    }
+    for (const char *head : {"BEFORESUNRISE", "NOSUNRISE"})
+        EXPECT_TRUE(hasText("Muhu", head, "DayNote")) << head;
+    const QString before = muhuText(QStringLiteral("BEFORESUNRISE"), QStringLiteral("DayNote"));
+    EXPECT_TRUE(before.contains(QStringLiteral("%1")) && before.contains(QStringLiteral("%2")));
 }
 
 // The explanation heads the analysis page reads for each element code,

@@ -475,6 +475,201 @@ TEST_F(EntryFieldsTest, PlaceLookUpsWhileTypingStayInTheCountryButTheBoysEnterDo
     EXPECT_EQ(boy->gmt->text(), QStringLiteral("+01.00")); // the boy's country box has no look-up of its own
 }
 
+// Seven places are named Victoria; the one chosen from a country's list is
+// the one whose coordinates and difference from GMT fill the fields.
+TEST_F(EntryFieldsTest, APlaceChosenFromTheListIsThatPlaceAmongRepeatedNames)
+{
+    open(4);
+    const struct {
+        const char *country, *lat, *lon, *ew, *gmt;
+    } victorias[] = {{"Canada", "048:26", "123:21", "W", "-08.00"},
+                     {"Seychelles", "004:37", "055:27", "E", "+04.00"},
+                     {"United States", "028:48", "097:00", "W", "-06.00"}};
+    for (PlaceFields *p : {window->muhuPlace, window->personPlace, window->boyPlace, window->galPlace}) {
+        for (const auto &v : victorias) {
+            SCOPED_TRACE(p->city->objectName().toStdString() + " " + v.country);
+            p->setCountryText(QString::fromLatin1(v.country));
+            p->FillCityList(QString::fromLatin1(v.country), false);
+            const int index = p->city->findText(QStringLiteral("Victoria"));
+            ASSERT_GE(index, 0);
+            p->city->setCurrentIndex(index);
+            emit p->city->activated(index);
+            EXPECT_EQ(p->lati->text(), QString::fromLatin1(v.lat));
+            EXPECT_EQ(p->longi->text(), QString::fromLatin1(v.lon));
+            EXPECT_EQ(p->ew->text(), QString::fromLatin1(v.ew));
+            EXPECT_EQ(p->gmt->text(), QString::fromLatin1(v.gmt));
+            EXPECT_EQ(p->country->currentText(), QString::fromLatin1(v.country));
+        }
+    }
+}
+
+// Part of a place typed and left: the one place it names, or no place at
+// all with a word; never the coordinates of the place shown before.
+TEST_F(EntryFieldsTest, APlaceLeftAsTypedIsCompletedOrCleared)
+{
+    open(4);
+    struct Case {
+        int step;
+        PlaceFields *place;
+        const char *country; // set first
+        const char *typed;
+        const char *city, *lat, *lon, *ns, *ew, *gmt, *countryAfter;
+        bool told;
+    } cases[] = {
+        {2, window->muhuPlace, "India", "Luckn", "Lucknow", "026:50", "080:55", "N", "E", "+05.30", "India", false},
+        {2, window->muhuPlace, "India", "Zzq", "Zzq", "000:00", "000:00", "N", "E", "+05.30", "India", true},
+        {3, window->personPlace, "Canada", "victoria", "Victoria", "048:26", "123:21", "N", "W", "-08.00", "Canada",
+         false},
+        {3, window->personPlace, "Canada", "Victo", "Victo", "000:00", "000:00", "N", "E", "-05.00", "Canada", true},
+        {3, window->personPlace, "Canada", "", "", "000:00", "000:00", "N", "E", "-05.00", "Canada", true},
+        {4, window->boyPlace, "Germany", "Luckn", "Lucknow", "026:50", "080:55", "N", "E", "+05.30", "India", false},
+        {4, window->galPlace, "India", "Victoria", "Victoria", "000:00", "000:00", "N", "E", "+05.30", "India", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in " + c.place->city->objectName().toStdString());
+        window->ShowStep(c.step);
+        PlaceFields *p = c.place;
+        // Another place shown first, far from any of the answers.
+        p->setCountryText(QStringLiteral("Peru"));
+        p->FillCityList(QStringLiteral("Peru"));
+        ASSERT_EQ(p->ns->text(), QStringLiteral("S"));
+        p->setCountryText(QString::fromLatin1(c.country));
+        recorder->messages.clear();
+        focus(p->city);
+        p->city->lineEdit()->selectAll();
+        p->city->lineEdit()->del();
+        QTest::keyClicks(p->city, QString::fromLatin1(c.typed));
+        if (!*c.typed)
+            emit p->city->lineEdit()->textEdited(QString()); // emptied by the user
+        focus(p->lati);
+        EXPECT_EQ(p->city->currentText(), QString::fromLatin1(c.city));
+        EXPECT_EQ(p->lati->text(), QString::fromLatin1(c.lat));
+        EXPECT_EQ(p->longi->text(), QString::fromLatin1(c.lon));
+        EXPECT_EQ(p->ns->text(), QString::fromLatin1(c.ns));
+        EXPECT_EQ(p->ew->text(), QString::fromLatin1(c.ew));
+        EXPECT_EQ(p->gmt->text(), QString::fromLatin1(c.gmt));
+        EXPECT_EQ(p->country->currentText(), QString::fromLatin1(c.countryAfter));
+        ASSERT_EQ(recorder->messages.size(), c.told ? 1u : 0u);
+        if (c.told)
+            EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Unknown Place"));
+        // Left again untouched, the place stays as it is now, without a word.
+        recorder->messages.clear();
+        focus(p->city);
+        focus(p->lati);
+        EXPECT_TRUE(recorder->messages.empty());
+        EXPECT_EQ(p->lati->text(), QString::fromLatin1(c.lat));
+    }
+}
+
+TEST_F(EntryFieldsTest, ANewPlaceKeepsTheCoordinatesTheUserTypedForIt)
+{
+    open(3);
+    PlaceFields *p = window->personPlace;
+    p->setCountryText(QStringLiteral("India"));
+    p->FillCityList(QStringLiteral("India"));
+    // The coordinates first, then the name of a place the table does not hold.
+    focus(p->lati);
+    p->lati->selectAll();
+    QTest::keyClicks(p->lati, QStringLiteral("012:34"));
+    focus(p->city);
+    p->city->lineEdit()->selectAll();
+    p->city->lineEdit()->del();
+    QTest::keyClicks(p->city, QStringLiteral("Nayagaon Halt"));
+    focus(p->longi);
+    EXPECT_EQ(p->city->currentText(), QStringLiteral("Nayagaon Halt"));
+    EXPECT_EQ(p->lati->text(), QStringLiteral("012:34"));
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(EntryFieldsTest, ASearchNeverUsesTheCoordinatesOfAPlaceLeftAsTyped)
+{
+    open(3);
+    window->txtBDate->setText(QStringLiteral("15/08/1990"));
+    int searches = 0;
+    window->GenerateResults = [&](frmLogin &) { ++searches; };
+    PlaceFields *p = window->personPlace;
+    p->setCountryText(QStringLiteral("Canada"));
+    // Typed while the box keeps the focus, and Generate pressed at once.
+    struct Case {
+        const char *typed;
+        int searches;
+        const char *lat;
+    } cases[] = {{"Victo", 0, "000:00"}, {"Victoria", 1, "048:26"}};
+    for (const Case &c : cases) {
+        window->ShowStep(3);
+        p->FillCityList(QStringLiteral("Canada"));
+        recorder->messages.clear();
+        p->city->lineEdit()->selectAll();
+        p->city->lineEdit()->del();
+        QTest::keyClicks(p->city, QString::fromLatin1(c.typed));
+        const int before = searches;
+        window->GenerateClicked();
+        EXPECT_EQ(searches - before, c.searches) << c.typed;
+        EXPECT_EQ(p->lati->text(), QString::fromLatin1(c.lat)) << c.typed;
+        EXPECT_EQ(recorder->messages.size(), c.searches ? 0u : 1u) << c.typed;
+    }
+}
+
+// The persons' places stay as entered whichever way step 1 comes back;
+// only the muhurtha's place goes back to the first city of India.
+TEST_F(EntryFieldsTest, PersonsPlacesKeepWhatWasEnteredAcrossASearchAndBack)
+{
+    open(1);
+    window->GenerateResults = [](frmLogin &) {};
+    const QString firstIndian = window->muhuPlace->city->currentText();
+    struct Party {
+        PlaceFields *place;
+        const char *country, *city, *lat, *gmt;
+    };
+    const Party parties[] = {{window->personPlace, "Canada", "Victoria", "048:26", "-08.00"},
+                             {window->boyPlace, "United States", "Lake Elsinore", "033:40", "-08.00"},
+                             {window->galPlace, "Chile", "Victoria", "038:14", "-04.00"}};
+    auto choosePlace = [](const Party &p) {
+        p.place->setCountryText(QString::fromLatin1(p.country));
+        p.place->FillCityList(QString::fromLatin1(p.country), false);
+        const int index = p.place->city->findText(QString::fromLatin1(p.city));
+        ASSERT_GE(index, 0);
+        p.place->city->setCurrentIndex(index);
+        emit p.place->city->activated(index);
+    };
+    for (const char *category : {"BIRTHRITES", "Marriage"}) {
+        const bool marriage = QLatin1String(category) == QLatin1String("Marriage");
+        const int personsStep = marriage ? 4 : 3;
+        window->SelectCategory(QString::fromLatin1(category));
+        window->ShowStep(personsStep);
+        window->cmbPerson->setEditText(QStringLiteral("Guest"));
+        window->cmbBoyName->setEditText(QStringLiteral("Groom"));
+        window->cmbGalName->setEditText(QStringLiteral("Bride"));
+        for (QLineEdit *date : {window->txtBDate, window->txtBoyDate, window->txtGalDate})
+            date->setText(QStringLiteral("15/08/1990"));
+        for (const Party &p : parties)
+            choosePlace(p);
+        window->muhuPlace->FillCityList(QStringLiteral("Canada"));
+        for (const char *way : {"search", "back"}) {
+            SCOPED_TRACE(std::string(category) + " after " + way);
+            if (QLatin1String(way) == QLatin1String("search")) {
+                window->GenerateClicked();
+            } else {
+                window->BackClicked();
+                window->BackClicked();
+            }
+            ASSERT_EQ(window->CurrentStep(), 1) << (recorder->messages.empty() ? "" : recorder->messages[0].title.toStdString());
+            EXPECT_EQ(window->muhuPlace->city->currentText(), firstIndian);
+            EXPECT_EQ(window->muhuPlace->country->currentText(), QStringLiteral("India"));
+            window->GenerateClicked();
+            window->GenerateClicked();
+            ASSERT_EQ(window->CurrentStep(), personsStep);
+            for (const Party &p : parties) {
+                EXPECT_EQ(p.place->city->currentText(), QString::fromLatin1(p.city)) << p.city;
+                EXPECT_EQ(p.place->country->currentText(), QString::fromLatin1(p.country)) << p.city;
+                EXPECT_EQ(p.place->lati->text(), QString::fromLatin1(p.lat)) << p.city;
+                EXPECT_EQ(p.place->gmt->text(), QString::fromLatin1(p.gmt)) << p.city;
+            }
+            EXPECT_EQ(window->cmbPerson->currentText(), QStringLiteral("Guest"));
+        }
+    }
+}
+
 TEST_F(EntryFieldsTest, AnEmptiedCountryBoxMatchesTheFirstCountry)
 {
     open(3);

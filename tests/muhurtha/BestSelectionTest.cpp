@@ -93,7 +93,7 @@ TEST_F(ScoreBookTest, ClearRereadsTheDatabase)
     EXPECT_EQ(scores.Presence(QStringLiteral("T")), 12);
 }
 
-TEST_F(ScoreBookTest, MaxScoreCountsPresentAndAlwaysCountingCodes)
+TEST_F(ScoreBookTest, MaxScoreCountsOnlyFavourablePointsOfWholeCodes)
 {
     struct Case {
         const char *elements;
@@ -101,19 +101,62 @@ TEST_F(ScoreBookTest, MaxScoreCountsPresentAndAlwaysCountingCodes)
         int expected;
     };
     const Case cases[] = {
-        {"T,N", "T-10:", 15},           // N absent but maxeffect
-        {"T,D", "T-10:", 10},           // D absent, no maxeffect
+        {"T,N", "T-10:", 15},                   // N absent but maxeffect
+        {"T,D", "T-10:", 10},                   // D absent, no maxeffect
         {"T,D", "", 0},
-        {"T,RIKTABAD", "T-10:RIKTABAD--5:", 5}, // a present fault lowers the total
-        {"T", "TG-8:", 10},             // plain substring: "T" inside "TG"
-        {"t", "T-10:", 0},              // case-sensitive search, no maxeffect
-        {"T,,D,", "D-4:", 4},           // empty items name nothing
-        {"M12, T", "T-10:", 6},         // " T" is looked up as it stands
+        {"T,RIKTABAD", "T-10:RIKTABAD--5:", 10}, // a present fault adds nothing
+        {"T,RIKTABAD", "RIKTABAD--5:", 0},
+        {"T,TG", "TG-8:", 8},                   // "T" is not found inside "TG"
+        {"T", "RIKTABAD--5:", 0},               // nor inside "RIKTABAD"
+        {"D,SD", "SD-2:", 2},                   // nor "D" at the end of "SD"
+        {"T", "TG-8:", 8},                      // a present element the list misses still counts
+        {"T,,D,", "D-4:", 4},                   // empty items name nothing
+        {"M12,T", "T-10:", 16},
+        {"T,T", "T-10:", 20},                   // a code listed twice counts twice
     };
     for (const Case &c : cases) {
         EXPECT_EQ(MaxScoreOf(QString::fromLatin1(c.elements), QString::fromLatin1(c.bestElems), scores), c.expected)
             << c.elements << " / " << c.bestElems;
     }
+}
+
+// The percentage of a best moment whose FructElems is given: its score is
+// the sum of its entries, as the search makes it.
+TEST_F(ScoreBookTest, APresentFaultNeverRaisesThePercentage)
+{
+    struct Case {
+        const char *elements;
+        const char *bestElems;
+        double expected;
+    };
+    const Case cases[] = {
+        {"T,N,RIKTABAD", "T-10:N-5:", 100},
+        {"T,N,RIKTABAD", "T-10:N-5:RIKTABAD--5:", 66.67}, // below 100 with the fault
+        {"T,N,RIKTABAD", "N-5:RIKTABAD--5:", 0},
+        {"T,N", "TG-8:N-5:", 100},             // TG is not T: T is simply absent
+        {"TG,M12,D", "TG-8:M12-6:D-4:", 100},
+        {"TG,M12,D", "M12-6:", 100},           // TG and D absent are not always counted
+        {"TG,M12,D", "TG-8:", 57.14},          // M12 always counts: 8 of 14
+    };
+    for (const Case &c : cases) {
+        double score = 0;
+        for (const FructItem &item : ParseFructElems(QString::fromLatin1(c.bestElems)))
+            score += item.score;
+        const int max = MaxScoreOf(QString::fromLatin1(c.elements), QString::fromLatin1(c.bestElems), scores);
+        EXPECT_DOUBLE_EQ(ScorePercent(score, max), c.expected) << c.elements << " / " << c.bestElems;
+    }
+}
+
+TEST(FructElemsTest, EntriesKeepTheirSign)
+{
+    const QVector<FructItem> items = ParseFructElems(QStringLiteral("T-10:RIKTABAD--5:SD-0:"));
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].code, QStringLiteral("T"));
+    EXPECT_EQ(items[0].score, 10);
+    EXPECT_EQ(items[1].code, QStringLiteral("RIKTABAD"));
+    EXPECT_EQ(items[1].score, -5);
+    EXPECT_EQ(items[2].score, 0);
+    EXPECT_TRUE(ParseFructElems(QString()).isEmpty());
 }
 
 TEST(ScorePercentTest, Table)

@@ -10,9 +10,11 @@ namespace {
 class FakeFacts : public MomentFacts {
 public:
     int tithi = 1, nakshatra = 1, karana = 1, weekday = 1, hour = 10, month = 1, ayan = 1;
-    double time = 10.0, sunrise = 6.0;
+    double time = 10.0;
+    std::optional<double> sinceSunrise = 4.0; // none: no sunrise that day
     std::map<int, int> signs{{0, 1}, {1, 1}, {7, 1}};
     std::map<int, NatalMoon> natal;
+    std::map<int, double> longi; // a longitude set here overrides the sign's middle
 
     int Tithi() override { return tithi; }
     int Nakshatra() override { return nakshatra; }
@@ -20,7 +22,11 @@ public:
     int KaranNumber() override { return karana; }
     int PlanetSign(int body) override { return signs[body]; }
     int PlanetRashiNum(int body) override { return signs[body]; }
-    double PlanetLongi(int body) override { return (signs[body] - 1) * 30 + 15; }
+    double PlanetLongi(int body) override
+    {
+        const auto it = longi.find(body);
+        return it != longi.end() ? it->second : (signs[body] - 1) * 30 + 15;
+    }
     int VikramiMonth() override { return month; }
     int GetSunAyan() override { return ayan; }
     int FindPlanetDirection(int) override { return 1; }
@@ -28,7 +34,7 @@ public:
     int WeekDayOfBirth() override { return weekday; }
     int Hour() override { return hour; }
     double GetBirthDecimalTime() override { return time; }
-    double GetSunRiseTime() override { return sunrise; }
+    std::optional<double> HoursSinceSunrise() override { return sinceSunrise; }
     std::optional<NatalMoon> Natal(NatalChart who) override
     {
         auto it = natal.find(int(who));
@@ -138,6 +144,86 @@ TEST(ElementDispatchTest, PanchangaCodesFollowTheirChecks)
     // The partner placeholders never hold.
     for (const char *code : {"BOYSURYA", "GIRLGURU", "BOYMOON", "GIRLMOON", "VEDHANAK", "EKARGALADOSHA"})
         EXPECT_EQ(present(code, f, true), std::optional<bool>(false)) << code;
+}
+
+// The weekday's poison window is counted from the sunrise that opened the
+// moment's day; without a sunrise there is no window, whatever the clock.
+TEST(ElementDispatchTest, VishDayIsCountedFromTheDaysSunrise)
+{
+    struct Case {
+        int weekday;
+        std::optional<double> sinceSunrise;
+        bool expected;
+    };
+    const Case cases[] = {
+        {2, 0.8, true},            // Monday: 2 ghatis (48 minutes) after sunrise
+        {2, 0.8 + 1.6, true},      // ... lasting 4 ghatis, both ends included
+        {2, 0.79, false},
+        {2, 2.41, false},
+        {7, 10.5, true},           // Saturday: 25 ghatis, 10 hours after sunrise
+        {7, 10.5 - 24, false},     // the same clock time before the day's sunrise
+        {7, std::nullopt, false},  // no sunrise: left out
+        {2, std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        FakeFacts f;
+        f.weekday = c.weekday;
+        f.sinceSunrise = c.sinceSunrise;
+        f.time = 12; // the clock plays no part
+        EXPECT_EQ(present("VISHDAY", f), std::optional<bool>(c.expected))
+            << c.weekday << " " << c.sinceSunrise.value_or(-99);
+    }
+}
+
+TEST(ElementDispatchTest, VishTithiNeedsNoSunrise)
+{
+    // Tithi 1's window opens 15 ghatis into the tithi and lasts 4; a tithi
+    // is 12 degrees of the Moon's lead, 60 ghatis.
+    struct Case {
+        double moonLead;
+        bool expected;
+    };
+    const Case cases[] = {{3.2, true}, {3.05, true}, {3.75, true}, {2.9, false}, {3.9, false}};
+    for (const Case &c : cases) {
+        for (const std::optional<double> since : {std::optional<double>(3.0), std::optional<double>()}) {
+            FakeFacts f;
+            f.tithi = 1;
+            f.longi = {{1, 100.0}, {7, 100.0 + c.moonLead}};
+            f.sinceSunrise = since;
+            EXPECT_EQ(present("VISHTITHI", f), std::optional<bool>(c.expected)) << c.moonLead;
+        }
+    }
+}
+
+// Vishnu's sleep runs from the 11th tithi of lunar Ashadha to the 11th of
+// lunar Kartika. The Sun's sign alone misplaces its ends: the dark half of
+// Ashwin after the Sun has entered Libra still belongs to it, and the dark
+// half of Jyeshtha after the Sun has entered Gemini does not yet.
+TEST(ElementDispatchTest, HariShayanCountsTheTithisOfTheLunarMonth)
+{
+    const struct {
+        const char *what;
+        double sun;
+        int tithi;
+        int sunMonth; // the month by the Sun's sign alone
+        bool sleeping;
+    } cases[] = {
+        {"Ashwin's dark half, Sun just in Libra", 182, 28, 7, true},
+        {"Kartika's 11th tithi", 196, 11, 7, true},
+        {"Kartika's 12th tithi", 197, 12, 7, false},
+        {"Jyeshtha's dark half, Sun just in Gemini", 65, 24, 3, false},
+        {"Ashadha's 11th tithi", 80, 11, 3, true},
+        {"Ashadha's 10th tithi", 79, 10, 3, false},
+        {"Bhadrapada", 140, 5, 5, true},
+    };
+    for (const auto &c : cases) {
+        FakeFacts f;
+        f.tithi = c.tithi;
+        f.month = c.sunMonth;
+        f.longi[1] = c.sun;
+        f.longi[7] = c.sun + (c.tithi - 0.5) * 12; // the middle of the tithi
+        EXPECT_EQ(present("HARISHAYAN", f), std::optional<bool>(c.sleeping)) << c.what;
+    }
 }
 
 TEST(ElementDispatchTest, TaraForACoupleHoldsWhenGoodForEither)

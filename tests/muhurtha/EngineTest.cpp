@@ -1,5 +1,6 @@
 #include "muhurtha/clsMuhurtha.h"
 
+#include "calc/CalcErrors.h"
 #include "calc/EphemerisFixtures.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/ElementEval.h"
@@ -41,10 +42,6 @@ void setMoment(clsPerson &p, const QDate &d, int hour, int minute)
     p.setMinutes(minute);
     p.setSeconds(0);
 }
-
-// A sample's date-time is the wall-clock time of its record, held in a
-// fixed zone so that the computer's own zone never moves it.
-QDateTime wallClock(const QDate &d, const QTime &t) { return QDateTime(d, t, Qt::UTC); }
 
 class RecordingProgress : public Progress {
 public:
@@ -117,8 +114,8 @@ TEST_F(EngineTest, SampleDatesCarryTheirTimeAndDay)
 {
     search("Opening a Shop", "BUSINESS", QDate(2026, 12, 31), QDate(2027, 1, 1), 22.00, 23.00);
     ASSERT_EQ(engine->Moments().size(), 2);
-    EXPECT_EQ(engine->Moments()[0].Date, wallClock(QDate(2026, 12, 31), QTime(22, 0)));
-    EXPECT_EQ(engine->Moments()[1].Date, wallClock(QDate(2027, 1, 1), QTime(22, 0)));
+    EXPECT_EQ(engine->Moments()[0].Date, QDateTime(QDate(2026, 12, 31), QTime(22, 0), Qt::UTC));
+    EXPECT_EQ(engine->Moments()[1].Date, QDateTime(QDate(2027, 1, 1), QTime(22, 0), Qt::UTC));
     EXPECT_EQ(progress->values.back(), 100);
     EXPECT_GE(progress->yields, 3); // once at the start, once a day
 }
@@ -128,7 +125,7 @@ TEST_F(EngineTest, OneMomentGivesOneSampleAtItsOwnTime)
     moment("Opening a Shop", "BUSINESS", QDate(2026, 3, 10), 9, 5);
     ASSERT_EQ(engine->Moments().size(), 1);
     EXPECT_EQ(engine->Moments()[0].Time, QStringLiteral("09.05"));
-    EXPECT_EQ(engine->Moments()[0].Date, wallClock(QDate(2026, 3, 10), QTime(9, 5)));
+    EXPECT_EQ(engine->Moments()[0].Date, QDateTime(QDate(2026, 3, 10), QTime(9, 5), Qt::UTC));
     EXPECT_EQ(engine->StartDate(), engine->Moments()[0].Date);
     EXPECT_EQ(engine->GetBestDayMuhusCount(), 1);
     EXPECT_EQ(engine->BestMuhuIndex(), 1);
@@ -151,7 +148,7 @@ TEST_F(EngineTest, EmptySpanEndsInTheEmptyResult)
     EXPECT_EQ(engine->BestMuhuPercent(), 0);
     EXPECT_EQ(engine->BestMuhuIndex(), 0);
     EXPECT_EQ(engine->GetDayMuhuTime(0), QString());
-    EXPECT_THROW(engine->GetDayMuhuScore(1), std::out_of_range);
+    EXPECT_THROW(engine->GetDayMuhuScore(1), SubscriptError);
     EXPECT_EQ(engine->BestPlanets(), nullptr);
     EXPECT_EQ(engine->LagnaStartPlanets(), nullptr);
     EXPECT_EQ(engine->LagnaEndPlanets(), nullptr);
@@ -249,8 +246,10 @@ TEST_F(EngineTest, ScoresAndFructElemsOfKnownMoments)
         EXPECT_EQ(e.BestMuhuFructElems(), QStringLiteral("T-10:D-4:D2-3:")) << d.toString().toStdString();
         EXPECT_EQ(e.BestMuhuScore(), QStringLiteral("17"));
         EXPECT_EQ(e.GetDayMuhuScore(1), 17);
-        // T and D are both present: the attainable score is 14.
-        EXPECT_EQ(e.BestMuhuPercent(), 121.43);
+        // T, D and D2 are present; D2, which the codes of the list do not
+        // name, counts toward the attainable score as well, so the moment
+        // reads full marks and no more.
+        EXPECT_EQ(e.BestMuhuPercent(), 100);
     }
 }
 
@@ -281,8 +280,10 @@ TEST_F(EngineTest, UnknownCodeIsReportedOncePerSearch)
     EXPECT_EQ(recorder->messages[0].text, QStringLiteral("X"));
     EXPECT_EQ(recorder->messages[1].text, QStringLiteral("Y"));
     EXPECT_EQ(recorder->messages[0].buttons, Messages::Buttons::Ok);
-    // Sunday's samples hold D; the best is the first of them.
-    EXPECT_EQ(e.BestMuhuTime(), QStringLiteral("06.00"));
+    // Sunday's samples after its sunrise hold D; the best is the first of
+    // them. At 06:00 the Sun has not risen at Delhi in March: that sample
+    // still belongs to Saturday.
+    EXPECT_EQ(e.BestMuhuTime(), QStringLiteral("08.30"));
     EXPECT_EQ(e.BestMuhuDate().date(), QDate(2026, 3, 15));
     EXPECT_EQ(e.GetBestDayMuhusCount(), 5);
     // A new search shows them again.
@@ -353,7 +354,7 @@ TEST_F(EngineTest, EmptyElementListScoresZeroAndTheFirstSampleWins)
         EXPECT_EQ(m.Score, 0);
         EXPECT_TRUE(m.Elems.isEmpty());
     }
-    EXPECT_EQ(engine->BestMuhuDate(), wallClock(QDate(2026, 3, 10), QTime(6, 0)));
+    EXPECT_EQ(engine->BestMuhuDate(), QDateTime(QDate(2026, 3, 10), QTime(6, 0), Qt::UTC));
     EXPECT_EQ(engine->BestMuhuIndex(), 1);
 }
 
@@ -362,7 +363,7 @@ TEST_F(EngineTest, BestMomentChartsAndLagnaTimes)
     moment("Opening a Shop", "BUSINESS", QDate(2026, 3, 10), 11, 0);
     auto best = engine->BestPlanets();
     ASSERT_NE(best, nullptr);
-    EXPECT_EQ(best->clsPerson().GetBirthDate(), wallClock(QDate(2026, 3, 10), QTime(11, 0)));
+    EXPECT_EQ(best->clsPerson().GetBirthDate(), QDateTime(QDate(2026, 3, 10), QTime(11, 0), Qt::UTC));
     const double lagna = best->PlanetLongi(0).toDouble();
     const int start = engine->LagnaStartDeg(lagna);
     ASSERT_NE(engine->LagnaStartPlanets(), nullptr);
@@ -418,7 +419,7 @@ QDateTime piscesLagnaMoment(const QDate &d)
         swe_houses_ex(swe_julday(d.year(), d.month(), d.day(), ut, SE_GREG_CAL), SEFLG_SIDEREAL,
                       28 + 39 / 60.0, 77 + 13 / 60.0, 'P', cusps, ascmc);
         if (ascmc[0] > 340 && ascmc[0] < 350)
-            return wallClock(d, QTime(minutes / 60, minutes % 60));
+            return QDateTime(d, QTime(minutes / 60, minutes % 60), Qt::UTC);
     }
     return {};
 }
@@ -445,3 +446,153 @@ TEST_F(EngineTest, LagnaInTheLastSignEndsAtThreeHundredSixty)
 }
 
 } // namespace
+
+namespace {
+
+// The library's sidereal (Lahiri) lagna at New Delhi for a wall-clock moment.
+double libraryLagnaAt(const QDateTime &local)
+{
+    EphemerisFixtures::ScopedSidMode lahiri(SE_SIDM_LAHIRI);
+    const QDate d = local.date();
+    const double ut = local.time().hour() + local.time().minute() / 60.0 + local.time().second() / 3600.0 - 5.5;
+    double cusps[13], ascmc[10];
+    swe_houses_ex(swe_julday(d.year(), d.month(), d.day(), ut, SE_GREG_CAL), SEFLG_SIDEREAL | SEFLG_NONUT,
+                  28 + 39 / 60.0, 77 + 13 / 60.0, 'O', cusps, ascmc);
+    return ascmc[0];
+}
+
+double leadOf(double target, double longitude) { return std::remainder(longitude - target, 360.0); }
+
+// When the library's lagna passes `target` between two moments, to the second.
+QDateTime libraryLagnaPassage(QDateTime a, QDateTime b, double target)
+{
+    while (a.secsTo(b) > 1) {
+        const QDateTime mid = a.addSecs(a.secsTo(b) / 2);
+        (leadOf(target, libraryLagnaAt(mid)) < 0 ? a : b) = mid;
+    }
+    return a;
+}
+
+void setTromso(clsPerson &p)
+{
+    p.setLatDeg(69);
+    p.setLatMT(39);
+    p.setTextNS(QStringLiteral("N"));
+    p.setLongDeg(18);
+    p.setLongMT(57);
+    p.setTextEW(QStringLiteral("E"));
+    p.setGMTDIFF(1.0);
+    p.setPLOB(QStringLiteral("Tromso"));
+    p.setCountry(QStringLiteral("Norway"));
+}
+
+} // namespace
+
+// A moment half an hour after midnight at Delhi on 23 November 2025: its
+// lagna rose late on the 22nd, and the window's start says so.
+TEST_F(EngineTest, ALagnaWindowRoundMidnightCarriesTheDateOfEachEnd)
+{
+    EphemerisFixtures::ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
+    swe_set_ephe_path(Folders::ephemerisPath().toLocal8Bit().data());
+    const QDateTime when(QDate(2025, 11, 23), QTime(0, 30), Qt::UTC);
+    const double start = std::floor(libraryLagnaAt(when) / 30) * 30;
+    const QDateTime truthStart = libraryLagnaPassage(when.addSecs(-4 * 3600), when, start);
+    const QDateTime truthEnd = libraryLagnaPassage(when, when.addSecs(4 * 3600), start + 30);
+    ASSERT_EQ(truthStart.date(), QDate(2025, 11, 22));
+    ASSERT_EQ(truthEnd.date(), QDate(2025, 11, 23));
+
+    moment("Opening a Shop", "BUSINESS", when.date(), 0, 30);
+    ASSERT_NE(engine->LagnaStartPlanets(), nullptr);
+    const QDateTime found = engine->LagnaStartPlanets()->clsPerson().GetBirthDate();
+    const QDateTime foundEnd = engine->LagnaEndPlanets()->clsPerson().GetBirthDate();
+    // Within the finder's 30' at the lagna's speed there, plus a minute.
+    EXPECT_LE(std::fabs(found.secsTo(truthStart)), 4 * 60) << found.toString().toStdString();
+    EXPECT_LE(std::fabs(foundEnd.secsTo(truthEnd)), 4 * 60) << foundEnd.toString().toStdString();
+
+    const QString from = engine->GetLagnaStartTime(engine->BestMuhuDate());
+    const QString to = engine->GetLagnaEndTime(engine->BestMuhuDate());
+    EXPECT_TRUE(from.startsWith(QStringLiteral("22/11/2025 "))) << from.toStdString();
+    EXPECT_TRUE(from.endsWith(QStringLiteral(" PM"))) << from.toStdString();
+    EXPECT_FALSE(to.contains(QLatin1Char('/'))) << to.toStdString();
+    EXPECT_TRUE(to.endsWith(QStringLiteral(" AM"))) << to.toStdString();
+}
+
+// 30 April 2025 was a Wednesday; at 02:05 the sun had not risen, and the
+// rules take Tuesday. After sunrise they take Wednesday.
+TEST_F(EngineTest, AMomentBeforeSunriseIsRuledByThePreviousWeekday)
+{
+    QTemporaryDir here;
+    auto rules = RulesFixture::make(here);
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('W', 'Weekday', 'MISC', 'D:3,D2:4', 'D,D2')"));
+    clsMuhurtha e(rules);
+    struct Case {
+        int hour, minute;
+        const char *elems;
+    };
+    const Case cases[] = {{2, 5, "D-4:"}, {0, 0, "D-4:"}, {6, 30, "D2-3:"}, {23, 59, "D2-3:"}};
+    for (const Case &c : cases) {
+        setMoment(chart.clsPerson(), QDate(2025, 4, 30), c.hour, c.minute);
+        e.CheckMuhuMoment(QStringLiteral("Weekday"), QStringLiteral("MISC"), chart);
+        EXPECT_EQ(e.BestMuhuFructElems(), QString::fromLatin1(c.elems)) << c.hour << ":" << c.minute;
+        EXPECT_EQ(e.BestMuhuDay().weekday, c.hour < 6 ? 3 : 4);
+        EXPECT_EQ(e.BestMuhuDay().beforeSunrise, c.hour < 6);
+    }
+}
+
+// Tromso at midsummer has no sunrise: the weekday's poison window, counted
+// from sunrise, is nowhere, and the weekday is the civil one (a Friday).
+TEST_F(EngineTest, WithoutASunriseNothingIsScoredAgainstOne)
+{
+    QTemporaryDir here;
+    auto rules = RulesFixture::make(here);
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('V', 'Poison', 'MISC', 'VISHDAY,D:6', 'VISHDAY,D')"));
+    rules->exec(QStringLiteral("INSERT INTO SCORE VALUES ('VISHDAY', -5, 0)"));
+    clsMuhurtha e(rules);
+    setTromso(chart.clsPerson());
+    e.CheckMuhurtha(QStringLiteral("Poison"), QStringLiteral("MISC"), QDateTime(QDate(2025, 6, 20), QTime(0, 0)),
+                    QDateTime(QDate(2025, 6, 20), QTime(0, 0)), 6.00, 18.00, chart);
+    ASSERT_EQ(e.Moments().size(), 5);
+    for (const MuhuMoment &m : e.Moments())
+        EXPECT_EQ(m.Elems, QStringLiteral("D-4:")) << m.Time.toStdString();
+    EXPECT_FALSE(e.BestMuhuDay().sunrise);
+    EXPECT_EQ(e.BestMuhuDay().weekday, 6);
+
+    // At Delhi the same Friday has its window, 5 ghatis after sunrise.
+    setPlace(chart.clsPerson());
+    e.CheckMuhurtha(QStringLiteral("Poison"), QStringLiteral("MISC"), QDateTime(QDate(2025, 6, 20), QTime(0, 0)),
+                    QDateTime(QDate(2025, 6, 20), QTime(0, 0)), 7.30, 7.30, chart);
+    ASSERT_EQ(e.Moments().size(), 1);
+    EXPECT_EQ(e.Moments()[0].Elems, QStringLiteral("VISHDAY--5:D-4:"));
+}
+
+// Whatever hours are typed, every sample lies on a day of the span and every
+// day is sampled; hour 24 starts a day's window at its own midnight.
+TEST_F(EngineTest, EverySampleLiesInTheSpanWhateverTheHours)
+{
+    struct Case {
+        double from, to;
+        QStringList expected;
+    };
+    const QDate first(2026, 3, 10), last(2026, 3, 11);
+    const Case cases[] = {
+        {24.00, 6.00, {"10/03 00.00", "10/03 02.30", "10/03 05.00", "11/03 00.00", "11/03 02.30", "11/03 05.00"}},
+        {24.00, 24.00, {"10/03 00.00", "10/03 02.30", "10/03 05.00", "10/03 07.30", "10/03 10.00",
+                        "10/03 12.30", "10/03 15.00", "10/03 17.30", "10/03 20.00", "10/03 22.30",
+                        "11/03 00.00", "11/03 02.30", "11/03 05.00", "11/03 07.30", "11/03 10.00",
+                        "11/03 12.30", "11/03 15.00", "11/03 17.30", "11/03 20.00", "11/03 22.30"}},
+        {24.30, 2.00, {"10/03 00.30", "11/03 00.30"}},
+        {24.59, 3.30, {"10/03 00.59", "10/03 03.29", "11/03 00.59", "11/03 03.29"}},
+        {21.00, 24.00, {"10/03 21.00", "10/03 23.30", "11/03 21.00", "11/03 23.30"}},
+        {22.00, 24.59, {"10/03 22.00", "11/03 22.00"}},
+    };
+    for (const Case &c : cases) {
+        search("Opening a Shop", "BUSINESS", first, last, c.from, c.to);
+        EXPECT_EQ(sampleTimes(), c.expected) << c.from << " to " << c.to;
+        for (const MuhuMoment &m : engine->Moments()) {
+            EXPECT_GE(m.Date.date(), first);
+            EXPECT_LE(m.Date.date(), last);
+        }
+        EXPECT_GE(engine->BestMuhuDate().date(), first);
+        EXPECT_LE(engine->BestMuhuDate().date(), last);
+    }
+}

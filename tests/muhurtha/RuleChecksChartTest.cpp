@@ -103,14 +103,41 @@ TEST(RuleChecksChart, YutiAndJamitra)
 
     BodyValues signs = {6, 1, 3, 4, 5, 7, 8, 10, 11, 5};
     EXPECT_FALSE(IsJamitraDosha(signs));
-    signs[6] = 2; // lagna in 6 looks at sign 2
+    signs[6] = 12; // lagna in Virgo: its 7th is Pisces
     EXPECT_TRUE(IsJamitraDosha(signs));
-    BodyValues aries = {1, 9, 2, 2, 2, 2, 2, 2, 2, 2};
-    EXPECT_TRUE(IsJamitraDosha(aries));
-    BodyValues leo = {5, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+    BodyValues leo = {5, 2, 2, 2, 2, 2, 2, 2, 2, 11};
     EXPECT_TRUE(IsJamitraDosha(leo));
     BodyValues lagnaOnly = {1, 2, 2, 2, 2, 2, 2, 2, 2, 2};
     EXPECT_FALSE(IsJamitraDosha(lagnaOnly));
+}
+
+// Jamitra is the 7th house: one body moved round the signs from every lagna
+// gives the fault exactly where the house count from the lagna is 7.
+TEST(RuleChecksChart, JamitraIsTheSeventhHouseFromEveryLagna)
+{
+    for (int lagna = 1; lagna <= 12; ++lagna) {
+        for (int body = 1; body <= 9; ++body) {
+            for (int sign = 1; sign <= 12; ++sign) {
+                BodyValues signs{};
+                signs[0] = lagna;
+                for (int b = 1; b <= 9; ++b)
+                    signs[b] = lagna; // every other body in the lagna itself
+                signs[body] = sign;
+                const int house = (sign - lagna + 12) % 12 + 1;
+                EXPECT_EQ(IsJamitraDosha(signs), house == 7)
+                    << "lagna " << lagna << " body " << body << " in " << sign;
+            }
+        }
+    }
+    const struct { int lagna, seventh; } cases[] = {{1, 7}, {6, 12}, {7, 1}, {9, 3}, {12, 6}};
+    for (const auto &c : cases) {
+        BodyValues signs{};
+        signs.fill(c.lagna);
+        signs[4] = c.seventh; // Mars
+        EXPECT_TRUE(IsJamitraDosha(signs)) << c.lagna;
+        signs[4] = (c.lagna + 7) % 12 + 1; // the 9th is no jamitra
+        EXPECT_FALSE(IsJamitraDosha(signs)) << c.lagna;
+    }
 }
 
 TEST(RuleChecksChart, TithiDagdhaAndCombustion)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace MuhuRules;
 
 namespace {
@@ -27,8 +29,10 @@ TEST(RuleChecksPanchanga, WeekdayYogas)
         // Dagdha and its twin list.
         {23, 2, 1, 10, true}, {14, 7, 2, 10, true}, {5, 12, 3, 10, true}, {5, 12, 4, 10, false},
         {23, 17, 1, 10, false},
-        {3, 2, 1, 11, true}, {7, 2, 1, 11, true}, {16, 7, 2, 11, true}, {26, 12, 3, 11, true},
+        {3, 2, 1, 11, true}, {7, 2, 1, 11, true}, {16, 7, 2, 11, true}, {25, 12, 3, 11, true},
         {21, 12, 3, 11, true}, {22, 12, 3, 11, false},
+        // Uttara Bhadrapada lies wholly in Pisces: no tripada nakshatra.
+        {26, 12, 3, 11, false},
         // Sarvartha siddhi by weekday and nakshatra.
         {19, 9, 1, 12, true}, {19, 9, 2, 12, false}, {22, 1, 7, 12, true}, {27, 1, 6, 12, true},
         {26, 1, 3, 12, true}, {13, 1, 4, 12, true}, {13, 1, 5, 12, false},
@@ -38,6 +42,35 @@ TEST(RuleChecksPanchanga, WeekdayYogas)
     for (const auto &c : cases)
         EXPECT_EQ(CheckYoga(c.nak, c.tithi, c.weekday, c.type), c.holds)
             << "n " << c.nak << " t " << c.tithi << " w " << c.weekday << " type " << c.type;
+}
+
+// Padas of nakshatra n (3 deg 20 min each, from 0 Aries) that lie in the sign
+// of its first pada; 4 when the whole nakshatra lies in one sign.
+int padasInFirstSign(int n)
+{
+    const int firstPada = (n - 1) * 4;    // padas counted from 0 Aries
+    const int signEnd = (firstPada / 9 + 1) * 9; // nine padas to a sign
+    return std::min(4, signEnd - firstPada);
+}
+
+// The pushkar yogas take their name from the nakshatra's feet: tripushkar
+// needs a tripada nakshatra (three padas on one side of a sign boundary, one
+// on the other), dwipushkar a dwipada one (two and two).
+TEST(RuleChecksPanchanga, PushkarYogasTakeNakshatrasOfThreeAndTwoFeet)
+{
+    const struct { int weekday, tithi; } days[] = {{1, 2}, {2, 7}, {3, 12}};
+    for (int n = 1; n <= 27; ++n) {
+        const int first = padasInFirstSign(n);
+        const bool tripada = first == 1 || first == 3;
+        const bool dwipada = first == 2;
+        bool tri = false, dwi = false;
+        for (const auto &d : days) {
+            tri = tri || CheckYoga(n, d.tithi, d.weekday, 11);
+            dwi = dwi || CheckYoga(n, d.tithi, d.weekday, 10);
+        }
+        EXPECT_EQ(tri, tripada) << "nakshatra " << n;
+        EXPECT_EQ(dwi, dwipada) << "nakshatra " << n;
+    }
 }
 
 TEST(RuleChecksPanchanga, BhadraNeedsVishtiAndTheRightHalf)

@@ -58,6 +58,65 @@ TEST(RuleChecksRealChart, PanchangaChecksOnAlmanacDays)
     EXPECT_TRUE(IsUttarayan(sankranti->GetSunAyan()));
 }
 
+// The lunar month from the Sun and the Moon of a moment against the library:
+// the new moon before the moment is found with the library's own sidereal
+// Sun and Moon, and the month is the Sun's sign at it.
+TEST(RuleChecksRealChart, LunarMonthIsTheSunsSignAtThePrecedingNewMoon)
+{
+    ScopedSidMode lahiri(SE_SIDM_LAHIRI);
+    const int flags = SEFLG_SIDEREAL;
+    auto elongation = [&](double et) {
+        const double e = std::fmod(libraryLongitude(et, SE_MOON, flags) - libraryLongitude(et, SE_SUN, flags), 360.0);
+        return e < 0 ? e + 360 : e;
+    };
+    int compared = 0;
+    for (double et = jdEt(2024, 1, 1, 0); et < jdEt(2026, 12, 31, 0); et += 1.7) {
+        // Step back a day at a time until the elongation falls back through 0,
+        // then halve the step down to a minute.
+        double after = et;
+        while (elongation(after - 1) < elongation(after))
+            after -= 1;
+        double before = after - 1;
+        while (after - before > 1.0 / 1440) {
+            const double mid = (before + after) / 2;
+            (elongation(mid) > 180 ? before : after) = mid;
+        }
+        const double sunAtNewMoon = libraryLongitude(after, SE_SUN, flags);
+        const double inSign = std::fmod(sunAtNewMoon, 30.0);
+        if (inSign < 1 || inSign > 29)
+            continue; // a month whose start stands on a sign's edge
+        ++compared;
+        EXPECT_EQ(LunarMonthOf(libraryLongitude(et, SE_SUN, flags), libraryLongitude(et, SE_MOON, flags)),
+                  int(sunAtNewMoon / 30) + 1)
+            << "JD " << et;
+    }
+    EXPECT_GT(compared, 500);
+}
+
+// Vishnu's sleep in 2025, by the almanac: Devshayani Ekadashi on 6 July,
+// Prabodhini Ekadashi on 1 November. The new moon of 21 October ends Ashwin
+// with the Sun already in Libra; the dark half of Jyeshtha in late June runs
+// with the Sun already in Gemini.
+TEST(RuleChecksRealChart, HariShayanOf2025FollowsTheLunarMonths)
+{
+    const struct {
+        int day, month;
+        bool sleeping;
+    } cases[] = {
+        {20, 6, false}, {24, 6, false}, {5, 7, false}, {6, 7, true}, {4, 8, true},
+        {19, 10, true}, {20, 10, true}, {25, 10, true}, {1, 11, true}, {2, 11, false},
+        {10, 11, false},
+    };
+    for (const auto &c : cases) {
+        auto chart = delhi(c.day, c.month, 2025, 12);
+        const int month = LunarMonthOf(chart->PlanetLongi(1).toDouble(), chart->PlanetLongi(7).toDouble());
+        EXPECT_EQ(GetHariShayan(chart->Tithi(), month), c.sleeping) << c.day << "/" << c.month;
+    }
+    // The Sun is in Libra on 19 October and in Gemini on 20 June.
+    EXPECT_EQ(delhi(19, 10, 2025, 12)->PlanetSign(1), 7);
+    EXPECT_EQ(delhi(20, 6, 2025, 12)->PlanetSign(1), 3);
+}
+
 TEST(RuleChecksRealChart, CombustionAroundJupitersConjunctionWithTheSun)
 {
     // Jupiter met the Sun on 18 May 2024 and Venus on 4 June 2024; on

@@ -2,12 +2,14 @@
 // Runs the search the report tests look at, through the entry window as a
 // user would: one day of the second muhurtha of the default category, for
 // one person.
+#include "app/AppWiring.h"
 #include "controls/ImageButton.h"
 #include "entry/BirthFields.h"
 #include "entry/frmLogin.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "records/Globals.h"
 
 #include <QComboBox>
@@ -27,8 +29,8 @@ inline std::unique_ptr<frmLogin> OpenEntryWindow()
     mdiMother::SetPageLoader(nullptr);
     auto entry = std::make_unique<frmLogin>();
     entry->Load();
-    entry->ShowResults = ShowResultsAfterSearch;
-    SetEntryWindow(entry.get());
+    App::ConnectEntryWindow(*entry);
+    Session::SetEntryWindow(entry.get());
     entry->show();
     return entry;
 }

@@ -220,7 +220,11 @@ TEST_F(MailTest, AFailedHandOverShowsItsOwnReasonAndNeverSaysSent)
     d->cmdSendMail->click();
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Sending Mail"));
-    EXPECT_EQ(recorder->messages[0].text, transport->failure);
+    // The reason, and where the zipped report can be found to attach by hand.
+    EXPECT_EQ(recorder->messages[0].text,
+              transport->failure + QStringLiteral("\nThe zipped report was kept as %1.")
+                                       .arg(QDir::toNativeSeparators(frmEmail::ZipPath())));
+    EXPECT_TRUE(QFileInfo(frmEmail::ZipPath()).isFile());
     EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
     EXPECT_NE(d->lblStatus->text(), QStringLiteral("Mail sent."));
     EXPECT_FALSE(d->isVisible());
@@ -236,6 +240,30 @@ TEST_F(MailTest, AReportThatCannotBeZippedIsNotSent)
     EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Sending Mail"));
     EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("Ravi-Muhurtha.PDF")));
     EXPECT_NE(d->lblStatus->text(), QStringLiteral("Mail sent."));
+}
+
+TEST_F(MailTest, TheDialogSendsTheKindItIsOpenedForWhateverMailKindSays)
+{
+    const struct {
+        int kind;
+        int mailKind;
+        bool sends;
+    } cases[] = {
+        {frmEmail::PDFReport, frmEmail::HTMLReport, true},
+        {frmEmail::PDFReport, 0, true},
+        {frmEmail::HTMLReport, frmEmail::PDFReport, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.mailKind);
+        Globals::MailKind = c.mailKind;
+        transport->sent.clear();
+        frmEmail d(c.kind);
+        d.ReportFile = report;
+        d.txtMailTo->setText(QStringLiteral("ravi@example.org"));
+        EXPECT_EQ(d.txtMailText->toPlainText().isEmpty(), !c.sends); // the proposed text
+        d.cmdSendMail->click();
+        EXPECT_EQ(transport->sent.size(), c.sends ? 1 : 0);
+    }
 }
 
 // ---- the real transport against a fake xdg-email ---------------------------
@@ -312,12 +340,28 @@ TEST(XdgEmailTest, AnEmptySubjectIsLeftOutAndAnAddressStaysAnAddress)
     EXPECT_EQ(fake.arguments(), QStringList({"--utf8", "--body", "text", "--to", "--attach@x.org"}));
 }
 
-TEST(XdgEmailTest, AFailureCarriesWhatXdgEmailSaid)
+TEST(XdgEmailTest, AFailureIsOneShortSentenceForItsExitCode)
 {
-    FakeXdgEmail fake(3, QStringLiteral("xdg-email: no method available for opening mailto"));
-    QString error;
-    EXPECT_FALSE(Mail::XdgEmailTransport().send({QStringLiteral("a@b.c"), {}, QStringLiteral("x"), {}}, &error));
-    EXPECT_EQ(error, QStringLiteral("xdg-email: no method available for opening mailto"));
+    // xdg-email prints pages of the helpers it tried, each with the whole
+    // message; the user is told the gist only.
+    const struct {
+        int code;
+        const char *reason;
+    } cases[] = {
+        {1, "The mail program was given a message it could not read."},
+        {2, "The attachment could not be found."},
+        {3, "No mail program is set up on this system."},
+        {4, "The mail program could not open the message."},
+        {5, "The mail program may not read the attachment."},
+        {9, "The mail program could not open the message (code 9)."},
+    };
+    for (const auto &c : cases) {
+        FakeXdgEmail fake(c.code, QStringLiteral("/usr/bin/xdg-open: 882: www-browser: not found\n"
+                                                 "xdg-email: no method available for opening mailto:?body=x"));
+        QString error;
+        EXPECT_FALSE(Mail::XdgEmailTransport().send({QStringLiteral("a@b.c"), {}, QStringLiteral("x"), {}}, &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.reason)) << c.code;
+    }
 }
 
 TEST(XdgEmailTest, NoXdgEmailOnTheSystemIsAFailureWithAReason)

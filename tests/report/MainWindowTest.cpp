@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -62,7 +63,7 @@ protected:
     {
         Globals::AppMode = 3;
         mdiMother::SetPageLoader([this](QWidget &page) { ++loads[page.metaObject()->className()]; });
-        SetEntryWindow(&entry);
+        Session::SetEntryWindow(&entry);
         WriteSettingBool(Keys::BotBar, true);
         WriteSettingBool(Keys::StatusBar, true);
         removeSetting(Keys::TopicListVis);
@@ -76,7 +77,7 @@ protected:
             delete w;
         flushDeletes();
         Globals::ReleaseSessionObjects();
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
     }
 
     // What a finished search leaves behind, then the caller's steps.
@@ -285,6 +286,55 @@ TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
     EXPECT_TRUE(w.isVisible());
     EXPECT_NE(Globals::PersonPlanets, nullptr);
     expectTopicShown(w, 0);
+}
+
+TEST_F(MainWindowTest, AWindowClosedAndNotYetDeletedIsNotTheLoadedOne)
+{
+    mdiMother &w = search();
+    w.close();
+    EXPECT_FALSE(Globals::MdiLoaded);
+    EXPECT_EQ(mdiMother::Loaded(), nullptr);
+    // A search before the closed window is gone gets a window of its own,
+    // which the old one's deletion leaves loaded.
+    QPointer<mdiMother> next = &search();
+    EXPECT_NE(next.data(), &w);
+    flushDeletes();
+    ASSERT_FALSE(next.isNull());
+    EXPECT_TRUE(Globals::MdiLoaded);
+    EXPECT_EQ(mdiMother::Loaded(), next.data());
+    expectTopicShown(*next, 0);
+}
+
+TEST_F(MainWindowTest, TheToolbarsCommandsAreTheMenusOwnActions)
+{
+    mdiMother &w = search();
+    const struct {
+        const char *key;
+        QAction *mdiMother::*command;
+        const char *tip;
+    } cases[] = {
+        {"Entry", &mdiMother::mnuEntry, "Enter Person Details (CTRL + E)"},
+        {"PrintTopic", &mdiMother::mnuFilePrintTopic, "Print This Topic (CTRL + T)"},
+        {"Print", &mdiMother::mnuPrint, "Print Horoscope (CTRL + P)"},
+        {"TopicMap", &mdiMother::mnuViewTopicList, "Topic Map"},
+        {"PDFExport", &mdiMother::mnuFileExportPDF, "Export To PDF."},
+        {"PDFEmail", &mdiMother::mnuFileMailPDF, "Send PDF by Email"},
+        {"Exit", &mdiMother::mnuExit, "Exit (CTRL + Q)"},
+        {"Previous", &mdiMother::mnuNavPrev, "Show Previous Topic (CTRL + L)"},
+        {"Next", &mdiMother::mnuNavNext, "Show Next Topic (CTRL + N)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        QAction *button = w.ToolButton(QString::fromLatin1(c.key));
+        EXPECT_EQ(button, w.*(c.command));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(w.tbMain->actions().contains(button));
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.tip));
+    }
+    // The bar follows the menus into the entry state.
+    w.mnuEntry->trigger();
+    for (const char *key : {"Entry", "PrintTopic", "PDFExport", "PDFEmail"})
+        EXPECT_FALSE(w.ToolButton(QString::fromLatin1(key))->isEnabled()) << key;
 }
 
 TEST_F(MainWindowTest, ExitAnsweredYesReleasesTheChartsAndUnloadsTheWindow)

@@ -12,6 +12,7 @@
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "startup/RunState.h"
 #include "startup/frmMessage.h"
 #include "records/Globals.h"
@@ -102,7 +103,7 @@ protected:
         SaveFileDialog::SetChooser(nullptr);
         delete mdiMother::Loaded();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
         entry.reset();
         Globals::ReleaseAll();
     }

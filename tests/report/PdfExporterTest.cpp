@@ -2,6 +2,7 @@
 // canvas: labels, lines and shapes from twips to tenths of a millimetre,
 // and the analysis text flowed into lines and pages under the page frame.
 #include "platform/gui/RecordingCanvas.h"
+#include "report/CoverLayout.h"
 #include "report/PageModel.h"
 #include "report/clsPDFExporter.h"
 #include "report/frmMuhuTxt.h"
@@ -367,7 +368,7 @@ TEST(PdfTextPagesTest, ALongAnalysisFillsAsManyRealPagesAsItNeeds)
         // The logo and the page number at the top, then the paragraphs in order.
         const QStringList head = pages[p].trimmed().section(QLatin1Char('\n'), 0, 0).split(
             QLatin1Char(' '), Qt::SkipEmptyParts);
-        EXPECT_EQ(head, QStringList({QStringLiteral("\u00B2"), QString::number(p + 1)}));
+        EXPECT_EQ(head, QStringList({CoverLayout::LogoGlyph(), QString::number(p + 1)}));
         const QRegularExpression para(QStringLiteral("Paragraph(\\d+)"));
         for (auto m = para.globalMatch(pages[p]); m.hasNext();)
             EXPECT_EQ(m.next().captured(1).toInt(), next++);

@@ -7,10 +7,12 @@
 #include "platform/gui/RecordingCanvas.h"
 #include "report/PrintJob.h"
 #include "report/PrinterSetup.h"
+#include "report/SaveFileDialog.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/frmPrint.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "report/PrintTestSupport.h"
 #include "startup/RunState.h"
 #include "records/Globals.h"
@@ -24,7 +26,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
@@ -97,12 +101,16 @@ protected:
     {
         SetPrintJobOpener(nullptr);
         SetPrinterSetupBox(nullptr);
+        SaveFileDialog::SetChooser(nullptr);
+        // Other tests meet the program's printer as a fresh start does.
+        RecoverProgramPrinter();
+        ProgramPrinter().setOutputFileName(QString());
         mdiMother::SetPageLoader(nullptr);
         if (frmPrint *d = frmPrint::Loaded())
             delete d;
         delete mdiMother::Loaded();
         flushDeletes();
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
         Globals::ReleaseSessionObjects();
         Globals::RecosDB.reset();
         Globals::CancelOutput = false;
@@ -123,7 +131,7 @@ protected:
         Globals::PersonPlanets = std::make_shared<clsPlanets>();
         Globals::PersonPlanets->clsPerson().setName(QStringLiteral("Ravi"));
         Globals::SharedGochara = std::make_shared<clsGochara>();
-        SetEntryWindow(&entry);
+        Session::SetEntryWindow(&entry);
         ShowResultsAfterSearch();
         return *mdiMother::Loaded();
     }
@@ -166,6 +174,14 @@ protected:
         for (int i = 0; i < d.cmbPageSel->count(); ++i)
             out << d.cmbPageSel->itemText(i);
         return out;
+    }
+
+    // The program's printer with nowhere to print, as on a system without printers.
+    static void noDestination()
+    {
+        RecoverProgramPrinter();
+        ProgramPrinter().setOutputFileName(QString());
+        ASSERT_FALSE(PrinterHasDestination(ProgramPrinter()));
     }
 
     // The page numbers printed: the cover's number label and each text header's.
@@ -428,7 +444,6 @@ TEST_F(PrintDialogTest, WhatIsTickedIsWhatIsPrinted)
     } cases[] = {
         {false, true, {"1"}},
         {true, false, {"1"}},
-        {false, false, {}},
     };
     for (const auto &c : cases) {
         search(3);
@@ -443,6 +458,123 @@ TEST_F(PrintDialogTest, WhatIsTickedIsWhatIsPrinted)
         EXPECT_EQ(!canvas.ops(Kind::TextAt).isEmpty(), c.text);
         EXPECT_TRUE(canvas.ops(Kind::NewPage).isEmpty());
         EXPECT_TRUE(dialog.isNull());
+    }
+}
+
+TEST_F(PrintDialogTest, PrintWithNothingTickedSaysSoAndKeepsTheDialog)
+{
+    search(3);
+    frmPrint *d = openDialog();
+    tick(*d, false, false);
+    const QPointer<frmPrint> dialog = d;
+    d->cmdPrint->click();
+    flushDeletes();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("No page is ticked. Please tick the pages to print."));
+    EXPECT_EQ(jobs, 0);
+    EXPECT_TRUE(canvas.ops().isEmpty());
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(PrintDialogTest, WithNoPrinterPrintSaysSoOnceAndOffersAPdfFile)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    SetPrintJobOpener(nullptr);
+    noDestination();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    int asked = 0;
+    SaveFileDialog::SetChooser([&](QWidget *, const QString &, const QString &, const QString &) {
+        ++asked;
+        return file;
+    });
+    mdiMother &w = search(3);
+    frmPrint *d = openDialog();
+    tick(*d, true, true);
+    const QPointer<frmPrint> dialog = d;
+
+    // No: nothing is printed and nothing more is said.
+    recorder->answerForQuestions = Messages::Answer::No;
+    d->cmdPrint->click();
+    flushDeletes();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("No Printer"));
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("No printer is installed. Print to a PDF file instead?"));
+    EXPECT_EQ(recorder->messages[0].buttons, Messages::Buttons::YesNo);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_FALSE(dialog.isNull());
+
+    // Yes: the pages go to the file chosen, without a printer error.
+    recorder->messages.clear();
+    recorder->answerForQuestions = Messages::Answer::Yes;
+    PrintTest::MessageAnswers errors;
+    d->cmdPrint->click();
+    flushDeletes();
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(PrintTest::pdfPages(file), 2);
+    EXPECT_TRUE(PrintTest::pdfText(file, 2).contains(QStringLiteral("Analysis line 1")));
+    EXPECT_TRUE(dialog.isNull());
+
+    // The next print goes to that file without a question.
+    QFile::remove(file);
+    recorder->messages.clear();
+    w.SetTopicIndex(0);
+    w.PrintCurrentTopic();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(PrintTest::pdfPages(file), 1);
+}
+
+TEST_F(PrintDialogTest, PrintingToAPdfFileWorksAfterAnyEarlierPrintError)
+{
+    const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+    enum class Earlier { BegunWithNowhereToPrint, RefusedByItsFile };
+    for (Earlier earlier : {Earlier::BegunWithNowhereToPrint, Earlier::RefusedByItsFile}) {
+        SCOPED_TRACE(int(earlier));
+        // Begun with nowhere to print only happens without a printer.
+        if (earlier == Earlier::BegunWithNowhereToPrint && !noPrinter)
+            continue;
+        SetPrintJobOpener(nullptr);
+        mdiMother &w = search(3);
+        if (earlier == Earlier::BegunWithNowhereToPrint) {
+            noDestination();
+            QPainter painter;
+            EXPECT_FALSE(painter.begin(&ProgramPrinter()));
+            ASSERT_EQ(ProgramPrinter().printerState(), QPrinter::Active); // and stuck there
+        } else {
+            PrintProgramPrinterToFile(QStringLiteral("/nonexistent-folder/velantor/out.pdf"));
+            frmPrint *d = openDialog();
+            tick(*d, true, false);
+            PrintTest::MessageAnswers answers;
+            d->cmdPrint->click();
+            flushDeletes();
+            ASSERT_EQ(answers.shown.size(), 1u);
+            EXPECT_EQ(answers.shown[0].title, QStringLiteral("Erro Printing!"));
+            delete frmPrint::Loaded();
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("after.pdf"));
+        SetPrinterSetupBox([&](QPrinter &printer, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        });
+        w.mnuPrintSetup->trigger();
+        EXPECT_EQ(ProgramPrinter().outputFileName(), file);
+        recorder->messages.clear();
+        frmPrint *d = openDialog();
+        tick(*d, true, false);
+        PrintTest::MessageAnswers answers;
+        d->cmdPrint->click();
+        flushDeletes();
+        EXPECT_TRUE(answers.shown.empty());
+        EXPECT_TRUE(recorder->messages.empty());
+        EXPECT_EQ(PrintTest::pdfPages(file), 1);
+        SetPrinterSetupBox([this](QPrinter &, QWidget *) { ++setupBoxes; return false; });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/gui/RecordingCanvas.h"
 #include "report/HTML.h"
+#include "report/CoverLayout.h"
 #include "report/PageModel.h"
 #include "report/PrintJob.h"
 #include "report/RTFPrint.h"
@@ -114,7 +115,7 @@ TEST_F(PrintMakerTest, CoverPageElementsInOrderTwoHundredTwipsLower)
             EXPECT_LT(order[i - 1], order[i]) << "element " << i;
     }
 
-    EXPECT_EQ(ops[symbol].text, QStringLiteral("\u00B2"));
+    EXPECT_EQ(ops[symbol].text, CoverLayout::LogoGlyph());
     EXPECT_EQ(ops[symbol].flags & Qt::AlignHCenter, Qt::AlignHCenter);
     EXPECT_EQ(ops[pageNo].text, QStringLiteral("1"));
     EXPECT_TRUE(ops[pageNo].font.bold());
@@ -312,7 +313,7 @@ TEST_F(PrintMakerTest, TextPagesCarryHeadersWithRunningNumbersAndEveryLineOnce)
         EXPECT_EQ(ops[3].kind, Kind::Ellipse);
         EXPECT_EQ(ops[3].box.center(), QPointF(5708, 1488));
         EXPECT_DOUBLE_EQ(ops[3].box.width(), 1215);
-        EXPECT_EQ(ops[4].text, QStringLiteral("\u00B2"));
+        EXPECT_EQ(ops[4].text, CoverLayout::LogoGlyph());
         EXPECT_EQ(ops[4].from, QPointF(5308, 1000));
         EXPECT_EQ(ops[4].font.family(), QStringLiteral("Zorvik Astro"));
         EXPECT_EQ(ops[4].font.pointSizeF(), 36);

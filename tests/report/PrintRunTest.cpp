@@ -14,6 +14,7 @@
 #include "report/frmMuhuTxt.h"
 #include "report/frmPrint.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "records/Globals.h"
 #include "support/TestSupport.h"
 
@@ -42,7 +43,7 @@ protected:
         delete frmPrint::Loaded();
         delete mdiMother::Loaded();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
         entry.reset();
         Globals::ReleaseAll();
     }

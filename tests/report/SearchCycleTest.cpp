@@ -2,8 +2,10 @@
 // search, the main window shows its two pages, Entry goes back, and the next
 // search shows a result again.
 #include "report/EntrySearch.h"
+#include "calc/clsPlanets.h"
 #include "controls/ImageButton.h"
 #include "entry/BirthFields.h"
+#include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Folders.h"
@@ -11,7 +13,9 @@
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/mdiMother.h"
+#include "startup/SessionReset.h"
 #include "records/Globals.h"
+#include "records/clsPerson.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -19,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -37,7 +42,7 @@ protected:
     {
         delete mdiMother::Loaded();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEntryWindow(nullptr);
+        Session::SetEntryWindow(nullptr);
         entry.reset();
         Globals::ReleaseAll();
     }
@@ -88,6 +93,46 @@ TEST_F(SearchCycleTest, ASearchShowsBothPagesAndEntryGoesBackForTheNext)
     auto *again = qobject_cast<frmMuhuCover *>(w->ActiveChild());
     ASSERT_NE(again, nullptr); // built anew
     EXPECT_FALSE(again->labelText(QStringLiteral("lblBMDate")).isEmpty());
+}
+
+TEST_F(SearchCycleTest, EntryComesBackCentredOnTheMainWindowWithThePersonsPlaceAsEntered)
+{
+    PlaceFields *place = entry->personPlace;
+    place->setCountryText(QStringLiteral("Canada"));
+    place->FillCityList(QStringLiteral("Canada"), false);
+    const int victoria = place->city->findText(QStringLiteral("Victoria"));
+    ASSERT_GE(victoria, 0);
+    place->city->setCurrentIndex(victoria);
+    emit place->city->activated(victoria);
+    ASSERT_EQ(place->gmt->text(), QStringLiteral("-08.00"));
+
+    search();
+    ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_EQ(Globals::PersonPlanets->clsPerson().PLOB(), QStringLiteral("Victoria"));
+    mdiMother *w = mdiMother::Loaded();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(entry->isVisible());
+    entry->move(0, 0); // wherever it was, it comes back over the main window
+    w->mnuEntry->trigger();
+    ASSERT_TRUE(entry->isVisible());
+    const QRect area = entry->screen()->availableGeometry();
+    const QRect main = w->frameGeometry();
+    const QRect placed = entry->frameGeometry();
+    EXPECT_TRUE(area.contains(placed));
+    EXPECT_LE(std::abs(placed.center().x() - std::clamp(main.center().x(), area.left() + placed.width() / 2,
+                                                        area.right() - placed.width() / 2)),
+              2);
+    EXPECT_NE(placed.topLeft(), area.topLeft());
+
+    // Step 1 again, then on to the person: the place is still the one entered.
+    EXPECT_EQ(entry->CurrentStep(), 1);
+    entry->GenerateClicked();
+    entry->GenerateClicked();
+    ASSERT_EQ(entry->CurrentStep(), 3);
+    EXPECT_EQ(place->city->currentText(), QStringLiteral("Victoria"));
+    EXPECT_EQ(place->country->currentText(), QStringLiteral("Canada"));
+    EXPECT_EQ(place->lati->text(), QStringLiteral("048:26"));
+    EXPECT_EQ(place->gmt->text(), QStringLiteral("-08.00"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "controls/ImageButton.h"
+#include "app/AppWiring.h"
 #include "entry/frmLogin.h"
 #include "settings/PlaceText.h"
 #include "settings/frmEditLongLat.h"
@@ -211,6 +212,173 @@ TEST_F(EditLongLatTest, DeleteRemovesTheCityAtOnceWithoutAQuestion)
     EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(), before - 1);
 }
 
+// Seven rows of the shipped table are named Victoria, each in another
+// country and most with another difference from GMT than their country's.
+TEST_F(EditLongLatTest, ModifyAndDeleteChangeExactlyTheRowShownAmongRepeatedNames)
+{
+    const struct {
+        const char *country, *gmt;
+    } victorias[] = {{"Argentina", "-03.00"},  {"Canada", "-08.00"},     {"Chile", "-04.00"},
+                     {"Hong Kong", "+08.00"},  {"Philippines", "+08.00"}, {"Seychelles", "+04.00"},
+                     {"United States", "-06.00"}};
+    auto rowOf = [](const char *country, const char *column) {
+        return Globals::RecosDB->scalar(
+            QStringLiteral("SELECT %1 FROM City WHERE City = 'Victoria' AND Country = ?").arg(column),
+            {QString::fromUtf8(country)});
+    };
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    ASSERT_EQ(count("City", "City", "Victoria"), 7);
+    for (int i = 0; i < 7; ++i) {
+        const auto &v = victorias[i];
+        SCOPED_TRACE(v.country);
+        pick(w->cmbCityList, "Victoria", i);
+        EXPECT_EQ(w->cbocCountry->currentText(), v.country);
+        EXPECT_EQ(w->txtCitGMT->text(), v.gmt); // the city's own, not its country's
+        w->cmdChange->click();
+        w->txtLat->setText(QStringLiteral("0%1:1%2").arg(10 + i).arg(i));
+        w->cmdSave->click();
+        EXPECT_TRUE(recorder->messages.empty()) << titles().join(',').toStdString();
+        EXPECT_EQ(rowOf(v.country, "Lat").toInt(), (10 + i) * 100 + 10 + i);
+        EXPECT_EQ(rowOf(v.country, "GMTDIFF").toString(), v.gmt);
+    }
+    // Each row took its own change and no other.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(rowOf(victorias[i].country, "Lat").toInt(), (10 + i) * 100 + 10 + i) << victorias[i].country;
+
+    pick(w->cmbCityList, "Victoria", 2); // Chile
+    w->cmdDelete->click();
+    EXPECT_EQ(count("City", "City", "Victoria"), 6);
+    EXPECT_FALSE(rowOf("Chile", "Lat").isValid());
+    EXPECT_EQ(entries(w->cmbCityList).count(QStringLiteral("Victoria")), 6);
+    pick(w->cmbCityList, "Victoria", 5); // the last one left
+    w->cmdDelete->click();
+    EXPECT_FALSE(rowOf("United States", "Lat").isValid());
+    EXPECT_TRUE(rowOf("Seychelles", "Lat").isValid());
+    EXPECT_EQ(count("City", "City", "Victoria"), 5);
+}
+
+TEST_F(EditLongLatTest, ANewCityStartsFromItsCountrysDifferenceAndSavesWhatTheBoxShows)
+{
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    pick(w->cmbCityList, "Lake Elsinore"); // -08.00 in a country of -05.00
+    EXPECT_EQ(w->txtCitGMT->text(), "-08.00");
+    w->cmdAdd->click();
+    EXPECT_EQ(w->cbocCountry->currentText(), "United States");
+    EXPECT_EQ(w->txtCitGMT->text(), "-05.00");
+    type(w->cmbCityList, "Newtown Halt");
+    w->txtLat->setText("040:00");
+    w->txtLong->setText("075:00");
+    w->optWest->setChecked(true);
+    w->cmdSave->click();
+    EXPECT_EQ(cityField("Newtown Halt", "GMTDIFF").toString(), "-05.00");
+    // Choosing another country brings that country's difference.
+    pick(w->cbocCountry, "Canada");
+    EXPECT_EQ(w->txtCitGMT->text(), "-05.00");
+    type(w->cbocCountry, "India");
+    EXPECT_EQ(w->txtCitGMT->text(), "+05.30");
+
+    // A city stored without a difference of its own shows its country's.
+    Globals::RecosDB->exec("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                           "VALUES ('Bare Halt', 2000, 7500, 'N', 'E', 'India', '')");
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = open(frmEditLongLat::CitiesTab);
+    pick(w->cmbCityList, "Lake Elsinore");
+    pick(w->cmbCityList, "Bare Halt");
+    EXPECT_EQ(w->txtCitGMT->text(), "+05.30");
+}
+
+// What one tab's buttons leave behind never makes Save on the other write.
+TEST_F(EditLongLatTest, NoTabSwitchOrModeOfTheOtherTabMakesSaveWriteAnotherRow)
+{
+    auto cities = [] {
+        return Globals::RecosDB
+            ->scalar("SELECT COUNT(*) || ':' || TOTAL(Lat) || ':' || group_concat(City || Country || GMTDIFF, '') "
+                     "FROM City")
+            .toString();
+    };
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    pick(w->cmbCityList, "Victoria", 1); // Canada
+    w->cmdChange->click();
+    w->cmdSave->click(); // re-saved as it was
+    const QString before = cities();
+    EXPECT_EQ(cityField("Victoria", "GMTDIFF").toString(), "-03.00"); // the first row stays Argentina's
+
+    w->EditTab->setCurrentIndex(frmEditLongLat::CountriesTab);
+    w->cmdCAdd->click();
+    type(w->cboCNTRY, "Ruritania");
+    w->txtGMTDiff->setText("+01.00");
+    w->cmdCSave->click();
+    EXPECT_EQ(count("Country", "Name", "Ruritania"), 1);
+    w->EditTab->setCurrentIndex(frmEditLongLat::CitiesTab);
+    // The tab still shows the city it showed.
+    EXPECT_EQ(w->cmbCityList->currentText(), "Victoria");
+    EXPECT_EQ(w->cbocCountry->currentText(), "Canada");
+    EXPECT_EQ(w->txtCitGMT->text(), "-08.00");
+    w->cmdSave->click();
+    EXPECT_EQ(cities(), before);
+    EXPECT_EQ(w->CityMode(), frmEditLongLat::ModeNone);
+
+    // A Modify under way survives a look at the other tab and changes its own row.
+    pick(w->cmbCityList, "Lucknow");
+    w->cmdChange->click();
+    w->txtLat->setText("026:51");
+    w->EditTab->setCurrentIndex(frmEditLongLat::CountriesTab);
+    w->cmdCModify->click(); // and a mode set there stays there
+    w->EditTab->setCurrentIndex(frmEditLongLat::CitiesTab);
+    EXPECT_EQ(w->cmbCityList->currentText(), "Lucknow");
+    EXPECT_EQ(w->txtLat->text(), "026:51");
+    w->cmdSave->click();
+    EXPECT_EQ(cityField("Lucknow", "Lat").toInt(), 2651);
+    EXPECT_EQ(cityField("Lucknow", "GMTDIFF").toString(), "+05.30");
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(), before.section(':', 0, 0).toInt());
+}
+
+TEST_F(EditLongLatTest, RenamingACountryRenamesItInItsCitiesSoTheyCanBeSavedAgain)
+{
+    const int canadian = count("City", "Country", "Canada");
+    ASSERT_GT(canadian, 1);
+    frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
+    pick(w->cboCNTRY, "Canada");
+    w->cmdCModify->click();
+    type(w->cboCNTRY, "Kanata");
+    w->cmdCSave->click();
+    EXPECT_TRUE(recorder->messages.empty()) << titles().join(',').toStdString();
+    EXPECT_EQ(count("Country", "Name", "Canada"), 0);
+    EXPECT_EQ(count("Country", "Name", "Kanata"), 1);
+    EXPECT_EQ(count("City", "Country", "Canada"), 0);
+    EXPECT_EQ(count("City", "Country", "Kanata"), canadian);
+    EXPECT_TRUE(entries(w->cbocCountry).contains("Kanata"));
+    EXPECT_EQ(w->cboCNTRY->currentText(), "Kanata");
+
+    w->EditTab->setCurrentIndex(frmEditLongLat::CitiesTab);
+    pick(w->cmbCityList, "Victoria", 1);
+    EXPECT_EQ(w->cbocCountry->currentText(), "Kanata");
+    w->cmdChange->click();
+    w->txtLat->setText("048:27");
+    w->cmdSave->click();
+    EXPECT_TRUE(recorder->messages.empty()) << titles().join(',').toStdString();
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT Lat FROM City WHERE City = 'Victoria' AND Country = 'Kanata'").toInt(),
+              4827);
+}
+
+TEST_F(EditLongLatTest, ARenameThatCannotReachTheCitiesChangesNothing)
+{
+    // The cities cannot be changed: the country must keep its name too.
+    Globals::RecosDB->exec("CREATE TRIGGER keep BEFORE UPDATE ON City BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
+    pick(w->cboCNTRY, "Canada");
+    w->cmdCModify->click();
+    type(w->cboCNTRY, "Kanata");
+    w->txtGMTDiff->setText("-04.00");
+    w->cmdCSave->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(count("Country", "Name", "Kanata"), 0);
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = 'Canada'").toString(), "-05.00");
+    EXPECT_EQ(count("City", "Country", "Kanata"), 0);
+    EXPECT_GT(count("City", "Country", "Canada"), 1);
+}
+
 TEST_F(EditLongLatTest, SaveRefusesWhatItCannotStore)
 {
     const struct {
@@ -222,12 +390,11 @@ TEST_F(EditLongLatTest, SaveRefusesWhatItCannotStore)
          "Invalid Country, Please Select a Country From The List."},
         {"India", "12:00", "013:00", "Invalid Latitude", nullptr},
         {"India", "012:00", "013:0", "Invalid Longitude", nullptr},
-        // Past the pole, past the date line, or sixty minutes.
-        {"India", "090:01", "013:00", "Invalid Latitude", nullptr},
-        {"India", "185:00", "013:00", "Invalid Latitude", nullptr},
-        {"India", "012:60", "013:00", "Invalid Latitude", nullptr},
-        {"India", "012:00", "180:01", "Invalid Longitude", nullptr},
-        {"India", "012:00", "013:75", "Invalid Longitude", nullptr},
+        // Out of range: stored, it would put the city somewhere else or nowhere.
+        {"India", "095:00", "013:00", "Invalid Latitude", "Please enter a latitude of at most 90 degrees."},
+        {"India", "012:60", "013:00", "Invalid Latitude", "Please enter minutes under 60."},
+        {"India", "012:00", "181:00", "Invalid Longitude", "Please enter a value under 180."},
+        {"India", "012:00", "013:99", "Invalid Longitude", "Please enter minutes under 60."},
     };
     const int before = Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt();
     for (const auto &c : cases) {
@@ -250,22 +417,29 @@ TEST_F(EditLongLatTest, SaveRefusesWhatItCannotStore)
     }
 }
 
-TEST_F(EditLongLatTest, LeavingALatitudeAbove90OrALongitudeAbove180Warns)
+TEST_F(EditLongLatTest, LeavingLatitudeOrLongitudeOutOfRangeWarns)
 {
+    const char *under180 = "Please enter a value under 180.";
+    const char *upTo90 = "Please enter a latitude of at most 90 degrees.";
+    const char *minutes = "Please enter minutes under 60.";
     const struct {
         bool latitude;
         const char *value;
         const char *title; // null: no message
+        const char *text;
     } cases[] = {
-        {true, "185:00", "Invalid Latitude"},
-        {true, "179:59", "Invalid Latitude"},
-        {true, "090:01", "Invalid Latitude"},
-        {true, "090:00", nullptr},
-        {true, "028:38", nullptr},
-        {false, "185:00", "Invalid Longitude"},
-        {false, "180:01", "Invalid Longitude"},
-        {false, "180:00", nullptr},
-        {false, "028:00", nullptr},
+        {true, "185:00", "Invalid Latitude", under180},
+        {true, "179:59", "Invalid Latitude", upTo90},
+        {true, "090:01", "Invalid Latitude", upTo90},
+        {true, "090:00", nullptr, nullptr},
+        {true, "028:60", "Invalid Latitude", minutes},
+        {true, "028:59", nullptr, nullptr},
+        {false, "185:00", "Invalid Longitude", under180},
+        {false, "180:01", "Invalid Longitude", under180},
+        {false, "180:00", nullptr, nullptr},
+        {false, "179:59", nullptr, nullptr},
+        {false, "077:75", "Invalid Longitude", minutes},
+        {false, "028:00", nullptr, nullptr},
     };
     frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
     w->cmdAdd->click();
@@ -281,8 +455,7 @@ TEST_F(EditLongLatTest, LeavingALatitudeAbove90OrALongitudeAbove180Warns)
         }
         ASSERT_EQ(recorder->messages.size(), 1u);
         EXPECT_EQ(recorder->messages[0].title, c.title);
-        EXPECT_EQ(recorder->messages[0].text,
-                  c.latitude ? "Please enter a value under 90." : "Please enter a value under 180.");
+        EXPECT_EQ(recorder->messages[0].text, c.text);
         EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
         EXPECT_EQ(box->text(), c.value); // the value stays
     }
@@ -511,6 +684,7 @@ TEST_F(EditLongLatTest, WithoutARecordsDatabaseThePlaceTabsSayWhatIsWrong)
 TEST_F(EditLongLatTest, TheEntryWindowsOptionsButtonOpensItWithItsHint)
 {
     frmLogin login;
+    App::ConnectEntryWindow(login);
     login.show();
     QTest::mouseClick(login.flpOptions, Qt::LeftButton);
     frmEditLongLat *w = nullptr;

@@ -1,4 +1,5 @@
 #include "settings/frmWizard.h"
+#include "app/AppWiring.h"
 #include "startup/frmSplash.h"
 
 #include "SettingsFixture.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
+        App::ConnectWindows();
         frmSplash::SetEntryFactory([this] {
             ++entriesMade;
             auto *w = new QWidget;
@@ -213,7 +215,7 @@ TEST_F(WizardTest, FromTheMainWindowFinishDoesNotRunTheStartUpAgain)
     useProgramCopies(program);
     Globals::MdiLoaded = true;
     frmSplash splash;
-    auto *w = new frmWizard(&splash);
+    auto *w = App::NewStartupWizard(&splash);
     w->show();
     toLastPage(*w);
     w->cmdFinish->click();

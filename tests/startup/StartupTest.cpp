@@ -1,3 +1,4 @@
+#include "app/AppWiring.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/gui/OleColor.h"
@@ -92,6 +93,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        App::ConnectWindows();
         QSettings().clear();
         Globals::IniFile.reset();
         Globals::LoadDone = false;

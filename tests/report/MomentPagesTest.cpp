@@ -1,0 +1,200 @@
+// The result pages of real searches at the edges of the day: a lagna window
+// round midnight, a moment before sunrise, a place without a sunrise, and
+// the check of one moment, on the screen and on paper.
+#include "calc/clsPlanets.h"
+#include "muhurtha/clsMuhurtha.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
+#include "platform/gui/Twips.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
+#include "report/CoverLayout.h"
+#include "report/HTML.h"
+#include "report/PrintJob.h"
+#include "report/frmMuhuCover.h"
+#include "report/frmMuhuTxt.h"
+#include "startup/ReportFontInstaller.h"
+#include "support/TestSupport.h"
+#include "report/PrintTestSupport.h"
+
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Place {
+    int latDeg, latMin;
+    const char *ns;
+    int longDeg, longMin;
+    const char *ew;
+    double gmt;
+    const char *city, *country;
+};
+
+const Place Delhi{28, 39, "N", 77, 13, "E", 5.5, "New Delhi", "India"};
+const Place Tromso{69, 39, "N", 18, 57, "E", 1, "Tromso", "Norway"};
+
+void setAt(clsPerson &p, const Place &place, const QDateTime &moment)
+{
+    p.setLatDeg(place.latDeg);
+    p.setLatMT(place.latMin);
+    p.setTextNS(QString::fromLatin1(place.ns));
+    p.setLongDeg(place.longDeg);
+    p.setLongMT(place.longMin);
+    p.setTextEW(QString::fromLatin1(place.ew));
+    p.setGMTDIFF(place.gmt);
+    p.setPLOB(QString::fromLatin1(place.city));
+    p.setCountry(QString::fromLatin1(place.country));
+    p.SetBirthDate(moment);
+    p.setSeconds(0);
+}
+
+class MomentPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::TextDB =
+            Database::open(Folders::programFile(QStringLiteral("EPHE/ENGLISH/ENGLISH.Dat")), Database::Mode::ReadOnly);
+        Globals::PersonPlanets = chartAt(Delhi, QDateTime(QDate(1990, 8, 15), QTime(14, 30), Qt::UTC));
+        Globals::PersonPlanets->clsPerson().setName(QStringLiteral("Ravi"));
+        Globals::PersonPlanets->Calculate();
+        CurrentMuhurtha().setPlanets(chartAt(Delhi, {}));
+    }
+    void TearDown() override
+    {
+        Globals::ReleaseSessionObjects();
+        Globals::TextDB.reset();
+    }
+
+    static std::shared_ptr<clsPlanets> chartAt(const Place &place, const QDateTime &moment)
+    {
+        auto c = std::make_shared<clsPlanets>();
+        c->setTextDB(Globals::TextDB, nullptr);
+        setAt(c->clsPerson(), place, moment.isValid() ? moment : QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC));
+        return c;
+    }
+
+    static void checkMoment(const Place &place, const QDateTime &moment)
+    {
+        auto chart = chartAt(place, moment);
+        CurrentMuhurtha().CheckMuhuMoment(QStringLiteral("Opening a Shop"), QStringLiteral("Business"), *chart);
+    }
+
+    static QString analysisText()
+    {
+        frmMuhuTxt page;
+        page.Load();
+        return page.rtfText->toPlainText();
+    }
+
+    TestSupport::UserDir userDir;
+};
+
+// Half an hour after midnight on Sunday 23 November 2025 at Delhi: the lagna
+// rose late on the 22nd, and the moment still belongs to Saturday.
+TEST_F(MomentPagesTest, TheCoverDatesTheWindowsEndOnTheDayBeforeOnScreenAndOnPaper)
+{
+    checkMoment(Delhi, QDateTime(QDate(2025, 11, 23), QTime(0, 30), Qt::UTC));
+    frmMuhuCover cover;
+    cover.Load();
+    const QString from = cover.labelText(QStringLiteral("lblBMFrom"));
+    const QString to = cover.labelText(QStringLiteral("lblBMTo"));
+    EXPECT_TRUE(from.startsWith(QStringLiteral("22/11/2025 "))) << from.toStdString();
+    EXPECT_TRUE(from.endsWith(QStringLiteral(" PM"))) << from.toStdString();
+    EXPECT_FALSE(to.contains(QLatin1Char('/'))) << to.toStdString();
+    EXPECT_EQ(cover.labelText(QStringLiteral("lblBMDate")), QStringLiteral("23 November 2025"));
+    EXPECT_EQ(cover.labelText(QStringLiteral("lblBMDay")), QStringLiteral("Saturday"));
+    // A checked moment is no search's best.
+    EXPECT_EQ(cover.labelText(QStringLiteral("lblBestMuhurtha")), QStringLiteral("The Moment Checked"));
+    EXPECT_EQ(cover.labelText(QStringLiteral("lblMuhuDet")), QStringLiteral("Details of the Check"));
+
+    // The row holds the longer time without running into the "To" or past
+    // the line beside the chart.
+    const PageModel &page = cover.page();
+    const PageElement *fromBox = page.element(QStringLiteral("lblBMFrom"));
+    const PageElement *caption = page.element(QStringLiteral("lblMuhuTo"));
+    const PageElement *toBox = page.element(QStringLiteral("lblBMTo"));
+    for (const PageElement *e : {fromBox, caption, toBox}) {
+        const double width = QFontMetricsF(e->font).horizontalAdvance(e->text) * Twips::PerPixel;
+        EXPECT_LE(width, e->box.width()) << e->name.toStdString();
+    }
+    EXPECT_LE(fromBox->box.right(), caption->box.left());
+    EXPECT_LE(caption->box.right(), toBox->box.left());
+    EXPECT_LT(toBox->box.right(), 5640);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cover.pdf"));
+    auto printer = PrintTest::pdfPrinter(file);
+    {
+        PrinterPrintJob job(*printer);
+        ActivePrintJobScope active(&job);
+        Globals::PageNo = 1;
+        OutputTopicPage(&cover, OutputMode::Print);
+        ASSERT_TRUE(job.EndDoc());
+    }
+    const QString paper = PrintTest::pdfText(file, 1).simplified();
+    EXPECT_TRUE(paper.contains(from)) << paper.toStdString();
+    EXPECT_TRUE(paper.contains(QStringLiteral("Saturday"))) << paper.toStdString();
+    Globals::PageNo = 0;
+}
+
+TEST_F(MomentPagesTest, TheAnalysisOfACheckedMomentReadsAsOneAndExplainsItsDay)
+{
+    checkMoment(Delhi, QDateTime(QDate(2025, 11, 23), QTime(0, 30), Qt::UTC));
+    const QString text = analysisText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Result of the Check")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Result of the Search")));
+    for (const char *searchWord : {"widen", "span", "Search a longer", "look further"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(searchWord), Qt::CaseInsensitive)) << searchWord;
+    EXPECT_TRUE(text.contains(QStringLiteral("This moment comes before sunrise")));
+    EXPECT_TRUE(text.contains(QStringLiteral("still belongs to Saturday, although its date is a Sunday")));
+}
+
+TEST_F(MomentPagesTest, TheAnalysisOfASearchStillSpeaksOfTheSearch)
+{
+    auto chart = chartAt(Delhi, QDateTime(QDate(2025, 3, 1), QTime(6, 0), Qt::UTC));
+    CurrentMuhurtha().CheckMuhurtha(QStringLiteral("Opening a Shop"), QStringLiteral("Business"),
+                                    QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 1), QTime(0, 0)),
+                                    8.00, 18.00, *chart);
+    const QString text = analysisText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Result of the Search")));
+    EXPECT_FALSE(text.contains(QStringLiteral("before sunrise")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Sunrise could not be found")));
+    frmMuhuCover cover;
+    cover.Load();
+    EXPECT_EQ(cover.labelText(QStringLiteral("lblBestMuhurtha")), QStringLiteral("The Best Muhurtha Found"));
+}
+
+// Tromso at midsummer: no sunrise, so the weekday is the civil one and the
+// analysis says why.
+TEST_F(MomentPagesTest, WithoutASunriseTheAnalysisSaysSo)
+{
+    checkMoment(Tromso, QDateTime(QDate(2025, 6, 20), QTime(11, 0), Qt::UTC));
+    const QString text = analysisText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sunrise could not be found for this date and place")));
+    frmMuhuCover cover;
+    cover.Load();
+    EXPECT_EQ(cover.labelText(QStringLiteral("lblBMDay")), QStringLiteral("Friday"));
+}
+
+// The logo is drawn in the astrology face; the font shipped for that face
+// has the glyph, so it is never replaced by another font's character.
+TEST(ReportLogoTest, TheShippedAstrologyFontHasTheLogoGlyph)
+{
+    const QString glyph = CoverLayout::LogoGlyph();
+    ASSERT_EQ(glyph.size(), 1);
+    QString file;
+    for (const ReportFont &f : ReportFontInstaller::Fonts()) {
+        if (f.face == QLatin1String("Zorvik Astro"))
+            file = Folders::programFile(QStringLiteral("EPHE/Fonti/") + f.file);
+    }
+    ASSERT_FALSE(file.isEmpty());
+    QRawFont font(file, 36);
+    ASSERT_TRUE(font.isValid()) << file.toStdString();
+    EXPECT_TRUE(font.supportsCharacter(glyph.at(0)));
+}
+
+} // namespace
