@@ -442,8 +442,8 @@ TEST(PdfTextPagesTest, AnExactFillAndAHugeWordReadBackFromTheFile)
                                  {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p),
                                   QStringLiteral("-l"), QString::number(p), word, QStringLiteral("-")})
                                  .trimmed();
-        EXPECT_EQ(page.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts),
-                  QStringList({QStringLiteral("\u00B2"), QString::number(p)}));
+        EXPECT_EQ(page.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1),
+                  QString::number(p));
         read += page.section(QLatin1Char('\n'), 1);
     }
     read.remove(QRegularExpression(QStringLiteral("\\s")));

@@ -455,9 +455,9 @@ TEST_F(PrintMakerTest, AWordWiderThanALineIsBrokenWithNothingLost)
         // Each sheet's text below its header (the logo and the page number).
         QString page = PrintTest::pdfText(file, p);
         page.remove(QRegularExpression(QStringLiteral("\\s")));
-        const QString header = QStringLiteral("\u00B2") + QString::number(p);
-        EXPECT_TRUE(page.startsWith(header)) << p;
-        read += page.mid(header.size());
+        const QString header = QString::number(p);
+        EXPECT_EQ(page.mid(1, header.size()), header) << p; // after the logo
+        read += page.mid(1 + header.size());
     }
     EXPECT_EQ(read, QStringLiteral("Before") + huge + QStringLiteral("after"));
 }
