@@ -193,7 +193,9 @@ void PlaceFields::watchFields()
         FieldGuard::watch(lati, {numbered(13),
                                  [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); }, {},
                                  true});
-        FieldGuard::watch(longi, {numbered(14), {}, {}, true});
+        FieldGuard::watch(longi, {numbered(14),
+                                  [this] { return !validLongitude(shown(longi)) && refuse(8, "Invalid Longitude"); },
+                                  {}, true});
         FieldGuard::watch(ns, {{},
                                [this] {
                                    if (isOneOf(ns->text(), "N", "S"))
@@ -249,7 +251,13 @@ void PlaceFields::watchFields()
         FieldGuard::watch(country, {text(boy ? "Boy's country of birth." : "Girl's country of birth."), {}, {}, true});
         FieldGuard::watch(city, {text(boy ? "Boy's place of birth." : "Girl's place of birth."), {},
                                  [this] { ResolveTypedPlace(); }, true});
-        for (QLineEdit *box : {lati, longi, gmt, ns, ew})
+        // No place on earth lies beyond 90 degrees of latitude or 180 of longitude.
+        FieldGuard::watch(lati, {{}, [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); },
+                                 {}, true});
+        FieldGuard::watch(longi, {{},
+                                  [this] { return !validLongitude(shown(longi)) && refuse(8, "Invalid Longitude"); },
+                                  {}, true});
+        for (QLineEdit *box : {gmt, ns, ew})
             FieldGuard::watch(box, {{}, {}, {}, true});
         break;
     }
@@ -569,21 +577,24 @@ QString PlaceFields::shown(const QLineEdit *box)
     return box->inputMask().isEmpty() ? box->text() : box->displayText();
 }
 
-bool PlaceFields::validLatitude(const QString &text)
+namespace {
+
+// Degrees (characters 1-3) and minutes (the last two) each in their own
+// limits, and the angle they make no more than `limit` degrees: 090:59 is
+// past the pole.
+bool validAngle(const QString &text, int maxDegrees, int limit)
 {
     bool okD = false, okM = false;
     const double d = Num::toDouble(text.left(3), &okD);
     const double m = Num::toDouble(text.right(2), &okM);
-    return okD && okM && d <= 90 && m <= 59;
+    return okD && okM && d >= 0 && m >= 0 && d <= maxDegrees && m <= 59 && d * 60 + m <= limit * 60;
 }
 
-bool PlaceFields::validLongitude(const QString &text, int maxDegrees)
-{
-    bool okD = false, okM = false;
-    const double d = Num::toDouble(text.left(3), &okD);
-    const double m = Num::toDouble(text.right(2), &okM);
-    return okD && okM && d <= maxDegrees && m <= 59;
-}
+} // namespace
+
+bool PlaceFields::validLatitude(const QString &text) { return validAngle(text, 90, 90); }
+
+bool PlaceFields::validLongitude(const QString &text, int maxDegrees) { return validAngle(text, maxDegrees, 180); }
 
 bool PlaceFields::validGmt(const QString &text)
 {

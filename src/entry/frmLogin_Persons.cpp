@@ -2,6 +2,7 @@
 // boxes' look-ups, the birth fields' hints and checks, and the person rows
 // that the single person's fields are read from and written to.
 #include "entry/BirthFields.h"
+#include "entry/DateChecks.h"
 #include "entry/FieldGuard.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
@@ -175,15 +176,16 @@ void frmLogin::watchPersonFields()
     FieldGuard::watch(cmbPerson, {numbered(1), {}, {}, false});
     FieldGuard::watch(optMale, {numbered(2), {}, {}, false});
     FieldGuard::watch(optFemale, {numbered(3), {}, {}, false});
-    FieldGuard::watch(txtBDate, {numbered(4), {}, {}, true});
+    auto checkDate = [](QLineEdit *d) { return [d] { return DateChecks::RefuseBirthDate(d); }; };
+    FieldGuard::watch(txtBDate, {numbered(4), checkDate(txtBDate), {}, true});
     FieldGuard::watch(personTime->time, {numbered(7), checkTime(personTime), [this] { personTime->leave(); }, true});
     FieldGuard::watch(personTime->am, {numbered(8), {}, {}, false});
     FieldGuard::watch(personTime->pm, {numbered(9), {}, {}, false});
 
     FieldGuard::watch(cmbBoyName, {text("Select the prospective groom."), {}, {}, true});
     FieldGuard::watch(cmbGalName, {text("Select the prospective bride."), {}, {}, true});
-    FieldGuard::watch(txtBoyDate, {text("Boy's birth date."), {}, {}, true});
-    FieldGuard::watch(txtGalDate, {text("Girl's birth date."), {}, {}, true});
+    FieldGuard::watch(txtBoyDate, {text("Boy's birth date."), checkDate(txtBoyDate), {}, true});
+    FieldGuard::watch(txtGalDate, {text("Girl's birth date."), checkDate(txtGalDate), {}, true});
     FieldGuard::watch(boyTime->time, {text("Boy's birth time."), checkTime(boyTime), [this] { boyTime->leave(); }, true});
     FieldGuard::watch(galTime->time,
                       {text("Girl's birth time."), checkTime(galTime), [this] { galTime->leave(); }, true});

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,8 +154,11 @@ TEST_F(EntryFieldsTest, MomentFieldChecksKeepTheFocusWithTheirMessage)
         {window->muhuPlace->gmt, "+12.30", "Invalid GMT"},
         {window->muhuPlace->gmt, "-12.00", ""},
         {window->muhuPlace->lati, "091:00", "Invalid Latitude"},
-        {window->muhuPlace->lati, "090:30", ""},
-        {window->muhuPlace->longi, "200:00", ""},
+        {window->muhuPlace->lati, "090:30", "Invalid Latitude"},
+        {window->muhuPlace->lati, "090:00", ""},
+        {window->muhuPlace->longi, "200:00", "Invalid Longitude"},
+        {window->muhuPlace->longi, "180:01", "Invalid Longitude"},
+        {window->muhuPlace->longi, "180:00", ""},
         {window->muhuPlace->ns, "X", "Velantor"},
         {window->muhuPlace->ns, "", "Velantor"},
         {window->muhuPlace->ew, "n", "Velantor"},
@@ -184,6 +188,35 @@ TEST_F(EntryFieldsTest, MomentFieldChecksKeepTheFocusWithTheirMessage)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].text, LoadResString(6));
     EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+}
+
+TEST_F(EntryFieldsTest, ASearchDateTheProgramCannotComputeKeepsTheFocus)
+{
+    open(2);
+    QWidget *away = window->muhuPlace->gmt;
+    for (QDateEdit *date : {window->dtMuhuFrom, window->dtMuhuTo, window->dtMuhuDate}) {
+        SCOPED_TRACE(date == window->dtMuhuDate ? "moment" : "span");
+        if (date == window->dtMuhuDate)
+            window->optMuhuCheck->click();
+        focus(date);
+        date->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(date, QStringLiteral("5000"));
+        ASSERT_EQ(date->date().year(), 5000);
+        recorder->messages.clear();
+        focus(away);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
+        EXPECT_EQ(recorder->messages[0].text, QStringLiteral("The Date You Have Entered is Invalid. Please enter a "
+                                                             "Valid Date from 100 AD to 3000 AD."));
+        EXPECT_TRUE(date->hasFocus());
+        // The last year taken passes.
+        date->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(date, QStringLiteral("3000"));
+        ASSERT_EQ(date->date().year(), 3000);
+        focus(away);
+        EXPECT_EQ(recorder->messages.size(), 1u);
+        EXPECT_FALSE(date->hasFocus());
+    }
 }
 
 TEST_F(EntryFieldsTest, ValiDateTimeAnswersTrueForAnInvalidTimeAfterSayingSo)
@@ -1189,7 +1222,7 @@ TEST_F(PersonRecordsTest, BirthFieldsShowTheirHintsOnFocus)
     EXPECT_TRUE(recorder->messages.empty());
 }
 
-TEST_F(PersonRecordsTest, OnlyTheSinglePersonsPlaceIsCheckedButEveryTimeIs)
+TEST_F(PersonRecordsTest, EveryTimeDateAndCoordinateIsCheckedAndOnlyTheSinglePersonsGmt)
 {
     open(3);
     struct Case {
@@ -1203,15 +1236,24 @@ TEST_F(PersonRecordsTest, OnlyTheSinglePersonsPlaceIsCheckedButEveryTimeIs)
         {3, window->personTime->time, "24.59", "", ""},
         {3, window->personPlace->gmt, "+13.00", "Invalid GMT", "+05.30"},
         {3, window->personPlace->lati, "091:00", "Invalid Latitude", "028:00"},
-        {3, window->personPlace->lati, "090:59", "", ""},
+        {3, window->personPlace->lati, "090:59", "Invalid Latitude", "028:00"},
+        {3, window->personPlace->lati, "090:00", "", ""},
         {3, window->personPlace->longi, "180:00", "Invalid Longitude", "077:00"},
         {3, window->personPlace->longi, "179:59", "", ""},
-        {3, window->txtBDate, "99/99/9999", "", ""},
+        // A date is left as typed; only a year the program cannot take is refused here.
+        {3, window->txtBDate, "99/99/2000", "", ""},
+        {3, window->txtBDate, "01/01/9999", "Invalid Date", "01/01/2000"},
+        {3, window->txtBDate, "31/12/1899", "Invalid Date", "01/01/2000"},
+        {3, window->txtBDate, "31/12/3000", "", ""},
         {4, window->boyTime->time, "25.00", "Invalid Time", "10.00"},
         {4, window->galTime->time, "1", "Invalid Time", "10.00"},
         {4, window->boyPlace->gmt, "+13.00", "", ""},
         {4, window->boyPlace->longi, "180:00", "", ""},
-        {4, window->galPlace->lati, "099:00", "", ""},
+        {4, window->boyPlace->longi, "180:01", "Invalid Longitude", "077:00"},
+        {4, window->galPlace->lati, "099:00", "Invalid Latitude", "028:00"},
+        {4, window->galPlace->lati, "090:00", "", ""},
+        {4, window->txtBoyDate, "01/01/5000", "Invalid Date", "01/01/1990"},
+        {4, window->txtGalDate, "15/06/3001", "Invalid Date", "01/01/1990"},
     };
     for (const Case &c : cases) {
         if (window->CurrentStep() != c.step)
