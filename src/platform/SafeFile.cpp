@@ -70,4 +70,13 @@ bool renameOver(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+bool isCompletePdf(const QString &path)
+{
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF-"))
+        return false;
+    const qint64 tail = qMin<qint64>(f.size(), 1024);
+    return f.seek(f.size() - tail) && f.read(tail).contains("%%EOF");
+}
+
 } // namespace SafeFile

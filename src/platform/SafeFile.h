@@ -27,4 +27,8 @@ bool replace(const QString &path, const QByteArray &data, QString *error = nullp
 // if any, is replaced whole). Both must be in one folder.
 bool renameOver(const QString &from, const QString &to, QString *error = nullptr);
 
+// A PDF written to its end: its header first and the end-of-file marker in
+// its last bytes. A writer that ran out of disk leaves one or the other out.
+bool isCompletePdf(const QString &path);
+
 } // namespace SafeFile

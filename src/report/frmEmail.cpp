@@ -1,5 +1,7 @@
 #include "report/frmEmail.h"
 
+#include "platform/SafeFile.h"
+
 #include "platform/Folders.h"
 #include "platform/MailTransport.h"
 #include "platform/Messages.h"
@@ -22,17 +24,6 @@
 #include <QThread>
 
 namespace {
-
-// A PDF written to its end: its header first and the end-of-file marker in
-// its last bytes.
-bool isCompletePdf(const QString &path)
-{
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF-"))
-        return false;
-    const qint64 tail = qMin<qint64>(f.size(), 1024);
-    return f.seek(f.size() - tail) && f.read(tail).contains("%%EOF");
-}
 
 const char *const ReaderSentences = "The Muhurta is in PDF format; you can read and print it with a PDF reader "
                                     "such as Okular. Okular is free: look for it at https://okular.kde.org";
@@ -183,7 +174,7 @@ void frmEmail::SendPDFMail()
 bool frmEmail::ZipReport()
 {
     QString error;
-    if (!isCompletePdf(ReportFile))
+    if (!SafeFile::isCompletePdf(ReportFile))
         error = QStringLiteral("The report %1 is missing or incomplete, so it was not sent. Please export it again.")
                     .arg(QDir::toNativeSeparators(ReportFile));
     else if (ZipFile(ZipPath(), ReportFile, &error))

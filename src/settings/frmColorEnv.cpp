@@ -510,10 +510,12 @@ void frmColorEnv::RenumberThemes()
             continue;
         }
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        removeUserCopy(current);
+        // The row moves to the new file before the old one goes, so a failed
+        // update leaves the theme with its own colours.
         rs.edit();
         rs.setField(QStringLiteral("Themesection"), wanted);
         rs.update();
+        removeUserCopy(current);
     }
 }
 
