@@ -9,7 +9,10 @@ bash tools/setup.sh
 BUILD=${BUILD_DIR:-build-asan}
 LAUNCHER=()
 if command -v ccache >/dev/null 2>&1; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELANTOR_SANITIZE=ON "${LAUNCHER[@]}"
+# -O1 with line tables only: the sanitizers' usual level, and it builds in
+# about two thirds of the time of -O2 -g on a 2-core machine.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DVELANTOR_SANITIZE=ON "${LAUNCHER[@]}"
 cmake --build "$BUILD" --parallel "$(nproc)"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_init_order=1:detect_stack_use_after_return=1"
