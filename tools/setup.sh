@@ -9,7 +9,7 @@ PACKAGES=(
   libswe-dev swe-basic-data
   libzip-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils iso-codes xdg-utils
+  xvfb xauth poppler-utils iso-codes xdg-utils locales-all tzdata
   fonts-dejavu-core fonts-liberation2
   fonts-lohit-deva fonts-lohit-beng-bengali fonts-lohit-gujr fonts-lohit-guru
   fonts-lohit-knda fonts-lohit-mlym fonts-lohit-orya fonts-lohit-taml fonts-lohit-telu

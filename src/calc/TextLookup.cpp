@@ -5,8 +5,6 @@
 #include "records/StringTable.h"
 
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <array>
 #include <cstdlib>
@@ -81,15 +79,10 @@ QVariant firstVal(const DatabasePtr &db, const Query &q, const QString &head,
     if (q.byCategory)
         sql += QStringLiteral(" AND Category = ?");
     sql += QStringLiteral(" ORDER BY rowid LIMIT 1");
-    QSqlQuery query(db->handle());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DatabaseError(query.lastError().text());
-    query.addBindValue(head);
+    QVariantList values{head};
     if (q.byCategory)
-        query.addBindValue(category);
-    if (!query.exec())
-        throw DatabaseError(query.lastError().text());
+        values << category;
+    RowReader query(*db, sql, values);
     *found = query.next();
     return *found ? query.value(0) : QVariant();
 }

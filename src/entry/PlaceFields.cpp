@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -119,17 +118,10 @@ QList<QVariantMap> Lookup::rows(const QString &table, const QString &where, cons
     QList<QVariantMap> out;
     if (!Globals::RecosDB)
         return out;
-    QSqlQuery q(Globals::RecosDB->handle());
-    q.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid LIMIT %3")
                             .arg(Database::quoteId(table), where)
                             .arg(limit);
-    if (!q.prepare(sql))
-        throw DatabaseError(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        throw DatabaseError(sql);
+    RowReader q(*Globals::RecosDB, sql, values);
     while (q.next()) {
         QVariantMap row;
         const QSqlRecord rec = q.record();
@@ -201,7 +193,9 @@ void PlaceFields::watchFields()
         FieldGuard::watch(lati, {numbered(13),
                                  [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); }, {},
                                  true});
-        FieldGuard::watch(longi, {numbered(14), {}, {}, true});
+        FieldGuard::watch(longi, {numbered(14),
+                                  [this] { return !validLongitude(shown(longi)) && refuse(8, "Invalid Longitude"); },
+                                  {}, true});
         FieldGuard::watch(ns, {{},
                                [this] {
                                    if (isOneOf(ns->text(), "N", "S"))
@@ -257,7 +251,13 @@ void PlaceFields::watchFields()
         FieldGuard::watch(country, {text(boy ? "Boy's country of birth." : "Girl's country of birth."), {}, {}, true});
         FieldGuard::watch(city, {text(boy ? "Boy's place of birth." : "Girl's place of birth."), {},
                                  [this] { ResolveTypedPlace(); }, true});
-        for (QLineEdit *box : {lati, longi, gmt, ns, ew})
+        // No place on earth lies beyond 90 degrees of latitude or 180 of longitude.
+        FieldGuard::watch(lati, {{}, [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); },
+                                 {}, true});
+        FieldGuard::watch(longi, {{},
+                                  [this] { return !validLongitude(shown(longi)) && refuse(8, "Invalid Longitude"); },
+                                  {}, true});
+        for (QLineEdit *box : {gmt, ns, ew})
             FieldGuard::watch(box, {{}, {}, {}, true});
         break;
     }
@@ -344,12 +344,9 @@ void PlaceFields::FillCityList(const QString &countryName, bool selectFirst)
         const QString text = city->currentText();
         city->clear();
         if (Globals::RecosDB) {
-            QSqlQuery q(Globals::RecosDB->handle());
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT City, rowid FROM City WHERE Country = ? COLLATE NOCASE ORDER BY rowid"));
-            q.bindValue(0, countryName);
-            if (!q.exec())
-                throw DatabaseError(QStringLiteral("City list of %1").arg(countryName));
+            RowReader q(*Globals::RecosDB,
+                        QStringLiteral("SELECT City, rowid FROM City WHERE Country = ? COLLATE NOCASE ORDER BY rowid"),
+                        {countryName});
             while (q.next())
                 places.emplace_back(q.value(0).toString(), q.value(1).toLongLong());
         }
@@ -580,21 +577,24 @@ QString PlaceFields::shown(const QLineEdit *box)
     return box->inputMask().isEmpty() ? box->text() : box->displayText();
 }
 
-bool PlaceFields::validLatitude(const QString &text)
+namespace {
+
+// Degrees (characters 1-3) and minutes (the last two) each in their own
+// limits, and the angle they make no more than `limit` degrees: 090:59 is
+// past the pole.
+bool validAngle(const QString &text, int maxDegrees, int limit)
 {
     bool okD = false, okM = false;
     const double d = Num::toDouble(text.left(3), &okD);
     const double m = Num::toDouble(text.right(2), &okM);
-    return okD && okM && d <= 90 && m <= 59;
+    return okD && okM && d >= 0 && m >= 0 && d <= maxDegrees && m <= 59 && d * 60 + m <= limit * 60;
 }
 
-bool PlaceFields::validLongitude(const QString &text, int maxDegrees)
-{
-    bool okD = false, okM = false;
-    const double d = Num::toDouble(text.left(3), &okD);
-    const double m = Num::toDouble(text.right(2), &okM);
-    return okD && okM && d <= maxDegrees && m <= 59;
-}
+} // namespace
+
+bool PlaceFields::validLatitude(const QString &text) { return validAngle(text, 90, 90); }
+
+bool PlaceFields::validLongitude(const QString &text, int maxDegrees) { return validAngle(text, maxDegrees, 180); }
 
 bool PlaceFields::validGmt(const QString &text)
 {

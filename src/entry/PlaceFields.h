@@ -81,7 +81,9 @@ public:
     void cityClick();
     void cityEnter();
 
-    // The checks of the boxes; each answers whether the text is valid.
+    // The checks of the boxes; each answers whether the text is valid. A
+    // latitude is at most 090:00 and a longitude at most 180:00 (the single
+    // person's box stops at 179 degrees).
     static bool validLatitude(const QString &text);
     static bool validLongitude(const QString &text, int maxDegrees = 180);
     static bool validGmt(const QString &text);

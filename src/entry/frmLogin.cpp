@@ -1,6 +1,7 @@
 #include "entry/frmLogin.h"
 
 #include "entry/BirthFields.h"
+#include "entry/DateChecks.h"
 #include "entry/FieldGuard.h"
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
@@ -100,7 +101,16 @@ frmLogin::frmLogin(QWidget *parent) : QWidget(parent)
     buildUi();
 }
 
-frmLogin::~frmLogin() = default;
+frmLogin::~frmLogin()
+{
+    // As the window is taken down it is hidden and the focus leaves its
+    // fields: a place box then reports a choice, and a field its leaving.
+    // Their handlers write hints into this window and read its members, so
+    // none of them may run once the members are gone.
+    for (QObject *child : findChildren<QObject *>())
+        child->blockSignals(true);
+    qDeleteAll(findChildren<FieldGuard *>());
+}
 
 void frmLogin::buildUi()
 {
@@ -177,8 +187,11 @@ void frmLogin::watchMomentFields()
     auto text = [this](const char *t) { return [this, t] { lblHints->setText(QString::fromLatin1(t)); }; };
     FieldGuard::watch(optMuhuRange, {text("Find the best Muhurtha from a given time range."), {}, {}, false});
     FieldGuard::watch(optMuhuCheck, {text("Check a particular moment for auspiciousness."), {}, {}, false});
-    FieldGuard::watch(dtMuhuFrom, {text("Muhurta will be searched from this date."), {}, {}, false});
-    FieldGuard::watch(dtMuhuTo, {text("Muhurta will be searched to this date."), {}, {}, false});
+    // A date the program cannot compute is refused where it is typed.
+    auto checkDate = [](QDateEdit *d) { return [d] { return DateChecks::RefuseSearchDate(d); }; };
+    FieldGuard::watch(dtMuhuFrom, {text("Muhurta will be searched from this date."), checkDate(dtMuhuFrom), {}, false});
+    FieldGuard::watch(dtMuhuTo, {text("Muhurta will be searched to this date."), checkDate(dtMuhuTo), {}, false});
+    FieldGuard::watch(dtMuhuDate, {{}, checkDate(dtMuhuDate), {}, false});
     struct TimeField {
         BirthTime *time;
         const char *hint;
@@ -699,6 +712,8 @@ void frmLogin::muhuCheckClicked()
 
 bool frmLogin::ValidateDateRange()
 {
+    if (!CheckSearchDates())
+        return false;
     if (framMuhuTimeRange->isVisibleTo(this) && dtMuhuTo->date() < dtMuhuFrom->date()) {
         Messages::show(QStringLiteral("The 'To:' date can't be lesser than the 'From:' date.\nPlease provide another date."),
                        QStringLiteral("Error in date."), Messages::Buttons::Ok, Messages::Icon::Warning);
@@ -768,7 +783,7 @@ bool frmLogin::RunSearch()
     if (!done)
         return false;
     if (ShowResults)
-        ShowResults();
+        Guarded(ShowResults); // the result window reads the charts as it opens
     return true;
 }
 

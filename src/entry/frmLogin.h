@@ -126,6 +126,10 @@ public:
 
     // The date-span check before the persons' step.
     bool ValidateDateRange();
+    // The dates the search computes are years the program computes: the
+    // span's in range mode, the moment's always (its chart is made in either
+    // mode). False after telling the user.
+    bool CheckSearchDates();
 
     // The Generate road: the fields checked, the charts made anew and
     // filled, the engine run. False when a field stopped it.

@@ -5,59 +5,48 @@
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 
+#include "platform/ErrorGuard.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/Progress.h"
+#include "records/ExportTarget.h"
 #include "records/Globals.h"
+#include "records/PersonExchange.h"
+#include "startup/frmStatus.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSqlQuery>
+
+#include <functional>
 
 namespace {
 
 QString templatePath() { return Folders::programFile(QStringLiteral("EPHE/COMMON/ExpTemp.ZVP")); }
 
-QString insertSql()
+const QString kErrorTitle = QStringLiteral("Error Occurred!");
+
+void showError(const QString &what, const QString &why)
 {
-    QStringList quoted, marks;
-    for (const QString &c : frmLogin::PersonColumns()) {
-        quoted << Database::quoteId(c);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO Person (%1) VALUES (%2)").arg(quoted.join(QLatin1Char(',')),
-                                                                      marks.join(QLatin1Char(',')));
+    Messages::show(what + QStringLiteral("\n ") + why, kErrorTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
 }
 
-// A fresh exchange file under `path`, copied from the template; null when
-// it cannot be made.
-DatabasePtr newExchangeFile(const QString &path)
+// Writes an exchange file, or says why it could not; an older file of the
+// name stays whole unless the new one is complete.
+void exportTo(const QString &path, const QString &failure, const std::function<PersonExchange::Rows()> &rows)
 {
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        return nullptr;
-    if (!QFile::copy(templatePath(), path))
-        return nullptr;
-    // The shipped template may be read-only; its copy is the user's file.
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    return Database::open(path);
-}
-
-// Appends every row of `from`'s Person table to `to`'s, the eighteen columns by name.
-int appendPersons(const DatabasePtr &from, const DatabasePtr &to)
-{
-    RecordSet source = RecordSet::table(from, QStringLiteral("Person"));
-    const QString sql = insertSql();
-    int copied = 0;
-    for (source.moveFirst(); !source.eof(); source.moveNext()) {
-        QVariantList values;
-        for (const QString &c : frmLogin::PersonColumns())
-            values << source.field(c);
-        to->exec(sql, values);
-        ++copied;
+    const QString refusal = ExportTarget::Refusal(path);
+    if (!refusal.isEmpty()) {
+        showError(failure, refusal);
+        return;
     }
-    return copied;
+    try {
+        PersonExchange::WriteFile(templatePath(), path, rows());
+    } catch (const std::exception &e) {
+        showError(failure, ErrorText(e));
+    }
 }
 
 } // namespace
@@ -94,14 +83,8 @@ void frmLogin::ExportPerson()
     const QString path = askFileName(request);
     if (path.isEmpty())
         return;
-    try {
-        DatabasePtr file = newExchangeFile(path);
-        if (!file)
-            return;
-        file->exec(insertSql(), PersonFromFields());
-    } catch (const DatabaseError &) {
-        // The export ends without a word, as a cancelled one does.
-    }
+    exportTo(path, QStringLiteral("Error! Could Not Save Person Details."),
+             [this] { return PersonExchange::Rows{PersonFromFields()}; });
 }
 
 void frmLogin::ExportDatabase()
@@ -113,18 +96,14 @@ void frmLogin::ExportDatabase()
     request.fileName = QStringLiteral("Untitled.ZVD");
     request.defaultExt = QStringLiteral(".ZVD");
     const QString path = askFileName(request);
-    if (path.isEmpty() || !Globals::RecosDB)
+    if (path.isEmpty())
         return;
-    try {
-        DatabasePtr file = newExchangeFile(path);
-        if (!file)
-            return;
-        file->exec(QStringLiteral("BEGIN"));
-        appendPersons(Globals::RecosDB, file);
-        file->exec(QStringLiteral("COMMIT"));
-    } catch (const DatabaseError &) {
-        // The export ends without a word, as a cancelled one does.
-    }
+    exportTo(path, QStringLiteral("Error! Could Not Export Database."), [] {
+        if (!Globals::RecosDB)
+            throw DatabaseError(QStringLiteral("The records database is not open."));
+        NullProgress quiet;
+        return PersonExchange::ReadPersons(*Globals::RecosDB, quiet);
+    });
 }
 
 void frmLogin::MergeDB(bool isDB)
@@ -135,19 +114,36 @@ void frmLogin::MergeDB(bool isDB)
     const QString path = askFileName(request);
     if (path.isEmpty())
         return;
+    // The file is read whole before anything is stored, and stored in one
+    // transaction: a bad file adds nobody. The window takes no clicks while
+    // the progress window repaints.
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    frmStatus status;
+    status.MergeStatus();
+    status.show();
+    QString error;
+    int added = 0;
     try {
         if (!Globals::RecosDB)
             throw DatabaseError(QStringLiteral("The records database is not open."));
-        // Only the chosen file is opened, and only for reading.
-        DatabasePtr file = Database::open(path, Database::Mode::ReadOnly);
-        if (appendPersons(file, Globals::RecosDB) > 0)
-            FillPersonLists();
-    } catch (const DatabaseError &e) {
-        QApplication::restoreOverrideCursor();
-        Messages::show(QStringLiteral("Error! Could Not Import Database.\n ") + e.text(),
-                       QStringLiteral("Error Occurred!"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        added = PersonExchange::MergeFile(path, *Globals::RecosDB, status);
+    } catch (const std::exception &e) {
+        // Whatever failed, the window is given back before the message.
+        error = ErrorText(e);
+    }
+    status.close();
+    setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
+        showError(QStringLiteral("Error! Could Not Import Database."), error);
         return;
     }
-    QApplication::restoreOverrideCursor();
+    if (added == 0)
+        return;
+    try {
+        FillPersonLists();
+    } catch (const std::exception &e) {
+        Messages::show(ErrorText(e), kErrorTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
+    }
 }

@@ -2,6 +2,7 @@
 // anew, the fields copied into their birth records, the engine run over the
 // span or for the moment.
 #include "entry/BirthFields.h"
+#include "entry/DateChecks.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 
@@ -61,13 +62,22 @@ void copyBirth(clsPerson &p, const QString &name, const QString &date, const Bir
     copyPlace(p, place, place.city->currentText());
 }
 
-bool validDate(const QString &text)
-{
-    const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() && d.year() >= 1900;
-}
-
 } // namespace
+
+bool frmLogin::CheckSearchDates()
+{
+    std::vector<QDateEdit *> dates;
+    if (optMuhuRange->isChecked())
+        dates = {dtMuhuFrom, dtMuhuTo};
+    dates.push_back(dtMuhuDate);
+    for (QDateEdit *d : dates) {
+        if (DateChecks::RefuseSearchDate(d)) {
+            d->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
 
 bool frmLogin::CheckFieldsForSearch()
 {
@@ -89,18 +99,27 @@ bool frmLogin::CheckFieldsForSearch()
     } else {
         parties.push_back({personPlace, personTime, txtBDate});
     }
-    auto fail = [](QLineEdit *box, int textId, const char *title) {
-        Messages::show(LoadResString(textId), QString::fromLatin1(title), Messages::Buttons::Ok,
-                       Messages::Icon::Warning);
+    auto failWith = [](QLineEdit *box, const QString &text, const char *title) {
+        Messages::show(text, QString::fromLatin1(title), Messages::Buttons::Ok, Messages::Icon::Warning);
         if (box) {
             box->setFocus();
             box->selectAll();
         }
         return false;
     };
+    auto fail = [failWith](QLineEdit *box, int textId, const char *title) {
+        return failWith(box, LoadResString(textId), title);
+    };
+    if (!CheckSearchDates())
+        return false;
     for (const Party &p : parties) {
-        if (p.date && !validDate(PlaceFields::shown(p.date)))
-            return fail(p.date, 5, "Invalid Date");
+        if (p.date) {
+            const QDate d = QDate::fromString(PlaceFields::shown(p.date), QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid())
+                return fail(p.date, 5, "Invalid Date");
+            if (!DateChecks::BirthYear(d.year()))
+                return failWith(p.date, DateChecks::YearsMessage(DateChecks::FirstBirthYear), "Invalid Date");
+        }
         if (p.time && BirthTime::isInvalid(PlaceFields::shown(p.time->time)))
             return fail(p.time->time, 6, "Invalid Time");
         if (!p.place)

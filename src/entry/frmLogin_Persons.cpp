@@ -2,6 +2,7 @@
 // boxes' look-ups, the birth fields' hints and checks, and the person rows
 // that the single person's fields are read from and written to.
 #include "entry/BirthFields.h"
+#include "entry/DateChecks.h"
 #include "entry/FieldGuard.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
@@ -11,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/Globals.h"
+#include "records/PersonExchange.h"
 #include "records/StringTable.h"
 #include "records/clsPerson.h"
 
@@ -18,7 +20,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -72,9 +73,7 @@ void frmLogin::FillCountryLists()
 {
     QStringList names;
     if (Globals::RecosDB) {
-        QSqlQuery q(Globals::RecosDB->handle());
-        if (!q.exec(QStringLiteral("SELECT Name FROM Country ORDER BY rowid")))
-            throw DatabaseError(QStringLiteral("The country list cannot be read."));
+        RowReader q(*Globals::RecosDB, QStringLiteral("SELECT Name FROM Country ORDER BY rowid"));
         while (q.next())
             names << cell(q.value(0));
     }
@@ -86,9 +85,7 @@ void frmLogin::FillPersonLists()
 {
     QStringList all, grooms, brides;
     if (Globals::RecosDB) {
-        QSqlQuery q(Globals::RecosDB->handle());
-        if (!q.exec(QStringLiteral("SELECT Name, Sex FROM Person ORDER BY rowid")))
-            throw DatabaseError(QStringLiteral("The person list cannot be read."));
+        RowReader q(*Globals::RecosDB, QStringLiteral("SELECT Name, Sex FROM Person ORDER BY rowid"));
         while (q.next()) {
             const QString name = cell(q.value(0));
             all << name;
@@ -179,15 +176,16 @@ void frmLogin::watchPersonFields()
     FieldGuard::watch(cmbPerson, {numbered(1), {}, {}, false});
     FieldGuard::watch(optMale, {numbered(2), {}, {}, false});
     FieldGuard::watch(optFemale, {numbered(3), {}, {}, false});
-    FieldGuard::watch(txtBDate, {numbered(4), {}, {}, true});
+    auto checkDate = [](QLineEdit *d) { return [d] { return DateChecks::RefuseBirthDate(d); }; };
+    FieldGuard::watch(txtBDate, {numbered(4), checkDate(txtBDate), {}, true});
     FieldGuard::watch(personTime->time, {numbered(7), checkTime(personTime), [this] { personTime->leave(); }, true});
     FieldGuard::watch(personTime->am, {numbered(8), {}, {}, false});
     FieldGuard::watch(personTime->pm, {numbered(9), {}, {}, false});
 
     FieldGuard::watch(cmbBoyName, {text("Select the prospective groom."), {}, {}, true});
     FieldGuard::watch(cmbGalName, {text("Select the prospective bride."), {}, {}, true});
-    FieldGuard::watch(txtBoyDate, {text("Boy's birth date."), {}, {}, true});
-    FieldGuard::watch(txtGalDate, {text("Girl's birth date."), {}, {}, true});
+    FieldGuard::watch(txtBoyDate, {text("Boy's birth date."), checkDate(txtBoyDate), {}, true});
+    FieldGuard::watch(txtGalDate, {text("Girl's birth date."), checkDate(txtGalDate), {}, true});
     FieldGuard::watch(boyTime->time, {text("Boy's birth time."), checkTime(boyTime), [this] { boyTime->leave(); }, true});
     FieldGuard::watch(galTime->time,
                       {text("Girl's birth time."), checkTime(galTime), [this] { galTime->leave(); }, true});
@@ -280,16 +278,7 @@ QVariantList personValues(const frmLogin &w)
 
 } // namespace
 
-const QStringList &frmLogin::PersonColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("Name"),    QStringLiteral("Sex"),     QStringLiteral("Day"),    QStringLiteral("Month"),
-        QStringLiteral("Year"),    QStringLiteral("Hour"),    QStringLiteral("Minutes"), QStringLiteral("seconds"),
-        QStringLiteral("AMPM"),    QStringLiteral("Country"), QStringLiteral("LatDeg"), QStringLiteral("LatMT"),
-        QStringLiteral("TextNS"),  QStringLiteral("LongDeg"), QStringLiteral("LongMT"), QStringLiteral("TextEW"),
-        QStringLiteral("City"),    QStringLiteral("GMTDIFF")};
-    return columns;
-}
+const QStringList &frmLogin::PersonColumns() { return PersonExchange::Columns(); }
 
 QVariantList frmLogin::PersonFromFields() const { return personValues(*this); }
 

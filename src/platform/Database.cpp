@@ -28,6 +28,17 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantLis
     return q;
 }
 
+// QSqlQuery::next() answers false both at the end and when a step fails;
+// only the error tells them apart.
+bool step(QSqlQuery &q, const QString &sql)
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw DatabaseError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+    return false;
+}
+
 } // namespace
 
 Database::Database(QString path, Mode mode, QString connection)
@@ -93,23 +104,23 @@ void Database::exec(const QString &sql, const QVariantList &values) { prepared(h
 QVariant Database::scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = prepared(handle(), sql, values);
-    return q.next() ? q.value(0) : QVariant();
+    return step(q, sql) ? q.value(0) : QVariant();
 }
 
 bool Database::hasTable(const QString &name) const
 {
-    QSqlQuery q = prepared(handle(),
-                           QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') "
-                                          "AND name = ? COLLATE NOCASE"),
-                           {name});
-    return q.next();
+    const QString sql = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') "
+                                       "AND name = ? COLLATE NOCASE");
+    QSqlQuery q = prepared(handle(), sql, {name});
+    return step(q, sql);
 }
 
 QStringList Database::columns(const QString &table) const
 {
     QStringList out;
-    QSqlQuery q = prepared(handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
-    while (q.next())
+    const QString sql = QStringLiteral("SELECT name FROM pragma_table_info(?)");
+    QSqlQuery q = prepared(handle(), sql, {table});
+    while (step(q, sql))
         out << q.value(0).toString();
     return out;
 }
@@ -130,6 +141,36 @@ QString Database::escapeLike(const QString &text)
         out += c;
     }
     return out;
+}
+
+// ---------------------------------------------------------------- RowReader
+
+RowReader::RowReader(const Database &db, const QString &sql, const QVariantList &values)
+    : m_query(prepared(db.handle(), sql, values)), m_sql(sql)
+{
+}
+
+bool RowReader::next() { return step(m_query, m_sql); }
+
+// -------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database &db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN")); }
+
+Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    try {
+        m_db.exec(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError &) {
+        // A failed statement may already have ended the transaction.
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.exec(QStringLiteral("COMMIT"));
+    m_open = false;
 }
 
 // ---------------------------------------------------------------- RecordSet
@@ -184,7 +225,7 @@ void RecordSet::load(const QString &sql, const QVariantList &values)
     const int first = m_hasRowIds ? 1 : 0;
     for (int i = first; i < rec.count(); ++i)
         m_columns << rec.fieldName(i);
-    while (q.next()) {
+    while (step(q, sql)) {
         QVariantList row;
         row.reserve(rec.count() - first);
         for (int i = first; i < rec.count(); ++i)
@@ -328,11 +369,10 @@ void RecordSet::update()
 
 void RecordSet::reloadRow(int index, qint64 rowid)
 {
-    QSqlQuery q = prepared(m_db->handle(),
-                           QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(Database::quoteId(m_table)),
-                           {rowid});
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(Database::quoteId(m_table));
+    QSqlQuery q = prepared(m_db->handle(), sql, {rowid});
     QVariantList row;
-    if (q.next()) {
+    if (step(q, sql)) {
         const QSqlRecord rec = q.record();
         for (const QString &c : m_columns)
             row << q.value(rec.indexOf(c));

@@ -1,5 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -35,7 +37,8 @@ public:
 
     // Runs a statement with bound values; raises DatabaseError on failure.
     void exec(const QString &sql, const QVariantList &values = {});
-    // The first column of the first row, or a null variant.
+    // The first column of the first row, or a null variant when there is no
+    // row. A read that fails raises DatabaseError.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
     bool hasTable(const QString &name) const;  // table or view, without case
@@ -54,6 +57,38 @@ private:
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
+
+// The rows of a query, read one at a time. Every step is checked: a file
+// that fails part-way (a damaged page, a view whose expression fails) raises
+// DatabaseError instead of ending the rows early.
+class RowReader {
+public:
+    RowReader(const Database &db, const QString &sql, const QVariantList &values = {});
+    // The next row; false after the last one.
+    bool next();
+    QVariant value(int column) const { return m_query.value(column); }
+    QSqlRecord record() const { return m_query.record(); }
+
+private:
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
+// A transaction on one database that is rolled back unless committed, so a
+// change of many rows is stored whole or not at all.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    // Raises DatabaseError when the changes cannot be stored; they are then undone.
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_open = true;
+};
 
 // An updatable set of rows, read whole when opened, that keeps each row's
 // identity by rowid so edits and deletes reach the right row. A set over a

@@ -1,8 +1,9 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 
 namespace Num {
 
@@ -15,16 +16,40 @@ double toDouble(const QString &text, bool *ok)
         ++b;
     double v = 0;
     auto res = std::from_chars(b, e, v, std::chars_format::general);
-    const bool good = b != e && res.ec == std::errc() && res.ptr == e;
+    // "inf" and "nan" are words, not numbers; 1e400 does not fit a double.
+    const bool good = b != e && res.ec == std::errc() && res.ptr == e && std::isfinite(v);
     if (ok)
         *ok = good;
     return good ? v : 0.0;
 }
 
+namespace {
+
+// True when the whole number `r` is a long long: 2^63 itself is not.
+bool fitsLongLong(double r)
+{
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    return r >= -limit && r < limit;
+}
+
+// The text of a number as std::to_chars writes it, which knows no locale.
+template <typename... Format>
+QString charsOf(double value, Format... format)
+{
+    char buf[1200]; // room for any double written without an exponent, with the decimals asked
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, format...);
+    if (res.ec != std::errc())
+        return QStringLiteral("0");
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+} // namespace
+
 long long toLong(const QString &text, bool *ok)
 {
     bool good = false;
     const double d = toDouble(text, &good);
+    good = good && fitsLongLong(std::nearbyint(d));
     if (ok)
         *ok = good;
     return good ? roundHalfEven(d) : 0;
@@ -36,14 +61,8 @@ QString plain(double value)
         return QStringLiteral("0");
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<long long>(value));
-    char buf[64];
-    // Shortest text that reads back as the same double, without an exponent.
-    for (int prec = 1; prec <= 17; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*f", prec, value);
-        if (std::strtod(buf, nullptr) == value)
-            break;
-    }
-    QString s = QString::fromLatin1(buf);
+    // The shortest text that reads back as the same double, without an exponent.
+    QString s = charsOf(value, std::chars_format::fixed);
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
@@ -55,12 +74,19 @@ QString plain(double value)
 
 QString fixed(double value, int decimals)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return QString::fromLatin1(buf);
+    return charsOf(value, std::chars_format::fixed, std::clamp(decimals, 0, 800));
 }
 
-long long roundHalfEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+long long roundHalfEven(double value)
+{
+    // Casting a value no long long holds is undefined: such values saturate.
+    if (std::isnan(value))
+        return 0;
+    const double r = std::nearbyint(value);
+    if (!fitsLongLong(r))
+        return r < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    return static_cast<long long>(r);
+}
 
 double variantToDouble(const QVariant &v, bool *ok)
 {
@@ -79,10 +105,12 @@ double variantToDouble(const QVariant &v, bool *ok)
         return toDouble(s, ok);
     }
     bool good = false;
-    const double d = v.toDouble(&good);
+    double d = v.toDouble(&good);
+    if (!std::isfinite(d))
+        good = false;
     if (ok)
         *ok = good;
-    return d;
+    return good ? d : 0.0;
 }
 
 } // namespace Num

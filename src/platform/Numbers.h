@@ -9,7 +9,8 @@ namespace Num {
 
 // The numeric value of a text: leading and trailing blanks ignored, "." as the
 // decimal point, an optional sign. `ok` is false (and the result 0) when the
-// text is not a number.
+// text is not a number, names no finite one ("inf", "nan", 1e400), or, for
+// toLong, when the number rounded is beyond a long long.
 double toDouble(const QString &text, bool *ok = nullptr);
 long long toLong(const QString &text, bool *ok = nullptr);
 
@@ -20,10 +21,12 @@ QString plain(double value);
 // Fixed decimals ("%.2f" in the C locale).
 QString fixed(double value, int decimals);
 
-// Rounds half to even, as the original integer conversions did.
+// Rounds half to even, as the original integer conversions did. NaN gives 0
+// and a value beyond a long long the nearest end of its range.
 long long roundHalfEven(double value);
 
-// A variant (number, text or null) as a number; null and empty text give 0.
+// A variant (number, text or null) as a number; null and empty text give 0,
+// a value that is not a finite number gives 0 with `ok` false.
 double variantToDouble(const QVariant &v, bool *ok = nullptr);
 
 } // namespace Num

@@ -149,3 +149,20 @@ bool WriteIniNumber(const Keys::IniKey &k, long long value) { return WriteIni(k,
 bool WriteIniBool(const Keys::IniKey &k, bool value) { return WriteIni(k, BoolText(value)); }
 
 bool WriteIniColour(const Keys::IniKey &k, std::uint32_t colour) { return WriteIni(k, ColourText(colour)); }
+
+bool WriteIniKeys(const IniValues &values)
+{
+    QStringList files;
+    for (const auto &[k, value] : values)
+        if (!files.contains(text(k->file)))
+            files << text(k->file);
+    bool stored = true;
+    for (const QString &file : files) {
+        QVector<IniEntry> entries;
+        for (const auto &[k, value] : values)
+            if (text(k->file) == file)
+                entries.push_back(IniEntry{text(k->key), value, text(k->section)});
+        stored = IniFile().WriteIniEntries(entries, file) && stored;
+    }
+    return stored;
+}

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Keys {
@@ -129,6 +130,9 @@ bool WriteIni(const Keys::IniKey &k, const QString &value);
 bool WriteIniNumber(const Keys::IniKey &k, long long value);
 bool WriteIniBool(const Keys::IniKey &k, bool value);
 bool WriteIniColour(const Keys::IniKey &k, std::uint32_t colour);
+// Several keys in one step per file: all stored, or none and one message.
+using IniValues = std::vector<std::pair<const Keys::IniKey *, QString>>;
+bool WriteIniKeys(const IniValues &values);
 
 // Stored texts and the values they stand for.
 bool BoolFromText(const QString &text, bool fallback);    // "True"/"False", any case; numbers: not 0

@@ -2,13 +2,13 @@
 
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -41,7 +41,8 @@ Place find(const QStringList &lines, const QString &section, const QString &key)
         if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
             if (p.section >= 0)
                 break;
-            if (headerName(t).compare(section, Qt::CaseInsensitive) == 0)
+            // Names are written trimmed, so they are looked up trimmed.
+            if (headerName(t).compare(section.trimmed(), Qt::CaseInsensitive) == 0)
                 p.section = p.lastEntry = i;
             continue;
         }
@@ -51,7 +52,7 @@ Place find(const QStringList &lines, const QString &section, const QString &key)
         const int eq = t.indexOf(QLatin1Char('='));
         if (eq < 0 || p.key >= 0)
             continue;
-        if (t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+        if (t.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
             p.key = i;
             p.value = t.mid(eq + 1).trimmed();
         }
@@ -73,6 +74,40 @@ void report(const QString &key, const QString &file, const QString &why)
 {
     Messages::show(QStringLiteral("The setting \"%1\" could not be saved in %2.\n%3").arg(key, file, why),
                    QString::fromLatin1(Keys::AppTitle), Messages::Buttons::Ok, Messages::Icon::Warning);
+}
+
+// Why a key or section name cannot be written, or empty.
+QString badEntry(const QString &key, const QString &section)
+{
+    QString why = badName(key, QStringLiteral("key"));
+    if (why.isEmpty() && (key.contains(QLatin1Char('=')) || key.trimmed().startsWith(QLatin1Char('['))
+                          || key.trimmed().startsWith(QLatin1Char(';'))))
+        why = QStringLiteral("A key name cannot hold \"=\" or begin with \"[\" or \";\".");
+    if (why.isEmpty())
+        why = badName(section, QStringLiteral("section"));
+    if (why.isEmpty() && section.contains(QLatin1Char(']')))
+        why = QStringLiteral("A section name cannot hold \"]\".");
+    return why;
+}
+
+// Puts key = value into the lines, where the key or its section stands, or
+// in a new section at the end.
+void place(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    // A value is one line of the file: a line break would start a new entry.
+    QString one = value;
+    one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const Place p = find(lines, section, key);
+    if (p.key >= 0) {
+        const QString stored = lines[p.key].left(lines[p.key].indexOf(QLatin1Char('='))).trimmed();
+        lines[p.key] = stored + QLatin1Char('=') + one;
+    } else if (p.section >= 0) {
+        lines.insert(p.lastEntry + 1, key.trimmed() + QLatin1Char('=') + one);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << key.trimmed() + QLatin1Char('=') + one;
+    }
 }
 
 } // namespace
@@ -112,18 +147,25 @@ QString clsIni::pathOf(const QString &file)
 QString clsIni::locate(const QString &file)
 {
     const QString user = pathOf(file);
-    if (user.isEmpty() || QFileInfo(user).isFile())
+    // Whatever stands under the user's name is the user's: a copy that
+    // cannot be read is not silently replaced by the shipped one.
+    if (user.isEmpty() || QFileInfo::exists(user))
         return user;
     const QString shipped = Folders::programFile(kSubFolder + QLatin1Char('/') + fileName(file));
     return QFileInfo(shipped).isFile() ? shipped : user;
 }
 
-QStringList clsIni::readLines(const QString &path)
+std::optional<QStringList> clsIni::readLines(const QString &path)
 {
+    if (!QFileInfo::exists(path))
+        return QStringList();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(f.readAll());
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QString text = QString::fromUtf8(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -137,62 +179,55 @@ QString clsIni::GetIniString(const QString &key, const QString &defaultValue, co
     const QString path = locate(file);
     if (path.isEmpty() || key.isEmpty())
         return defaultValue.left(MaxValueLength);
-    const Place p = find(readLines(path), sectionName(section), key);
+    // A file that cannot be read reads as a missing one.
+    const Place p = find(readLines(path).value_or(QStringList()), sectionName(section), key);
     return (p.key >= 0 ? p.value : defaultValue).left(MaxValueLength);
 }
 
 bool clsIni::WriteIniString(const QString &key, const QString &value, const QString &section,
                             const QString &file)
 {
+    return WriteIniEntries({IniEntry{key, value, section}}, file);
+}
+
+bool clsIni::WriteIniEntries(const QVector<IniEntry> &entries, const QString &file)
+{
+    if (entries.isEmpty())
+        return true;
     const QString name = fileName(file);
+    const QString what = entries.size() == 1 ? entries.front().key : QStringLiteral("settings");
     const QString target = pathOf(file);
     if (target.isEmpty()) {
-        report(key, name, QStringLiteral("\"%1\" is not a plain file name.").arg(name));
+        report(what, name, QStringLiteral("\"%1\" is not a plain file name.").arg(name));
         return false;
     }
-    const QString sec = sectionName(section);
-    QString why = badName(key, QStringLiteral("key"));
-    if (why.isEmpty() && (key.contains(QLatin1Char('=')) || key.trimmed().startsWith(QLatin1Char('['))
-                          || key.trimmed().startsWith(QLatin1Char(';'))))
-        why = QStringLiteral("A key name cannot hold \"=\" or begin with \"[\" or \";\".");
-    if (why.isEmpty())
-        why = badName(sec, QStringLiteral("section"));
-    if (why.isEmpty() && sec.contains(QLatin1Char(']')))
-        why = QStringLiteral("A section name cannot hold \"]\".");
-    if (!why.isEmpty()) {
-        report(key, name, why);
+    for (const IniEntry &e : entries) {
+        const QString why = badEntry(e.key, sectionName(e.section));
+        if (!why.isEmpty()) {
+            report(e.key, name, why);
+            return false;
+        }
+    }
+
+    // A file that is there but cannot be read would otherwise be replaced by
+    // one holding only the new keys.
+    const QString source = locate(file);
+    std::optional<QStringList> read = readLines(source);
+    if (!read) {
+        report(what, name, QStringLiteral("The file %1 cannot be read; it was left as it is.").arg(source));
         return false;
     }
-
-    // A value is one line of the file: a line break would start a new entry.
-    QString one = value;
-    one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-
-    QStringList lines = readLines(locate(file));
-    const Place p = find(lines, sec, key);
-    if (p.key >= 0) {
-        const QString stored = lines[p.key].left(lines[p.key].indexOf(QLatin1Char('='))).trimmed();
-        lines[p.key] = stored + QLatin1Char('=') + one;
-    } else if (p.section >= 0) {
-        lines.insert(p.lastEntry + 1, key.trimmed() + QLatin1Char('=') + one);
-    } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + sec.trimmed() + QLatin1Char(']') << key.trimmed() + QLatin1Char('=') + one;
-    }
+    QStringList lines = *read;
+    for (const IniEntry &e : entries)
+        place(lines, sectionName(e.section), e.key, e.value);
 
     if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        report(key, name, QStringLiteral("The folder %1 could not be made.").arg(QFileInfo(target).absolutePath()));
+        report(what, name, QStringLiteral("The folder %1 could not be made.").arg(QFileInfo(target).absolutePath()));
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        report(key, name, out.errorString());
-        return false;
-    }
-    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!out.commit()) {
-        report(key, name, out.errorString());
+    QString why;
+    if (!SafeFile::replace(target, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &why)) {
+        report(what, name, why);
         return false;
     }
     return true;

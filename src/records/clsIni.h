@@ -3,9 +3,19 @@
 // folder's DATA/INIFILES (GENDAT.INI by default). Our own small reader and
 // writer: section and key names match without case, values are kept exactly
 // as written (commas and backslashes untouched), and a write replaces the
-// file in one step, so a crash never leaves half a file.
+// file in one step, so a crash or a full disk never leaves half a file.
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+// One key to write: section and file as in WriteIniString.
+struct IniEntry {
+    QString key;
+    QString value;
+    QString section;
+};
 
 class clsIni {
 public:
@@ -25,6 +35,11 @@ public:
     virtual bool WriteIniString(const QString &key, const QString &value, const QString &section = QString(),
                                 const QString &file = QString());
 
+    // Writes several keys into one file in one step: all of them are stored,
+    // or (a bad name, a file that exists but cannot be read, a failed write)
+    // none, the old file is left whole, and one message says why.
+    virtual bool WriteIniEntries(const QVector<IniEntry> &entries, const QString &file = QString());
+
     // The folder of the INI files (DATA/INIFILES below the user folder).
     static QString folder();
     // The full path of a file in that folder, or empty when `file` is not a
@@ -38,5 +53,7 @@ private:
     static QString sectionName(const QString &section);
     static QString fileName(const QString &file);
     static QString locate(const QString &file);
-    static QStringList readLines(const QString &path);
+    // The lines of a file; empty for a missing one, nothing for one that
+    // exists but cannot be read.
+    static std::optional<QStringList> readLines(const QString &path);
 };

@@ -1,10 +1,13 @@
 #include "report/PrintJob.h"
 
+#include "platform/SafeFile.h"
 #include "platform/gui/PrinterCanvas.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 // ------------------------------------------------------------ PrintJob
 
@@ -113,19 +116,51 @@ QSizeF PrinterPrintJob::pageSize() const
 
 PageCanvas *PrinterPrintJob::openDevice()
 {
+    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
+        // A reserved name beside the target, so the rename stays on one disk.
+        QTemporaryFile reserve(m_printer.outputFileName() + QStringLiteral(".XXXXXX"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            return nullptr;
+        m_fileTarget = m_printer.outputFileName();
+        m_fileTemp = reserve.fileName();
+        reserve.close();
+        m_printer.setOutputFileName(m_fileTemp);
+    }
     auto canvas = std::make_unique<PrinterCanvas>(m_printer);
-    if (!canvas->isOpen())
+    if (!canvas->isOpen()) {
+        restoreFileName();
         return nullptr;
+    }
     m_canvas = std::move(canvas);
     return m_canvas.get();
 }
 
-bool PrinterPrintJob::finishDevice() { return m_canvas->finish(); }
+void PrinterPrintJob::restoreFileName()
+{
+    if (m_fileTemp.isEmpty())
+        return;
+    m_printer.setOutputFileName(m_fileTarget);
+    QFile::remove(m_fileTemp);
+    m_fileTemp.clear();
+}
+
+bool PrinterPrintJob::finishDevice()
+{
+    bool done = m_canvas->finish();
+    if (!m_fileTemp.isEmpty()) {
+        // The PDF writer does not report a full disk; the file's own end does.
+        done = done && SafeFile::isCompletePdf(m_fileTemp) && SafeFile::renameOver(m_fileTemp, m_fileTarget);
+        restoreFileName();
+    }
+    return done;
+}
 
 void PrinterPrintJob::abortDevice()
 {
     m_printer.abort();
     m_canvas->finish();
+    restoreFileName();
 }
 
 PageCanvas *PrinterPrintJob::device() const { return m_canvas && m_canvas->isOpen() ? m_canvas.get() : nullptr; }

@@ -6,6 +6,8 @@
 #include "platform/Errors.h"
 #include "platform/gui/PageCanvas.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -102,8 +104,14 @@ protected:
     PageCanvas *device() const override;
 
 private:
+    // Printing to a file goes to a temporary file beside it, which replaces
+    // the file only when the document is complete.
+    void restoreFileName();
+
     QPrinter &m_printer;
     std::unique_ptr<PainterCanvas> m_canvas;
+    QString m_fileTarget;
+    QString m_fileTemp;
 };
 
 // The program's printer, which Printer Setup sets up; kept to the end.

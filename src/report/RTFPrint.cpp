@@ -45,9 +45,32 @@ public:
         m_doc->setPageSize(m_area);
     }
 
-    int count() const { return std::max(1, m_doc->pageCount()); }
+    // The pages up to the last one with text: the empty paragraph after the
+    // text's closing line break, or blank lines, may spill onto a page of
+    // their own, which would print as a header alone.
+    int count() const
+    {
+        int last = 0;
+        forEachLine([&](const QTextBlock &block, const QTextLine &line, double, double, int page) {
+            if (!block.text().mid(line.textStart(), line.textLength()).trimmed().isEmpty())
+                last = std::max(last, page);
+        });
+        return last + 1;
+    }
 
     void print(int pageIndex, PageCanvas &printer) const
+    {
+        forEachLine([&](const QTextBlock &block, const QTextLine &line, double left, double top, int page) {
+            if (page == pageIndex)
+                printLine(block, line, left, top + line.ascent() - pageIndex * m_area.height(), printer);
+        });
+    }
+
+private:
+    // Every laid-out line with its block's left edge, its top in the whole
+    // text and the page it falls on.
+    template <class Visit>
+    void forEachLine(Visit visit) const
     {
         const QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
         for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
@@ -58,15 +81,11 @@ public:
             for (int i = 0; i < lines->lineCount(); ++i) {
                 const QTextLine line = lines->lineAt(i);
                 const double top = blockBox.top() + line.y();
-                if (int(std::floor(top / m_area.height() + 1e-9)) != pageIndex)
-                    continue;
-                printLine(block, line, blockBox.left(), top + line.ascent() - pageIndex * m_area.height(),
-                          printer);
+                visit(block, line, blockBox.left(), top, int(std::floor(top / m_area.height() + 1e-9)));
             }
         }
     }
 
-private:
     // Each run of one format in the line, at its own place on the baseline.
     void printLine(const QTextBlock &block, const QTextLine &line, double left, double baseline,
                    PageCanvas &printer) const

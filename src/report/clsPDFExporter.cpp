@@ -20,9 +20,13 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -265,7 +269,8 @@ void clsPDFExporter::PrintTextControl(QTextEdit &text)
 }
 
 // Fills lines word by word up to LineFill wide. A word wider than a line on
-// its own is written alone and broken inside the box.
+// its own is broken over as many lines as it takes; its last piece begins
+// the next line.
 void clsPDFExporter::PrintTextLine(const QString &line)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -277,8 +282,7 @@ void clsPDFExporter::PrintTextLine(const QString &line)
         if (m_canvas->textWidth(acc + word) < LineFill) {
             acc += word + QLatin1Char(' ');
         } else if (acc.trimmed().isEmpty()) {
-            WriteTextLine(word);
-            acc.clear();
+            acc = WriteLongWord(word) + QLatin1Char(' ');
         } else {
             WriteTextLine(acc);
             acc.clear();
@@ -286,19 +290,50 @@ void clsPDFExporter::PrintTextLine(const QString &line)
         }
         if (placed && word == crlf)
             acc = QStringLiteral("\n");
-        if (m_textY > TextBottom)
-            NewTextPage();
         if (placed)
             ++i;
     }
     WriteTextLine(acc);
 }
 
+// Writes the leading pieces of a word too wide for a line, each as wide as a
+// line takes (broken between characters, never inside one), and gives back
+// the last piece.
+QString clsPDFExporter::WriteLongWord(const QString &word)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+    std::vector<qsizetype> ends; // where a piece may end
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary())
+        ends.push_back(at);
+    qsizetype start = 0;
+    auto first = ends.begin();
+    while (first != ends.end()) {
+        // The longest piece from `start` that fits; at least one character.
+        auto fits = std::partition_point(first + 1, ends.end(), [&](qsizetype end) {
+            return m_canvas->textWidth(word.mid(start, end - start)) < LineFill;
+        });
+        const qsizetype end = *(fits - 1);
+        if (fits == ends.end())
+            return word.mid(start);
+        WriteTextLine(word.mid(start, end - start));
+        start = end;
+        first = fits;
+    }
+    return word.mid(start);
+}
+
 // One line at the text position, which moves down by the line's height. An
-// empty line is written as a blank so that it still takes a line.
+// empty line is written as a blank so that it still takes a line. A full
+// page is followed by a new one only when there is text for it, so no page
+// holds its frame alone; a blank line at the break is not carried over.
 void clsPDFExporter::WriteTextLine(const QString &text)
 {
     QString t = text.trimmed();
+    if (m_textY > TextBottom) {
+        if (t.isEmpty())
+            return;
+        NewTextPage();
+    }
     if (t.isEmpty())
         t = QStringLiteral(" ");
     const QRectF box(QPointF(TextLeft, m_textY), QPointF(TextRight, m_textY));

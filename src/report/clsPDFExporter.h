@@ -63,6 +63,7 @@ private:
     void PrintCircle(const PageElement &shape);
     void PrintTextControl(QTextEdit &text);
     void PrintTextLine(const QString &line);
+    QString WriteLongWord(const QString &word);
     void WriteTextLine(const QString &text);
     void NewTextPage();
     void PrintPageFrame();

@@ -1,5 +1,7 @@
 #include "report/frmEmail.h"
 
+#include "platform/SafeFile.h"
+
 #include "platform/Folders.h"
 #include "platform/MailTransport.h"
 #include "platform/Messages.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -166,11 +169,15 @@ void frmEmail::SendPDFMail()
     accept();
 }
 
-// A report that cannot be packed is not sent: the user is told why.
+// A report that cannot be packed is not sent: the user is told why. Nor is
+// a file that is missing or was not written to its end.
 bool frmEmail::ZipReport()
 {
     QString error;
-    if (ZipFile(ZipPath(), ReportFile, &error))
+    if (!SafeFile::isCompletePdf(ReportFile))
+        error = QStringLiteral("The report %1 is missing or incomplete, so it was not sent. Please export it again.")
+                    .arg(QDir::toNativeSeparators(ReportFile));
+    else if (ZipFile(ZipPath(), ReportFile, &error))
         return true;
     Messages::show(error, QStringLiteral("Error Sending Mail"), Messages::Buttons::Ok, Messages::Icon::Warning);
     return false;

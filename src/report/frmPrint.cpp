@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 #include "report/HTML.h"
 #include "report/PrintJob.h"
 #include "report/PrinterSetup.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -265,39 +267,91 @@ void frmPrint::LoadPageSet()
     }
 }
 
+QString frmPrint::PageSetNameProblem(int appMode, const QString &name)
+{
+    for (QChar c : name) {
+        if (c == QLatin1Char(']'))
+            return QStringLiteral("A page set name cannot hold \"]\".");
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return QStringLiteral("A page set name cannot hold a line break or another control character.");
+    }
+    if (PageSetFile(appMode, name).toUtf8().size() > MaxFileNameBytes)
+        return QStringLiteral("The page set name is too long to be kept. Please choose a shorter name.");
+    return QString();
+}
+
 void frmPrint::SavePageSet()
 {
-    const QString name = cmbPageSel->currentText();
+    // Blanks at the ends would not survive the INI file's section line.
+    const QString name = cmbPageSel->currentText().trimmed();
     if (Globals::AppMode == Globals::MuhurthaMode) {
         if (!Globals::RecosDB) {
             showDatabaseError(QStringLiteral("The page set could not be saved."),
                               QStringLiteral("The records database is not open."));
             return;
         }
-        const QString file = PageSetFile(Globals::AppMode, name);
-        try {
-            RecordSet rows = pageSetRows(name);
-            if (rows.recordCount() > 0) {
-                rows.moveFirst();
-                rows.edit();
-            } else {
-                rows.addNew();
-            }
-            rows.setField(QStringLiteral("Name"), name);
-            rows.setField(QStringLiteral("HoroMode"), modeText());
-            rows.setField(QStringLiteral("file"), file);
-            rows.update();
-        } catch (const DatabaseError &e) {
-            showDatabaseError(QStringLiteral("The page set could not be saved."), e.text());
+        const QString problem = PageSetNameProblem(Globals::AppMode, name);
+        if (!problem.isEmpty()) {
+            Messages::show(problem, QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
             return;
         }
-        for (const char *key : {CoverKey, TextKey}) {
-            const QString k = QString::fromLatin1(key);
-            IniFile().WriteIniString(k, IsTicked(k) ? QStringLiteral("True") : QStringLiteral("False"), name, file);
-        }
+        if (!storePageSet(name))
+            return;
     }
     FillPageSets();
     cmbPageSel->setCurrentText(name);
+}
+
+// The PrintMods row and its file are stored together: when either fails,
+// the row stays as it was and so does the file.
+bool frmPrint::storePageSet(const QString &name)
+{
+    const QString file = PageSetFile(Globals::AppMode, name);
+    const QString path = clsIni::pathOf(file);
+    std::optional<QByteArray> before;
+    if (QFile old(path); old.exists()) {
+        if (!old.open(QIODevice::ReadOnly)) {
+            showDatabaseError(QStringLiteral("The page set could not be saved."),
+                              QStringLiteral("The file %1 cannot be read.").arg(path));
+            return false;
+        }
+        before = old.readAll();
+    }
+    bool written = false;
+    try {
+        Transaction transaction(*Globals::RecosDB);
+        RecordSet rows = pageSetRows(name);
+        if (rows.recordCount() > 0) {
+            rows.moveFirst();
+            rows.edit();
+        } else {
+            rows.addNew();
+        }
+        rows.setField(QStringLiteral("Name"), name);
+        rows.setField(QStringLiteral("HoroMode"), modeText());
+        rows.setField(QStringLiteral("file"), file);
+        rows.update();
+        QVector<IniEntry> ticks;
+        for (const char *key : {CoverKey, TextKey}) {
+            const QString k = QString::fromLatin1(key);
+            ticks.push_back(IniEntry{k, IsTicked(k) ? QStringLiteral("True") : QStringLiteral("False"), name});
+        }
+        // The INI accessor has said why when it fails; the row is rolled back.
+        if (!IniFile().WriteIniEntries(ticks, file))
+            return false;
+        written = true;
+        transaction.commit();
+        return true;
+    } catch (const DatabaseError &e) {
+        if (written) {
+            if (before)
+                SafeFile::replace(path, *before);
+            else
+                QFile::remove(path);
+        }
+        showDatabaseError(QStringLiteral("The page set could not be saved."), e.text());
+        return false;
+    }
 }
 
 void frmPrint::DeletePageSet()
@@ -310,10 +364,15 @@ void frmPrint::DeletePageSet()
             rows.moveFirst();
             // Exactly the row's own file, and only one inside the INI folder.
             const QString path = clsIni::pathOf(rows.field(QStringLiteral("file")).toString());
-            if (!path.isEmpty() && QFile::exists(path) && !QFile::remove(path))
+            Transaction transaction(*Globals::RecosDB);
+            rows.deleteRow();
+            if (!path.isEmpty() && QFile::exists(path) && !QFile::remove(path)) {
+                // The set stays whole: its row is kept with its file.
                 Messages::show(QStringLiteral("The page-set file %1 could not be removed.").arg(path),
                                QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
-            rows.deleteRow();
+                return;
+            }
+            transaction.commit();
         }
     } catch (const DatabaseError &e) {
         showDatabaseError(QStringLiteral("The page set could not be deleted."), e.text());

@@ -27,6 +27,11 @@ public:
     // are written as %XX, so every name has a file of its own inside the
     // INI folder; a plain name such as Both gives 3Both.ini.
     static QString PageSetFile(int appMode, const QString &name);
+    // Why a (trimmed) set name cannot be kept, or empty: "]" and line breaks
+    // cannot stand in the file's section line, and the file name must fit
+    // the file system's limit.
+    static QString PageSetNameProblem(int appMode, const QString &name);
+    static constexpr int MaxFileNameBytes = 255;
 
     // The page node of a key (FrontPage, MuhuText), or null.
     QTreeWidgetItem *PageNode(const QString &key) const;
@@ -55,6 +60,7 @@ private:
     void FillPageSets();
     void LoadPageSet();
     void SavePageSet();
+    bool storePageSet(const QString &name);
     void DeletePageSet();
     bool PrintSelectedPages(PrintJob &job);
     void SetModeCaptions();

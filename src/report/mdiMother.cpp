@@ -510,13 +510,17 @@ bool mdiMother::eventFilter(QObject *watched, QEvent *event)
         for (QMdiSubWindow *sub : mdiArea->subWindowList())
             placePage(sub);
     } else if (watched == Picture1 && !userInputRefused()) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-            splitterDown();
-        else if (event->type() == QEvent::MouseMove)
-            splitterMove(Twips::fromPixels(mouse->position().x()));
-        else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
-            splitterUp();
+        // Only a mouse event is one: the splitter also gets paint and enter events.
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (t == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+                splitterDown();
+            else if (t == QEvent::MouseMove)
+                splitterMove(Twips::fromPixels(mouse->position().x()));
+            else if (t == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+                splitterUp();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -15,6 +15,7 @@
 #include "report/frmPrint.h"
 #include "startup/RunState.h"
 #include "startup/frmMessage.h"
+#include "records/ExportTarget.h"
 #include "records/Globals.h"
 #include "records/MuhuCategory.h"
 #include "records/StringTable.h"
@@ -107,6 +108,12 @@ bool mdiMother::ExportPDF()
     try {
         if (!GetPDFFile())
             return false;
+        const QString refusal = ExportTarget::Refusal(PDFExporter().filename());
+        if (!refusal.isEmpty()) {
+            Messages::show(refusal, QStringLiteral("Error Writing File"), Messages::Buttons::Ok,
+                           Messages::Icon::Warning);
+            return false;
+        }
         RunState::Scope run;
         clsPDFExporter &pdf = PDFExporter();
         bool ok = pdf.StartExport() && pdf.ExportHoroscope();

@@ -9,6 +9,7 @@
 #include "settings/DemoPage.h"
 #include "settings/frmKunEdit.h"
 #include "startup/Functions2.h"
+#include "startup/RunState.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 #include "records/clsIni.h"
@@ -182,6 +183,7 @@ frmColorEnv::frmColorEnv(QWidget *parent) : QDialog(parent)
     setWindowTitle(kTitle);
     buildWindow();
     Form_Load();
+    RunState::DisableDuringRuns(this);
 }
 
 void frmColorEnv::buildWindow()
@@ -383,24 +385,25 @@ void frmColorEnv::cmdSaveAyanKundStyle_Click()
     const PageColors page = SwatchColors();
     Globals::CurPageColors = page;
 
-    WriteIniNumber(Keys::KunLineWidth, m_kunColors.KunLineWidth);
-    WriteIniNumber(Keys::KunBorderWidth, m_kunColors.KunBorderWidth);
-    WriteIniColour(Keys::KunBackColor, kunDemo->BackColor());
-    WriteIniColour(Keys::KunLineColor, kunDemo->LineColor());
-    WriteIniColour(Keys::KunBorderColor, kunDemo->BorderColor());
-    WriteIniColour(Keys::KunTxtColor, kunDemo->TextColor());
-    WriteIniColour(Keys::KunNumColor, kunDemo->NumberColor());
-
+    IniValues values = {{&Keys::KunLineWidth, QString::number(m_kunColors.KunLineWidth)},
+                        {&Keys::KunBorderWidth, QString::number(m_kunColors.KunBorderWidth)},
+                        {&Keys::KunBackColor, ColourText(kunDemo->BackColor())},
+                        {&Keys::KunLineColor, ColourText(kunDemo->LineColor())},
+                        {&Keys::KunBorderColor, ColourText(kunDemo->BorderColor())},
+                        {&Keys::KunTxtColor, ColourText(kunDemo->TextColor())},
+                        {&Keys::KunNumColor, ColourText(kunDemo->NumberColor())}};
     for (const auto &[k, field] : kWriteOrder)
-        WriteIniColour(*k, page.*field);
-    WriteIni(Keys::ThemeName, cmbTheme->currentText());
+        values.emplace_back(k, ColourText(page.*field));
+    values.emplace_back(&Keys::ThemeName, cmbTheme->currentText());
+    WriteIniKeys(values);
 }
 
-void frmColorEnv::WriteThemeFile(const QString &file)
+bool frmColorEnv::WriteThemeFile(const QString &file)
 {
     const PageColors page = SwatchColors();
+    QVector<IniEntry> entries;
     for (const auto &[k, field] : kWriteOrder)
-        IniFile().WriteIniString(key(*k), ColourText(page.*field), kThemeSection, file);
+        entries.push_back(IniEntry{key(*k), ColourText(page.*field), kThemeSection});
     const KunColors &c = Globals::CurKunColors;
     const std::pair<const Keys::IniKey *, QString> chart[] = {
         {&Keys::KunLineWidth, QString::number(c.KunLineWidth)},
@@ -411,7 +414,9 @@ void frmColorEnv::WriteThemeFile(const QString &file)
         {&Keys::KunTxtColor, ColourText(c.KunTxtColor)},
         {&Keys::KunNumColor, ColourText(c.KunNumColor)}};
     for (const auto &[k, value] : chart)
-        IniFile().WriteIniString(key(*k), value, kThemeSection, file);
+        entries.push_back(IniEntry{key(*k), value, kThemeSection});
+    // The whole theme in one step: a failed write leaves the old file whole.
+    return IniFile().WriteIniEntries(entries, file);
 }
 
 void frmColorEnv::cmdSaveTheme_Click()
@@ -435,10 +440,14 @@ void frmColorEnv::cmdSaveTheme_Click()
                 WriteThemeFile(file);
             return;
         }
+        // The row and its file are stored together or not at all.
         const QString file = themeFileName(cmbTheme->count() + 1);
+        Transaction transaction(*Globals::RecosDB);
         Globals::RecosDB->exec(QStringLiteral("INSERT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"),
                                {name, file});
-        WriteThemeFile(file);
+        if (!WriteThemeFile(file))
+            return;
+        transaction.commit();
         cmbTheme->addItem(name);
         cmbTheme->setEditText(name);
     } catch (const DatabaseError &e) {
@@ -501,10 +510,12 @@ void frmColorEnv::RenumberThemes()
             continue;
         }
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        removeUserCopy(current);
+        // The row moves to the new file before the old one goes, so a failed
+        // update leaves the theme with its own colours.
         rs.edit();
         rs.setField(QStringLiteral("Themesection"), wanted);
         rs.update();
+        removeUserCopy(current);
     }
 }
 

@@ -69,7 +69,7 @@ private:
     void FillThemeList();
     void LoadTheme();
     void ShowPageColors(const PageColors &colors);
-    void WriteThemeFile(const QString &file);
+    bool WriteThemeFile(const QString &file); // false (after saying so) when not stored
     void RenumberThemes();
     void swatchClicked(ColorSwatch *swatch);
     bool hasThemeTable() const;

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QSqlError>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -127,33 +126,6 @@ bool moveTo(RecordSet *rs, int row)
     rs->move(row);
     return true;
 }
-
-// Changes that belong together: all of them or none.
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase db) : m_db(std::move(db))
-    {
-        if (!m_db.transaction())
-            throw DatabaseError(QStringLiteral("The change could not be started: %1").arg(m_db.lastError().text()));
-    }
-    ~Transaction()
-    {
-        if (!m_done)
-            m_db.rollback();
-    }
-    void commit()
-    {
-        if (!m_db.commit())
-            throw DatabaseError(QStringLiteral("The change could not be stored: %1").arg(m_db.lastError().text()));
-        m_done = true;
-    }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-private:
-    QSqlDatabase m_db;
-    bool m_done = false;
-};
 
 int listIndexOfRow(const QComboBox *list, int row)
 {
@@ -451,8 +423,7 @@ void frmEditLongLat::SaveAyanamsha()
 
 void frmEditLongLat::SaveDetails()
 {
-    WriteIni(Keys::DispName, txtName->text());
-    WriteIni(Keys::DispAdd, txtAddress->text());
+    WriteIniKeys({{&Keys::DispName, txtName->text()}, {&Keys::DispAdd, txtAddress->text()}});
 }
 
 // ----------------------------------------------------------------- lists
@@ -767,7 +738,7 @@ void frmEditLongLat::CountrySave()
             try {
                 // The cities follow a new name in the same step: a city left
                 // under the old name could no longer be saved.
-                Transaction change(Globals::RecosDB->handle());
+                Transaction change(*Globals::RecosDB);
                 m_countries->edit();
                 m_countries->setField(QStringLiteral("Name"), name);
                 m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());

@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "settings/ColorSwatch.h"
 #include "startup/Functions2.h"
+#include "startup/RunState.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 
@@ -77,6 +78,7 @@ frmKunEdit::frmKunEdit(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Kundli Designer"));
     buildWindow();
     Form_Load();
+    RunState::DisableDuringRuns(this);
 }
 
 void frmKunEdit::ShowModeless(QWidget *owner)
@@ -239,13 +241,13 @@ void frmKunEdit::cmdSaveAyanKundStyle_Click()
 
     const int lineWidth = widthOf(txtLineWidth);
     const int borderWidth = widthOf(txtBorderWidth);
-    WriteIniNumber(Keys::KunLineWidth, lineWidth);
-    WriteIniNumber(Keys::KunBorderWidth, borderWidth);
-    WriteIniColour(Keys::KunBackColor, picBackColor->colour());
-    WriteIniColour(Keys::KunLineColor, picLineColor->colour());
-    WriteIniColour(Keys::KunBorderColor, picBorderColor->colour());
-    WriteIniColour(Keys::KunTxtColor, picTxtColor->colour());
-    WriteIniColour(Keys::KunNumColor, picNumberColor->colour());
+    WriteIniKeys({{&Keys::KunLineWidth, QString::number(lineWidth)},
+                  {&Keys::KunBorderWidth, QString::number(borderWidth)},
+                  {&Keys::KunBackColor, ColourText(picBackColor->colour())},
+                  {&Keys::KunLineColor, ColourText(picLineColor->colour())},
+                  {&Keys::KunBorderColor, ColourText(picBorderColor->colour())},
+                  {&Keys::KunTxtColor, ColourText(picTxtColor->colour())},
+                  {&Keys::KunNumColor, ColourText(picNumberColor->colour())}});
 
     KunColors &c = Globals::CurKunColors;
     c.KunBackColor = picBackColor->colour();

@@ -366,8 +366,7 @@ void frmWizard::BackClicked() { ShowStep(m_page - 1); }
 
 void frmWizard::SaveWizardSettings()
 {
-    WriteIni(Keys::DispName, txtName->text());
-    WriteIni(Keys::DispAdd, txtAddress->text());
+    WriteIniKeys({{&Keys::DispName, txtName->text()}, {&Keys::DispAdd, txtAddress->text()}});
 
     WriteSetting(Keys::RahuKetuMode, optRahuMean->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
     const std::pair<QRadioButton *, AyanamshaType::Value> ayanamshas[] = {

@@ -1,5 +1,7 @@
 #include "startup/RunState.h"
 
+#include <QWidget>
+
 RunState &RunState::instance()
 {
     static RunState state;
@@ -7,6 +9,12 @@ RunState &RunState::instance()
 }
 
 bool RunState::Active() { return instance().m_depth > 0; }
+
+void RunState::DisableDuringRuns(QWidget *window)
+{
+    QObject::connect(&instance(), &RunState::activeChanged, window, [window](bool active) { window->setEnabled(!active); });
+    window->setEnabled(!Active());
+}
 
 void RunState::enter()
 {

@@ -5,11 +5,18 @@
 // commands that would (Entry, Exit, closing, switching pages).
 #include <QObject>
 
+class QWidget;
+
 class RunState : public QObject {
     Q_OBJECT
 public:
     static RunState &instance();
     static bool Active();
+
+    // Keeps a window that is open beside the runs (the colour designers)
+    // disabled while one is under way, so nothing it does can change what
+    // the run is drawing.
+    static void DisableDuringRuns(QWidget *window);
 
     // Marks a run for the lifetime of the object; runs may nest.
     class Scope {

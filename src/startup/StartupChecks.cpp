@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QVersionNumber>
 
-#include <cstdlib>
-
 namespace Startup {
 
 namespace {
@@ -21,21 +19,13 @@ QHash<QString, bool> &languageAnswers()
     return answers;
 }
 
-// Reads the leading number of a text as "." writes it, stopping at the
-// first character that cannot continue it.
-double leadingNumber(const QString &text)
-{
-    const QByteArray bytes = text.trimmed().toLatin1();
-    return std::strtod(bytes.constData(), nullptr);
-}
-
 } // namespace
 
 Failure CheckDecimalSymbol(const QLocale &locale)
 {
-    const QString written = locale.toString(5.3);
-    const QString again = locale.toString(leadingNumber(written));
-    if (again.contains(QLatin1Char('.')))
+    // Only the symbol counts: Bengali writes 5.3 with its own digits and a
+    // ".", which is as good as any for this program.
+    if (locale.decimalPoint() == QLatin1String("."))
         return {};
     return {QStringLiteral("Error in Regional Settings."),
             QString::fromLatin1(Keys::AppTitle) + QStringLiteral(" Faced an Error:\n\n")

@@ -18,8 +18,8 @@ struct Failure {
     bool failed() const { return !title.isEmpty(); }
 };
 
-// Writes 5.3 with the locale and reads it back as "." would: a comma locale
-// loses the fraction, and the program refuses to run.
+// The program refuses to run under a locale whose decimal symbol is not
+// "." (its digits may be any script's).
 Failure CheckDecimalSymbol(const QLocale &locale = QLocale::system());
 
 // The data files below EPHE that must exist, in the order they are checked

@@ -65,6 +65,12 @@ void frmStatus::MuhurthaStatus()
              QStringLiteral("Searching for the first best Muhurtha in the time range. Please wait..."));
 }
 
+void frmStatus::MergeStatus()
+{
+    setTexts(QStringLiteral("Merging Persons..."),
+             QStringLiteral("Adding the persons of the file to the database. Please wait..."));
+}
+
 void frmStatus::setValue(int value) { Proggy->setValue(qBound(0, value, 100)); }
 
 void frmStatus::yield() { QApplication::processEvents(); }

@@ -20,6 +20,7 @@ public:
     void PrintStatus();
     void PDFStatus();
     void MuhurthaStatus();
+    void MergeStatus();
 
     // Progress
     void setValue(int value) override;

@@ -59,10 +59,12 @@ protected:
     QPixmap normal = solid(Qt::red);
     QPixmap hover = solid(Qt::green);
     QPixmap down = solid(Qt::blue);
+    // Before the host: the button's last signals, as the host takes it
+    // down, still write here.
+    QStringList log;
     QWidget host;
     ImageButton *btn = nullptr;
     QWidget *other = nullptr;
-    QStringList log;
 };
 
 TEST_F(ImageButtonTest, MovingInShowsTheHoverPicture)

@@ -8,11 +8,14 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
+#include "records/PersonExchange.h"
 #include "records/StringTable.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,8 +154,11 @@ TEST_F(EntryFieldsTest, MomentFieldChecksKeepTheFocusWithTheirMessage)
         {window->muhuPlace->gmt, "+12.30", "Invalid GMT"},
         {window->muhuPlace->gmt, "-12.00", ""},
         {window->muhuPlace->lati, "091:00", "Invalid Latitude"},
-        {window->muhuPlace->lati, "090:30", ""},
-        {window->muhuPlace->longi, "200:00", ""},
+        {window->muhuPlace->lati, "090:30", "Invalid Latitude"},
+        {window->muhuPlace->lati, "090:00", ""},
+        {window->muhuPlace->longi, "200:00", "Invalid Longitude"},
+        {window->muhuPlace->longi, "180:01", "Invalid Longitude"},
+        {window->muhuPlace->longi, "180:00", ""},
         {window->muhuPlace->ns, "X", "Velantor"},
         {window->muhuPlace->ns, "", "Velantor"},
         {window->muhuPlace->ew, "n", "Velantor"},
@@ -182,6 +188,35 @@ TEST_F(EntryFieldsTest, MomentFieldChecksKeepTheFocusWithTheirMessage)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].text, LoadResString(6));
     EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+}
+
+TEST_F(EntryFieldsTest, ASearchDateTheProgramCannotComputeKeepsTheFocus)
+{
+    open(2);
+    QWidget *away = window->muhuPlace->gmt;
+    for (QDateEdit *date : {window->dtMuhuFrom, window->dtMuhuTo, window->dtMuhuDate}) {
+        SCOPED_TRACE(date == window->dtMuhuDate ? "moment" : "span");
+        if (date == window->dtMuhuDate)
+            window->optMuhuCheck->click();
+        focus(date);
+        date->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(date, QStringLiteral("5000"));
+        ASSERT_EQ(date->date().year(), 5000);
+        recorder->messages.clear();
+        focus(away);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
+        EXPECT_EQ(recorder->messages[0].text, QStringLiteral("The Date You Have Entered is Invalid. Please enter a "
+                                                             "Valid Date from 100 AD to 3000 AD."));
+        EXPECT_TRUE(date->hasFocus());
+        // The last year taken passes.
+        date->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(date, QStringLiteral("3000"));
+        ASSERT_EQ(date->date().year(), 3000);
+        focus(away);
+        EXPECT_EQ(recorder->messages.size(), 1u);
+        EXPECT_FALSE(date->hasFocus());
+    }
 }
 
 TEST_F(EntryFieldsTest, ValiDateTimeAnswersTrueForAnInvalidTimeAfterSayingSo)
@@ -1005,6 +1040,143 @@ TEST_F(ExchangeTest, AFileThatIsNoPersonFileShowsTheErrorAndAddsNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0);
 }
 
+// A file that fails anywhere in its reading adds nobody: it is read whole
+// before anything is stored. Each case is a damaged copy of a good file of
+// 400 persons, or a file that is no person file at all.
+TEST_F(ExchangeTest, ABadExchangeFileAddsNobodyAndShowsOneMessage)
+{
+    const QString templ = Folders::programFile(QStringLiteral("EPHE/COMMON/ExpTemp.ZVP"));
+    PersonExchange::Rows rows;
+    for (int i = 0; i < 400; ++i)
+        rows << QVariantList{QStringLiteral("Person %1").arg(i), 1, 5, 3, 1990, 7, 5, 0, 1, QStringLiteral("India"),
+                             QStringLiteral("028"), 39, QStringLiteral("N"), QStringLiteral("077"), 13,
+                             QStringLiteral("E"), QStringLiteral("Delhi"), QStringLiteral("+05.30")};
+    const QString good = dir.filePath(QStringLiteral("good.ZVD"));
+    PersonExchange::WriteFile(templ, good, rows);
+    const QByteArray goodBytes = [&] {
+        QFile f(good);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_GT(goodBytes.size(), 8 * 4096);
+
+    auto bytesFile = [&](const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    };
+    auto sqlFile = [&](const char *name, const QString &sql) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        TestSupport::makeDatabase(dir, QString::fromLatin1(name), sql);
+        return path;
+    };
+    const QString columns = QStringLiteral(
+        "Name TEXT, Sex INTEGER, Day INTEGER, Month INTEGER, Year INTEGER, Hour INTEGER, Minutes INTEGER, "
+        "seconds INTEGER, AMPM INTEGER, Country TEXT, LatDeg TEXT, LatMT INTEGER, TextNS TEXT, LongDeg TEXT, "
+        "LongMT INTEGER, TextEW TEXT, City TEXT");
+    QByteArray middle = goodBytes;
+    middle.replace(4 * 4096, 4096, QByteArray(4096, '\x5a'));
+    const std::pair<const char *, QString> cases[] = {
+        {"empty", bytesFile("empty.ZVD", QByteArray())},
+        {"text", bytesFile("text.ZVD", "Name,Sex\nAsha,2\n")},
+        {"cut short", bytesFile("short.ZVD", goodBytes.left(goodBytes.size() / 2))},
+        {"garbage in the middle", bytesFile("middle.ZVD", middle)},
+        {"no Person table", sqlFile("cities.ZVD", QStringLiteral("CREATE TABLE City (City TEXT)"))},
+        {"missing columns", sqlFile("columns.ZVD", QStringLiteral("CREATE TABLE Person (%1);"
+                                                                   "INSERT INTO Person (Name) VALUES ('Asha')")
+                                                       .arg(columns))},
+        {"view failing mid-read",
+         sqlFile("view.ZVD", QStringLiteral("CREATE TABLE P (%1, GMTDIFF TEXT);"
+                                            "INSERT INTO P (Name, Sex) VALUES ('A', 1), ('B', 2), ('C', 1), ('D', 2), "
+                                            "('E', 1);"
+                                            "CREATE VIEW Person AS SELECT Name, CASE WHEN Name = 'D' THEN "
+                                            "abs(-9223372036854775807 - 1) ELSE Sex END AS Sex, Day, Month, Year, "
+                                            "Hour, Minutes, seconds, AMPM, Country, LatDeg, LatMT, TextNS, LongDeg, "
+                                            "LongMT, TextEW, City, GMTDIFF FROM P")
+                                 .arg(columns))},
+    };
+    addPerson(QStringLiteral("Asha"), 2);
+    open(3);
+    const int listed = window->cmbPerson->count();
+    for (const auto &[name, path] : cases) {
+        recorder->messages.clear();
+        answer(path);
+        window->MergeDB(true);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 1) << name;
+        ASSERT_EQ(recorder->messages.size(), 1u) << name;
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Occurred!")) << name;
+        EXPECT_TRUE(recorder->messages[0].text.startsWith(QStringLiteral("Error! Could Not Import Database.\n ")));
+        EXPECT_EQ(window->cmbPerson->count(), listed) << name;
+        EXPECT_TRUE(window->isEnabled()) << name;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << name;
+    }
+    // The good file itself merges whole.
+    recorder->messages.clear();
+    answer(good);
+    window->MergeDB(true);
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 401);
+}
+
+// The records database matches the exchange files' filter; an export onto it
+// would have replaced every table with one.
+TEST_F(ExchangeTest, TheRecordsDatabaseAndTheTemplateAreRefusedAsExportTargets)
+{
+    addPerson(QStringLiteral("Asha"), 2);
+    open(3);
+    const QString templ = Folders::programFile(QStringLiteral("EPHE/COMMON/ExpTemp.ZVP"));
+    const QByteArray templateBytes = [&] {
+        QFile f(templ);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const QString &target : {Globals::RecosDB->path(), templ}) {
+        for (const char *command : {"SaveDB", "SaveFile"}) {
+            recorder->messages.clear();
+            answer(target);
+            tool(command);
+            ASSERT_EQ(recorder->messages.size(), 1u) << command;
+            EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Occurred!"));
+            EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("belongs to the program")));
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM City")) > 0, true);
+    QFile after(templ);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), templateBytes);
+}
+
+// An export that cannot be finished says so, and the older file of the name
+// is still there.
+TEST_F(ExchangeTest, AFailedExportSaysSoAndKeepsTheOlderFile)
+{
+    TestSupport::SmallDisk disk(256 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    addPerson(QStringLiteral("Asha"), 2);
+    open(3);
+    const QString file = disk.filePath(QStringLiteral("all.ZVD"));
+    answer(file);
+    tool("SaveDB");
+    ASSERT_TRUE(recorder->messages.empty());
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    disk.fill();
+    for (const char *command : {"SaveDB", "SaveFile"}) {
+        recorder->messages.clear();
+        tool(command);
+        ASSERT_EQ(recorder->messages.size(), 1u) << command;
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Occurred!"));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), before) << command;
+        old.close();
+    }
+    auto kept = Database::open(file, Database::Mode::ReadOnly);
+    EXPECT_EQ(kept->scalar(QStringLiteral("SELECT Name FROM Person")).toString(), QStringLiteral("Asha"));
+}
+
 // ------------------------------------------------------- birth fields
 
 TEST_F(PersonRecordsTest, BirthFieldsShowTheirHintsOnFocus)
@@ -1050,7 +1222,7 @@ TEST_F(PersonRecordsTest, BirthFieldsShowTheirHintsOnFocus)
     EXPECT_TRUE(recorder->messages.empty());
 }
 
-TEST_F(PersonRecordsTest, OnlyTheSinglePersonsPlaceIsCheckedButEveryTimeIs)
+TEST_F(PersonRecordsTest, EveryTimeDateAndCoordinateIsCheckedAndOnlyTheSinglePersonsGmt)
 {
     open(3);
     struct Case {
@@ -1064,15 +1236,24 @@ TEST_F(PersonRecordsTest, OnlyTheSinglePersonsPlaceIsCheckedButEveryTimeIs)
         {3, window->personTime->time, "24.59", "", ""},
         {3, window->personPlace->gmt, "+13.00", "Invalid GMT", "+05.30"},
         {3, window->personPlace->lati, "091:00", "Invalid Latitude", "028:00"},
-        {3, window->personPlace->lati, "090:59", "", ""},
+        {3, window->personPlace->lati, "090:59", "Invalid Latitude", "028:00"},
+        {3, window->personPlace->lati, "090:00", "", ""},
         {3, window->personPlace->longi, "180:00", "Invalid Longitude", "077:00"},
         {3, window->personPlace->longi, "179:59", "", ""},
-        {3, window->txtBDate, "99/99/9999", "", ""},
+        // A date is left as typed; only a year the program cannot take is refused here.
+        {3, window->txtBDate, "99/99/2000", "", ""},
+        {3, window->txtBDate, "01/01/9999", "Invalid Date", "01/01/2000"},
+        {3, window->txtBDate, "31/12/1899", "Invalid Date", "01/01/2000"},
+        {3, window->txtBDate, "31/12/3000", "", ""},
         {4, window->boyTime->time, "25.00", "Invalid Time", "10.00"},
         {4, window->galTime->time, "1", "Invalid Time", "10.00"},
         {4, window->boyPlace->gmt, "+13.00", "", ""},
         {4, window->boyPlace->longi, "180:00", "", ""},
-        {4, window->galPlace->lati, "099:00", "", ""},
+        {4, window->boyPlace->longi, "180:01", "Invalid Longitude", "077:00"},
+        {4, window->galPlace->lati, "099:00", "Invalid Latitude", "028:00"},
+        {4, window->galPlace->lati, "090:00", "", ""},
+        {4, window->txtBoyDate, "01/01/5000", "Invalid Date", "01/01/1990"},
+        {4, window->txtGalDate, "15/06/3001", "Invalid Date", "01/01/1990"},
     };
     for (const Case &c : cases) {
         if (window->CurrentStep() != c.step)

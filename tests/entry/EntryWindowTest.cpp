@@ -10,9 +10,11 @@
 #include "records/Globals.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -167,9 +169,26 @@ TEST(PlaceFields, GmtRuleAndChecks)
     EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("+12.00")));
     EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+12.01")));
     EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+05.60")));
-    EXPECT_TRUE(PlaceFields::validLatitude(QStringLiteral("090:30")));
-    EXPECT_FALSE(PlaceFields::validLatitude(QStringLiteral("091:00")));
-    EXPECT_FALSE(PlaceFields::validLatitude(QStringLiteral("___:__")));
+}
+
+TEST(PlaceFields, NoLatitudePastThePoleAndNoLongitudePastTheDateLine)
+{
+    const struct {
+        const char *text;
+        bool latitude, longitude, personsLongitude;
+    } cases[] = {
+        {"000:00", true, true, true},   {"089:59", true, true, true},    {"090:00", true, true, true},
+        {"090:01", false, true, true},  {"090:30", false, true, true},   {"090:59", false, true, true},
+        {"091:00", false, true, true},  {"179:59", false, true, true},   {"180:00", false, true, false},
+        {"180:01", false, false, false}, {"180:59", false, false, false}, {"200:00", false, false, false},
+        {"028:60", false, false, false}, {"___:__", false, false, false}, {"1__:00", false, false, false},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(PlaceFields::validLatitude(text), c.latitude) << c.text;
+        EXPECT_EQ(PlaceFields::validLongitude(text), c.longitude) << c.text;
+        EXPECT_EQ(PlaceFields::validLongitude(text, 179), c.personsLongitude) << c.text;
+    }
 }
 
 } // namespace
@@ -255,6 +274,80 @@ TEST_F(GenerateTest, MarriageOnTheMomentPath)
     EXPECT_EQ(engine.BestMuhuTime(), QStringLiteral("10.15"));
     EXPECT_EQ(window->MomentChart()->clsPerson().Name(), QStringLiteral("Muhurtha"));
     EXPECT_EQ(window->MomentChart()->clsPerson().AMPM(), QStringLiteral("1"));
+}
+
+// Dates the program cannot compute never reach the calculation: the search
+// is refused with a message that names the years, and the window goes on.
+TEST_F(GenerateTest, ASearchInTheYear5000IsRefusedWithTheYearsTaken)
+{
+    window->show();
+    bool opened = false;
+    window->ShowResults = [&] { opened = true; };
+    window->ShowStep(2);
+    window->dtMuhuFrom->setDate(QDate(5000, 1, 1));
+    window->dtMuhuTo->setDate(QDate(5000, 1, 2));
+    ASSERT_EQ(window->dtMuhuTo->date().year(), 5000); // the picker itself takes it
+    click(window->CmdGenerate);
+    EXPECT_EQ(window->CurrentStep(), 2);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("The Date You Have Entered is Invalid. Please enter a "
+                                                         "Valid Date from 100 AD to 3000 AD."));
+
+    // Arrived at the person's step all the same, Generate refuses it too.
+    window->ShowStep(3);
+    typePerson(window->cmbPerson, window->txtBDate, window->personTime, "Ravi", "15/08/1990", "14.30");
+    QApplication::processEvents(); // the date field's own check as the step hides it
+    recorder->messages.clear();
+    click(window->CmdGenerate);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(window->isVisible());
+
+    // So is a moment in that year, checked or, as its chart is made in
+    // either mode, not.
+    window->dtMuhuFrom->setDate(QDate(2025, 3, 1));
+    window->dtMuhuTo->setDate(QDate(2025, 3, 1));
+    window->dtMuhuDate->setDate(QDate(5000, 6, 1));
+    for (QRadioButton *mode : {window->optMuhuCheck, window->optMuhuRange}) {
+        mode->setChecked(true);
+        QApplication::processEvents();
+        recorder->messages.clear();
+        click(window->CmdGenerate);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
+        EXPECT_FALSE(opened);
+    }
+}
+
+TEST_F(GenerateTest, ABirthInTheYear9999IsRefusedAndTheNextSearchRuns)
+{
+    window->show();
+    bool opened = false;
+    window->ShowResults = [&] { opened = true; };
+    window->ShowStep(2);
+    window->dtMuhuFrom->setDate(QDate(2025, 3, 1));
+    window->dtMuhuTo->setDate(QDate(2025, 3, 1));
+    window->muhuFrom->time->setText(QStringLiteral("06.00"));
+    window->muhuTo->time->setText(QStringLiteral("18.00"));
+    click(window->CmdGenerate);
+    ASSERT_EQ(window->CurrentStep(), 3);
+    typePerson(window->cmbPerson, window->txtBDate, window->personTime, "Ravi", "01/01/9999", "14.30");
+    click(window->CmdGenerate);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("The Date You Have Entered is Invalid. Please enter a "
+                                                         "Valid Date from 1900 AD to 3000 AD."));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(window->CurrentStep(), 3);
+    EXPECT_TRUE(window->isVisible());
+
+    recorder->messages.clear();
+    window->txtBDate->setText(QStringLiteral("01/01/1999"));
+    click(window->CmdGenerate);
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(GenerateTest, AnUnfilledFieldStopsTheSearchWithItsMessage)

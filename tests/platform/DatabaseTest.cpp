@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class RecordSetTest : public ::testing::Test {
@@ -108,6 +110,84 @@ TEST(Database, MissingAndReadOnly)
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     EXPECT_THROW(Database::open(junk.fileName()), DatabaseError);
+}
+
+// A read that fails part-way must raise, never hand back the rows before
+// the failure as if they were all there were.
+class FailingReadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The view's fourth row overflows abs(), which fails that step only.
+        db = TestSupport::makeDatabase(dir, QStringLiteral("f.db"), QStringLiteral(
+            "CREATE TABLE Base (n INTEGER);"
+            "INSERT INTO Base VALUES (1), (2), (3), (4), (5), (6);"
+            "CREATE VIEW Bad AS SELECT n, CASE WHEN n = 4 THEN abs(-9223372036854775807 - 1) ELSE n END AS v "
+            "FROM Base"));
+    }
+    QTemporaryDir dir;
+    DatabasePtr db;
+};
+
+TEST_F(FailingReadTest, EveryReadOfTheFailingViewRaises)
+{
+    const std::pair<const char *, std::function<void()>> reads[] = {
+        {"table", [&] { RecordSet::table(db, QStringLiteral("Bad")); }},
+        {"select", [&] { RecordSet::select(db, QStringLiteral("Bad"), QStringLiteral("n > ?"), {2}); }},
+        {"scalar", [&] { db->scalar(QStringLiteral("SELECT v FROM Bad WHERE n = 4")); }},
+        {"reader", [&] {
+             RowReader rows(*db, QStringLiteral("SELECT v FROM Bad"));
+             while (rows.next()) {
+             }
+         }},
+    };
+    for (const auto &[name, read] : reads)
+        EXPECT_THROW(read(), DatabaseError) << name;
+    // The rows before the failing one still read as they are.
+    RowReader rows(*db, QStringLiteral("SELECT v FROM Bad WHERE n < ?"), {4});
+    int n = 0;
+    while (rows.next())
+        EXPECT_EQ(rows.value(0).toInt(), ++n);
+    EXPECT_EQ(n, 3);
+}
+
+TEST(Database, ADamagedPageInTheMiddleOfATableRaisesOnRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.db"));
+    {
+        auto db = Database::create(path);
+        db->exec(QStringLiteral("CREATE TABLE Person (Name TEXT)"));
+        Transaction t(*db);
+        for (int i = 0; i < 3000; ++i)
+            db->exec(QStringLiteral("INSERT INTO Person VALUES (?)"), {QStringLiteral("Person %1 ").arg(i).repeated(4)});
+        t.commit();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 40 * 4096);
+    ASSERT_TRUE(file.seek(20 * 4096));
+    ASSERT_EQ(file.write(QByteArray(4096, '\x5a')), 4096);
+    file.close();
+    auto db = Database::open(path, Database::Mode::ReadOnly);
+    EXPECT_THROW(RecordSet::table(db, QStringLiteral("Person")), DatabaseError);
+}
+
+TEST(Database, ATransactionNotCommittedLeavesNothing)
+{
+    QTemporaryDir dir;
+    auto db = TestSupport::makeDatabase(dir, QStringLiteral("t.db"), QStringLiteral("CREATE TABLE T (x INTEGER)"));
+    {
+        Transaction t(*db);
+        db->exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+    {
+        Transaction t(*db);
+        db->exec(QStringLiteral("INSERT INTO T VALUES (2)"));
+        t.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(x) FROM T")).toInt(), 2);
 }
 
 TEST(Folders, CaseVariantsFindTheShippedFile)

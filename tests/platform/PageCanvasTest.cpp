@@ -1,7 +1,9 @@
 #include "platform/gui/PainterCanvas.h"
 #include "platform/gui/PdfCanvas.h"
+#include "support/SmallDisk.h"
 #include "platform/gui/RecordingCanvas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
@@ -123,6 +125,31 @@ TEST(PdfCanvas, WritesA4WithTextAtItsPlace)
     // 20 mm and 30 mm from the sheet's corner, in points.
     EXPECT_NEAR(m.captured(1).toDouble(), 20 / 25.4 * 72, 2);
     EXPECT_NEAR(m.captured(2).toDouble(), 30 / 25.4 * 72, 3);
+}
+
+TEST(PdfCanvas, ADocumentThatCannotBeWrittenWholeLeavesTheOlderFile)
+{
+    TestSupport::SmallDisk disk(256 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString file = disk.filePath(QStringLiteral("page.pdf"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 the earlier report\n%%EOF\n");
+    }
+    disk.fill();
+    {
+        PdfCanvas canvas(file, QStringLiteral("Test page"));
+        ASSERT_TRUE(canvas.isOpen());
+        canvas.drawText(QRectF(200, 300, 800, 100), Qt::AlignLeft, QStringLiteral("Muhurtha"));
+        EXPECT_FALSE(canvas.finish());
+        EXPECT_FALSE(canvas.errorString().isEmpty());
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("%PDF-1.4 the earlier report\n%%EOF\n"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("page.pdf")}));
 }
 
 TEST(PdfCanvas, UnwritableFileIsNotOpen)

@@ -6,6 +6,7 @@
 #include "records/StringTable.h"
 #include "records/clsHints.h"
 #include "records/clsIni.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -184,6 +185,78 @@ TEST_F(IniTest, AFailedWriteIsReported)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("DispName")));
     EXPECT_EQ(ini.GetIniString(QStringLiteral("DispName"), QStringLiteral("Brennhold")), "Brennhold");
+}
+
+// A full disk: the write is refused at the flush, the old file stays and
+// the user is told once.
+TEST_F(IniTest, AWriteOnAFullDiskKeepsTheOldFileAndIsReported)
+{
+    TestSupport::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    Folders::setUserDir(disk.path());
+    const QString path = disk.filePath(QStringLiteral("DATA/INIFILES/GENDAT.INI"));
+    writeFile(path, QStringLiteral("[Velantor]\nDispName=Asha\n"));
+    disk.fill();
+    EXPECT_FALSE(ini.WriteIniString(QStringLiteral("DispName"), QStringLiteral("Bala")));
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(readAll(path), "[Velantor]\nDispName=Asha\n");
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("GENDAT.INI")});
+    // A whole theme is one write: none of its keys is stored.
+    recorder->messages.clear();
+    EXPECT_FALSE(ini.WriteIniEntries({{QStringLiteral("HeadingCol"), QStringLiteral("255"), QStringLiteral("THEME")},
+                                      {QStringLiteral("NormTextCol"), QStringLiteral("0"), QStringLiteral("THEME")}},
+                                     QStringLiteral("THEME1")));
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_FALSE(QFile::exists(disk.filePath(QStringLiteral("DATA/INIFILES/THEME1"))));
+    Folders::setUserDir(user.path());
+}
+
+// Running as root, permissions do not stop a read; what stands in the file's
+// place here is a folder, or a link to a file whose every read fails.
+TEST_F(IniTest, AFileThatExistsButCannotBeReadIsNeverReplaced)
+{
+    QDir().mkpath(iniPath());
+    QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), iniPath(QStringLiteral("THEME2"))));
+    for (const QString &file : {QStringLiteral("GENDAT.INI"), QStringLiteral("THEME2")}) {
+        recorder->messages.clear();
+        EXPECT_EQ(ini.GetIniString(QStringLiteral("DispName"), QStringLiteral("none"), QString(), file), "none");
+        EXPECT_FALSE(ini.WriteIniString(QStringLiteral("DispName"), QStringLiteral("Bala"), QString(), file))
+            << file.toStdString();
+        ASSERT_EQ(recorder->messages.size(), 1u) << file.toStdString();
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("cannot be read")));
+    }
+    EXPECT_TRUE(QFileInfo(iniPath()).isDir());
+    EXPECT_TRUE(QFileInfo(iniPath(QStringLiteral("THEME2"))).isSymLink());
+}
+
+TEST_F(IniTest, SeveralKeysAreStoredTogetherOrNotAtAll)
+{
+    writeFile(iniPath(), QStringLiteral("[KUNCOLOR]\nKunLineWidth=2\n"));
+    EXPECT_FALSE(ini.WriteIniEntries({{QStringLiteral("KunLineWidth"), QStringLiteral("4"), QStringLiteral("KUNCOLOR")},
+                                      {QStringLiteral("bad=key"), QStringLiteral("1"), QStringLiteral("KUNCOLOR")}}));
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(readAll(iniPath()), "[KUNCOLOR]\nKunLineWidth=2\n");
+    EXPECT_TRUE(ini.WriteIniEntries({{QStringLiteral("KunLineWidth"), QStringLiteral("4"), QStringLiteral("KUNCOLOR")},
+                                     {QStringLiteral("ThemeName"), QStringLiteral("Ocean"), QStringLiteral("PAGECOLORS")},
+                                     {QStringLiteral("KunBorderWidth"), QStringLiteral("3"), QStringLiteral("KUNCOLOR")}}));
+    EXPECT_EQ(readAll(iniPath()),
+              "[KUNCOLOR]\nKunLineWidth=4\nKunBorderWidth=3\n\n[PAGECOLORS]\nThemeName=Ocean\n");
+}
+
+// A name is written without the blanks at its ends, so it is looked up so.
+TEST_F(IniTest, SectionAndKeyNamesAreFoundAsTheyWereWritten)
+{
+    for (const char *section : {" Both", "Both ", "  Both  "}) {
+        EXPECT_TRUE(ini.WriteIniString(QStringLiteral(" FrontPage "), QStringLiteral("False"),
+                                       QString::fromLatin1(section), QStringLiteral("3Both.ini")));
+        EXPECT_EQ(ini.GetIniString(QStringLiteral("FrontPage"), QStringLiteral("True"), QString::fromLatin1(section),
+                                   QStringLiteral("3Both.ini")),
+                  "False")
+            << section;
+    }
+    EXPECT_EQ(readAll(iniPath(QStringLiteral("3Both.ini"))), "[Both]\nFrontPage=False\n");
 }
 
 TEST_F(IniTest, ShippedFilesAreReadAndCopiedAtTheFirstWrite)

@@ -242,6 +242,29 @@ TEST_F(MailTest, AReportThatCannotBeZippedIsNotSent)
     EXPECT_NE(d->lblStatus->text(), QStringLiteral("Mail sent."));
 }
 
+// Only a PDF written to its end is packed: a file cut short by a failed
+// export, or one that is no PDF, is refused before anything is zipped.
+TEST_F(MailTest, AMissingOrBrokenReportIsNeverZipped)
+{
+    const std::pair<const char *, QByteArray> reports[] = {
+        {"empty", QByteArray()},
+        {"cut short", QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog >>\nendobj\n")},
+        {"no PDF", QByteArray("Ravi's muhurtha\n%%EOF\n")},
+    };
+    for (const auto &[name, bytes] : reports) {
+        recorder->messages.clear();
+        QFile::remove(frmEmail::ZipPath());
+        ASSERT_TRUE(writeFile(report, bytes));
+        auto d = dialog(QStringLiteral("ravi@example.org"));
+        d->cmdSendMail->click();
+        EXPECT_TRUE(transport->sent.isEmpty()) << name;
+        EXPECT_FALSE(QFile::exists(frmEmail::ZipPath())) << name;
+        ASSERT_EQ(recorder->messages.size(), 1u) << name;
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Sending Mail"));
+        EXPECT_NE(d->lblStatus->text(), QStringLiteral("Mail sent.")) << name;
+    }
+}
+
 TEST_F(MailTest, TheDialogSendsTheKindItIsOpenedForWhateverMailKindSays)
 {
     const struct {

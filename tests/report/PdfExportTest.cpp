@@ -16,6 +16,7 @@
 #include "startup/RunState.h"
 #include "startup/frmMessage.h"
 #include "records/Globals.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 #include "report/ModalWatcher.h"
 #include "report/ZipReader.h"
@@ -236,6 +237,65 @@ TEST_F(PdfExportTest, AFileThatCannotBeWrittenIsReportedAndNoMailFollows)
         EXPECT_FALSE(QFileInfo(file).isFile());
         EXPECT_FALSE(RunState::Active());
     }
+}
+
+// A full disk: the export says it failed, the report of an earlier export
+// stays as it was, and no mail is offered.
+TEST_F(PdfExportTest, AnExportOntoAFullDiskIsReportedAndKeepsTheOlderFile)
+{
+    TestSupport::SmallDisk disk(1024 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString file = disk.filePath(QStringLiteral("Ravi.pdf"));
+    saveAs(file);
+    w->mnuFileExportPDF->trigger();
+    ASSERT_TRUE(recorder->messages.empty());
+    ASSERT_GE(pageCount(file), 2);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray before = pdf.readAll();
+    pdf.close();
+
+    disk.fill();
+    QStringList seen;
+    ModalWatcher watcher([&](QDialog &d) {
+        if (auto *m = qobject_cast<frmMessage *>(&d))
+            seen << m->windowTitle();
+        else
+            seen << d.metaObject()->className();
+    });
+    w->mnuFileMailPDF->trigger();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Error Writing File")});
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll(), before);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("Ravi.pdf")}));
+    EXPECT_FALSE(RunState::Active());
+}
+
+// The program's own files are no place for a report.
+TEST_F(PdfExportTest, TheProgramsOwnFilesAreRefusedAsTheReport)
+{
+    const QString records = Globals::RecosDB->path();
+    const qint64 recordsSize = QFileInfo(records).size();
+    const QString gendat = userDir.path() + QStringLiteral("/DATA/INIFILES/GENDAT.INI");
+    auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    const QByteArray settings = bytes(gendat);
+    for (const QString &target : {records, gendat}) {
+        recorder->messages.clear();
+        saveAs(target);
+        int dialogs = 0;
+        ModalWatcher watcher([&](QDialog &) { ++dialogs; });
+        w->mnuFileMailPDF->trigger();
+        EXPECT_EQ(dialogs, 0) << target.toStdString();
+        ASSERT_EQ(recorder->messages.size(), 1u) << target.toStdString();
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Writing File"));
+    }
+    EXPECT_EQ(QFileInfo(records).size(), recordsSize);
+    EXPECT_TRUE(Globals::RecosDB->hasTable(QStringLiteral("Person")));
+    EXPECT_EQ(bytes(gendat), settings);
 }
 
 TEST_F(PdfExportTest, CancellingTheSaveBoxWritesNothingAndOpensNoMail)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Kind = RecordingCanvas::Kind;
@@ -214,15 +216,92 @@ TEST_F(TextPageTest, AShortLineIsOneLineAndAnEmptyLineTakesALine)
     EXPECT_EQ(canvas->ops(Kind::NewPage).size(), 0);
 }
 
-TEST_F(TextPageTest, AWordWiderThanALineIsWrittenOnALineOfItsOwn)
+TEST_F(TextPageTest, AWordWiderThanALineIsBrokenOverLinesWithNothingLost)
 {
     const QString huge(400, QLatin1Char('W'));
     exportText(QStringLiteral("before ") + huge + QStringLiteral(" after\n"));
     const auto written = lines();
-    ASSERT_EQ(written.size(), 3);
-    EXPECT_EQ(written[0].text, QStringLiteral("before"));
-    EXPECT_EQ(written[1].text, huge);
-    EXPECT_EQ(written[2].text, QStringLiteral("after"));
+    ASSERT_GE(written.size(), 3);
+    EXPECT_EQ(written.first().text, QStringLiteral("before"));
+    EXPECT_TRUE(written.last().text.endsWith(QStringLiteral("after"))) << written.last().text.toStdString();
+    QString all;
+    for (const auto &op : written) {
+        canvas->setFont(op.font);
+        EXPECT_LT(canvas->textWidth(op.text), clsPDFExporter::LineFill) << op.text.size();
+        all += op.text;
+    }
+    EXPECT_EQ(all.remove(QLatin1Char(' ')), QStringLiteral("before") + huge + QStringLiteral("after"));
+    // Each piece but the last takes a line as full as the word allows.
+    for (qsizetype i = 1; i + 1 < written.size(); ++i)
+        EXPECT_GE(canvas->textWidth(written[i].text + QLatin1Char('W')), clsPDFExporter::LineFill);
+}
+
+TEST_F(TextPageTest, AWordLongerThanAPageGoesOnOverPagesWithNothingLost)
+{
+    QString huge;
+    for (int i = 0; i < 3000; ++i)
+        huge += QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+    exportText(huge + QLatin1Char('\n'));
+    const int breaks = canvas->ops(Kind::NewPage).size();
+    ASSERT_GE(breaks, 1);
+    EXPECT_EQ(Globals::PageNo, 2 + breaks);
+    EXPECT_EQ(canvas->ops(Kind::Ellipse).size(), 1 + breaks); // a frame on every page
+    QString all;
+    for (const auto &op : lines()) {
+        EXPECT_LE(op.box.top(), clsPDFExporter::TextBottom + 100);
+        all += op.text;
+    }
+    EXPECT_EQ(all, huge);
+}
+
+// A text that fills its last page to the foot ends on that page: no page
+// with the frame alone follows, not even for closing blank lines.
+TEST_F(TextPageTest, AnExactlyFullLastPageIsTheLastPage)
+{
+    auto text = [](int count, const QString &tail = {}) {
+        QString t;
+        for (int i = 1; i <= count; ++i)
+            t += QStringLiteral("Line %1\n").arg(i);
+        return t + tail;
+    };
+    exportText(text(200));
+    const auto ops = canvas->ops();
+    int perPage = 0;
+    for (const auto &op : ops) {
+        if (op.kind == Kind::NewPage)
+            break;
+        if (op.kind == Kind::Text && op.box.left() == clsPDFExporter::TextLeft)
+            ++perPage;
+    }
+    ASSERT_GT(perPage, 10);
+
+    const struct {
+        int lines;
+        QString tail;
+        int breaks;
+    } cases[] = {
+        {perPage, {}, 0},
+        {perPage, QStringLiteral("\n\n"), 0},
+        {2 * perPage, {}, 1},
+        {perPage + 1, {}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines);
+        ASSERT_TRUE(exporter.StartExport());
+        exportText(text(c.lines, c.tail));
+        EXPECT_EQ(canvas->ops(Kind::NewPage).size(), c.breaks);
+        EXPECT_EQ(Globals::PageNo, 2 + c.breaks);
+        const auto written = lines();
+        ASSERT_FALSE(written.isEmpty());
+        QList<RecordingCanvas::Op> withText;
+        for (const auto &op : written)
+            if (!op.text.trimmed().isEmpty())
+                withText << op;
+        EXPECT_EQ(withText.size(), c.lines);
+        EXPECT_EQ(withText.last().text, QStringLiteral("Line %1").arg(c.lines));
+        // The last thing drawn is text, not a frame.
+        EXPECT_EQ(canvas->ops().last().kind, Kind::Text);
+    }
 }
 
 TEST_F(TextPageTest, EachLineKeepsItsOwnFormat)
@@ -295,6 +374,80 @@ TEST(PdfTextPagesTest, ALongAnalysisFillsAsManyRealPagesAsItNeeds)
             EXPECT_EQ(m.next().captured(1).toInt(), next++);
     }
     EXPECT_EQ(next, 151);
+}
+
+// The same on a real PDF: a page filled to the foot is the last one, and a
+// word longer than a page reads back whole.
+TEST(PdfTextPagesTest, AnExactFillAndAHugeWordReadBackFromTheFile)
+{
+    QTemporaryDir dir;
+    auto exportToFile = [&](const QString &name, const QString &text) {
+        const QString file = dir.filePath(name);
+        frmMuhuTxt page;
+        page.rtfText->setPlainText(text);
+        clsPDFExporter exporter;
+        exporter.setFilename(file);
+        EXPECT_TRUE(exporter.StartExport());
+        Globals::PageNo = 1;
+        exporter.PrintForm(page);
+        const int last = Globals::PageNo;
+        Globals::PageNo = 0;
+        EXPECT_TRUE(exporter.FinishFile());
+        return std::make_pair(file, last);
+    };
+    auto run = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    auto pages = [&](const QString &file) {
+        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {file}));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+
+    // How many lines the first page takes, from a text that overflows it.
+    QString many;
+    for (int i = 1; i <= 200; ++i)
+        many += QStringLiteral("Row%1 of the analysis\n").arg(i);
+    const auto [probe, probeLast] = exportToFile(QStringLiteral("probe.pdf"), many);
+    const QString first = run(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), probe,
+                                                            QStringLiteral("-")});
+    int perPage = 0;
+    for (auto m = QRegularExpression(QStringLiteral("Row(\\d+) ")).globalMatch(first); m.hasNext();)
+        perPage = std::max(perPage, m.next().captured(1).toInt());
+    ASSERT_GT(perPage, 10);
+    ASSERT_GT(probeLast, 1);
+
+    QString exact;
+    for (int i = 1; i <= perPage; ++i)
+        exact += QStringLiteral("Row%1 of the analysis\n").arg(i);
+    const auto [full, fullLast] = exportToFile(QStringLiteral("full.pdf"), exact + QStringLiteral("\n"));
+    EXPECT_EQ(fullLast, 1);
+    EXPECT_EQ(pages(full), 1);
+    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {full, QStringLiteral("-")})
+                    .contains(QStringLiteral("Row%1 of the analysis").arg(perPage)));
+
+    QString huge;
+    for (int i = 0; i < 3000; ++i)
+        huge += QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+    const auto [word, wordLast] = exportToFile(QStringLiteral("word.pdf"),
+                                               QStringLiteral("Before ") + huge + QStringLiteral(" after\n"));
+    EXPECT_GT(wordLast, 1);
+    EXPECT_EQ(pages(word), wordLast);
+    QString read;
+    for (int p = 1; p <= wordLast; ++p) {
+        // Each page: the frame's logo and number, then its share of the word.
+        const QString page = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p),
+                                  QStringLiteral("-l"), QString::number(p), word, QStringLiteral("-")})
+                                 .trimmed();
+        EXPECT_EQ(page.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1),
+                  QString::number(p));
+        read += page.section(QLatin1Char('\n'), 1);
+    }
+    read.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(read, QStringLiteral("Before") + huge + QStringLiteral("after"));
 }
 
 } // namespace

@@ -379,6 +379,96 @@ TEST_F(PrintDialogTest, DeletingASetRemovesItsRowAndOnlyItsFileAndLoadsTheFirstL
     EXPECT_EQ(listed(*d), (QStringList{"Text", "Both's"}));
 }
 
+// A set name is checked before anything is stored: blanks at its ends are
+// dropped, characters its file's section line cannot hold and names whose
+// file name would pass the file system's limit are refused with a message.
+TEST_F(PrintDialogTest, SetNamesAreTrimmedAndThoseTheFileCannotHoldAreRefused)
+{
+    const QString tooLong = QString(84, QLatin1Char('.')); // 84 x "%2E" + "3" + ".ini" = 257 bytes
+    const QString longest = QString(83, QLatin1Char('.'));
+    const QString wide = QString(85, QChar(0x0939));       // three bytes each in UTF-8
+    const struct {
+        QString typed;
+        QString stored; // empty: refused
+    } cases[] = {
+        {QStringLiteral(" Both"), QStringLiteral("Both")},
+        {QStringLiteral("Cover only  "), QStringLiteral("Cover only")},
+        {QStringLiteral("[Text]"), QString()},
+        {QStringLiteral("a]b"), QString()},
+        {QStringLiteral("two\nlines"), QString()},
+        {QStringLiteral("tab\tinside"), QString()},
+        {tooLong, QString()},
+        {wide, QString()},
+        {longest, longest},
+        {QStringLiteral("[Text"), QStringLiteral("[Text")},
+    };
+    frmPrint *d = openDialog();
+    bool cover = true;
+    QList<QStringList> expected;
+    for (const auto &c : cases) {
+        recorder->messages.clear();
+        tick(*d, cover, !cover);
+        saveAs(*d, c.typed);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(recorder->messages.size(), 1u) << c.typed.toStdString();
+            EXPECT_EQ(rows(), expected) << c.typed.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(recorder->messages.empty()) << c.typed.toStdString();
+        const QString file = frmPrint::PageSetFile(3, c.stored);
+        expected.append({c.stored, "3", file});
+        EXPECT_EQ(rows(), expected);
+        EXPECT_TRUE(QFile::exists(clsIni::pathOf(file))) << c.typed.toStdString();
+        EXPECT_EQ(d->cmbPageSel->currentText(), c.stored);
+        cover = !cover;
+    }
+    // Every kept set brings its own ticks back.
+    d->close();
+    flushDeletes();
+    d = openDialog();
+    cover = true;
+    for (int i = 0; i < d->cmbPageSel->count(); ++i) {
+        d->cmbPageSel->setCurrentIndex(i);
+        emit d->cmbPageSel->activated(i);
+        EXPECT_EQ(d->IsTicked(QStringLiteral("FrontPage")), cover) << i;
+        EXPECT_EQ(d->IsTicked(QStringLiteral("MuhuText")), !cover) << i;
+        cover = !cover;
+    }
+    // The directory holds exactly the kept sets' files: nothing for a refused name.
+    EXPECT_EQ(QDir(clsIni::folder()).entryList(QDir::Files).size(), expected.size());
+}
+
+// The row and its file are stored together: a file that cannot be written
+// leaves no row, a row that cannot be stored leaves no file.
+TEST_F(PrintDialogTest, ASetIsStoredWithItsFileOrNotAtAll)
+{
+    frmPrint *d = openDialog();
+    tick(*d, true, false);
+    // A folder where the set's file should be: it cannot be read or replaced.
+    QDir().mkpath(clsIni::pathOf(QStringLiteral("3Blocked.ini")));
+    saveAs(*d, QStringLiteral("Blocked"));
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(listed(*d), QStringList());
+
+    recorder->messages.clear();
+    Globals::RecosDB->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON PrintMods "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    saveAs(*d, QStringLiteral("Cover"));
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(QFile::exists(clsIni::pathOf(QStringLiteral("3Cover.ini"))));
+
+    // A set whose file cannot be removed keeps its row.
+    Globals::RecosDB->exec(QStringLiteral("DROP TRIGGER refuse"));
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO PrintMods VALUES ('Blocked', '3', '3Blocked.ini')"));
+    recorder->messages.clear();
+    d->cmbPageSel->setCurrentText(QStringLiteral("Blocked"));
+    d->cmdSelDel->click();
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(rows(), (QList<QStringList>{{"Blocked", "3", "3Blocked.ini"}}));
+}
+
 TEST_F(PrintDialogTest, AtTheLongestNameKeysThatTypeAreRefused)
 {
     frmPrint *d = openDialog();

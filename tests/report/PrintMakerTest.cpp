@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using Kind = RecordingCanvas::Kind;
 using Op = RecordingCanvas::Op;
 
@@ -338,6 +340,126 @@ TEST_F(PrintMakerTest, TextPagesCarryHeadersWithRunningNumbersAndEveryLineOnce)
     ASSERT_EQ(lines.size(), 150);
     for (int i = 0; i < 150; ++i)
         EXPECT_EQ(lines[i], QStringLiteral("Line%1 of the text").arg(i + 1));
+}
+
+// A text that fills its last sheet to the foot ends there: its closing line
+// break (the analysis text always has one) and blank lines make no sheet
+// with the header alone.
+TEST_F(PrintMakerTest, AnExactlyFullLastSheetIsTheLastSheet)
+{
+    auto text = [](QTextEdit &edit, int count, int blankLines = 0) {
+        edit.clear();
+        QTextCursor cursor(edit.document());
+        QTextCharFormat f;
+        f.setFontFamilies({QStringLiteral("Liberation Serif")});
+        f.setFontPointSize(10);
+        for (int i = 1; i <= count; ++i) {
+            cursor.insertText(QStringLiteral("Row%1 of the text").arg(i), f);
+            cursor.insertBlock();
+        }
+        for (int i = 0; i < blankLines; ++i)
+            cursor.insertBlock();
+    };
+    auto printedRows = [](const RecordingCanvas &printer) {
+        QList<int> perSheet;
+        for (const PrintedPage &p : sheets(printer)) {
+            int rows = 0;
+            for (const Op &op : p.ops)
+                rows += op.kind == Kind::TextAt && op.text.startsWith(QStringLiteral("Row"));
+            perSheet << rows;
+        }
+        return perSheet;
+    };
+    QTextEdit edit;
+    text(edit, 300);
+    RecordingCanvas probe;
+    PrintRTF(&edit, probe);
+    // The most rows a text prints on its first sheet alone: at the end of a
+    // text the last row may need a little more room than within it.
+    int full = printedRows(probe).value(0);
+    for (; full > 10; --full) {
+        text(edit, full);
+        RecordingCanvas one;
+        PrintRTF(&edit, one);
+        if (printedRows(one).value(0) == full)
+            break;
+    }
+    ASSERT_GT(full, 10);
+    Globals::PageNo = 0;
+
+    const struct {
+        int rows, blankLines, sheets;
+    } cases[] = {
+        {full, 0, 1},
+        {full, 3, 1},
+        {full + 1, 0, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rows);
+        text(edit, c.rows, c.blankLines);
+        RecordingCanvas printer;
+        EXPECT_EQ(RTFPrint::PageCount(*edit.document(), printer), c.sheets);
+        Globals::PageNo = 2;
+        PrintRTF(&edit, printer);
+        EXPECT_EQ(Globals::PageNo, 2 + c.sheets);
+        const QList<int> rows = printedRows(printer);
+        ASSERT_EQ(rows.size(), c.sheets);
+        EXPECT_GT(rows.last(), 0);
+        EXPECT_EQ(std::accumulate(rows.begin(), rows.end(), 0), c.rows);
+    }
+}
+
+// A word wider than the text's width is broken over lines, inside the
+// margins, and reads back whole from paper.
+TEST_F(PrintMakerTest, AWordWiderThanALineIsBrokenWithNothingLost)
+{
+    QString huge;
+    for (int i = 0; i < 1000; ++i)
+        huge += QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+    QTextEdit edit;
+    QTextCursor cursor(edit.document());
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Liberation Serif")});
+    f.setFontPointSize(10);
+    cursor.insertText(QStringLiteral("Before ") + huge + QStringLiteral(" after"), f);
+    cursor.insertBlock();
+
+    RecordingCanvas recorded;
+    PrintRTF(&edit, recorded);
+    const double right = recorded.pageSize().width() - RTFPrint::PageMargins.right();
+    QString drawn;
+    for (const Op &op : recorded.ops(Kind::TextAt)) {
+        if (op.from.y() < RTFPrint::PageMargins.top())
+            continue; // the header
+        recorded.setFont(op.font);
+        EXPECT_LE(op.from.x() + recorded.textWidth(op.text), right + 1) << op.text.size();
+        drawn += op.text;
+    }
+    EXPECT_EQ(drawn.remove(QLatin1Char(' ')), QStringLiteral("Before") + huge + QStringLiteral("after"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("word.pdf"));
+    auto printer = PrintTest::pdfPrinter(file);
+    int sheets = 0;
+    {
+        PrinterPrintJob job(*printer);
+        ActivePrintJobScope active(&job);
+        Globals::PageNo = 1;
+        OutputTopicText(&edit, nullptr, OutputMode::Print);
+        ASSERT_TRUE(job.EndDoc());
+        sheets = job.Pages();
+    }
+    EXPECT_EQ(PrintTest::pdfPages(file), sheets);
+    QString read;
+    for (int p = 1; p <= sheets; ++p) {
+        // Each sheet's text below its header (the logo and the page number).
+        QString page = PrintTest::pdfText(file, p);
+        page.remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString header = QString::number(p);
+        EXPECT_EQ(page.mid(1, header.size()), header) << p; // after the logo
+        read += page.mid(1 + header.size());
+    }
+    EXPECT_EQ(read, QStringLiteral("Before") + huge + QStringLiteral("after"));
 }
 
 TEST_F(PrintMakerTest, HeaderNamesBothPersonsOfAMarriage)

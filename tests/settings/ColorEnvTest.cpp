@@ -7,6 +7,8 @@
 #include "platform/gui/OleColor.h"
 #include "settings/ColorSwatch.h"
 #include "settings/DemoPage.h"
+#include "settings/frmKunEdit.h"
+#include "startup/RunState.h"
 #include "startup/Functions2.h"
 #include "records/Globals.h"
 #include "records/SettingsStore.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -413,4 +416,45 @@ TEST_F(ColorEnvTest, DeletingBeforeAThemeWhoseFileIsMissingStillRenumbersTheRows
     choose(w, QStringLiteral("Fourth"));
     EXPECT_EQ(w.picTableBackCol->colour(), 16777215u);
     EXPECT_EQ(w.picHeadingCol->colour(), 0u);
+}
+
+// A theme whose file cannot be written is not added: its row goes with it.
+TEST_F(ColorEnvTest, ANewThemeWhoseFileCannotBeWrittenAddsNoRow)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    // A folder where the file THEME4 should be: it can be neither read nor replaced.
+    QDir().mkpath(clsIni::pathOf(QStringLiteral("THEME4")));
+    frmColorEnv w;
+    saveScheme(w, QStringLiteral("Blocked"));
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Classic", "Saffron", "Ocean"}));
+    EXPECT_EQ(listed(w), (QStringList{"Classic", "Saffron", "Ocean"}));
+    EXPECT_TRUE(QFileInfo(clsIni::pathOf(QStringLiteral("THEME4"))).isDir());
+}
+
+// While a print, PDF or mail run draws the pages, the designers open beside
+// it take no input, so no colour can change under the run.
+TEST_F(ColorEnvTest, TheDesignersTakeNoInputWhileARunIsGoing)
+{
+    frmColorEnv colours;
+    frmKunEdit chart;
+    EXPECT_TRUE(colours.isEnabled());
+    EXPECT_TRUE(chart.isEnabled());
+    const PageColors before = CurPageColors;
+    {
+        RunState::Scope run;
+        EXPECT_FALSE(colours.isEnabled());
+        EXPECT_FALSE(chart.isEnabled());
+        frmColorEnv openedDuringTheRun;
+        EXPECT_FALSE(openedDuringTheRun.isEnabled());
+        ColorSwatch::setPicker([](QWidget *, std::uint32_t) { return std::optional<std::uint32_t>(0x00AA0000); });
+        QTest::mouseClick(colours.picHeadingCol, Qt::LeftButton);
+        QTest::mouseClick(colours.cmdSaveAyanKundStyle, Qt::LeftButton);
+        EXPECT_NE(colours.picHeadingCol->colour(), 0x00AA0000u);
+        EXPECT_EQ(CurPageColors.HeadingCol, before.HeadingCol);
+        EXPECT_EQ(iniKey(QStringLiteral("PAGECOLORS"), QStringLiteral("HeadingCol")), QStringLiteral("<missing>"));
+    }
+    EXPECT_TRUE(colours.isEnabled());
+    EXPECT_TRUE(chart.isEnabled());
 }

@@ -121,15 +121,25 @@ TEST_F(StartupTest, DecimalSymbolMustBeAPoint)
     const struct {
         QLocale locale;
         bool fails;
+        bool latinDigits;
     } cases[] = {
-        {QLocale::c(), false},
-        {QLocale(QLocale::English, QLocale::India), false},
-        {QLocale(QLocale::German, QLocale::Germany), true},
-        {QLocale(QLocale::French, QLocale::France), true},
+        {QLocale::c(), false, true},
+        {QLocale(QLocale::English, QLocale::India), false, true},
+        // A "." with digits of their own script.
+        {QLocale(QLocale::Bengali, QLocale::India), false, false},
+        {QLocale(QLocale::Marathi, QLocale::India), false, false},
+        {QLocale(QLocale::Nepali, QLocale::Nepal), false, false},
+        {QLocale(QLocale::Assamese, QLocale::India), false, false},
+        {QLocale(QLocale::German, QLocale::Germany), true, true},
+        {QLocale(QLocale::French, QLocale::France), true, true},
+        // Arabic digits with the Arabic decimal separator.
+        {QLocale(QLocale::Arabic, QLocale::Egypt), true, false},
     };
     for (const auto &c : cases) {
+        const std::string name = c.locale.name().toStdString();
+        EXPECT_EQ(c.locale.zeroDigit() == QLatin1String("0"), c.latinDigits) << name;
         const Startup::Failure f = Startup::CheckDecimalSymbol(c.locale);
-        EXPECT_EQ(f.failed(), c.fails) << c.locale.name().toStdString();
+        EXPECT_EQ(f.failed(), c.fails) << name;
         if (c.fails) {
             EXPECT_EQ(f.title, "Error in Regional Settings.");
             EXPECT_EQ(f.text, "Velantor Faced an Error:\n\nPlease change the Control Panel ---> Regional Settings to "

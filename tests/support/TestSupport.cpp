@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <clocale>
+
 namespace TestSupport {
 
 QString programDir() { return Folders::programDir(); }
@@ -12,6 +14,25 @@ QString programDir() { return Folders::programDir(); }
 UserDir::UserDir() { Folders::setUserDir(m_dir.path()); }
 
 UserDir::~UserDir() { Folders::setUserDir(QString()); }
+
+CommaLocale::CommaLocale() : m_previousDefault(QLocale())
+{
+    if (const char *now = std::setlocale(LC_ALL, nullptr))
+        m_previous = now;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            m_ok = true;
+            break;
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+CommaLocale::~CommaLocale()
+{
+    std::setlocale(LC_ALL, m_previous.isEmpty() ? "C" : m_previous.constData());
+    QLocale::setDefault(m_previousDefault);
+}
 
 DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QString &sql)
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Database.h"
 
+#include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +21,23 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// The process under a German locale while the object lives: the C library's
+// numbers (printf, strtod) and Qt's default locale write "2,5". ok() is false
+// when the system has no such locale.
+class CommaLocale {
+public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale &) = delete;
+    CommaLocale &operator=(const CommaLocale &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_previous;
+    QLocale m_previousDefault;
+    bool m_ok = false;
 };
 
 // A temporary SQLite file built from SQL text.

@@ -15,7 +15,7 @@ public:
 
     bool isOpen() const { return m_painter.isActive(); }
     // Ends painting (a PDF writer writes its file then); true on success.
-    bool finish();
+    virtual bool finish();
 
     double unitsPerInch() const override { return m_unitsPerInch; }
     QSizeF pageSize() const override;

@@ -1,15 +1,17 @@
 #include "platform/gui/PdfCanvas.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 
 namespace {
 
-std::unique_ptr<QPdfWriter> makeWriter(const QString &fileName, const QString &title,
-                                       const QString &creator, const QByteArray &xmpMetadata)
+std::unique_ptr<QPdfWriter> makeWriter(QIODevice *device, const QString &title, const QString &creator,
+                                       const QByteArray &xmpMetadata)
 {
-    auto writer = std::make_unique<QPdfWriter>(fileName);
+    auto writer = std::make_unique<QPdfWriter>(device);
     writer->setResolution(1200);
     writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0)));
@@ -24,10 +26,13 @@ std::unique_ptr<QPdfWriter> makeWriter(const QString &fileName, const QString &t
 
 PdfCanvas::PdfCanvas(const QString &fileName, const QString &title, const QString &creator,
                      const QByteArray &xmpMetadata)
-    : PainterCanvas(TenthsMmPerInch), m_writer(makeWriter(fileName, title, creator, xmpMetadata))
+    : PainterCanvas(TenthsMmPerInch), m_file(std::make_unique<QSaveFile>(fileName))
 {
-    // QPdfWriter opens its file only when painting starts; a folder that
-    // cannot be written then leaves the painter inactive.
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_error = m_file->errorString();
+        return;
+    }
+    m_writer = makeWriter(m_file.get(), title, creator, xmpMetadata);
     begin(m_writer.get());
 }
 
@@ -36,7 +41,26 @@ PdfCanvas::~PdfCanvas()
     finish();
 }
 
+bool PdfCanvas::finish()
+{
+    if (m_finished)
+        return m_written;
+    m_finished = true;
+    if (!m_file->isOpen())
+        return false;
+    // The writer puts the document's tail out when painting ends.
+    const bool ended = isOpen() ? PainterCanvas::finish() : false;
+    if (!ended) {
+        m_error = QStringLiteral("The document could not be ended.");
+        m_file->cancelWriting();
+        m_file->commit();
+        return false;
+    }
+    m_written = SafeFile::commit(*m_file, &m_error);
+    return m_written;
+}
+
 bool PdfCanvas::startNewPage()
 {
-    return m_writer->newPage();
+    return m_writer && m_writer->newPage();
 }

@@ -2,11 +2,14 @@
 #include "platform/gui/PainterCanvas.h"
 
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <memory>
 
 // An A4 portrait PDF document as a page canvas, addressed in tenths of a
-// millimetre from the top-left corner of the sheet. The file is written when
-// finish() is called or the canvas is destroyed; isOpen() is false when the
+// millimetre from the top-left corner of the sheet. The document is written
+// beside the target and put in its place when finish() is called or the
+// canvas is destroyed, and only when every byte was written: a full disk
+// leaves an older file of that name as it was. isOpen() is false when the
 // file could not be created.
 class PdfCanvas : public PainterCanvas {
 public:
@@ -18,7 +21,16 @@ public:
                        const QString &creator = {}, const QByteArray &xmpMetadata = {});
     ~PdfCanvas() override;
 
+    // Ends the document and puts the file in place; false when any part of
+    // it could not be written (errorString() says why).
+    bool finish() override;
+    QString errorString() const { return m_error; }
+
 private:
     bool startNewPage() override;
+    std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
+    bool m_finished = false;
+    bool m_written = false;
+    QString m_error;
 };

@@ -1,0 +1,17 @@
+#pragma once
+// Where an export may write. The file dialogs let the user pick any name, and
+// the records database itself matches the exchange files' filter; an export
+// onto it, onto the shipped template or onto any other file of the program
+// would destroy what the program runs on.
+#include <QString>
+
+namespace ExportTarget {
+
+// Empty when an export may write `target`; otherwise the message that says
+// why not. Refused: the open records database (and its journal), anything
+// below the program folder (the shipped data and the template among it)
+// and anything below the user folder (the INI files and the program's
+// working folders).
+QString Refusal(const QString &target);
+
+} // namespace ExportTarget
