@@ -10,23 +10,13 @@
 #include "records/Globals.h"
 #include "records/clsPerson.h"
 #include "support/TestSupport.h"
+#include "support/SearchFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void setDelhi(clsPerson &p)
-{
-    p.setLatDeg(28);
-    p.setLatMT(39);
-    p.setTextNS(QStringLiteral("N"));
-    p.setLongDeg(77);
-    p.setLongMT(13);
-    p.setTextEW(QStringLiteral("E"));
-    p.setGMTDIFF(5.5);
-    p.setPLOB(QStringLiteral("New Delhi"));
-    p.setCountry(QStringLiteral("India"));
-}
+using namespace SearchFixtures;
 
 // The report language's texts, as the entry window gives every chart.
 const DatabasePtr &english()

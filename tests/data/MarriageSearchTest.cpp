@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
+#include "support/SearchFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,7 @@
 
 namespace {
 
-void setDelhi(clsPerson &p)
-{
-    p.setLatDeg(28);
-    p.setLatMT(39);
-    p.setTextNS(QStringLiteral("N"));
-    p.setLongDeg(77);
-    p.setLongMT(13);
-    p.setTextEW(QStringLiteral("E"));
-    p.setGMTDIFF(5.5);
-    p.setPLOB(QStringLiteral("New Delhi"));
-    p.setCountry(QStringLiteral("India"));
-}
+using namespace SearchFixtures;
 
 std::shared_ptr<clsPlanets> person(const QString &name, int sex, QDate born, int hour)
 {

@@ -14,12 +14,15 @@
 #include "platform/Messages.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
+#include "support/SearchFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
 namespace {
+
+using namespace SearchFixtures;
 
 struct Place {
     const char *name;
@@ -67,21 +70,6 @@ std::shared_ptr<clsPlanets> natalChart(const QDateTime &moment)
     c->clsPerson().SetBirthDate(moment);
     c->Calculate();
     return c;
-}
-
-struct Muhurtha {
-    QString name, category, valList;
-};
-
-QVector<Muhurtha> shippedMuhurthas(const DatabasePtr &db)
-{
-    QVector<Muhurtha> out;
-    RecordSet rs = RecordSet::table(db, QStringLiteral("MUHU"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        out.append({rs.field(QStringLiteral("MName")).toString(), rs.field(QStringLiteral("Category")).toString(),
-                    rs.field(QStringLiteral("val")).toString()});
-    }
-    return out;
 }
 
 // A moment calculated whole, and what the rules read of it (the sunrise is

@@ -12,23 +12,13 @@
 #include "platform/Messages.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
+#include "support/SearchFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void setDelhi(clsPerson &p)
-{
-    p.setLatDeg(28);
-    p.setLatMT(39);
-    p.setTextNS(QStringLiteral("N"));
-    p.setLongDeg(77);
-    p.setLongMT(13);
-    p.setTextEW(QStringLiteral("E"));
-    p.setGMTDIFF(5.5);
-    p.setPLOB(QStringLiteral("New Delhi"));
-    p.setCountry(QStringLiteral("India"));
-}
+using namespace SearchFixtures;
 
 std::shared_ptr<clsPlanets> chartAt(const QDateTime &moment)
 {
@@ -61,21 +51,6 @@ Scored scoreItemByItem(const QDateTime &moment, const QString &valList, bool mar
             out.score += points;
             out.elems += FructEntry(item.code, points);
         }
-    }
-    return out;
-}
-
-struct Muhurtha {
-    QString name, category, valList;
-};
-
-QVector<Muhurtha> shippedMuhurthas(const DatabasePtr &db)
-{
-    QVector<Muhurtha> out;
-    RecordSet rs = RecordSet::table(db, QStringLiteral("MUHU"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        out.append({rs.field(QStringLiteral("MName")).toString(), rs.field(QStringLiteral("Category")).toString(),
-                    rs.field(QStringLiteral("val")).toString()});
     }
     return out;
 }

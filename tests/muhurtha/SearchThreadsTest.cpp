@@ -11,6 +11,7 @@
 #include "platform/Progress.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
+#include "support/SearchFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,7 @@
 
 namespace {
 
-void setDelhi(clsPerson &p)
-{
-    p.setLatDeg(28);
-    p.setLatMT(39);
-    p.setTextNS(QStringLiteral("N"));
-    p.setLongDeg(77);
-    p.setLongMT(13);
-    p.setTextEW(QStringLiteral("E"));
-    p.setGMTDIFF(5.5);
-    p.setPLOB(QStringLiteral("New Delhi"));
-    p.setCountry(QStringLiteral("India"));
-}
+using namespace SearchFixtures;
 
 std::shared_ptr<clsPlanets> natalChart(const QDateTime &moment)
 {
