@@ -40,6 +40,20 @@ inline std::unique_ptr<clsPlanets> makeChart(const Moment &m, int latDeg = 28, i
     return chart;
 }
 
+// A moment at a place, as the tables of cases give them.
+struct PlaceCase {
+    Moment moment;
+    int latDeg, latMin;
+    const char *ns;
+    int longDeg, longMin;
+    const char *ew;
+};
+
+inline std::unique_ptr<clsPlanets> chartOf(const PlaceCase &c)
+{
+    return makeChart(c.moment, c.latDeg, c.latMin, c.ns, c.longDeg, c.longMin, c.ew);
+}
+
 // Sets a key of the settings store for the life of the object.
 class ScopedSetting {
 public:

@@ -12,17 +12,9 @@ using namespace EphemerisFixtures;
 
 namespace {
 
-struct Case {
-    Moment moment;
-    int latDeg, latMin;
-    const char *ns;
-    int longDeg, longMin;
-    const char *ew;
-};
-
 // Around the year, at local midnight (carried into the next date), at both
 // hemispheres and both sides of Greenwich.
-const Case cases[] = {
+const PlaceCase cases[] = {
     {{14, 4, 2026, 6, 0, 5.5}, 28, 39, "N", 77, 13, "E"},
     {{31, 12, 2026, 23, 59, 5.5}, 28, 39, "N", 77, 13, "E"},
     {{1, 3, 2024, 0, 0, 5.5}, 13, 5, "N", 80, 17, "E"},
@@ -30,11 +22,6 @@ const Case cases[] = {
     {{2, 11, 1994, 3, 15, 10}, 33, 52, "S", 151, 13, "E"},
     {{23, 9, 2030, 12, 45, 0}, 59, 55, "N", 10, 45, "E"},
 };
-
-std::unique_ptr<clsPlanets> chartOf(const Case &c)
-{
-    return makeChart(c.moment, c.latDeg, c.latMin, c.ns, c.longDeg, c.longMin, c.ew);
-}
 
 void expectSameLagnaPart(clsPlanets &whole, clsPlanets &lagnaOnly, const std::string &where)
 {
@@ -52,7 +39,7 @@ TEST(LagnaOnlyTest, GivesTheLagnaHousesAndRecordOfTheWholeCalculation)
     for (const char *ayan : {"1", "2", "3", "7", "13", "14", "15"}) {
         ScopedSetting setting(QStringLiteral("Init"), QStringLiteral("AyanType"), QString::fromLatin1(ayan));
         ScopedSetting custom(QStringLiteral("Init"), QStringLiteral("CustAyan"), QStringLiteral("23.15"));
-        for (const Case &c : cases) {
+        for (const PlaceCase &c : cases) {
             auto whole = chartOf(c);
             auto lagnaOnly = chartOf(c);
             whole->Calculate();
@@ -66,7 +53,7 @@ TEST(LagnaOnlyTest, GivesTheLagnaHousesAndRecordOfTheWholeCalculation)
 
 TEST(LagnaOnlyTest, LagnaSearchReturnsAWholeChart)
 {
-    for (const Case &c : cases) {
+    for (const PlaceCase &c : cases) {
         auto source = chartOf(c);
         source->Calculate();
         clsGochara finder;
@@ -90,7 +77,7 @@ namespace {
 // leave its chart calculated for the lagna alone, at the same moment.
 TEST(LagnaOnlyTest, MomentSearchFindsTheMomentOfTheWholeSearch)
 {
-    for (const Case &c : cases) {
+    for (const PlaceCase &c : cases) {
         auto source = chartOf(c);
         source->Calculate();
         for (const double target : {source->LysPlnt(1), 0.0, 250.0}) {
@@ -114,7 +101,7 @@ namespace {
 // finds from a copy of the chart.
 TEST(LagnaOnlyTest, SunriseOfACalculatedChartIsTheHelpersSunrise)
 {
-    for (const Case &c : cases) {
+    for (const PlaceCase &c : cases) {
         auto chart = chartOf(c);
         for (int step = 0; step < 10; ++step) {
             chart->Calculate();

@@ -11,28 +11,15 @@ using namespace EphemerisFixtures;
 
 namespace {
 
-struct Case {
-    Moment moment;
-    int latDeg, latMin;
-    const char *ns;
-    int longDeg, longMin;
-    const char *ew;
-};
-
 // Both hemispheres and both sides of Greenwich; local midnight, whose UT lies
 // on the date before, and a UT past midnight west of Greenwich.
-const Case cases[] = {
+const PlaceCase cases[] = {
     {{14, 4, 2026, 6, 0, 5.5}, 28, 39, "N", 77, 13, "E"},
     {{1, 1, 2027, 0, 0, 5.5}, 28, 39, "N", 77, 13, "E"},
     {{21, 6, 2027, 21, 30, -5}, 40, 43, "N", 74, 0, "W"},
     {{2, 11, 1994, 3, 15, 10}, 33, 52, "S", 151, 13, "E"},
     {{29, 2, 2028, 13, 45, -3}, 34, 36, "S", 58, 22, "W"},
 };
-
-std::unique_ptr<clsPlanets> chartOf(const Case &c)
-{
-    return makeChart(c.moment, c.latDeg, c.latMin, c.ns, c.longDeg, c.longMin, c.ew);
-}
 
 // Everything the rules read of a chart.
 void expectSameForRules(clsPlanets &whole, clsPlanets &lean, const std::string &where)
@@ -61,7 +48,7 @@ TEST(RulesOnlyTest, GivesWhatTheRulesReadOfTheWholeCalculation)
         ScopedSetting custom(QStringLiteral("Init"), QStringLiteral("CustAyan"), QStringLiteral("23.15"));
         for (const int nodeMode : {1, 2}) {
             for (const char *correction : {"", "-01.15"}) {
-                for (const Case &c : cases) {
+                for (const PlaceCase &c : cases) {
                     auto whole = chartOf(c);
                     auto lean = chartOf(c);
                     for (clsPlanets *chart : {whole.get(), lean.get()}) {
@@ -87,7 +74,7 @@ TEST(RulesOnlyTest, LagnaWithABasisIsTheLagnaOfCalculateLagna)
     for (const char *ayan : {"1", "3", "13", "15"}) {
         ScopedSetting setting(QStringLiteral("Init"), QStringLiteral("AyanType"), QString::fromLatin1(ayan));
         ScopedSetting custom(QStringLiteral("Init"), QStringLiteral("CustAyan"), QStringLiteral("23.15"));
-        for (const Case &c : cases) {
+        for (const PlaceCase &c : cases) {
             auto read = chartOf(c);
             auto based = chartOf(c);
             clsPlanets::RulesBasis basis = based->ReadRulesBasis();
@@ -116,7 +103,7 @@ TEST(RulesOnlyTest, LagnaAndSunOfAMinuteAreThoseOfTheWholeCalculation)
         ScopedSetting setting(QStringLiteral("Init"), QStringLiteral("AyanType"), QString::fromLatin1(ayan));
         ScopedSetting custom(QStringLiteral("Init"), QStringLiteral("CustAyan"), QStringLiteral("23.15"));
         for (const char *correction : {"", "-01.15"}) {
-            for (const Case &c : cases) {
+            for (const PlaceCase &c : cases) {
                 auto walker = chartOf(c);
                 walker->clsPerson().setTimeCorr(QString::fromLatin1(correction));
                 const QDateTime before = walker->clsPerson().GetBirthDate();

@@ -5,6 +5,7 @@
 #include "calc/clsPlanets.h"
 #include "muhurtha/ElementEval.h"
 #include "muhurtha/RulesFixture.h"
+#include "support/SearchFixtures.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
@@ -20,18 +21,7 @@
 namespace {
 
 // The place of every test search: New Delhi.
-void setPlace(clsPerson &p)
-{
-    p.setLatDeg(28);
-    p.setLatMT(39);
-    p.setTextNS(QStringLiteral("N"));
-    p.setLongDeg(77);
-    p.setLongMT(13);
-    p.setTextEW(QStringLiteral("E"));
-    p.setGMTDIFF(5.5);
-    p.setPLOB(QStringLiteral("New Delhi"));
-    p.setCountry(QStringLiteral("India"));
-}
+void setPlace(clsPerson &p) { SearchFixtures::setDelhi(p); }
 
 void setMoment(clsPerson &p, const QDate &d, int hour, int minute)
 {
@@ -475,15 +465,8 @@ QDateTime libraryLagnaPassage(QDateTime a, QDateTime b, double target)
 
 void setTromso(clsPerson &p)
 {
-    p.setLatDeg(69);
-    p.setLatMT(39);
-    p.setTextNS(QStringLiteral("N"));
-    p.setLongDeg(18);
-    p.setLongMT(57);
-    p.setTextEW(QStringLiteral("E"));
-    p.setGMTDIFF(1.0);
-    p.setPLOB(QStringLiteral("Tromso"));
-    p.setCountry(QStringLiteral("Norway"));
+    SearchFixtures::setPlace(p, 69, 39, QStringLiteral("N"), 18, 57, QStringLiteral("E"), 1.0, QStringLiteral("Tromso"),
+                             QStringLiteral("Norway"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "calc/clsPlanets.h"
 #include "muhurtha/ChartFacts.h"
 #include "muhurtha/ElementEval.h"
+#include "muhurtha/ItemScoring.h"
 #include "muhurtha/ScoreBook.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
@@ -78,28 +79,6 @@ struct WholeMoment {
     std::shared_ptr<clsPlanets> chart;
     std::unique_ptr<ChartFacts> facts;
 };
-
-struct Scored {
-    int score = 0;
-    QString elems;
-};
-
-Scored scoreItemByItem(const QString &valList, bool marriage, MomentFacts &facts, ScoreBook &scores)
-{
-    Scored out;
-    for (const QString &text : valList.split(QLatin1Char(','))) {
-        if (text.isEmpty())
-            continue;
-        const ElementItem item = ParseElementItem(text);
-        const std::optional<bool> present = ElementPresent(item, facts, marriage);
-        if (present && *present) {
-            const int points = scores.Presence(item.code);
-            out.score += points;
-            out.elems += FructEntry(item.code, points);
-        }
-    }
-    return out;
-}
 
 class LeanSearchIdentityTest : public ::testing::Test {
 protected:

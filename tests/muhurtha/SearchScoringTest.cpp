@@ -6,6 +6,7 @@
 #include "calc/clsPlanets.h"
 #include "muhurtha/ChartFacts.h"
 #include "muhurtha/ElementEval.h"
+#include "muhurtha/ItemScoring.h"
 #include "muhurtha/ScoreBook.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
@@ -30,29 +31,12 @@ std::shared_ptr<clsPlanets> chartAt(const QDateTime &moment)
     return c;
 }
 
-struct Scored {
-    int score = 0;
-    QString elems;
-};
-
 // Every item of the list taken as it stands, its points read from the rules.
-Scored scoreItemByItem(const QDateTime &moment, const QString &valList, bool marriage, ScoreBook &scores)
+Scored scoreAt(const QDateTime &moment, const QString &valList, bool marriage, ScoreBook &scores)
 {
     auto chart = chartAt(moment);
     ChartFacts facts(*chart, Globals::PersonPlanets, Globals::BoyPlanets, Globals::GirlPlanets);
-    Scored out;
-    for (const QString &text : valList.split(QLatin1Char(','))) {
-        if (text.isEmpty())
-            continue;
-        const ElementItem item = ParseElementItem(text);
-        const std::optional<bool> present = ElementPresent(item, facts, marriage);
-        if (present && *present) {
-            const int points = scores.Presence(item.code);
-            out.score += points;
-            out.elems += FructEntry(item.code, points);
-        }
-    }
-    return out;
+    return scoreItemByItem(valList, marriage, facts, scores);
 }
 
 class SearchScoringTest : public ::testing::Test {
@@ -97,7 +81,7 @@ TEST_F(SearchScoringTest, EverySampleScoresAsItsItemsOneByOne)
             ASSERT_EQ(engine.Moments().size(), 10) << m.name.toStdString();
             const bool marriage = m.category.toUpper() == QLatin1String("MARRIAGE");
             for (const MuhuMoment &sample : engine.Moments()) {
-                const Scored expected = scoreItemByItem(sample.Date, m.valList, marriage, scores);
+                const Scored expected = scoreAt(sample.Date, m.valList, marriage, scores);
                 const std::string where = m.name.toStdString() + " " + sample.Time.toStdString();
                 EXPECT_EQ(sample.Score, expected.score) << where;
                 EXPECT_EQ(sample.Elems, expected.elems) << where;

@@ -4,11 +4,11 @@
 #include "platform/gui/RecordingCanvas.h"
 #include "report/CoverLayout.h"
 #include "report/PageModel.h"
+#include "report/PrintTestSupport.h"
 #include "report/clsPDFExporter.h"
 #include "report/frmMuhuTxt.h"
 #include "records/Globals.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -335,34 +335,36 @@ TEST_F(TextPageTest, EachLineKeepsItsOwnFormat)
     EXPECT_EQ(written[1].textColor, QColor(Qt::black));
 }
 
-TEST(PdfTextPagesTest, ALongAnalysisFillsAsManyRealPagesAsItNeeds)
+// Exports an analysis page holding `text` to `file`; the number of its last page.
+int exportText(const QString &file, const QString &text)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("long text.pdf"));
     frmMuhuTxt page;
-    QString text;
-    for (int i = 1; i <= 150; ++i)
-        text += QStringLiteral("Paragraph%1 tells how the moment stands for the work at hand.\n").arg(i);
     page.rtfText->setPlainText(text);
     clsPDFExporter exporter;
     exporter.setFilename(file);
-    ASSERT_TRUE(exporter.StartExport());
+    EXPECT_TRUE(exporter.StartExport());
     Globals::PageNo = 1;
     exporter.PrintForm(page);
     const int last = Globals::PageNo;
     Globals::PageNo = 0;
-    ASSERT_TRUE(exporter.FinishFile());
+    EXPECT_TRUE(exporter.FinishFile());
+    return last;
+}
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {file});
-    ASSERT_TRUE(info.waitForFinished());
-    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-    ASSERT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(last)))) << infoText.toStdString();
+TEST(PdfTextPagesTest, ALongAnalysisFillsAsManyRealPagesAsItNeeds)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("long text.pdf"));
+    QString text;
+    for (int i = 1; i <= 150; ++i)
+        text += QStringLiteral("Paragraph%1 tells how the moment stands for the work at hand.\n").arg(i);
+    const int last = exportText(file, text);
+
+    ASSERT_EQ(PrintTest::pdfPages(file), last);
     ASSERT_GT(last, 2);
-    QProcess toText;
-    toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    ASSERT_TRUE(toText.waitForFinished());
-    const QStringList pages = QString::fromUtf8(toText.readAllStandardOutput()).split(QLatin1Char('\f'));
+    const QStringList pages =
+        PrintTest::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
     int next = 1;
     for (int p = 0; p < last; ++p) {
         // The logo and the page number at the top, then the paragraphs in order.
@@ -383,28 +385,9 @@ TEST(PdfTextPagesTest, AnExactFillAndAHugeWordReadBackFromTheFile)
     QTemporaryDir dir;
     auto exportToFile = [&](const QString &name, const QString &text) {
         const QString file = dir.filePath(name);
-        frmMuhuTxt page;
-        page.rtfText->setPlainText(text);
-        clsPDFExporter exporter;
-        exporter.setFilename(file);
-        EXPECT_TRUE(exporter.StartExport());
-        Globals::PageNo = 1;
-        exporter.PrintForm(page);
-        const int last = Globals::PageNo;
-        Globals::PageNo = 0;
-        EXPECT_TRUE(exporter.FinishFile());
-        return std::make_pair(file, last);
+        return std::make_pair(file, exportText(file, text));
     };
-    auto run = [](const QString &program, const QStringList &args) {
-        QProcess p;
-        p.start(program, args);
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    auto pages = [&](const QString &file) {
-        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {file}));
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    };
+    using PrintTest::run;
 
     // How many lines the first page takes, from a text that overflows it.
     QString many;
@@ -424,7 +407,7 @@ TEST(PdfTextPagesTest, AnExactFillAndAHugeWordReadBackFromTheFile)
         exact += QStringLiteral("Row%1 of the analysis\n").arg(i);
     const auto [full, fullLast] = exportToFile(QStringLiteral("full.pdf"), exact + QStringLiteral("\n"));
     EXPECT_EQ(fullLast, 1);
-    EXPECT_EQ(pages(full), 1);
+    EXPECT_EQ(PrintTest::pdfPages(full), 1);
     EXPECT_TRUE(run(QStringLiteral("pdftotext"), {full, QStringLiteral("-")})
                     .contains(QStringLiteral("Row%1 of the analysis").arg(perPage)));
 
@@ -434,7 +417,7 @@ TEST(PdfTextPagesTest, AnExactFillAndAHugeWordReadBackFromTheFile)
     const auto [word, wordLast] = exportToFile(QStringLiteral("word.pdf"),
                                                QStringLiteral("Before ") + huge + QStringLiteral(" after\n"));
     EXPECT_GT(wordLast, 1);
-    EXPECT_EQ(pages(word), wordLast);
+    EXPECT_EQ(PrintTest::pdfPages(word), wordLast);
     QString read;
     for (int p = 1; p <= wordLast; ++p) {
         // Each page: the frame's logo and number, then its share of the word.

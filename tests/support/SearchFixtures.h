@@ -1,6 +1,6 @@
 #pragma once
-// The place and the rules the search tests share: New Delhi, and the
-// muhurthas the program ships.
+// The places and the rules the search tests share: New Delhi (or any place),
+// and the muhurthas the program ships.
 #include "platform/Database.h"
 #include "records/clsPerson.h"
 
@@ -9,17 +9,24 @@
 
 namespace SearchFixtures {
 
+inline void setPlace(clsPerson &p, int latDeg, int latMin, const QString &ns, int longDeg, int longMin,
+                     const QString &ew, double gmtDiff, const QString &name, const QString &country)
+{
+    p.setLatDeg(latDeg);
+    p.setLatMT(latMin);
+    p.setTextNS(ns);
+    p.setLongDeg(longDeg);
+    p.setLongMT(longMin);
+    p.setTextEW(ew);
+    p.setGMTDIFF(gmtDiff);
+    p.setPLOB(name);
+    p.setCountry(country);
+}
+
 inline void setDelhi(clsPerson &p)
 {
-    p.setLatDeg(28);
-    p.setLatMT(39);
-    p.setTextNS(QStringLiteral("N"));
-    p.setLongDeg(77);
-    p.setLongMT(13);
-    p.setTextEW(QStringLiteral("E"));
-    p.setGMTDIFF(5.5);
-    p.setPLOB(QStringLiteral("New Delhi"));
-    p.setCountry(QStringLiteral("India"));
+    setPlace(p, 28, 39, QStringLiteral("N"), 77, 13, QStringLiteral("E"), 5.5, QStringLiteral("New Delhi"),
+             QStringLiteral("India"));
 }
 
 struct Muhurtha {
