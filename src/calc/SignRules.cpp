@@ -57,6 +57,16 @@ double combustOrb(int p)
     }
 }
 
+double arcDelta(double a, double b)
+{
+    double d = std::fmod(b - a, 360.0);
+    if (d > 180)
+        d -= 360;
+    else if (d <= -180)
+        d += 360;
+    return d;
+}
+
 bool combust(int p, double bodyLongitude, double sunLongitude)
 {
     const double orb = combustOrb(p);

@@ -22,6 +22,10 @@ int direction(int s);    // 1 for 1, 5, 9; 4 for 2, 6, 10; 2 for 3, 7, 11; 3 for
 // House 1 to 12 of a body's sign counted from the lagna's sign.
 int houseFrom(int bodySign, int lagnaSign);
 
+// b - a taken around the circle, in (-180, 180]: a body at 359 degrees is 3
+// degrees short of one at 2 degrees.
+double arcDelta(double a, double b);
+
 // Combustion orb of body p in degrees, 0 for a body that is never combust.
 double combustOrb(int p);
 // True when body p (2 to 7) is within its orb of the Sun, the distance taken

@@ -2,6 +2,7 @@
 
 #include "calc/CalcErrors.h"
 #include "calc/PlanetIndex.h"
+#include "calc/SignRules.h"
 #include "calc/clsPlanets.h"
 #include "records/clsPerson.h"
 
@@ -12,17 +13,6 @@
 namespace {
 
 constexpr int MinutesPerDay = 24 * 60;
-
-// b - a around the circle, in (-180, 180].
-double signedDelta(double a, double b)
-{
-    double d = std::fmod(b - a, 360.0);
-    if (d > 180)
-        d -= 360;
-    else if (d <= -180)
-        d += 360;
-    return d;
-}
 
 // A copy of the chart at the place and on the clock of its record, moved
 // through the minutes of one civil date. The place and the settings are read
@@ -57,7 +47,7 @@ public:
     // poles the lagna then passes the Sun upwards (sunset is the jump from
     // half a circle ahead to half a circle behind); inside the polar circles
     // the rising point can run backwards and pass it downwards.
-    double lead(double sun, int minute) { return signedDelta(sun, lagnaAt(minute)); }
+    double lead(double sun, int minute) { return SignRules::arcDelta(sun, lagnaAt(minute)); }
 
     // The first minute in [from, to) at which the lagna meets the given
     // longitude, scanned in steps and narrowed to the nearer whole minute;

@@ -1,5 +1,6 @@
 #include "calc/clsGochara.h"
 
+#include "calc/SignRules.h"
 #include "calc/clsPlanets.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
@@ -9,18 +10,6 @@
 namespace {
 
 using namespace PlanetIndex;
-
-// The difference b - a taken around the circle, in (-180, 180]: a body at
-// 359 degrees is 3 degrees short of one at 2 degrees.
-double circularDelta(double a, double b)
-{
-    double d = std::fmod(b - a, 360.0);
-    if (d > 180)
-        d -= 360;
-    else if (d <= -180)
-        d += 360;
-    return d;
-}
 
 bool isNode(int body) { return body == Rahu || body == Ketu; }
 bool isSlowOuter(int body) { return body == Mars || body == Jupiter || body == Saturn; }
@@ -82,7 +71,7 @@ std::shared_ptr<clsPlanets> clsGochara::search(int body, double target, double t
 
     m_iteration = 0;
     QDateTime lastMoment = m_work->clsPerson().GetBirthDate();
-    double lastDelta = circularDelta(m_target, bodyLongitude());
+    double lastDelta = SignRules::arcDelta(m_target, bodyLongitude());
     for (;;) {
         ++m_iteration;
         const double move = chooseMove();
@@ -96,7 +85,7 @@ std::shared_ptr<clsPlanets> clsGochara::search(int body, double target, double t
         // some latitudes) may pass the target between two whole minutes;
         // the nearer of them is then as close as the search can come.
         const QDateTime moment = m_work->clsPerson().GetBirthDate();
-        const double delta = circularDelta(m_target, bodyLongitude());
+        const double delta = SignRules::arcDelta(m_target, bodyLongitude());
         // A jump of more than a few degrees in one minute is no passage (the
         // lagna flips to the opposite point inside the polar circles).
         const bool passed = (lastDelta < 0) != (delta < 0) && std::fabs(lastDelta) + std::fabs(delta) <= 2;
@@ -146,7 +135,7 @@ double clsGochara::bodyLongitude() const { return m_work->LysPlnt(m_body); }
 bool clsGochara::withinTolerance() const
 {
     // Around the circle, so a target of 0 or 360 is met from either side.
-    return std::fabs(circularDelta(m_target, bodyLongitude())) * 60 <= m_tolerance;
+    return std::fabs(SignRules::arcDelta(m_target, bodyLongitude())) * 60 <= m_tolerance;
 }
 
 double clsGochara::chooseMove()
@@ -161,12 +150,12 @@ double clsGochara::chooseMove()
     const double M0 = m_prevMove;
 
     // The distance to go, in arc-minutes; negative moves back in time.
-    const double D = circularDelta(L, m_target) * 60;
+    const double D = SignRules::arcDelta(L, m_target) * 60;
     const bool nearTarget = std::fabs(D / 60) < E;
 
     // Minutes per degree of the last move; none without a previous move or
     // when the longitude did not change.
-    const double moved = m_hasPrevious ? circularDelta(L, P) : 0;
+    const double moved = m_hasPrevious ? SignRules::arcDelta(L, P) : 0;
     const double observed = (moved == 0 || M0 == 0) ? 0 : std::fabs(M0 / moved);
     // Minutes per degree at the present speed; a body at a station has no
     // such step, and the maximum stands in for it.

@@ -67,6 +67,17 @@ TEST(SignRules, CombustAroundTheCircle)
         EXPECT_EQ(SignRules::combust(c.p, c.body, c.sun), c.combust) << c.p << " " << c.body;
 }
 
+TEST(SignRules, ArcDeltaIsTheShortWayRoundWithItsSign)
+{
+    const struct {
+        double a, b, delta;
+    } cases[] = {
+        {359, 2, 3}, {2, 359, -3}, {10, 190, 180}, {190, 10, 180}, {0, 0, 0}, {-5, 5, 10}, {720.5, 0.5, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(SignRules::arcDelta(c.a, c.b), c.delta, 1e-9) << c.a << " to " << c.b;
+}
+
 TEST(SignRules, AtmaKarakaComparesWithRoundedTop)
 {
     EXPECT_EQ(SignRules::atmaKaraka({0, 20.6, 20.8, 1, 1, 1, 1, 1}), 1);
