@@ -317,7 +317,11 @@ void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double loca
     }
     m_localDate = date;
 
-    ApplyAyanamsha(basis);
+    // Only the entries this scope wrote: the lagna alone is searched at
+    // many minutes of a date, where the rest would be most of its cost.
+    const int lastEntry = scope == Scope::Whole ? 26 : scope == Scope::Rules ? PlanetIndex::Pluto
+                          : scope == Scope::Sun ? PlanetIndex::Sun : 0;
+    ApplyAyanamsha(basis, lastEntry);
     if (scope != Scope::Sun)
         CalcBhavas(scope == Scope::Whole);
     if (scope == Scope::Whole || scope == Scope::Rules)

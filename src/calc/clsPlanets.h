@@ -653,8 +653,9 @@ private:
     void CalcEphemerisPositions();
     void CalcPositionsNextHour();
     static QString StripNull(QString &text);
-    void ApplyAyanamsha(const RulesBasis &basis);
-    void SubtractAyanamsa(double a);
+    // Makes entries 1 to `lastEntry` sidereal, those the calculation wrote.
+    void ApplyAyanamsha(const RulesBasis &basis, int lastEntry);
+    void SubtractAyanamsa(double a, int lastEntry);
     // With `setMode` false the library's sidereal mode is taken as it stands.
     double SweAyanamsa(int mode, bool setMode = true) const;
     double CurrentAyanamsha(const RulesBasis &basis);

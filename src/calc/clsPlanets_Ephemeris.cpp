@@ -151,20 +151,21 @@ QString clsPlanets::AyanamshName() const
     return TextLookup::GetHeadValue(m_textDB, TextTableKind::CNVT, AyanType(), QStringLiteral("AyanName")).toString();
 }
 
-void clsPlanets::SubtractAyanamsa(double a)
+void clsPlanets::SubtractAyanamsa(double a, int lastEntry)
 {
-    for (int i = 1; i <= 26; ++i)
+    for (int i = 1; i <= lastEntry; ++i)
         m_lon[i] = Expunger360(m_lon[i] - a);
 }
 
 double clsPlanets::CurrentAyanamsha(const RulesBasis &basis)
 {
     const int type = basis.ayanType;
-    // The decimal year of the record's local date.
     const QDate &date = m_localDate;
+    if (type == AyanamshaType::Lahiri)
+        return m_lon[PlanetIndex::AyanamshaEntry];
+    // The decimal year of the record's local date, for the rates below.
     const double yr = date.year() + QDate(date.year(), 1, 1).daysTo(date) / 365.2564;
     switch (type) {
-    case AyanamshaType::Lahiri: return m_lon[PlanetIndex::AyanamshaEntry];
     case AyanamshaType::Raman: return (yr - 397.186) * 50.3389 / 3600;
     case AyanamshaType::KP: return SweAyanamsa(AyanamshaType::KP, !basis.siderealModeSet);
     case 4: return (yr - 298.883) * 49.5 / 3600;
@@ -189,14 +190,14 @@ double clsPlanets::CurrentAyanamsha(const RulesBasis &basis)
     }
 }
 
-void clsPlanets::ApplyAyanamsha(const RulesBasis &basis)
+void clsPlanets::ApplyAyanamsha(const RulesBasis &basis, int lastEntry)
 {
     const int type = basis.ayanType;
     const bool sidereal = (type >= AyanamshaType::Lahiri && type <= 11) || type == AyanamshaType::Custom
                           || type == AyanamshaType::Vakya;
     const double a = sidereal ? CurrentAyanamsha(basis) : 0;
     if (sidereal)
-        SubtractAyanamsa(a);
+        SubtractAyanamsa(a, lastEntry);
     m_lon[PlanetIndex::AyanamshaEntry] = a;
 }
 
