@@ -138,7 +138,9 @@ std::optional<QDateTime> horizonOfDate(DayWalk &walk, double offset, int from = 
 {
     double sun = 0;
     std::optional<int> minute;
-    for (const int guess : {6 * 60, 12 * 60, 18 * 60, 0, MinutesPerDay - 1}) {
+    // The Sun first taken near the crossing saves passes below.
+    const bool setting = offset != 0;
+    for (const int guess : {setting ? 18 * 60 : 6 * 60, 12 * 60, setting ? 6 * 60 : 18 * 60, 0, MinutesPerDay - 1}) {
         sun = walk.sunAt(guess) + offset;
         minute = walk.crossing(sun, from, MinutesPerDay, 20);
         if (!minute && from > 0)

@@ -58,8 +58,10 @@ int ChartFacts::VikramiMonth()
 // ayanamsha place it among the lunations.
 bool ChartFacts::IntercalaryMonth()
 {
-    if (!m_intercalary)
-        m_intercalary = LunarMonths::IsIntercalaryAt(m_chart.JulianDayUT(), m_chart.LysPlnt(PlanetIndex::AyanamshaEntry));
+    if (!m_intercalary) {
+        const double jd = m_chart.JulianDayUT();
+        m_intercalary = jd != 0 && LunarMonths::IsIntercalaryAt(jd, m_chart.LysPlnt(PlanetIndex::AyanamshaEntry));
+    }
     return *m_intercalary;
 }
 
