@@ -8,12 +8,6 @@
 namespace CalendarRules {
 namespace {
 
-constexpr double kCycleHours = 24816;
-constexpr int kWindowHours = 1392;
-
-// Local wall-clock time, free of any time zone's shifts.
-QDateTime wallClock(const QDateTime &t) { return QDateTime(t.date(), t.time(), Qt::UTC); }
-
 int monthOfAngle(double a)
 {
     if (!(a >= 0 && a <= 360))
@@ -25,22 +19,10 @@ int monthOfAngle(double a)
 
 } // namespace
 
-int hourOfCycle(const QDateTime &moment)
-{
-    static const QDateTime reference(QDate(2004, 7, 3), QTime(0, 0), Qt::UTC);
-    const qint64 secs = reference.secsTo(wallClock(moment));
-    // Hour boundaries crossed: a moment half an hour before the reference is hour -1.
-    const double h = std::floor(double(secs) / 3600.0);
-    long long r = Num::roundHalfEven(ExpungeDbl(h, kCycleHours));
-    if (r >= (long long)kCycleHours)
-        r = 0;
-    return int(r);
-}
-
-int VikramiMonth(double sunLongitude, const QDateTime &moment)
+int VikramiMonth(double sunLongitude, bool intercalary)
 {
     const int month = monthOfAngle(sunLongitude);
-    return hourOfCycle(moment) <= kWindowHours ? month - 1 : month;
+    return intercalary ? month - 1 : month;
 }
 
 int sunAyan(int s)

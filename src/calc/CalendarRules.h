@@ -6,12 +6,8 @@
 namespace CalendarRules {
 
 // The month 1 to 12 from the Sun's sidereal longitude (0 outside 0 to 360),
-// one less inside the correction window of the 24816-hour cycle that runs
-// from 00:00 on 3 July 2004. The moment is read as a local date and time.
-int VikramiMonth(double sunLongitude, const QDateTime &moment);
-
-// The hour of the moment within its correction cycle, 0 to 24815.
-int hourOfCycle(const QDateTime &moment);
+// one less in an intercalary lunar month.
+int VikramiMonth(double sunLongitude, bool intercalary);
 
 // 1 (uttarayana) for the Sun in signs 10 to 12 and 1 to 4, 2 for 5 to 9, 0 otherwise.
 int sunAyan(int sunSign);

@@ -123,26 +123,33 @@ QString placeKey(clsPlanets &chart)
 
 } // namespace
 
-std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
+namespace {
+
+// The minute at which the lagna meets the Sun's longitude plus `offset`
+// (0 the rising Sun, 180 the setting Sun, when the descendant meets it).
+// A first Sun early in the day finds the crossing; the Sun at that crossing
+// then moves it by a few minutes at most, and once more is enough to
+// settle. Where the Sun only grazes the horizon the crossing can hang on the
+// Sun's motion through the day, so other hours of the day are tried before
+// there is said to be none.
+// `from` is where the first scan starts (a sunset is sought from the
+// sunrise on); the whole day is scanned when nothing is found after it.
+std::optional<QDateTime> horizonOfDate(DayWalk &walk, double offset, int from = 0)
 {
-    if (!date.isValid())
-        return std::nullopt;
-    DayWalk walk(chart, date);
-    // A first Sun early in the day finds the crossing; the Sun at that
-    // crossing then moves it by a few minutes at most, and once more is
-    // enough to settle. Where the Sun only grazes the horizon the crossing
-    // can hang on the Sun's motion through the day, so other hours of the
-    // day are tried before there is said to be none.
     double sun = 0;
     std::optional<int> minute;
-    for (const int guess : {6 * 60, 12 * 60, 18 * 60, 0, MinutesPerDay - 1}) {
-        sun = walk.sunAt(guess);
-        minute = walk.crossing(sun, 0, MinutesPerDay, 20);
+    // The Sun first taken near the crossing saves passes below.
+    const bool setting = offset != 0;
+    for (const int guess : {setting ? 18 * 60 : 6 * 60, 12 * 60, setting ? 6 * 60 : 18 * 60, 0, MinutesPerDay - 1}) {
+        sun = walk.sunAt(guess) + offset;
+        minute = walk.crossing(sun, from, MinutesPerDay, 20);
+        if (!minute && from > 0)
+            minute = walk.crossing(sun, 0, MinutesPerDay, 20);
         if (minute)
             break;
     }
     for (int pass = 0; minute && pass < 4; ++pass) {
-        sun = walk.sunAt(*minute);
+        sun = walk.sunAt(*minute) + offset;
         const int from = std::max(0, *minute - 90);
         const int to = std::min(MinutesPerDay, *minute + 90);
         std::optional<int> next = walk.crossing(sun, from, to, 10);
@@ -157,7 +164,39 @@ std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
     return walk.momentOf(*minute);
 }
 
-std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date)
+} // namespace
+
+std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    DayWalk walk(chart, date);
+    return horizonOfDate(walk, 0);
+}
+
+std::optional<QDateTime> SunsetOfDate(clsPlanets &chart, const QDate &date)
+{
+    return SunTimesOfDate(chart, date).set;
+}
+
+SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    // One walk for both: the sunset's scan reads the lagnas the sunrise's
+    // scan already computed.
+    DayWalk walk(chart, date);
+    SunTimes times;
+    times.rise = horizonOfDate(walk, 0);
+    // The scan of the sunrise stopped at it; the sunset's picks up there.
+    const int from = times.rise ? int(QDateTime(date, QTime(0, 0), Qt::UTC).secsTo(*times.rise) / 60) : 0;
+    times.set = horizonOfDate(walk, 180, from - from % 20);
+    return times;
+}
+
+std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date) { return TimesOf(chart, date).rise; }
+
+SunTimes SunriseBook::TimesOf(clsPlanets &chart, const QDate &date)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_bound) {
@@ -177,14 +216,14 @@ std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date)
             return it == m_days.end() || it->second.found;
         });
         if (it != m_days.end())
-            return it->second.rise;
+            return it->second.times;
         // That search failed: this one tries again.
     }
     m_days.emplace(date, Day{});
     lock.unlock();
-    std::optional<QDateTime> rise;
+    SunTimes times;
     try {
-        rise = m_shared ? m_shared->Of(chart, date) : SunriseOfDate(chart, date);
+        times = m_shared ? m_shared->TimesOf(chart, date) : SunTimesOfDate(chart, date);
     } catch (...) {
         lock.lock();
         m_days.erase(date);
@@ -194,9 +233,9 @@ std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date)
     lock.lock();
     Day &day = m_days[date];
     day.found = true;
-    day.rise = rise;
+    day.times = times;
     m_found.notify_all();
-    return rise;
+    return times;
 }
 
 void SunriseBook::clear()

@@ -21,7 +21,20 @@ class clsPlanets;
 // is not moved.
 std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date);
 
-// The sunrises of one place by date, for a search that asks for the same
+// The sunrise and the sunset of one civil date, each none where the Sun
+// does not cross the horizon that way on that date.
+struct SunTimes {
+    std::optional<QDateTime> rise;
+    std::optional<QDateTime> set;
+};
+
+// The sunset of the date in the same manner as its sunrise: the minute at
+// which the descending point (the lagna's opposite) meets the Sun.
+std::optional<QDateTime> SunsetOfDate(clsPlanets &chart, const QDate &date);
+// Both in one search of the date.
+SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date);
+
+// The sunrises and sunsets of one place by date, for a search that asks for the same
 // date at many moments. A chart at another place (or clock) empties it; a
 // change of the calculation settings calls for clear(). Threads may share
 // one book: a date another thread is searching is waited for, not searched
@@ -35,6 +48,7 @@ public:
     explicit SunriseBook(SunriseBook *shared) : m_shared(shared) {}
 
     std::optional<QDateTime> Of(clsPlanets &chart, const QDate &date);
+    SunTimes TimesOf(clsPlanets &chart, const QDate &date);
     void clear();
     // Empties the book for the place of `chart` and keeps it for that place
     // alone, without reading the place of the charts it is asked about
@@ -45,7 +59,7 @@ public:
 private:
     struct Day {
         bool found = false; // false while a thread searches it
-        std::optional<QDateTime> rise;
+        SunTimes times;
     };
     std::mutex m_mutex;
     std::condition_variable m_found;

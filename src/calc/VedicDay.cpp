@@ -6,9 +6,9 @@
 
 namespace {
 
-std::optional<QDateTime> sunriseOf(clsPlanets &chart, const QDate &date, SunriseBook *book)
+SunTimes timesOf(clsPlanets &chart, const QDate &date, SunriseBook *book)
 {
-    return book ? book->Of(chart, date) : SunriseOfDate(chart, date);
+    return book ? book->TimesOf(chart, date) : SunTimesOfDate(chart, date);
 }
 
 } // namespace
@@ -20,6 +20,13 @@ std::optional<double> VedicDay::hoursSinceSunrise(const QDateTime &moment) const
     return double(sunrise->secsTo(moment)) / 3600.0;
 }
 
+std::optional<double> VedicDay::daytimeHours() const
+{
+    if (!sunrise || !sunset || *sunset <= *sunrise)
+        return std::nullopt;
+    return double(sunrise->secsTo(*sunset)) / 3600.0;
+}
+
 int CivilWeekday(const QDate &date) { return date.dayOfWeek() % 7 + 1; }
 
 VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book)
@@ -28,16 +35,20 @@ VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book)
     const QDate date = moment.date();
     VedicDay day;
     day.weekday = CivilWeekday(date);
-    const std::optional<QDateTime> rise = sunriseOf(chart, date, book);
-    if (!rise)
+    const SunTimes today = timesOf(chart, date, book);
+    if (!today.rise)
         return day; // no sunrise to count from: the civil weekday
-    if (moment >= *rise) {
-        day.sunrise = rise;
+    if (moment >= *today.rise) {
+        day.sunrise = today.rise;
+        day.sunset = today.set;
         return day;
     }
     const QDate before = date.addDays(-1);
     day.weekday = CivilWeekday(before);
     day.beforeSunrise = true;
-    day.sunrise = sunriseOf(chart, before, book);
+    const SunTimes yesterday = timesOf(chart, before, book);
+    day.sunrise = yesterday.rise;
+    if (day.sunrise)
+        day.sunset = yesterday.set;
     return day;
 }

@@ -13,12 +13,17 @@ struct VedicDay {
     // The sunrise that opened this day; none where the search found no
     // sunrise (polar day or night), and the weekday is then the civil one.
     std::optional<QDateTime> sunrise;
+    // The sunset that closes the daytime opened by that sunrise, on the same
+    // date; none where it was not found, or without a sunrise.
+    std::optional<QDateTime> sunset;
     // The moment comes before its own date's sunrise, so its weekday is
     // that of the date before.
     bool beforeSunrise = false;
 
     // Hours from the day's sunrise to the moment; none without a sunrise.
     std::optional<double> hoursSinceSunrise(const QDateTime &moment) const;
+    // Hours from the day's sunrise to its sunset; none without both.
+    std::optional<double> daytimeHours() const;
 };
 
 // The civil weekday of a date, 1 Sunday .. 7 Saturday.

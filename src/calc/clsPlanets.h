@@ -283,7 +283,17 @@ public:
     // Calendar values: Vikrami month, half-year, weekday lords
     // (clsPlanets_Calendar.cpp)
     // =====================================================================
+    // The month of the Sun's sign, one less when `moment` (on the record's
+    // clock) lies in an intercalary lunar month.
     int VikramiMonth(double angle, const QDateTime &moment) const;
+    // Whether `moment` lies in a lunar month, new moon to new moon, in which
+    // the Sun enters no sign (counted with this chart's ayanamsha). The
+    // moment is placed by its distance from the last calculated one; false
+    // before the first calculation.
+    bool IsIntercalaryMonth(const QDateTime &moment) const;
+    // The moment of the last calculation as a Julian day in universal time;
+    // 0 before the first.
+    double JulianDayUT() const;
     QString GetVikramiMonth(int m) const;
     int GetSunAyan() const;               // 1 uttarayana, 2 dakshinayana
     int WeekDayLord();

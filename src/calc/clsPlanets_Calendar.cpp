@@ -1,11 +1,35 @@
 #include "calc/clsPlanets.h"
 
 #include "calc/CalendarRules.h"
+#include "calc/LunarMonths.h"
 #include "records/clsPerson.h"
+
+#include <swephexp.h>
 
 int clsPlanets::VikramiMonth(double angle, const QDateTime &moment) const
 {
-    return CalendarRules::VikramiMonth(angle, moment);
+    return CalendarRules::VikramiMonth(angle, IsIntercalaryMonth(moment));
+}
+
+double clsPlanets::JulianDayUT() const
+{
+    if (m_utYear == 0)
+        return 0;
+    return swe_julday(m_utYear, m_utMonth, m_utDay, m_utHour, SE_GREG_CAL);
+}
+
+bool clsPlanets::IsIntercalaryMonth(const QDateTime &moment) const
+{
+    const double jd = JulianDayUT();
+    if (jd == 0 || !moment.isValid())
+        return false;
+    double days = 0;
+    if (m_person) {
+        const QDateTime calculated = m_person->GetBirthDate();
+        if (calculated.isValid())
+            days = double(calculated.secsTo(moment)) / 86400.0;
+    }
+    return LunarMonths::IsIntercalaryAt(jd + days, LysPlnt(PlanetIndex::AyanamshaEntry));
 }
 
 QString clsPlanets::GetVikramiMonth(int m) const

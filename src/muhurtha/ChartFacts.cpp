@@ -1,5 +1,7 @@
 #include "muhurtha/ChartFacts.h"
 
+#include "calc/CalendarRules.h"
+#include "calc/LunarMonths.h"
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
 #include "records/clsPerson.h"
@@ -49,7 +51,18 @@ double ChartFacts::PlanetLongi(int body) { return Num::variantToDouble(m_chart.P
 
 int ChartFacts::VikramiMonth()
 {
-    return m_chart.VikramiMonth(PlanetLongi(PlanetIndex::Sun), m_chart.clsPerson().GetBirthDate());
+    return CalendarRules::VikramiMonth(PlanetLongi(PlanetIndex::Sun), IntercalaryMonth());
+}
+
+// The chart has just been calculated for the moment: its own Julian day and
+// ayanamsha place it among the lunations.
+bool ChartFacts::IntercalaryMonth()
+{
+    if (!m_intercalary) {
+        const double jd = m_chart.JulianDayUT();
+        m_intercalary = jd != 0 && LunarMonths::IsIntercalaryAt(jd, m_chart.LysPlnt(PlanetIndex::AyanamshaEntry));
+    }
+    return *m_intercalary;
 }
 
 int ChartFacts::GetSunAyan() { return m_chart.GetSunAyan(); }
@@ -63,6 +76,8 @@ std::optional<double> ChartFacts::HoursSinceSunrise()
 {
     return day().hoursSinceSunrise(m_chart.clsPerson().GetBirthDate());
 }
+
+std::optional<double> ChartFacts::DaytimeHours() { return day().daytimeHours(); }
 
 std::optional<NatalMoon> ChartFacts::Natal(NatalChart who)
 {

@@ -40,6 +40,7 @@ public:
     int PlanetRashiNum(int body) override;
     double PlanetLongi(int body) override;
     int VikramiMonth() override;
+    bool IntercalaryMonth() override;
     int GetSunAyan() override;
     int FindPlanetDirection(int body) override;
     bool Combust(int body) override;
@@ -47,6 +48,7 @@ public:
     int Hour() override;
     double GetBirthDecimalTime() override;
     std::optional<double> HoursSinceSunrise() override;
+    std::optional<double> DaytimeHours() override;
     std::optional<NatalMoon> Natal(NatalChart who) override;
 
 private:
@@ -54,5 +56,6 @@ private:
     NatalMoons m_natal;
     SunriseBook *m_sunrises;
     std::optional<VedicDay> m_day;
+    std::optional<bool> m_intercalary;
     const VedicDay &day();
 };

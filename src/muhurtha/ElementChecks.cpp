@@ -53,18 +53,23 @@ bool TaraGoodFromNatal(const NatalMoon &natal, MomentFacts &f)
 
 bool Riktabad(MomentFacts &f) { return MuhuRules::GetTithiGroup(f.Tithi()) == 4; }
 bool Uttarayan(MomentFacts &f) { return MuhuRules::IsUttarayan(f.GetSunAyan()); }
-bool RahuKaal(MomentFacts &f) { return MuhuRules::IsRahuKaal(f.WeekDayOfBirth(), f.GetBirthDecimalTime()); }
+// The weekday's eighth of the daytime from the day's own sunrise to its
+// sunset; where either is missing (polar day or night) there is none.
+bool RahuKaal(MomentFacts &f)
+{
+    const std::optional<double> since = f.HoursSinceSunrise();
+    if (!since)
+        return false;
+    const std::optional<double> daytime = f.DaytimeHours();
+    return daytime && MuhuRules::IsRahuKaal(f.WeekDayOfBirth(), *since, *daytime);
+}
 bool YogaDP(MomentFacts &f) { return yoga(f, 10); }
 bool YogaTP(MomentFacts &f) { return yoga(f, 11); }
 bool YogaSD(MomentFacts &f) { return yoga(f, 1); }
 bool YogaSSD(MomentFacts &f) { return yoga(f, 12); }
 bool Panchak(MomentFacts &f) { return MuhuRules::IsPanchak(f.Nakshatra()); }
 
-bool Bhadra(MomentFacts &f)
-{
-    // 12:59 still counts as the first half of the day.
-    return MuhuRules::CheckBhadra(f.KaranNumber(), f.Tithi(), f.Hour() <= 12);
-}
+bool Bhadra(MomentFacts &f) { return MuhuRules::CheckBhadra(f.KaranNumber()); }
 
 bool MoonDirGood(MomentFacts &f) { return MuhuRules::IsMoonDirGood(f.FindPlanetDirection(Moon), 1); }
 bool Yogini(MomentFacts &f) { return MuhuRules::GetYoginiDir(f.Tithi()) != 0; }
@@ -105,7 +110,9 @@ bool HariShayan(MomentFacts &f)
 {
     return MuhuRules::GetHariShayan(f.Tithi(), MuhuRules::LunarMonthOf(f.PlanetLongi(Sun), f.PlanetLongi(Moon)));
 }
-bool KharMaas(MomentFacts &f) { return MuhuRules::GetKharMaas(f.PlanetSign(Sun)); }
+// The intercalary month is a mala masa, barred for beginnings as khar maas
+// is, so it closes what khar maas closes.
+bool KharMaas(MomentFacts &f) { return MuhuRules::GetKharMaas(f.PlanetSign(Sun)) || f.IntercalaryMonth(); }
 
 bool BoySurya(MomentFacts &f)
 {

@@ -63,6 +63,24 @@ Test natal(bool (*check)(const NatalMoon &, MomentFacts &))
     };
 }
 
+// A natal code that a couple needs for both: for a marriage, present only
+// when present for the boy and for the girl (a missing chart fails it).
+Test natalOfBoth(bool (*check)(const NatalMoon &, MomentFacts &))
+{
+    return [check](const ElementItem &, MomentFacts &f, bool marriage) {
+        if (!marriage) {
+            const auto person = f.Natal(NatalChart::Person);
+            return person && check(*person, f);
+        }
+        for (NatalChart who : {NatalChart::Boy, NatalChart::Girl}) {
+            const auto partner = f.Natal(who);
+            if (!partner || !check(*partner, f))
+                return false;
+        }
+        return true;
+    };
+}
+
 struct Entry {
     const char *code;
     Test test;
@@ -78,7 +96,9 @@ const std::vector<Entry> &entries()
         {"D2", weekdayIs},
         {"L", lagnaIs},
         {"L2", lagnaIs},
-        {"M12", natal(MoonNotBadFromNatal)},
+        // Chandra bala of a marriage is the Moon's strength for bride and
+        // groom alike.
+        {"M12", natalOfBoth(MoonNotBadFromNatal)},
         {"TG", natal(TaraGoodFromNatal)},
         {"M", monthIs},
         {"KP", tithiIs},

@@ -52,6 +52,9 @@ public:
     virtual int PlanetRashiNum(int body) = 0;
     virtual double PlanetLongi(int body) = 0;
     virtual int VikramiMonth() = 0; // of the Sun's longitude on the moment's date
+    // The moment lies in an intercalary (adhika) lunar month: new moon to
+    // new moon without the Sun entering a sign.
+    virtual bool IntercalaryMonth() = 0;
     virtual int GetSunAyan() = 0;
     virtual int FindPlanetDirection(int body) = 0;
     virtual bool Combust(int body) = 0;
@@ -63,6 +66,9 @@ public:
     // Hours from the sunrise that opened the moment's day; none where no
     // sunrise was found (polar day or night).
     virtual std::optional<double> HoursSinceSunrise() = 0;
+    // Hours from that sunrise to the same day's sunset; none where either
+    // was not found.
+    virtual std::optional<double> DaytimeHours() = 0;
     // The natal Moon of a person's chart; none when the caller handed over
     // no chart for that person.
     virtual std::optional<NatalMoon> Natal(NatalChart who) = 0;

@@ -119,9 +119,14 @@ bool IsVishNakLongi(double longitude)
     return false;
 }
 
-int GetBhadraAbode(int moonSign, int karana, int tithi, bool firstHalf)
+int GetBhadraAbode(int moonSign, int karana, int /*tithi*/, bool /*firstHalf*/)
 {
-    if (!CheckBhadra(karana, tithi, firstHalf))
+    return GetBhadraAbode(moonSign, karana);
+}
+
+int GetBhadraAbode(int moonSign, int karana)
+{
+    if (!CheckBhadra(karana))
         return 4;
     switch (moonSign) {
     case 1: case 2: case 3: case 8: return 2;

@@ -27,8 +27,10 @@ bool IsMonthVoidNak(int nakshatra, int month);
 // included and the end excluded.
 bool IsVishNakLongi(double longitude);
 
-// Where Bhadra lives: 1, 2 or 3 by the Moon's sign when Bhadra holds
-// (CheckBhadra), 4 when it does not; 0 for a sign outside 1..12.
+// Where Bhadra lives: 1, 2 or 3 by the Moon's sign when Bhadra holds (the
+// vishti karana, CheckBhadra), 4 when it does not; 0 for a sign outside
+// 1..12. The tithi and the half of the day of the second form add nothing.
+int GetBhadraAbode(int moonSign, int karana);
 int GetBhadraAbode(int moonSign, int karana, int tithi, bool firstHalf);
 
 // Nakshatra shula for a travel direction 1..4.

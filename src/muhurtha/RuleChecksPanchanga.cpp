@@ -1,5 +1,6 @@
 #include "muhurtha/RuleChecksPanchanga.h"
 
+#include "calc/DayDivisions.h"
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/Functions.h"
@@ -86,20 +87,18 @@ bool CheckYoga(int nakshatra, int tithi, int weekday, int type)
     }
 }
 
-bool CheckBhadra(int karana, int tithi, bool firstHalf)
-{
-    if (karana != 7)
-        return false;
-    return firstHalf ? oneOf(tithi, {4, 8, 11, 15}) : oneOf(tithi, {18, 22, 25, 29});
-}
+bool CheckBhadra(int karana) { return karana == 7; }
 
-bool IsRahuKaal(int weekday, double timeHours)
+bool CheckBhadra(int karana, int /*tithi*/, bool /*firstHalf*/) { return CheckBhadra(karana); }
+
+bool IsRahuKaal(int weekday, double hoursSinceSunrise, double daytimeHours)
 {
-    static const double kStart[] = {16.5, 7.5, 15, 12, 13.5, 10.5, 9};
-    if (weekday < 1 || weekday > 7)
+    const int eighth = DayDivisions::RahuKaalEighth(weekday);
+    if (eighth == 0 || !(daytimeHours > 0))
         return false;
-    const double start = kStart[weekday - 1];
-    return InRange(start, start + 1.5, timeHours);
+    const double span = daytimeHours / 8;
+    const double start = (eighth - 1) * span;
+    return hoursSinceSunrise >= start && hoursSinceSunrise < start + span;
 }
 
 bool IsDishaShula(int weekday, int direction)

@@ -24,13 +24,18 @@ int GetTithiGroup(int tithi);
 // 11 "TP"/"TP2", 12 "SSD"; any other type is false.
 bool CheckYoga(int nakshatra, int tithi, int weekday, int type);
 
-// Bhadra (vishti karana 7) on the tithis whose first or second half it rules.
-// firstHalf: the dispatcher passes (the moment's Hour <= 12).
+// Bhadra is the vishti karana (7 of the moving karanas). Vishti is itself
+// the half-tithi that Bhadra names (the second half of tithis 4, 11, 18, 25,
+// the first of 8, 15, 22, 29), so neither the tithi nor the clock's half of
+// the day adds anything; the second form keeps the older call working.
+bool CheckBhadra(int karana);
 bool CheckBhadra(int karana, int tithi, bool firstHalf);
 
-// Rahu kaal by the weekday's fixed clock window [lo, hi); time in decimal
-// hours. The windows do not depend on sunrise or place.
-bool IsRahuKaal(int weekday, double timeHours);
+// Rahu kaal: the weekday's eighth of the daytime (Sunday 8th, Monday 2nd,
+// Tuesday 7th, Wednesday 5th, Thursday 6th, Friday 4th, Saturday 3rd),
+// its start included and its end excluded. The moment and the daytime are
+// in hours from that day's sunrise; no daytime (zero or less) has none.
+bool IsRahuKaal(int weekday, double hoursSinceSunrise, double daytimeHours);
 
 // Disha shula of a weekday for a travel direction (1..4).
 // "DISHASHULA" asks with direction 1.

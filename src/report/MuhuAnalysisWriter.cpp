@@ -105,7 +105,9 @@ void MuhuAnalysisWriter::AddDayNote()
     using DayNote = MuhuAnalysisInput::DayNote;
     if (m_in.dayNote == DayNote::None)
         return;
-    const char *head = m_in.dayNote == DayNote::BeforeSunrise ? "BEFORESUNRISE" : "NOSUNRISE";
+    const char *head = m_in.dayNote == DayNote::BeforeSunrise ? "BEFORESUNRISE"
+                       : m_in.dayNote == DayNote::NoSunset    ? "NOSUNSET"
+                                                              : "NOSUNRISE";
     QString note = muhu(QString::fromLatin1(head), "DayNote");
     note.replace(QStringLiteral("%1"), m_in.dayName).replace(QStringLiteral("%2"), m_in.civilDayName);
     SetNormalStyle(m_text);
@@ -121,12 +123,32 @@ void MuhuAnalysisWriter::AddElementTexts()
 void MuhuAnalysisWriter::AddElementReport(const QString &code)
 {
     long score = 0;
+    if (code == QLatin1String("KHARMAAS") && GetElementScore(m_in.fructElems, code, &score)) {
+        AddKharMaasReport();
+        return;
+    }
     if (GetElementScore(m_in.fructElems, code, &score)) {
         AddElementHeading(code);
         AddElementText(score > 0, code);
     } else if (IsReportedWhenAbsent(code)) {
         AddElementHeading(code);
         AddElementText(false, code);
+    }
+}
+
+// Khar maas and the intercalary month close the same activities under one
+// element; the page names whichever of them holds.
+void MuhuAnalysisWriter::AddKharMaasReport()
+{
+    const QString intercalary = QStringLiteral("ADHIKMAAS");
+    if (m_in.intercalaryMonth) {
+        AddElementHeading(intercalary);
+        SetNormalStyle(m_text);
+        insert(muhu(intercalary, "MUHUPRED") + Enters(2));
+    }
+    if (m_in.kharMaasSign || !m_in.intercalaryMonth) {
+        AddElementHeading(QStringLiteral("KHARMAAS"));
+        AddElementText(false, QStringLiteral("KHARMAAS"));
     }
 }
 
@@ -182,7 +204,10 @@ QString MuhuAnalysisWriter::GetElementTextCategory(bool favourable, const QStrin
 
 void MuhuAnalysisWriter::AddElementText(bool favourable, const QString &code)
 {
-    const QString head = GetElementTextHead(favourable, code, m_in.prediCode);
+    QString head = GetElementTextHead(favourable, code, m_in.prediCode);
+    // A couple's Chandra bala is the Moon's strength for both partners.
+    if (m_in.couple && code == QLatin1String("M12"))
+        head = favourable ? QStringLiteral("MOONGOODBOTH") : QStringLiteral("MOONBADBOTH");
     const QString category = GetElementTextCategory(favourable, code);
     if (head.isEmpty() || category.isEmpty())
         return;

@@ -15,10 +15,15 @@ struct MuhuAnalysisInput {
     double percent = 0;
     bool momentCheck = false; // one moment checked, not a span searched
     // The day of the best moment, from sunrise to sunrise.
-    enum class DayNote { None, BeforeSunrise, NoSunrise };
+    enum class DayNote { None, BeforeSunrise, NoSunrise, NoSunset };
     DayNote dayNote = DayNote::None;
     QString dayName;      // the weekday the rules took
     QString civilDayName; // the weekday of the civil date
+    bool couple = false;  // a marriage: the natal rules speak of both partners
+    // Why "KHARMAAS" holds at the best moment: the Sun in Sagittarius or
+    // Pisces, an intercalary lunar month, or both.
+    bool kharMaasSign = true;
+    bool intercalaryMonth = false;
 };
 
 // Writes the analysis of the best muhurtha into a rich-text control at its
@@ -46,6 +51,7 @@ private:
     void AddElementTexts();
     void AddElementReport(const QString &code);
     void AddElementHeading(const QString &code);
+    void AddKharMaasReport();
     void AddElementText(bool favourable, const QString &code);
 
     QString general(const char *head, const char *category) const;

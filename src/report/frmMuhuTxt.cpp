@@ -7,6 +7,7 @@
 #include "platform/gui/Twips.h"
 #include "report/MuhuAnalysisWriter.h"
 #include "records/Globals.h"
+#include "records/clsPerson.h"
 
 #include <QLabel>
 #include <QTextEdit>
@@ -47,7 +48,12 @@ void frmMuhuTxt::Load()
                 input.dayNote = MuhuAnalysisInput::DayNote::NoSunrise;
             else if (day.beforeSunrise)
                 input.dayNote = MuhuAnalysisInput::DayNote::BeforeSunrise;
+            else if (!day.daytimeHours())
+                input.dayNote = MuhuAnalysisInput::DayNote::NoSunset;
+            input.kharMaasSign = engine.GetKharMaas(int(best->PlanetSign(PlanetIndex::Sun)));
+            input.intercalaryMonth = best->IsIntercalaryMonth(best->clsPerson().GetBirthDate());
         }
+        input.couple = engine.MuhuCategory() == QLatin1String("MARRIAGE");
         Load(input);
     });
 }

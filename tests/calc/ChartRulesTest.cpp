@@ -176,33 +176,19 @@ TEST(LunarRules, KaranaOfElongation)
         EXPECT_EQ(LunarRules::karanaOfElongation(c.d), c.karana) << c.d;
 }
 
-QDateTime hoursAfterReference(double hours)
-{
-    return QDateTime(QDate(2004, 7, 3), QTime(0, 0), Qt::UTC).addSecs(qint64(hours * 3600));
-}
-
-TEST(CalendarRules, VikramiMonth)
+TEST(CalendarRules, VikramiMonthIsTheSunsSignAndOneLessInAnIntercalaryMonth)
 {
     struct Case {
-        double sun, hours;
+        double sun;
+        bool intercalary;
         int month;
     };
-    const Case cases[] = {{275, 2000, 10}, {305, 2000, 11}, {359.9, 2000, 12}, {15, 100, 0},
-                          {15, 0, 0},      {15, 1392, 0},   {15, 1392.5, 0},  {15, 1393, 1},
-                          {15, 24816, 0},  {15, 24816 + 1393, 1}, {15, -0.5, 1}, {15, -24816, 0},
-                          {360, 2000, 12}, {400, 2000, 0},  {-1, 2000, 0},     {330, 2000, 12},
-                          {29.999, 2000, 1}, {30, 2000, 2}};
-    for (const Case &c : cases) {
-        EXPECT_EQ(CalendarRules::VikramiMonth(c.sun, hoursAfterReference(c.hours)), c.month)
-            << c.sun << " at " << c.hours;
-    }
-}
-
-TEST(CalendarRules, LocalMomentsIgnoreTimeZones)
-{
-    const QDateTime local(QDate(2004, 7, 3), QTime(0, 0), Qt::LocalTime);
-    EXPECT_EQ(CalendarRules::hourOfCycle(local), 0);
-    EXPECT_EQ(CalendarRules::hourOfCycle(local.addSecs(1393 * 3600)), 1393);
+    const Case cases[] = {{275, false, 10}, {305, false, 11}, {359.9, false, 12}, {15, false, 1},
+                          {15, true, 0},    {105, true, 3},   {75, true, 2},     {360, false, 12},
+                          {400, false, 0},  {-1, false, 0},   {330, false, 12},  {29.999, false, 1},
+                          {30, false, 2},   {30, true, 1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(CalendarRules::VikramiMonth(c.sun, c.intercalary), c.month) << c.sun << " " << c.intercalary;
 }
 
 TEST(CalendarRules, HalfYearAndWeekdayLords)

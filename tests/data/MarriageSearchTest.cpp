@@ -199,3 +199,26 @@ TEST_F(WeddingSearch, APermittedMomentOutranksEveryForbiddenOne)
 }
 
 } // namespace
+
+// Adhika Jyeshtha, 17 May to 15 June 2026, is an intercalary month: no
+// lunar month is barred more plainly for a wedding or a house-warming. Each
+// moment carries the closing prohibition and the span offers nothing; the
+// days on either side of it are open again.
+TEST_F(WeddingSearch, TheIntercalaryJyeshthaOf2026OffersNoWeddingNorHouseWarming)
+{
+    search(QDate(2026, 5, 18), QDate(2026, 6, 14), 6.00, 21.00);
+    ASSERT_FALSE(engine.Moments().isEmpty());
+    for (const MuhuMoment &m : engine.Moments())
+        EXPECT_TRUE(presentCodes(m.Elems).contains(QStringLiteral("KHARMAAS"))) << m.Date.toString(Qt::ISODate).toStdString();
+    EXPECT_LT(engine.BestMuhuPercent(), 50) << engine.BestMuhuFructElems().toStdString();
+
+    engine.CheckMuhurtha(QStringLiteral("Entering a New House (Griha Pravesh)"), QStringLiteral("ENTERHOME"),
+                         QDateTime(QDate(2026, 5, 18), QTime(0, 0)), QDateTime(QDate(2026, 6, 14), QTime(0, 0)), 6.00,
+                         21.00, place);
+    EXPECT_LT(engine.BestMuhuPercent(), 50) << engine.BestMuhuFructElems().toStdString();
+
+    // Nija Jyeshtha after it is no intercalary month.
+    search(QDate(2026, 6, 17), QDate(2026, 6, 20), 6.00, 21.00);
+    for (const MuhuMoment &m : engine.Moments())
+        EXPECT_FALSE(presentCodes(m.Elems).contains(QStringLiteral("KHARMAAS"))) << m.Date.toString(Qt::ISODate).toStdString();
+}

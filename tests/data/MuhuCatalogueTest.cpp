@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 
 namespace {
@@ -200,6 +201,44 @@ TEST_F(MuhuCatalogue, NoCodeThatCountsOnlyWhenPresentHidesInsideAnother)
     }
 }
 
+// What the rules reference lists as also good, or middling, for an activity
+// is rewarded as its other entries are: the first tonsure on Swati, Jyeshtha
+// and Shatabhisha, the first feeding of grain on the stars other sources
+// add, and the house-warming in Kartika and Margashirsha.
+TEST_F(MuhuCatalogue, TheReferencesAlsoGoodAndMiddlingEntriesAreRewarded)
+{
+    struct Case {
+        const char *muhurtha;
+        QStringList codes; // any of them
+        QList<int> values;
+    };
+    const Case cases[] = {
+        {"MUNDAN", {"N"}, {15, 18, 24}},
+        {"ANNAPRASHANA", {"N"}, {4, 21, 26, 27}},
+        {"GRIHAPRAVESH", {"M", "MN"}, {7, 8}},
+    };
+    for (const Case &c : cases) {
+        const auto m = std::find_if(muhurthas.begin(), muhurthas.end(),
+                                    [&](const Muhurtha &x) { return x.code == QLatin1String(c.muhurtha); });
+        ASSERT_NE(m, muhurthas.end()) << c.muhurtha;
+        QSet<QString> items;
+        for (const QString &item : m->val.split(QLatin1Char(',')))
+            items.insert(item);
+        for (const int v : c.values) {
+            bool listed = false;
+            for (const QString &code : c.codes)
+                listed = listed || items.contains(code + QLatin1Char(':') + QString::number(v));
+            EXPECT_TRUE(listed) << c.muhurtha << " " << v;
+        }
+        for (const QString &code : c.codes) {
+            if (m->elements.split(QLatin1Char(',')).contains(code))
+                EXPECT_GT(rules->scalar(QStringLiteral("SELECT Presence FROM SCORE WHERE element = ?"), {code}).toInt(),
+                          0)
+                    << c.muhurtha;
+        }
+    }
+}
+
 TEST_F(MuhuCatalogue, CaptionsAndNamesOfTheMuhurthaCategoryExist)
 {
     for (const char *head : {"Muhurtha", "MuhuResult", "MuhuDet", "BestMuhurtha"})
@@ -235,7 +274,7 @@ TEST_F(MuhuCatalogue, TextsOfACheckedMomentAndOfTheDayExist)
         for (const char *word : {"span", "search", "widen"})
             EXPECT_FALSE(text.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) << band << " " << word;
     }
-    for (const char *head : {"BEFORESUNRISE", "NOSUNRISE"})
+    for (const char *head : {"BEFORESUNRISE", "NOSUNRISE", "NOSUNSET"})
         EXPECT_TRUE(hasText("Muhu", head, "DayNote")) << head;
     const QString before = muhuText(QStringLiteral("BEFORESUNRISE"), QStringLiteral("DayNote"));
     EXPECT_TRUE(before.contains(QStringLiteral("%1")) && before.contains(QStringLiteral("%2")));
@@ -274,6 +313,10 @@ TEST_F(MuhuCatalogue, EveryElementHasItsTitleAndExplanations)
     }
     for (const QString &head : kSelfHeads)
         EXPECT_TRUE(hasText("Muhu", head, "MUHUPRED")) << head.toStdString();
+    // The intercalary month under "KHARMAAS", and a couple's Chandra bala.
+    EXPECT_TRUE(hasText("Muhu", "ADHIKMAAS", "MuhuElems"));
+    for (const char *head : {"ADHIKMAAS", "MOONGOODBOTH", "MOONBADBOTH"})
+        EXPECT_TRUE(hasText("Muhu", head, "MUHUPRED")) << head;
 }
 
 TEST_F(MuhuCatalogue, EveryMuhurthaHasNakshatraTextsUnderItsPredictionCode)

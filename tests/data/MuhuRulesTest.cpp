@@ -235,6 +235,7 @@ TEST_F(MuhuRules, FierceAndSharpNakshatrasOnlyWhereTheActivityNamesThem)
         {"VIVAHA", {10, 19}},
         {"ENGAGEMENT", {10, 19}},
         {"HAIRCUT", {18}},
+        {"MUNDAN", {18}},
     };
     for (auto it = muhurthas.constBegin(); it != muhurthas.constEnd(); ++it) {
         if (kStern.contains(it.key()))

@@ -12,6 +12,8 @@ public:
     int tithi = 1, nakshatra = 1, karana = 1, weekday = 1, hour = 10, month = 1, ayan = 1;
     double time = 10.0;
     std::optional<double> sinceSunrise = 4.0; // none: no sunrise that day
+    std::optional<double> daytime = 12.0;     // none: no sunset that day
+    bool intercalary = false;
     std::map<int, int> signs{{0, 1}, {1, 1}, {7, 1}};
     std::map<int, NatalMoon> natal;
     std::map<int, double> longi; // a longitude set here overrides the sign's middle
@@ -28,6 +30,7 @@ public:
         return it != longi.end() ? it->second : (signs[body] - 1) * 30 + 15;
     }
     int VikramiMonth() override { return month; }
+    bool IntercalaryMonth() override { return intercalary; }
     int GetSunAyan() override { return ayan; }
     int FindPlanetDirection(int) override { return 1; }
     bool Combust(int) override { return false; }
@@ -35,6 +38,7 @@ public:
     int Hour() override { return hour; }
     double GetBirthDecimalTime() override { return time; }
     std::optional<double> HoursSinceSunrise() override { return sinceSunrise; }
+    std::optional<double> DaytimeHours() override { return daytime; }
     std::optional<NatalMoon> Natal(NatalChart who) override
     {
         auto it = natal.find(int(who));
@@ -122,28 +126,93 @@ TEST(ElementDispatchTest, PanchangaCodesFollowTheirChecks)
     EXPECT_EQ(present("RIKTABAD", f), std::optional<bool>(false));
     f.nakshatra = 24;
     EXPECT_EQ(present("PH", f), std::optional<bool>(true));
-    // Bhadra: karana 7 on tithi 4 in the first half of the day; 12:59 still is.
-    f.karana = 7;
-    f.tithi = 4;
-    f.hour = 12;
-    EXPECT_EQ(present("BHADRA", f), std::optional<bool>(true));
-    EXPECT_EQ(present("BHADRABAD", f), std::optional<bool>(true));
-    f.hour = 13;
-    EXPECT_EQ(present("BHADRA", f), std::optional<bool>(false));
     // Monday and Saturday carry disha shula for direction 1.
     f.weekday = 2;
     EXPECT_EQ(present("DISHASHULA", f), std::optional<bool>(true));
     f.weekday = 3;
     EXPECT_EQ(present("DISHASHULA", f), std::optional<bool>(false));
-    // Rahu kaal on a Sunday: 16.5 inside, 18 outside.
-    f.weekday = 1;
-    f.time = 16.5;
-    EXPECT_EQ(present("RAHUKAAL", f), std::optional<bool>(true));
-    f.time = 18;
-    EXPECT_EQ(present("RAHUKAAL", f), std::optional<bool>(false));
     // The partner placeholders never hold.
     for (const char *code : {"BOYSURYA", "GIRLGURU", "BOYMOON", "GIRLMOON", "VEDHANAK", "EKARGALADOSHA"})
         EXPECT_EQ(present(code, f, true), std::optional<bool>(false)) << code;
+}
+
+// Bhadra is the vishti karana itself: the tithi it falls in and the clock's
+// half of the day change nothing.
+TEST(ElementDispatchTest, BhadraIsExactlyTheVishtiKarana)
+{
+    struct Case {
+        int karana, tithi, hour;
+        bool expected;
+    };
+    const Case cases[] = {
+        {7, 4, 10, true},   {7, 4, 15, true},   {7, 8, 2, true},    {7, 8, 20, true},   {7, 11, 23, true},
+        {7, 15, 0, true},   {7, 18, 9, true},   {7, 22, 14, true},  {7, 25, 11, true},  {7, 29, 13, true},
+        {6, 4, 10, false},  {1, 8, 10, false},  {8, 29, 13, false}, {11, 30, 22, false}, {0, 4, 10, false},
+    };
+    for (const Case &c : cases) {
+        FakeFacts f;
+        f.karana = c.karana;
+        f.tithi = c.tithi;
+        f.hour = c.hour;
+        f.time = c.hour;
+        for (const char *code : {"BHADRA", "BHADRABAD"})
+            EXPECT_EQ(present(code, f), std::optional<bool>(c.expected))
+                << code << " karana " << c.karana << " tithi " << c.tithi << " hour " << c.hour;
+    }
+}
+
+// Rahu kaal is the weekday's eighth of the daytime from its own sunrise,
+// whatever the clock says; without a sunrise or a sunset there is none.
+TEST(ElementDispatchTest, RahuKaalIsTheWeekdaysEighthOfTheDaytime)
+{
+    struct Case {
+        int weekday;
+        std::optional<double> sinceSunrise, daytime;
+        bool expected;
+    };
+    const Case cases[] = {
+        // A 12-hour day: eighths of 1.5 hours.
+        {1, 10.5, 12.0, true},   {1, 10.49, 12.0, false}, {1, 11.99, 12.0, true},  {1, 12.0, 12.0, false},
+        {2, 1.5, 12.0, true},    {2, 3.0, 12.0, false},   {3, 9.0, 12.0, true},    {3, 10.5, 12.0, false},
+        {4, 6.0, 12.0, true},    {4, 5.99, 12.0, false},  {4, 7.49, 12.0, true},   {4, 7.5, 12.0, false},
+        {5, 7.5, 12.0, true},    {6, 4.5, 12.0, true},    {6, 6.0, 12.0, false},   {7, 3.0, 12.0, true},
+        {7, 4.5, 12.0, false},
+        // A long summer day and a short winter day move the eighth.
+        {4, 7.0, 13.6, true},    {4, 6.7, 13.6, false},   {4, 8.52, 13.6, false},  {4, 8.48, 13.6, true},
+        {4, 5.22, 10.4, true},   {4, 5.18, 10.4, false},  {4, 6.48, 10.4, true},   {4, 6.52, 10.4, false},
+        // Before the day's sunrise (hours below 0) and after its sunset.
+        {1, -0.5, 12.0, false},  {1, 13.0, 12.0, false},
+        // No sunrise or no sunset: nothing to divide.
+        {4, std::nullopt, 12.0, false}, {4, 6.5, std::nullopt, false},
+        {0, 6.5, 12.0, false},   {8, 6.5, 12.0, false},
+    };
+    for (const Case &c : cases) {
+        FakeFacts f;
+        f.weekday = c.weekday;
+        f.sinceSunrise = c.sinceSunrise;
+        f.daytime = c.daytime;
+        f.time = 13; // the clock is not read
+        EXPECT_EQ(present("RAHUKAAL", f), std::optional<bool>(c.expected))
+            << "weekday " << c.weekday << " since " << c.sinceSunrise.value_or(-99) << " day "
+            << c.daytime.value_or(-99);
+    }
+}
+
+// The intercalary month closes what khar maas closes.
+TEST(ElementDispatchTest, KharMaasHoldsInSagittariusPiscesAndInTheIntercalaryMonth)
+{
+    struct Case {
+        int sunSign;
+        bool intercalary, expected;
+    };
+    const Case cases[] = {{9, false, true}, {12, false, true}, {2, true, true},
+                          {9, true, true},  {2, false, false}, {8, false, false}};
+    for (const Case &c : cases) {
+        FakeFacts f;
+        f.signs[1] = c.sunSign;
+        f.intercalary = c.intercalary;
+        EXPECT_EQ(present("KHARMAAS", f), std::optional<bool>(c.expected)) << c.sunSign << " " << c.intercalary;
+    }
 }
 
 // The weekday's poison window is counted from the sunrise that opened the
@@ -259,12 +328,44 @@ TEST(ElementDispatchTest, ChandraBalaIsPresentWhenTheMoonIsNotBadlyPlaced)
     // Missing person chart: nothing to count from, so not present.
     f.natal = {};
     EXPECT_EQ(present("M12", f), std::optional<bool>(false));
-    // A couple: present when not bad for at least one of them.
-    f.signs[7] = 8; // 8th from 1, 7th from 2
-    f.natal = {{int(NatalChart::Boy), NatalMoon{1, 1}}, {int(NatalChart::Girl), NatalMoon{2, 1}}};
-    EXPECT_EQ(present("M12", f, true), std::optional<bool>(true));
-    f.natal = {{int(NatalChart::Boy), NatalMoon{1, 1}}};
-    EXPECT_EQ(present("M12", f, true), std::optional<bool>(false));
+}
+
+// A couple's Chandra bala holds only when the Moon is 6th, 8th or 12th from
+// neither partner's natal Moon.
+TEST(ElementDispatchTest, ChandraBalaOfACoupleNeedsBothPartners)
+{
+    struct Case {
+        int moonNow;
+        std::optional<int> boy, girl;
+        bool expected;
+    };
+    const Case cases[] = {
+        {2, 7, 3, false},  // 8th from the boy's Libra, 12th from the girl's Gemini
+        {2, 7, 1, false},  // 8th from the boy only
+        {2, 1, 7, false},  // 8th from the girl only
+        {6, 1, 11, false}, // 6th from the boy only
+        {12, 5, 1, false}, // 12th from the girl only
+        {5, 1, 2, true},   // 5th and 4th
+        {2, 2, 1, true},   // 1st and 2nd
+        {2, 7, std::nullopt, false}, // a partner without a chart
+        {5, std::nullopt, 2, false},
+    };
+    for (const Case &c : cases) {
+        FakeFacts f;
+        f.signs[7] = c.moonNow;
+        if (c.boy)
+            f.natal[int(NatalChart::Boy)] = NatalMoon{*c.boy, 1};
+        if (c.girl)
+            f.natal[int(NatalChart::Girl)] = NatalMoon{*c.girl, 1};
+        EXPECT_EQ(present("M12", f, true), std::optional<bool>(c.expected))
+            << "Moon " << c.moonNow << " boy " << c.boy.value_or(0) << " girl " << c.girl.value_or(0);
+    }
+    // The same Moon, 8th from one partner only, still holds for a single
+    // person whose Moon it is not 8th from.
+    FakeFacts single;
+    single.signs[7] = 2;
+    single.natal = {{int(NatalChart::Person), NatalMoon{1, 1}}, {int(NatalChart::Boy), NatalMoon{7, 1}}};
+    EXPECT_EQ(present("M12", single, false), std::optional<bool>(true));
 }
 
 } // namespace

@@ -80,6 +80,11 @@ TEST(RuleChecksMore, BhadraAbodeAndShula)
     EXPECT_EQ(GetBhadraAbode(8, 7, 18, false), 2);
     EXPECT_EQ(GetBhadraAbode(10, 7, 18, false), 3);
     EXPECT_EQ(GetBhadraAbode(0, 7, 18, false), 0);
+    // The vishti karana is Bhadra in either half of the clock's day.
+    EXPECT_EQ(GetBhadraAbode(5, 7, 4, false), 1);
+    EXPECT_EQ(GetBhadraAbode(8, 7, 18, true), 2);
+    EXPECT_EQ(GetBhadraAbode(10, 7), 3);
+    EXPECT_EQ(GetBhadraAbode(10, 6), 4);
 
     EXPECT_TRUE(IsNakShula(18, 1));
     EXPECT_TRUE(IsNakShula(25, 4));

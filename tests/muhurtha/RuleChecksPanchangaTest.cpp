@@ -73,31 +73,32 @@ TEST(RuleChecksPanchanga, PushkarYogasTakeNakshatrasOfThreeAndTwoFeet)
     }
 }
 
-TEST(RuleChecksPanchanga, BhadraNeedsVishtiAndTheRightHalf)
+TEST(RuleChecksPanchanga, BhadraIsTheVishtiKaranaWhateverTheTithiOrHalf)
 {
-    EXPECT_TRUE(CheckBhadra(7, 4, true));
-    EXPECT_FALSE(CheckBhadra(7, 4, false));
-    EXPECT_TRUE(CheckBhadra(7, 18, false));
-    EXPECT_FALSE(CheckBhadra(7, 18, true));
-    EXPECT_FALSE(CheckBhadra(6, 4, true));
-    for (int t : {8, 11, 15})
-        EXPECT_TRUE(CheckBhadra(7, t, true)) << t;
-    for (int t : {22, 25, 29})
-        EXPECT_TRUE(CheckBhadra(7, t, false)) << t;
-    EXPECT_FALSE(CheckBhadra(7, 5, true));
+    for (int k = 0; k <= 12; ++k) {
+        EXPECT_EQ(CheckBhadra(k), k == 7) << k;
+        for (int t : {4, 8, 11, 15, 18, 22, 25, 29, 5})
+            for (bool firstHalf : {true, false})
+                EXPECT_EQ(CheckBhadra(k, t, firstHalf), k == 7) << k << " " << t << " " << firstHalf;
+    }
 }
 
-TEST(RuleChecksPanchanga, RahuKaalWindowsAreHalfOpen)
+TEST(RuleChecksPanchanga, RahuKaalIsTheWeekdaysEighthOfTheDaytime)
 {
-    const struct { int weekday; double t; bool in; } cases[] = {
-        {1, 16.5, true},  {1, 18, false},  {1, 16.49, false}, {1, 17.99, true},
-        {2, 7.5, true},   {2, 9, false},   {3, 15, true},     {3, 16.5, false},
-        {4, 12, true},    {4, 13.5, false}, {5, 13.5, true},  {5, 15, false},
-        {6, 10.5, true},  {6, 12, false},  {7, 9, true},      {7, 10.5, false},
-        {1, 7.5, false},  {0, 16.5, false}, {8, 16.5, false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(IsRahuKaal(c.weekday, c.t), c.in) << "w " << c.weekday << " t " << c.t;
+    // Sunday 8th, Monday 2nd, Tuesday 7th, Wednesday 5th, Thursday 6th,
+    // Friday 4th, Saturday 3rd; an eighth of a 10-hour day is 1.25 hours.
+    const int eighth[] = {8, 2, 7, 5, 6, 4, 3};
+    for (int w = 1; w <= 7; ++w) {
+        const double start = (eighth[w - 1] - 1) * 1.25;
+        EXPECT_TRUE(IsRahuKaal(w, start, 10)) << w;
+        EXPECT_TRUE(IsRahuKaal(w, start + 1.24, 10)) << w;
+        EXPECT_FALSE(IsRahuKaal(w, start + 1.25, 10)) << w;
+        EXPECT_FALSE(IsRahuKaal(w, start - 0.01, 10)) << w;
+    }
+    EXPECT_FALSE(IsRahuKaal(0, 5, 10));
+    EXPECT_FALSE(IsRahuKaal(8, 5, 10));
+    EXPECT_FALSE(IsRahuKaal(4, 0, 0));
+    EXPECT_FALSE(IsRahuKaal(4, -1, -8));
 }
 
 TEST(RuleChecksPanchanga, DishaShulaAndMoonDirection)

@@ -1,0 +1,164 @@
+// Bhadra and Rahu kaal on real charts at New Delhi: the vishti karana from
+// the library's own Sun and Moon, the daytime from its own rise and set
+// times.
+#include "calc/EphemerisFixtures.h"
+#include "calc/SunRise.h"
+#include "muhurtha/ChartFacts.h"
+#include "muhurtha/ElementEval.h"
+
+#include <gtest/gtest.h>
+
+using namespace EphemerisFixtures;
+
+namespace {
+
+constexpr double kIst = 5.5;
+constexpr double kLat = 28 + 39 / 60.0;
+constexpr double kLon = 77 + 13 / 60.0;
+
+std::unique_ptr<clsPlanets> delhiAt(const QDateTime &local)
+{
+    auto chart = makeChart({local.date().day(), local.date().month(), local.date().year(), local.time().hour(),
+                            local.time().minute(), kIst});
+    chart->Calculate();
+    return chart;
+}
+
+bool present(const char *code, clsPlanets &chart, SunriseBook &book)
+{
+    ChartFacts facts(chart, NatalMoons{}, &book);
+    return ElementPresent(ParseElementItem(QString::fromLatin1(code)), facts, false).value_or(false);
+}
+
+double jdUtOf(const QDateTime &local)
+{
+    SweEphemeris::ensurePath();
+    const QTime t = local.time();
+    return swe_julday(local.date().year(), local.date().month(), local.date().day(),
+                      t.hour() + t.minute() / 60.0 - kIst, SE_GREG_CAL);
+}
+
+// The local moment of a UT Julian day, to the nearest minute.
+QDateTime localOf(double jdUt)
+{
+    int y = 0, m = 0, d = 0;
+    double h = 0;
+    swe_revjul(jdUt + kIst / 24, SE_GREG_CAL, &y, &m, &d, &h);
+    return QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC).addSecs(qint64(std::llround(h * 60)) * 60);
+}
+
+// The library's rise or set of the Sun's centre without refraction, as the
+// program defines sunrise, after local midnight of the date.
+QDateTime libraryRiseOrSet(const QDate &date, int which)
+{
+    SweEphemeris::ensurePath();
+    double geo[3] = {kLon, kLat, 0};
+    double t = 0;
+    char err[AS_MAXCH] = {};
+    swe_rise_trans(jdUtOf(QDateTime(date, QTime(0, 0), Qt::UTC)), SE_SUN, nullptr, 0,
+                   which | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, geo, 0, 0, &t, err);
+    return localOf(t);
+}
+
+// Karana 7, vishti, from the library's elongation: the 60 half-tithis of the
+// month, the first (kimstughna) fixed and then the seven moving karanas in
+// turn, so vishti is every half-tithi 7k.
+std::optional<bool> libraryVishti(const QDateTime &local)
+{
+    const double jd = jdUtOf(local);
+    const double et = jd + swe_deltat(jd);
+    double e = std::fmod(libraryLongitude(et, SE_MOON, 0) - libraryLongitude(et, SE_SUN, 0), 360.0);
+    if (e < 0)
+        e += 360;
+    const double half = e / 6;
+    if (std::fabs(half - std::round(half)) < 0.02)
+        return std::nullopt; // on a karana's edge
+    const int h = int(std::floor(half));
+    return h >= 1 && h <= 56 && h % 7 == 0;
+}
+
+// Moments of both halves of the clock day through two weeks of July 2026,
+// 3 July 10:00 among them: the element is present exactly in vishti.
+TEST(DayRulesRealChart, BhadraIsPresentExactlyInTheVishtiKarana)
+{
+    SunriseBook book;
+    int vishtiMorning = 0, vishtiAfternoon = 0, other = 0;
+    for (QDateTime local(QDate(2026, 7, 1), QTime(0, 40), Qt::UTC); local < QDateTime(QDate(2026, 7, 15), QTime(0, 0), Qt::UTC);
+         local = local.addSecs(95 * 60)) {
+        const std::optional<bool> vishti = libraryVishti(local);
+        if (!vishti)
+            continue;
+        auto chart = delhiAt(local);
+        const std::string when = local.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(chart->KaranNumber() == 7, *vishti) << when;
+        EXPECT_EQ(present("BHADRA", *chart, book), *vishti) << when;
+        EXPECT_EQ(present("BHADRABAD", *chart, book), *vishti) << when;
+        if (*vishti)
+            ++(local.time().hour() < 12 ? vishtiMorning : vishtiAfternoon);
+        else
+            ++other;
+    }
+    EXPECT_GT(vishtiMorning, 3);
+    EXPECT_GT(vishtiAfternoon, 3);
+    EXPECT_GT(other, 50);
+
+    auto example = delhiAt(QDateTime(QDate(2026, 7, 3), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(libraryVishti(QDateTime(QDate(2026, 7, 3), QTime(10, 0), Qt::UTC)), std::optional<bool>(true));
+    EXPECT_TRUE(present("BHADRABAD", *example, book));
+}
+
+// Rahu kaal of a Wednesday is its fifth eighth of the daytime: at New Delhi
+// it runs later and longer in June than in December, and the fixed clock
+// window of 12:00 to 13:30 is right on neither day.
+TEST(DayRulesRealChart, RahuKaalOfASummerAndAWinterWednesdayAtNewDelhi)
+{
+    SunriseBook book;
+    for (const QDate date : {QDate(2026, 6, 17), QDate(2026, 12, 16), QDate(2029, 5, 16)}) {
+        ASSERT_EQ(date.dayOfWeek(), Qt::Wednesday);
+        const QDateTime rise = libraryRiseOrSet(date, SE_CALC_RISE);
+        const QDateTime set = libraryRiseOrSet(date, SE_CALC_SET);
+        const qint64 eighth = rise.secsTo(set) / 8;
+        const QDateTime start = rise.addSecs(4 * eighth);
+        const QDateTime end = start.addSecs(eighth);
+        struct Case {
+            QDateTime moment;
+            bool in;
+        };
+        const Case cases[] = {
+            {start.addSecs(-180), false}, {start.addSecs(180), true}, {end.addSecs(-180), true},
+            {end.addSecs(180), false},    {rise.addSecs(3600), false}, {set.addSecs(-3600), false},
+        };
+        for (const Case &c : cases) {
+            const QDateTime minute(c.moment.date(), QTime(c.moment.time().hour(), c.moment.time().minute()), Qt::UTC);
+            auto chart = delhiAt(minute);
+            EXPECT_EQ(present("RAHUKAAL", *chart, book), c.in)
+                << minute.toString(Qt::ISODate).toStdString() << " Rahu kaal " << start.toString(Qt::ISODate).toStdString()
+                << " to " << end.toString(Qt::ISODate).toStdString();
+        }
+    }
+    // 16 May 2029: about 12:17 to 13:59, so noon is clear of it and 13:45
+    // within it.
+    auto noon = delhiAt(QDateTime(QDate(2029, 5, 16), QTime(12, 5), Qt::UTC));
+    EXPECT_FALSE(present("RAHUKAAL", *noon, book));
+    auto late = delhiAt(QDateTime(QDate(2029, 5, 16), QTime(13, 45), Qt::UTC));
+    EXPECT_TRUE(present("RAHUKAAL", *late, book));
+}
+
+// The sunset the daytime ends at is the library's, within the minute the
+// search rounds to, and a book gives what a search of the date gives.
+TEST(DayRulesRealChart, SunsetAgreesWithTheLibrary)
+{
+    SunriseBook book;
+    for (const QDate date : {QDate(2026, 3, 20), QDate(2026, 6, 21), QDate(2026, 9, 23), QDate(2026, 12, 21)}) {
+        auto chart = delhiAt(QDateTime(date, QTime(12, 0), Qt::UTC));
+        const std::optional<QDateTime> set = SunsetOfDate(*chart, date);
+        ASSERT_TRUE(set) << date.toString(Qt::ISODate).toStdString();
+        EXPECT_LE(std::abs(set->secsTo(libraryRiseOrSet(date, SE_CALC_SET))), 90)
+            << date.toString(Qt::ISODate).toStdString();
+        const SunTimes times = book.TimesOf(*chart, date);
+        EXPECT_EQ(times.set, set);
+        EXPECT_EQ(times.rise, SunriseOfDate(*chart, date));
+    }
+}
+
+} // namespace
