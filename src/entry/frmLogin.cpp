@@ -601,7 +601,10 @@ void frmLogin::LanguageChosen()
     } catch (const DatabaseError &e) {
         Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
     }
-    IniFile().WriteIniString(QStringLiteral("SelLang"), QString::number(cmbLangu->currentIndex()));
+    // Stored only when it changed: a start writes nothing.
+    const QString chosen = QString::number(cmbLangu->currentIndex());
+    if (IniFile().GetIniString(QStringLiteral("SelLang"), QStringLiteral("0")) != chosen)
+        IniFile().WriteIniString(QStringLiteral("SelLang"), chosen);
     OpenLanguageDB();
 }
 

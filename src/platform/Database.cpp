@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,31 +16,149 @@ QString nextConnectionName()
     return QStringLiteral("velantor-db-%1").arg(++n);
 }
 
+DatabaseError failure(const QString &file, const QSqlError &error, const QString &sql)
+{
+    return DatabaseError(error, file, QStringLiteral("%1: %2").arg(sql, error.text()));
+}
+
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DatabaseError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+        throw failure(db.databaseName(), q.lastError(), sql);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec())
-        throw DatabaseError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+        throw failure(db.databaseName(), q.lastError(), sql);
     return q;
 }
 
 // QSqlQuery::next() answers false both at the end and when a step fails;
 // only the error tells them apart.
-bool step(QSqlQuery &q, const QString &sql)
+bool step(QSqlQuery &q, const QString &sql, const QString &file)
 {
     if (q.next())
         return true;
     if (q.lastError().isValid())
-        throw DatabaseError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+        throw failure(file, q.lastError(), sql);
     return false;
 }
 
+// SQLite's own words for the results that have words for the user.
+struct EngineText {
+    const char *text;
+    DatabaseError::Cause cause;
+};
+constexpr EngineText kEngineTexts[] = {
+    {"database or disk is full", DatabaseError::Cause::DiskFull},
+    {"database is locked", DatabaseError::Cause::Busy},
+    {"database table is locked", DatabaseError::Cause::Busy},
+    {"attempt to write a readonly database", DatabaseError::Cause::ReadOnly},
+    {"access permission denied", DatabaseError::Cause::ReadOnly},
+    {"unable to open database file", DatabaseError::Cause::CannotOpen},
+    {"database disk image is malformed", DatabaseError::Cause::Damaged},
+    {"file is not a database", DatabaseError::Cause::Damaged},
+    {"disk I/O error", DatabaseError::Cause::DiskError},
+};
+
+DatabaseError::Cause causeInText(const QString &text)
+{
+    for (const EngineText &e : kEngineTexts)
+        if (text.contains(QLatin1String(e.text), Qt::CaseInsensitive))
+            return e.cause;
+    return DatabaseError::Cause::Other;
+}
+
+QString explained(DatabaseError::Cause cause, const QString &file, const QString &technical)
+{
+    const QString words = DatabaseError::userWords(cause, file);
+    // A text that was explained once (caught and raised again) is not explained twice.
+    if (words.isEmpty() || technical.startsWith(words))
+        return technical;
+    return words + QStringLiteral("\n\n") + technical;
+}
+
 } // namespace
+
+// ------------------------------------------------------------ DatabaseError
+
+DatabaseError::DatabaseError(const QString &text) : DatabaseError(causeInText(text), QString(), text) {}
+
+DatabaseError::DatabaseError(const QSqlError &error, const QString &file, const QString &technical)
+    : DatabaseError([&] {
+          bool ok = false;
+          const int code = error.nativeErrorCode().toInt(&ok);
+          const Cause byCode = ok ? causeOf(code) : Cause::Other;
+          return byCode != Cause::Other ? byCode : causeInText(error.text());
+      }(),
+                    file, technical)
+{
+}
+
+DatabaseError::DatabaseError(Cause cause, const QString &file, const QString &technical)
+    : VelantorError(explained(cause, file, technical)), m_cause(cause)
+{
+}
+
+DatabaseError::Cause DatabaseError::causeOf(int sqliteCode)
+{
+    // The primary code is the low byte of an extended one.
+    switch (sqliteCode & 0xff) {
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+        return Cause::ReadOnly;
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return Cause::Busy;
+    case 10: // SQLITE_IOERR
+        return Cause::DiskError;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return Cause::Damaged;
+    case 13: // SQLITE_FULL
+        return Cause::DiskFull;
+    case 14: // SQLITE_CANTOPEN
+        return Cause::CannotOpen;
+    default:
+        return Cause::Other;
+    }
+}
+
+QString DatabaseError::userWords(Cause cause, const QString &file)
+{
+    const QString what = file.isEmpty() || file == QLatin1String(":memory:")
+                             ? QStringLiteral("the database")
+                             : QStringLiteral("the database %1").arg(QDir::toNativeSeparators(file));
+    QString words;
+    switch (cause) {
+    case Cause::DiskFull:
+        words = QStringLiteral("The disk is full: the change to %1 could not be stored. "
+                               "Please make room on the disk and try again.");
+        break;
+    case Cause::Busy:
+        words = QStringLiteral("Another program holds the database: %1 cannot be changed now. "
+                               "Please close the other program, or wait a moment, and try again.");
+        break;
+    case Cause::ReadOnly:
+        words = QStringLiteral("The folder or the file is read-only: %1 cannot be changed. "
+                               "Please allow writing to it and try again.");
+        break;
+    case Cause::CannotOpen:
+        words = QStringLiteral("The folder is read-only or missing: %1 cannot be opened or changed.");
+        break;
+    case Cause::Damaged:
+        words = QStringLiteral("The file is damaged: %1 cannot be used.");
+        break;
+    case Cause::DiskError:
+        words = QStringLiteral("The disk could not be read or written: %1 was left as it was.");
+        break;
+    case Cause::Other:
+        return QString();
+    }
+    return words.arg(what);
+}
+
 
 Database::Database(QString path, Mode mode, QString connection)
     : m_path(std::move(path)), m_mode(mode), m_connection(std::move(connection))
@@ -57,17 +176,18 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode)
         if (mode == Mode::ReadOnly)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
-            const QString err = db.lastError().text();
+            const QSqlError err = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(QStringLiteral("Cannot open %1: %2").arg(path, err));
+            throw DatabaseError(err, path, QStringLiteral("Cannot open %1: %2").arg(path, err.text()));
         }
     }
     auto result = std::shared_ptr<Database>(new Database(path, mode, name));
     // A damaged file opens lazily; make it fail here.
     QSqlQuery probe(result->handle());
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        throw DatabaseError(QStringLiteral("Damaged database %1: %2").arg(path, probe.lastError().text()));
+        throw DatabaseError(probe.lastError(), path,
+                            QStringLiteral("Damaged database %1: %2").arg(path, probe.lastError().text()));
     return result;
 }
 
@@ -78,10 +198,10 @@ std::shared_ptr<Database> Database::create(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open()) {
-            const QString err = db.lastError().text();
+            const QSqlError err = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(QStringLiteral("Cannot create %1: %2").arg(path, err));
+            throw DatabaseError(err, path, QStringLiteral("Cannot create %1: %2").arg(path, err.text()));
         }
     }
     return std::shared_ptr<Database>(new Database(path, Mode::ReadWrite, name));
@@ -104,7 +224,7 @@ void Database::exec(const QString &sql, const QVariantList &values) { prepared(h
 QVariant Database::scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = prepared(handle(), sql, values);
-    return step(q, sql) ? q.value(0) : QVariant();
+    return step(q, sql, m_path) ? q.value(0) : QVariant();
 }
 
 bool Database::hasTable(const QString &name) const
@@ -112,7 +232,7 @@ bool Database::hasTable(const QString &name) const
     const QString sql = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') "
                                        "AND name = ? COLLATE NOCASE");
     QSqlQuery q = prepared(handle(), sql, {name});
-    return step(q, sql);
+    return step(q, sql, m_path);
 }
 
 QStringList Database::columns(const QString &table) const
@@ -120,7 +240,7 @@ QStringList Database::columns(const QString &table) const
     QStringList out;
     const QString sql = QStringLiteral("SELECT name FROM pragma_table_info(?)");
     QSqlQuery q = prepared(handle(), sql, {table});
-    while (step(q, sql))
+    while (step(q, sql, m_path))
         out << q.value(0).toString();
     return out;
 }
@@ -146,11 +266,11 @@ QString Database::escapeLike(const QString &text)
 // ---------------------------------------------------------------- RowReader
 
 RowReader::RowReader(const Database &db, const QString &sql, const QVariantList &values)
-    : m_query(prepared(db.handle(), sql, values)), m_sql(sql)
+    : m_query(prepared(db.handle(), sql, values)), m_sql(sql), m_file(db.path())
 {
 }
 
-bool RowReader::next() { return step(m_query, m_sql); }
+bool RowReader::next() { return step(m_query, m_sql, m_file); }
 
 // -------------------------------------------------------------- Transaction
 
@@ -225,7 +345,7 @@ void RecordSet::load(const QString &sql, const QVariantList &values)
     const int first = m_hasRowIds ? 1 : 0;
     for (int i = first; i < rec.count(); ++i)
         m_columns << rec.fieldName(i);
-    while (step(q, sql)) {
+    while (step(q, sql, m_db->path())) {
         QVariantList row;
         row.reserve(rec.count() - first);
         for (int i = first; i < rec.count(); ++i)
@@ -372,7 +492,7 @@ void RecordSet::reloadRow(int index, qint64 rowid)
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(Database::quoteId(m_table));
     QSqlQuery q = prepared(m_db->handle(), sql, {rowid});
     QVariantList row;
-    if (step(q, sql)) {
+    if (step(q, sql, m_db->path())) {
         const QSqlRecord rec = q.record();
         for (const QString &c : m_columns)
             row << q.value(rec.indexOf(c));

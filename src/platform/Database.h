@@ -11,10 +11,35 @@
 
 #include <memory>
 
+class QSqlError;
+
 // A failure of the database layer (missing file, bad SQL, no current row).
+// A failure of the engine is told in the user's words first (the disk is
+// full, another program holds the database, the folder is read-only), the
+// technical text after.
 class DatabaseError : public VelantorError {
 public:
-    using VelantorError::VelantorError;
+    enum class Cause { Other, DiskFull, Busy, ReadOnly, CannotOpen, Damaged, DiskError };
+
+    // A text of our own; an engine message in it (as SQLite words it) is
+    // explained all the same.
+    explicit DatabaseError(const QString &text);
+    // A failure of the engine on the database file `file` (may be empty).
+    DatabaseError(const QSqlError &error, const QString &file, const QString &technical);
+    // A text already in the user's words, taken as it is.
+    DatabaseError(Cause cause, const QString &text) : VelantorError(text), m_cause(cause) {}
+
+    Cause cause() const { return m_cause; }
+
+    // The cause of an SQLite result code (primary or extended).
+    static Cause causeOf(int sqliteCode);
+    // The user's words for a cause, naming `file` when there is one; empty
+    // for Other.
+    static QString userWords(Cause cause, const QString &file = QString());
+
+private:
+    DatabaseError(Cause cause, const QString &file, const QString &technical);
+    Cause m_cause = Cause::Other;
 };
 
 // One open SQLite file under its own connection name; closed when dropped.
@@ -72,6 +97,7 @@ public:
 private:
     QSqlQuery m_query;
     QString m_sql;
+    QString m_file;
 };
 
 // A transaction on one database that is rolled back unless committed, so a

@@ -1,7 +1,11 @@
 #include "platform/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextBoundaryFinder>
 
 #include <filesystem>
 #include <system_error>
@@ -49,6 +53,8 @@ bool commit(QSaveFile &out, QString *error)
 
 bool replace(const QString &path, const QByteArray &data, QString *error)
 {
+    // An earlier write that was cut off may have left its temporary file.
+    removeStaleTemps(path);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return fail(error, out.errorString());
@@ -68,6 +74,60 @@ bool renameOver(const QString &from, const QString &to, QString *error)
     if (ec)
         return fail(error, QString::fromLocal8Bit(ec.message().c_str()));
     return true;
+}
+
+int removeStaleTemps(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return 0;
+    const QString own = QRegularExpression::escape(name);
+    const QRegularExpression ours(
+        QRegularExpression::anchoredPattern(QStringLiteral("(%1\\.[A-Za-z0-9]{6}|\\.%1\\.[A-Za-z0-9]{6}(-journal)?)").arg(own)));
+    int removed = 0;
+    const QDir folder = info.absoluteDir();
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : entries) {
+        // Only plain files of ours: a link or a folder of that name is the user's.
+        if (e.isSymLink() || !e.isFile() || !ours.match(e.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(e.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+QString fitFileName(const QString &name)
+{
+    QString clean = name;
+    for (QChar &c : clean)
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    const int limit = MaxNameBytes - TempNameExtra;
+    if (QFile::encodeName(clean).size() <= limit)
+        return clean;
+    // The extension stays when it is a short one; the stem is cut between
+    // whole characters (a letter with its marks is one).
+    const int dot = int(clean.lastIndexOf(QLatin1Char('.')));
+    const QString ext = dot > 0 && clean.size() - dot <= 16 ? clean.mid(dot) : QString();
+    const QString stem = clean.left(clean.size() - ext.size());
+    const int room = limit - int(QFile::encodeName(ext).size());
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype cut = 0;
+    qsizetype bytes = 0;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        bytes += QFile::encodeName(stem.mid(cut, at - cut)).size();
+        if (bytes > room)
+            break;
+        cut = at;
+    }
+    return stem.left(cut) + ext;
+}
+
+bool nameFits(const QString &path)
+{
+    return QFile::encodeName(QFileInfo(path).fileName()).size() <= MaxNameBytes - TempNameExtra;
 }
 
 bool isCompletePdf(const QString &path)

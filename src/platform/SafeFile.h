@@ -27,6 +27,28 @@ bool replace(const QString &path, const QByteArray &data, QString *error = nullp
 // if any, is replaced whole). Both must be in one folder.
 bool renameOver(const QString &from, const QString &to, QString *error = nullptr);
 
+// Removes what an earlier write to `target` left behind when it was cut off
+// (the program killed, the machine stopped): the temporary files made
+// beside the target, named "NAME.XXXXXX" (a save file, a PDF) or the hidden
+// ".NAME.XXXXXX" with its SQLite "-journal" (an exchange file), where NAME
+// is the target's own name and XXXXXX six letters or digits. Nothing else
+// is touched. Returns how many files went.
+int removeStaleTemps(const QString &target);
+
+// The longest file name, in bytes of UTF-8, that the file system takes.
+inline constexpr int MaxNameBytes = 255;
+// What a write through a temporary file adds to the target's name for the
+// names beside it (".", ".XXXXXX" and "-journal").
+inline constexpr int TempNameExtra = 16;
+
+// A file name cut so that it and the temporary files of its write fit the
+// file system: at most MaxNameBytes - TempNameExtra bytes, whole characters,
+// the extension kept. A "/" or a control character in it becomes "_": a
+// proposed name is one name, never a path.
+QString fitFileName(const QString &name);
+// True when the name of `path` is short enough for fitFileName.
+bool nameFits(const QString &path);
+
 // A PDF written to its end: its header first and the end-of-file marker in
 // its last bytes. A writer that ran out of disk leaves one or the other out.
 bool isCompletePdf(const QString &path);

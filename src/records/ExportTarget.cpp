@@ -1,6 +1,7 @@
 #include "records/ExportTarget.h"
 
 #include "platform/Folders.h"
+#include "platform/SafeFile.h"
 #include "records/Globals.h"
 
 #include <QDir>
@@ -34,6 +35,12 @@ namespace ExportTarget {
 
 QString Refusal(const QString &target)
 {
+    // Told as it is, rather than as the failed write it would become.
+    if (!SafeFile::nameFits(target))
+        return QStringLiteral("The file name \"%1\" is too long for the disk: it may take at most %2 bytes. "
+                              "Please choose a shorter name.")
+            .arg(QFileInfo(target).fileName())
+            .arg(SafeFile::MaxNameBytes - SafeFile::TempNameExtra);
     const QString path = realPath(target);
     bool own = isBelow(path, Folders::programDir()) || isBelow(path, Folders::userDir());
     if (!own && Globals::RecosDB) {

@@ -8,10 +8,11 @@
 namespace ExportTarget {
 
 // Empty when an export may write `target`; otherwise the message that says
-// why not. Refused: the open records database (and its journal), anything
-// below the program folder (the shipped data and the template among it)
-// and anything below the user folder (the INI files and the program's
-// working folders).
+// why not. Refused: a name longer than the disk takes (with the temporary
+// files of the write beside it), the open records database (and its
+// journal), anything below the program folder (the shipped data and the
+// template among it) and anything below the user folder (the INI files and
+// the program's working folders).
 QString Refusal(const QString &target);
 
 } // namespace ExportTarget

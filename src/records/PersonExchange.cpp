@@ -138,6 +138,7 @@ void WriteFile(const QString &templatePath, const QString &target, const Rows &r
         throw DatabaseError(QStringLiteral("The template %1 cannot be read: %2").arg(templatePath, source.errorString()));
 
     const QFileInfo info(target);
+    SafeFile::removeStaleTemps(target);
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
         throw DatabaseError(QStringLiteral("%1 cannot be written: %2").arg(target, temp.errorString()));

@@ -91,22 +91,26 @@ QString badEntry(const QString &key, const QString &section)
 }
 
 // Puts key = value into the lines, where the key or its section stands, or
-// in a new section at the end.
-void place(QStringList &lines, const QString &section, const QString &key, const QString &value)
+// in a new section at the end. Only the line of the key changes (or a new
+// one is added); every other line keeps its bytes.
+void place(IniLines &lines, const QString &section, const QString &key, const QString &value)
 {
     // A value is one line of the file: a line break would start a new entry.
     QString one = value;
     one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const Place p = find(lines, section, key);
+    const QByteArray encoded = one.toUtf8();
+    const Place p = find(lines.texts(), section, key);
     if (p.key >= 0) {
-        const QString stored = lines[p.key].left(lines[p.key].indexOf(QLatin1Char('='))).trimmed();
-        lines[p.key] = stored + QLatin1Char('=') + one;
+        IniLine &line = lines.lines[p.key];
+        // The key keeps its own spelling and bytes, whatever its encoding.
+        line.setBytes(line.bytes.left(line.bytes.indexOf('=')).trimmed() + '=' + encoded);
     } else if (p.section >= 0) {
-        lines.insert(p.lastEntry + 1, key.trimmed() + QLatin1Char('=') + one);
+        lines.insert(p.lastEntry + 1, key.trimmed().toUtf8() + '=' + encoded);
     } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << key.trimmed() + QLatin1Char('=') + one;
+        if (!lines.lines.isEmpty() && !lines.lines.last().text.trimmed().isEmpty())
+            lines.insert(lines.lines.size(), QByteArray());
+        lines.insert(lines.lines.size(), '[' + section.trimmed().toUtf8() + ']');
+        lines.insert(lines.lines.size(), key.trimmed().toUtf8() + '=' + encoded);
     }
 }
 
@@ -155,22 +159,17 @@ QString clsIni::locate(const QString &file)
     return QFileInfo(shipped).isFile() ? shipped : user;
 }
 
-std::optional<QStringList> clsIni::readLines(const QString &path)
+std::optional<IniLines> clsIni::readLines(const QString &path)
 {
     if (!QFileInfo::exists(path))
-        return QStringList();
+        return IniLines();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return IniLines::parse(bytes);
 }
 
 QString clsIni::GetIniString(const QString &key, const QString &defaultValue, const QString &section,
@@ -180,7 +179,7 @@ QString clsIni::GetIniString(const QString &key, const QString &defaultValue, co
     if (path.isEmpty() || key.isEmpty())
         return defaultValue.left(MaxValueLength);
     // A file that cannot be read reads as a missing one.
-    const Place p = find(readLines(path).value_or(QStringList()), sectionName(section), key);
+    const Place p = find(readLines(path).value_or(IniLines()).texts(), sectionName(section), key);
     return (p.key >= 0 ? p.value : defaultValue).left(MaxValueLength);
 }
 
@@ -212,21 +211,26 @@ bool clsIni::WriteIniEntries(const QVector<IniEntry> &entries, const QString &fi
     // A file that is there but cannot be read would otherwise be replaced by
     // one holding only the new keys.
     const QString source = locate(file);
-    std::optional<QStringList> read = readLines(source);
+    std::optional<IniLines> read = readLines(source);
     if (!read) {
         report(what, name, QStringLiteral("The file %1 cannot be read; it was left as it is.").arg(source));
         return false;
     }
-    QStringList lines = *read;
+    IniLines lines = *read;
+    const QByteArray before = lines.bytes();
     for (const IniEntry &e : entries)
         place(lines, sectionName(e.section), e.key, e.value);
+    const QByteArray after = lines.bytes();
+    // Nothing changed, nothing written: a read-only folder is no error then.
+    if (after == before && QFileInfo::exists(source))
+        return true;
 
     if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
         report(what, name, QStringLiteral("The folder %1 could not be made.").arg(QFileInfo(target).absolutePath()));
         return false;
     }
     QString why;
-    if (!SafeFile::replace(target, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &why)) {
+    if (!SafeFile::replace(target, after, &why)) {
         report(what, name, why);
         return false;
     }

@@ -2,8 +2,11 @@
 // The INI accessor: reads and writes keys of the INI files in the user
 // folder's DATA/INIFILES (GENDAT.INI by default). Our own small reader and
 // writer: section and key names match without case, values are kept exactly
-// as written (commas and backslashes untouched), and a write replaces the
-// file in one step, so a crash or a full disk never leaves half a file.
+// as written (commas and backslashes untouched), a write changes only the
+// lines of its keys, and it replaces the file in one step, so a crash or a
+// full disk never leaves half a file.
+#include "records/IniLines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -55,5 +58,5 @@ private:
     static QString locate(const QString &file);
     // The lines of a file; empty for a missing one, nothing for one that
     // exists but cannot be read.
-    static std::optional<QStringList> readLines(const QString &path);
+    static std::optional<IniLines> readLines(const QString &path);
 };

@@ -117,7 +117,9 @@ QSizeF PrinterPrintJob::pageSize() const
 PageCanvas *PrinterPrintJob::openDevice()
 {
     if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
-        // A reserved name beside the target, so the rename stays on one disk.
+        // A reserved name beside the target, so the rename stays on one disk;
+        // one that an earlier run left behind goes first.
+        SafeFile::removeStaleTemps(m_printer.outputFileName());
         QTemporaryFile reserve(m_printer.outputFileName() + QStringLiteral(".XXXXXX"));
         reserve.setAutoRemove(false);
         if (!reserve.open())

@@ -1,5 +1,7 @@
 #include "report/SaveFileDialog.h"
 
+#include "platform/SafeFile.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -35,9 +37,11 @@ void SetChooser(Chooser c) { chooser() = std::move(c); }
 
 QString Ask(QWidget *owner, const QString &title, const QString &filter, const QString &proposedName)
 {
+    // A name made from a person's name may be longer than the disk takes.
+    const QString proposed = SafeFile::fitFileName(proposedName);
     if (chooser())
-        return chooser()(owner, title, filter, proposedName);
-    return showDialog(owner, title, filter, proposedName);
+        return chooser()(owner, title, filter, proposed);
+    return showDialog(owner, title, filter, proposed);
 }
 
 } // namespace SaveFileDialog

@@ -473,8 +473,15 @@ void frmColorEnv::cmdDelTheme_Click()
                 .toInt();
         if (!checkedFileName(file))
             return;
+        // The row goes first and the file only once the row is gone: a
+        // database that cannot be changed (held by another program, a full
+        // disk) leaves the theme whole, row and colours.
+        {
+            Transaction transaction(*Globals::RecosDB);
+            Globals::RecosDB->exec(QStringLiteral("DELETE FROM DisplayThemes WHERE rowid = ?"), {rowid});
+            transaction.commit();
+        }
         removeUserCopy(file);
-        Globals::RecosDB->exec(QStringLiteral("DELETE FROM DisplayThemes WHERE rowid = ?"), {rowid});
         // The list follows the table, so the theme's entry is at its row's place.
         if (position < cmbTheme->count())
             cmbTheme->removeItem(position);

@@ -63,18 +63,101 @@ Failure CheckFiles()
     return {};
 }
 
+QString DamagedRecordsText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The records database '%1' is damaged or incomplete and cannot be used:\n%2\n"
+                          "Please restore it from a backup, or re-install.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+namespace {
+
+// The tables of the records database and the columns the program reads.
+struct RecordsTable {
+    const char *name;
+    std::initializer_list<const char *> columns;
+};
+const RecordsTable kRecordsTables[] = {
+    {"Person", {"Name", "Sex", "Day", "Month", "Year", "Hour", "Minutes", "seconds", "AMPM", "Country", "City",
+                "LatDeg", "LatMT", "TextNS", "LongDeg", "LongMT", "TextEW", "GMTDIFF", "TCorrVal", "Tcorrinde"}},
+    {"City", {"City", "Lat", "Longy", "NOSO", "EaWe", "Country", "GMTDIFF"}},
+    {"Country", {"Name", "GMTDIF"}},
+    {"DisplayThemes", {"ThemeName", "Themesection"}},
+    {"PrintMods", {"Name", "HoroMode", "file"}},
+};
+
+// A database held by another program or on a failing disk is told as such;
+// anything else that stops it from being read is damage.
+[[noreturn]] void refuse(const QString &path, const DatabaseError &e)
+{
+    switch (e.cause()) {
+    case DatabaseError::Cause::Busy:
+    case DatabaseError::Cause::ReadOnly:
+    case DatabaseError::Cause::CannotOpen:
+    case DatabaseError::Cause::DiskFull:
+    case DatabaseError::Cause::DiskError:
+        throw e;
+    case DatabaseError::Cause::Damaged:
+    case DatabaseError::Cause::Other:
+        break;
+    }
+    throw DatabaseError(DatabaseError::Cause::Damaged, DamagedRecordsText(path, e.text()));
+}
+
+// Opens a records database and checks that it holds every table with its
+// columns; a file that does not (empty, cut short, another database) is
+// refused with the one message that names it.
+DatabasePtr openCheckedRecords(const QString &path, Database::Mode mode)
+{
+    DatabasePtr db;
+    try {
+        db = Database::open(path, mode);
+    } catch (const DatabaseError &e) {
+        refuse(path, e);
+    }
+    for (const RecordsTable &t : kRecordsTables) {
+        const QString table = QString::fromLatin1(t.name);
+        QStringList have;
+        try {
+            // Only a table of that name: a view or virtual table is no store of records.
+            if (!db->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                           "COLLATE NOCASE AND sql NOT LIKE 'CREATE VIRTUAL%'"),
+                            {table})
+                     .isNull())
+                have = db->columns(table);
+        } catch (const DatabaseError &e) {
+            refuse(path, e);
+        }
+        if (have.isEmpty())
+            throw DatabaseError(DatabaseError::Cause::Damaged,
+                                DamagedRecordsText(path, QStringLiteral("It has no table %1.").arg(table)));
+        for (const char *c : t.columns) {
+            const QString column = QString::fromLatin1(c);
+            if (!have.contains(column, Qt::CaseInsensitive))
+                throw DatabaseError(DatabaseError::Cause::Damaged,
+                                    DamagedRecordsText(path, QStringLiteral("Its table %1 has no column %2.")
+                                                                 .arg(table, column)));
+        }
+    }
+    return db;
+}
+
+} // namespace
+
 DatabasePtr OpenRecordsDatabase()
 {
     const QString user = Folders::userDir() + QStringLiteral("/RECOS.Dat");
     if (!QFileInfo::exists(user)) {
         const QString shipped = Folders::programFile(QStringLiteral("EPHE/") + RecordsFile());
+        // A damaged shipped database is named as itself, not as its copy.
+        openCheckedRecords(shipped, Database::Mode::ReadOnly);
         QDir().mkpath(Folders::userDir());
         if (!QFile::copy(shipped, user))
             throw DatabaseError(QStringLiteral("Cannot copy %1 to %2").arg(shipped, user));
         // An installed copy is read-only; the user's own must not be.
         QFile::setPermissions(user, QFile::permissions(user) | QFile::ReadOwner | QFile::WriteOwner);
     }
-    return Database::open(user);
+    return openCheckedRecords(user, Database::Mode::ReadWrite);
 }
 
 bool LowResolutionWarningDue(int screenWidth)
@@ -93,7 +176,9 @@ QHash<QString, bool> CheckLanguages(bool writeToDatabase)
         const QString dir = rs.field(QStringLiteral("directory")).toString().trimmed();
         const bool present = !dir.isEmpty() && DataFileExists(dir + QLatin1Char('/') + dir + QStringLiteral(".DAT"));
         answers.insert(dir.toLower(), present);
-        if (write) {
+        // Written only where it changed: a start with nothing new writes nothing.
+        const QVariant stored = rs.field(QStringLiteral("Include"));
+        if (write && (stored.isNull() || (stored.toInt() != 0) != present)) {
             rs.edit();
             rs.setField(QStringLiteral("Include"), present ? 1 : 0);
             rs.update();

@@ -35,8 +35,12 @@ Failure CheckFile(const QString &relative);
 Failure CheckFiles();
 
 // Opens the user's records database, first copying the shipped one into the
-// user folder (the program folder is not writable once installed).
+// user folder (the program folder is not writable once installed). A
+// database that cannot be opened or lacks a table or column of the records
+// (an empty file among them) raises DatabaseError with DamagedRecordsText.
 DatabasePtr OpenRecordsDatabase();
+// The refusal of a damaged or incomplete records database, naming its file.
+QString DamagedRecordsText(const QString &path, const QString &reason);
 
 // True when the low-resolution message is due: a screen narrower than 800
 // pixels and key "13" of SHOWERROR not turned off.

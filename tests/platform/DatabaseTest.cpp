@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -188,6 +189,110 @@ TEST(Database, ATransactionNotCommittedLeavesNothing)
         t.commit();
     }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT sum(x) FROM T")).toInt(), 2);
+}
+
+// A failure of the engine is told in the user's words first, with the
+// technical text after it.
+TEST(DatabaseFailures, AreToldInTheUsersWordsFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.db"));
+    auto db = TestSupport::makeDatabase(dir, QStringLiteral("r.db"), QStringLiteral("CREATE TABLE T (x INTEGER)"));
+    QFile junk(dir.filePath(QStringLiteral("junk.db")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+
+    struct Case {
+        const char *name;
+        std::function<void()> fail;
+        DatabaseError::Cause cause;
+        const char *opening;
+        const char *technical;
+    };
+    const Case cases[] = {
+        {"held by another program",
+         [&] {
+             auto other = Database::open(path);
+             other->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+             db->exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+         },
+         DatabaseError::Cause::Busy, "Another program holds the database", "database is locked"},
+        {"read-only",
+         [&] { Database::open(path, Database::Mode::ReadOnly)->exec(QStringLiteral("INSERT INTO T VALUES (1)")); },
+         DatabaseError::Cause::ReadOnly, "The folder or the file is read-only", "readonly database"},
+        {"missing folder",
+         [&] { Database::create(dir.filePath(QStringLiteral("no/such/folder/x.db"))); },
+         DatabaseError::Cause::CannotOpen, "The folder is read-only or missing", "unable to open"},
+        {"damaged", [&] { Database::open(junk.fileName()); }, DatabaseError::Cause::Damaged, "The file is damaged",
+         "file is not a database"},
+    };
+    for (const Case &c : cases) {
+        try {
+            c.fail();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.cause(), c.cause) << c.name;
+            EXPECT_TRUE(e.text().startsWith(QLatin1String(c.opening))) << c.name << ": " << e.text().toStdString();
+            const qsizetype technical = e.text().indexOf(QLatin1String(c.technical), 0, Qt::CaseInsensitive);
+            EXPECT_GT(technical, e.text().indexOf(QStringLiteral("\n\n"))) << c.name << ": " << e.text().toStdString();
+            EXPECT_GT(e.text().indexOf(QStringLiteral("\n\n")), 0) << c.name;
+        }
+    }
+    // Nothing of the failed insert was stored.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+}
+
+TEST(DatabaseFailures, AFullDiskIsToldAsSuch)
+{
+    TestSupport::SmallDisk disk(256 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    auto db = Database::create(disk.filePath(QStringLiteral("r.db")));
+    db->exec(QStringLiteral("CREATE TABLE T (x BLOB)"));
+    disk.fill();
+    try {
+        for (int i = 0; i < 1000; ++i)
+            db->exec(QStringLiteral("INSERT INTO T VALUES (?)"), {QByteArray(16 * 1024, 'x')});
+        ADD_FAILURE() << "the disk never filled";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.cause(), DatabaseError::Cause::DiskFull) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The disk is full"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("INSERT INTO T")));
+    }
+}
+
+// Errors raised from a text of the engine (a statement run apart from the
+// database layer) get the same words; SQLite's extended codes map as their
+// primary ones.
+TEST(DatabaseFailures, TextsAndCodesOfTheEngineMapToTheirCause)
+{
+    const std::pair<const char *, DatabaseError::Cause> texts[] = {
+        {"INSERT INTO \"Person\" (\"Name\") VALUES (?): database or disk is full Unable to fetch row",
+         DatabaseError::Cause::DiskFull},
+        {"DELETE FROM DisplayThemes WHERE rowid = ?: database is locked Unable to fetch row",
+         DatabaseError::Cause::Busy},
+        {"UPDATE T SET x = 1: attempt to write a readonly database Unable to fetch row",
+         DatabaseError::Cause::ReadOnly},
+        {"No current record.", DatabaseError::Cause::Other},
+    };
+    for (const auto &[text, cause] : texts) {
+        const DatabaseError e{QString::fromLatin1(text)};
+        EXPECT_EQ(e.cause(), cause) << text;
+        EXPECT_TRUE(e.text().endsWith(QLatin1String(text))) << text;
+        EXPECT_EQ(e.text() == QLatin1String(text), cause == DatabaseError::Cause::Other) << text;
+        // Raised again from its own text, it is not explained twice.
+        EXPECT_EQ(DatabaseError(e.text()).text(), e.text()) << text;
+    }
+    const std::pair<int, DatabaseError::Cause> codes[] = {
+        {13, DatabaseError::Cause::DiskFull},   {5, DatabaseError::Cause::Busy},
+        {517, DatabaseError::Cause::Busy},      {6, DatabaseError::Cause::Busy},
+        {8, DatabaseError::Cause::ReadOnly},    {1032, DatabaseError::Cause::ReadOnly},
+        {14, DatabaseError::Cause::CannotOpen}, {11, DatabaseError::Cause::Damaged},
+        {26, DatabaseError::Cause::Damaged},    {3338, DatabaseError::Cause::DiskError},
+        {1, DatabaseError::Cause::Other},       {19, DatabaseError::Cause::Other},
+    };
+    for (const auto &[code, cause] : codes)
+        EXPECT_EQ(DatabaseError::causeOf(code), cause) << code;
 }
 
 TEST(Folders, CaseVariantsFindTheShippedFile)

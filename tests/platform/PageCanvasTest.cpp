@@ -152,6 +152,26 @@ TEST(PdfCanvas, ADocumentThatCannotBeWrittenWholeLeavesTheOlderFile)
               (QStringList{QStringLiteral("filler"), QStringLiteral("page.pdf")}));
 }
 
+// A PDF export that was cut off left its temporary file beside the report;
+// the next export of that report removes it.
+TEST(PdfCanvas, TheNextExportRemovesWhatAnInterruptedOneLeft)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Ravi-Muhurtha.PDF"));
+    for (const char *stale : {"Ravi-Muhurtha.PDF.hGfDsA", "Ravi-Muhurtha.PDF.Qw12Er"}) {
+        QFile f(dir.filePath(QLatin1String(stale)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n1 0 obj");
+    }
+    {
+        PdfCanvas canvas(file, QStringLiteral("Test page"));
+        ASSERT_TRUE(canvas.isOpen());
+        canvas.drawText(QRectF(200, 300, 800, 100), Qt::AlignLeft, QStringLiteral("Muhurtha"));
+        EXPECT_TRUE(canvas.finish());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ravi-Muhurtha.PDF")});
+}
+
 TEST(PdfCanvas, UnwritableFileIsNotOpen)
 {
     PdfCanvas canvas(QStringLiteral("/nonexistent-folder/x/page.pdf"));

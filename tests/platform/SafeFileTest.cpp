@@ -93,4 +93,80 @@ TEST(SafeFile, RenameOverReplacesTheTargetWhole)
     EXPECT_EQ(contents(to), QByteArray("new"));
 }
 
+// Only what an interrupted write to that very target leaves goes: its
+// temporary file and the journal beside it, never a file of another name.
+TEST(SafeFile, StaleTemporaryFilesOfTheTargetAreRemovedAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Asha (2).ZVD"));
+    const QStringList ours = {QStringLiteral(".Asha (2).ZVD.AbCdEf"), QStringLiteral(".Asha (2).ZVD.AbCdEf-journal"),
+                              QStringLiteral(".Asha (2).ZVD.Zz09yX-journal"), QStringLiteral("Asha (2).ZVD.qWeRtY")};
+    const QStringList others = {QStringLiteral("Asha (2).ZVD"),          QStringLiteral(".Asha (2).ZVD"),
+                                QStringLiteral("Asha (2).ZVD.bak"),      QStringLiteral("Asha (2).ZVD.AbCdEfG"),
+                                QStringLiteral(".Asha (2).ZVD.AbCdE"),   QStringLiteral("Asha (3).ZVD.AbCdEf"),
+                                QStringLiteral(".Asha (2).ZVD.AbCdEf-wal2"), QStringLiteral("xAsha (2).ZVD.AbCdEf"),
+                                QStringLiteral("Asha (2)xZVD.AbCdEf"),   QStringLiteral(".Asha (2).ZVD.Ab-dEf")};
+    for (const QString &name : ours + others)
+        put(dir.filePath(name), "x");
+    // A link or a folder of such a name is not a file of ours.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Asha (2).ZVD")), dir.filePath(QStringLiteral("Asha (2).ZVD.LiNkEd"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".Asha (2).ZVD.FoLdEr")));
+
+    EXPECT_EQ(SafeFile::removeStaleTemps(target), int(ours.size()));
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected = others;
+    expected << QStringLiteral("Asha (2).ZVD.LiNkEd") << QStringLiteral(".Asha (2).ZVD.FoLdEr");
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(SafeFile::removeStaleTemps(dir.filePath(QStringLiteral("nothing.pdf"))), 0);
+}
+
+// A replace after one that was cut off leaves only the file.
+TEST(SafeFile, ReplaceRemovesWhatAnInterruptedReplaceLeft)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("GENDAT.INI"));
+    put(target, "[Velantor]\n");
+    put(target + QStringLiteral(".kRtZqA"), "[Velan");
+    EXPECT_TRUE(SafeFile::replace(target, "[Velantor]\nSelLang=0\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("GENDAT.INI")});
+    EXPECT_EQ(contents(target), QByteArray("[Velantor]\nSelLang=0\n"));
+}
+
+// A proposed name is cut to what the disk takes, with room for the
+// temporary files of its write, between whole characters and with its
+// extension kept.
+TEST(SafeFile, AProposedNameIsCutToWhatTheDiskTakes)
+{
+    const int limit = SafeFile::MaxNameBytes - SafeFile::TempNameExtra;
+    const struct {
+        QString name;
+        QString ext;
+    } cases[] = {
+        {QString(300, QLatin1Char('R')) + QStringLiteral("-Muhurtha.PDF"), QStringLiteral(".PDF")},
+        {QString(300, QChar(0x0930)) + QStringLiteral("-Muhurtha.PDF"), QStringLiteral(".PDF")},
+        {QStringLiteral("\U0001F600").repeated(120) + QStringLiteral(".pdf"), QStringLiteral(".pdf")},
+        // A consonant with its vowel sign is one character on the screen: it is never split.
+        {QStringLiteral("\u0930\u093E").repeated(60) + QStringLiteral(".ZVD"), QStringLiteral(".ZVD")},
+        {QString(400, QLatin1Char('x')), QString()},
+    };
+    for (const auto &c : cases) {
+        const QString fitted = SafeFile::fitFileName(c.name);
+        const QByteArray bytes = QFile::encodeName(fitted);
+        EXPECT_LE(bytes.size(), limit) << c.name.size();
+        EXPECT_GT(bytes.size(), limit - 8) << c.name.size();
+        EXPECT_TRUE(fitted.endsWith(c.ext)) << fitted.toStdString();
+        EXPECT_TRUE(c.name.startsWith(fitted.left(fitted.size() - c.ext.size())));
+        // Whole characters only: it reads back as it is.
+        EXPECT_EQ(QString::fromUtf8(bytes), fitted);
+        EXPECT_FALSE(fitted.endsWith(QChar(0x0930) + c.ext) && c.name.contains(QChar(0x093E))) << "vowel sign cut off";
+        EXPECT_TRUE(SafeFile::nameFits(QStringLiteral("/tmp/") + fitted));
+    }
+    EXPECT_FALSE(SafeFile::nameFits(QStringLiteral("/tmp/") + QString(300, QLatin1Char('R')) + QStringLiteral(".PDF")));
+    // Short names stay; a name is one name, never a path.
+    EXPECT_EQ(SafeFile::fitFileName(QStringLiteral("Ravi-Muhurtha.PDF")), QStringLiteral("Ravi-Muhurtha.PDF"));
+    EXPECT_EQ(SafeFile::fitFileName(QStringLiteral("../A/B\nC-Muhurtha.PDF")), QStringLiteral(".._A_B_C-Muhurtha.PDF"));
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -118,19 +119,21 @@ TEST_F(IniTest, AHandWrittenFileIsReadAndOnlyTheKeyChanges)
     ASSERT_TRUE(ini.WriteIniString(QStringLiteral("TopLineCol"), QStringLiteral("7"), QStringLiteral("PAGECOLORS")));
     ASSERT_TRUE(ini.WriteIniString(QStringLiteral("NormTextCol"), QStringLiteral("9"), QStringLiteral("PAGECOLORS")));
     ASSERT_TRUE(ini.WriteIniString(QStringLiteral("ThemeName"), QStringLiteral("Blue"), QStringLiteral("THEME")));
-    EXPECT_EQ(readAll(iniPath()), "; colours of the report\n"
-                                  "[PAGECOLORS]\n"
-                                  "  HeadingCol = 255 \n"
-                                  "TopLineCol=7\n"
-                                  "NormTextCol=9\n"
-                                  "\n"
-                                  "[KunColor]\n"
-                                  "KunLineWidth=3\n"
-                                  "[PAGECOLORS]\n"
-                                  "HeadingCol=1\n"
-                                  "\n"
-                                  "[THEME]\n"
-                                  "ThemeName=Blue\n");
+    // Every other line keeps its bytes, its line ending among them; new lines
+    // end as the file's own do.
+    EXPECT_EQ(readAll(iniPath()), "; colours of the report\r\n"
+                                  "[PAGECOLORS]\r\n"
+                                  "  HeadingCol = 255 \r\n"
+                                  "TopLineCol=7\r\n"
+                                  "NormTextCol=9\r\n"
+                                  "\r\n"
+                                  "[KunColor]\r\n"
+                                  "KunLineWidth=3\r\n"
+                                  "[PAGECOLORS]\r\n"
+                                  "HeadingCol=1\r\n"
+                                  "\r\n"
+                                  "[THEME]\r\n"
+                                  "ThemeName=Blue\r\n");
 }
 
 TEST_F(IniTest, ALineBreakInAValueCannotMakeANewEntry)
@@ -273,6 +276,103 @@ TEST_F(IniTest, ShippedFilesAreReadAndCopiedAtTheFirstWrite)
     Folders::setProgramDir(QString());
     EXPECT_EQ(readAll(shipped), "[THEME]\nHeadingCol=255\n");
     EXPECT_EQ(readAll(iniPath(QStringLiteral("Theme1.ini"))), "[THEME]\nHeadingCol=255\nTopLineCol=1\n");
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A hand edit in an 8-bit editor: the line reads as the text it is, and a
+// write of any other key leaves its bytes as they were.
+TEST_F(IniTest, An8BitLineSurvivesAnotherKeysWriteByteForByte)
+{
+    const QByteArray before = "; h\xe4nd-edited\r\n"
+                              "[Velantor]\r\n"
+                              "DispName=Caf\xe9 Sh\xe2nti\r\n"
+                              "DispAdd = Stra\xdf" "e 1, M\xfcnchen \r\n"
+                              "[PAGECOLORS]\r\n"
+                              "Caf\xe9" "Col=255\r\n"
+                              "HeadingCol=0";
+    writeBytes(iniPath(), before);
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("DispName")), QStringLiteral("Caf\u00e9 Sh\u00e2nti"));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("DispAdd")), QStringLiteral("Stra\u00dfe 1, M\u00fcnchen"));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("caf\u00e9col"), QString(), QStringLiteral("PAGECOLORS")), "255");
+
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("0")));
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("HeadingCol"), QStringLiteral("\u0928\u092e"), QStringLiteral("PAGECOLORS")));
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("Caf\u00e9Col"), QStringLiteral("7"), QStringLiteral("PAGECOLORS")));
+    EXPECT_EQ(bytesOf(iniPath()), QByteArray("; h\xe4nd-edited\r\n"
+                                             "[Velantor]\r\n"
+                                             "DispName=Caf\xe9 Sh\xe2nti\r\n"
+                                             "DispAdd = Stra\xdf" "e 1, M\xfcnchen \r\n"
+                                             "SelLang=0\r\n"
+                                             "[PAGECOLORS]\r\n"
+                                             "Caf\xe9" "Col=7\r\n"
+                                             "HeadingCol=\xe0\xa4\xa8\xe0\xa4\xae"));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("DispName")), QStringLiteral("Caf\u00e9 Sh\u00e2nti"));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("HeadingCol"), QString(), QStringLiteral("PAGECOLORS")),
+              QStringLiteral("\u0928\u092e"));
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+// UTF-8 lines, a byte order mark and a last line without its line break
+// keep their bytes too.
+TEST_F(IniTest, UnwrittenLinesKeepTheirBytesWhateverTheirForm)
+{
+    const QByteArray utf8Line = "DispName=Caf\xc3\xa9 \xe0\xa4\xa8\xe0\xa4\xae\n";
+    writeBytes(iniPath(), "\xef\xbb\xbf[Velantor]\n" + utf8Line + "\t ; note \xff\xfe\n[SHOWERROR]\n13=True");
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("DispName")), QStringLiteral("Caf\u00e9 \u0928\u092e"));
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("13"), QStringLiteral("False"), QStringLiteral("SHOWERROR")));
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("14"), QStringLiteral("False"), QStringLiteral("SHOWERROR")));
+    EXPECT_EQ(bytesOf(iniPath()),
+              "\xef\xbb\xbf[Velantor]\n" + utf8Line + "\t ; note \xff\xfe\n[SHOWERROR]\n13=False\n14=False\n");
+}
+
+// A write that changes nothing leaves the file alone: a read-only folder
+// gives no warning then.
+TEST_F(IniTest, AWriteOfTheValueAlreadyStoredWritesNothing)
+{
+    writeBytes(iniPath(), "[Velantor]\r\nSelLang=0\r\n");
+    const QDateTime old = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    {
+        QFile f(iniPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("0")));
+    EXPECT_TRUE(ini.WriteIniString(QStringLiteral("sellang"), QStringLiteral("0"), QStringLiteral("VELANTOR")));
+    EXPECT_EQ(QFileInfo(iniPath()).lastModified().toUTC(), old);
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_TRUE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("1")));
+    EXPECT_EQ(bytesOf(iniPath()), "[Velantor]\r\nSelLang=1\r\n");
+}
+
+// A write that was cut off left its temporary file; the next write to the
+// same file removes it, and only it.
+TEST_F(IniTest, TheNextWriteRemovesWhatAnInterruptedWriteLeft)
+{
+    writeBytes(iniPath(), "[Velantor]\nSelLang=0\n");
+    writeBytes(iniPath(QStringLiteral("GENDAT.INI.AbCdEf")), "[Velan");
+    writeBytes(iniPath(QStringLiteral("THEME1.AbCdEf")), "[THEME]\n");
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("2")));
+    QStringList left = QDir(QFileInfo(iniPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("GENDAT.INI"), QStringLiteral("THEME1.AbCdEf")}));
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("HeadingCol"), QStringLiteral("1"), QStringLiteral("THEME"),
+                                   QStringLiteral("THEME1")));
+    left = QDir(QFileInfo(iniPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("GENDAT.INI"), QStringLiteral("THEME1")}));
 }
 
 TEST(IniGlobal, CreatedOnFirstUseAndReleasedWithTheSession)

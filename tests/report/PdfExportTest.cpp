@@ -25,6 +25,7 @@
 #include "platform/gui/RecordingCanvas.h"
 #include "startup/frmStatus.h"
 #include "muhurtha/clsMuhurtha.h"
+#include "records/clsPerson.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -296,6 +297,33 @@ TEST_F(PdfExportTest, TheProgramsOwnFilesAreRefusedAsTheReport)
     EXPECT_EQ(QFileInfo(records).size(), recordsSize);
     EXPECT_TRUE(Globals::RecosDB->hasTable(QStringLiteral("Person")));
     EXPECT_EQ(bytes(gendat), settings);
+}
+
+// A report named after a person with a very long name is proposed under a
+// name the disk takes, its extension kept, and the export under it works.
+TEST_F(PdfExportTest, ALongPersonsNameMakesAProposedNameTheDiskTakes)
+{
+    for (const QString &name : {QString(300, QLatin1Char('R')), QString(300, QChar(0x0930))}) {
+        Globals::PersonPlanets->clsPerson().setName(name);
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        SaveFileDialog::SetChooser([this](QWidget *, const QString &, const QString &, const QString &name) {
+            proposed = name;
+            return out.filePath(name);
+        });
+        recorder->messages.clear();
+        int dialogs = 0;
+        ModalWatcher watcher([&](QDialog &) { ++dialogs; });
+        w->mnuFileExportPDF->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_LE(QFile::encodeName(proposed).size(), 255);
+        EXPECT_TRUE(proposed.endsWith(QStringLiteral(".PDF"))) << proposed.toStdString();
+        EXPECT_TRUE(name.startsWith(proposed.chopped(4)));
+        EXPECT_TRUE(recorder->messages.empty());
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{proposed});
+        EXPECT_GE(pageCount(out.filePath(proposed)), 2);
+    }
 }
 
 TEST_F(PdfExportTest, CancellingTheSaveBoxWritesNothingAndOpensNoMail)

@@ -418,6 +418,48 @@ TEST_F(ColorEnvTest, DeletingBeforeAThemeWhoseFileIsMissingStillRenumbersTheRows
     EXPECT_EQ(w.picHeadingCol->colour(), 0u);
 }
 
+// With the records database held by another program the delete fails, and
+// the theme stays whole: its row, its list entry and its file with its
+// colours. Once the database is free again, the same delete goes through.
+TEST_F(ColorEnvTest, DeletingAThemeWhileTheDatabaseIsHeldLeavesRowAndFile)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    frmColorEnv w;
+    pickColour(w, w.picHeadingCol, 0x00123456);
+    saveScheme(w, QStringLiteral("Fourth"));
+    const QString file = clsIni::pathOf(QStringLiteral("THEME4"));
+    ASSERT_TRUE(QFile::exists(file));
+    const QStringList rows = themeRows("ThemeName");
+
+    for (const char *lock : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        recorder->messages.clear();
+        choose(w, QStringLiteral("Fourth"));
+        {
+            DatabasePtr other = Database::open(RecosDB->path());
+            other->exec(QString::fromLatin1(lock));
+            QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+            other->exec(QStringLiteral("ROLLBACK"));
+        }
+        EXPECT_EQ(themeRows("ThemeName"), rows) << lock;
+        EXPECT_EQ(listed(w), rows) << lock;
+        ASSERT_TRUE(QFile::exists(file)) << lock;
+        EXPECT_EQ(iniKey(QStringLiteral("THEME"), QStringLiteral("HeadingCol"), QStringLiteral("THEME4")),
+                  QString::number(0x00123456))
+            << lock;
+        ASSERT_EQ(recorder->messages.size(), 1u) << lock;
+        EXPECT_TRUE(recorder->messages[0].text.startsWith(QStringLiteral("Another program holds the database")))
+            << recorder->messages[0].text.toStdString();
+    }
+
+    recorder->messages.clear();
+    choose(w, QStringLiteral("Fourth"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Classic", "Saffron", "Ocean"}));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 // A theme whose file cannot be written is not added: its row goes with it.
 TEST_F(ColorEnvTest, ANewThemeWhoseFileCannotBeWrittenAddsNoRow)
 {

@@ -519,6 +519,95 @@ TEST_F(SplashTest, AMissingFileStopsAfterTheRecordsDatabaseIsOpen)
               QStringLiteral("File '%1/EPHE/COMMON/LANGS.Dat' Was Not Found.\nPlease Re-Install.").arg(program.path()));
 }
 
+// A records database in the user folder that is empty or lacks its tables
+// is refused at start-up with the message a damaged shipped one gets, naming
+// the file; nothing is written into it and no window opens.
+TEST_F(SplashTest, AnEmptyOrIncompleteUserDatabaseIsRefusedAsADamagedOne)
+{
+    ProgramDir program;
+    WriteSettingBool(Keys::DoneSetup, true);
+    const QString userCopy = user.path() + QStringLiteral("/RECOS.Dat");
+    const QString shipped = program.path(QStringLiteral("EPHE/COMMON/RECOS.Dat"));
+    const struct {
+        const char *name;
+        const char *sql; // null: a file of zero bytes
+    } cases[] = {
+        {"zero bytes", nullptr},
+        {"no tables", "CREATE TABLE Other (x INTEGER)"},
+        {"a view for a table",
+         "CREATE TABLE City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF);"
+         "CREATE TABLE Country (Name, GMTDIF);"
+         "CREATE TABLE DisplayThemes (ThemeName, Themesection);"
+         "CREATE TABLE PrintMods (Name, HoroMode, file);"
+         "CREATE VIEW Person AS SELECT 1 AS Name"},
+        {"a column short",
+         "CREATE TABLE Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, Country, City, LatDeg, "
+         "LatMT, TextNS, LongDeg, LongMT, TextEW, GMTDIFF, TCorrVal);"
+         "CREATE TABLE City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF);"
+         "CREATE TABLE Country (Name, GMTDIF);"
+         "CREATE TABLE DisplayThemes (ThemeName, Themesection);"
+         "CREATE TABLE PrintMods (Name, HoroMode, file)"},
+    };
+    QStringList openings;
+    QString title;
+    for (const auto &c : cases) {
+        QFile::remove(userCopy);
+        if (c.sql) {
+            QTemporaryDir made;
+            TestSupport::makeDatabase(made, QStringLiteral("r.db"), QString::fromLatin1(c.sql));
+            ASSERT_TRUE(QFile::copy(made.filePath(QStringLiteral("r.db")), userCopy));
+        } else {
+            QFile empty(userCopy);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        const QByteArray before = [&] {
+            QFile f(userCopy);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        recorder->messages.clear();
+        entriesMade = 0;
+        Globals::RecosDB.reset();
+        frmSplash splash;
+        splash.CheckLocale = QLocale::c();
+        EXPECT_FALSE(splash.Start()) << c.name;
+        EXPECT_TRUE(splash.Ended()) << c.name;
+        EXPECT_EQ(entriesMade, 0) << c.name;
+        EXPECT_EQ(Globals::RecosDB, nullptr) << c.name;
+        ASSERT_EQ(recorder->messages.size(), 1u) << c.name;
+        const QString text = recorder->messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The records database '%1' is damaged or incomplete").arg(userCopy)))
+            << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("no such table"))) << text.toStdString();
+        openings << text.section(QLatin1Char('\n'), 0, 0).replace(userCopy, QStringLiteral("FILE"));
+        title = recorder->messages[0].title;
+        QFile f(userCopy);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << c.name << ": the file was changed";
+    }
+
+    // A damaged shipped database, met at a first start, gets the same message
+    // naming the shipped file, and no copy of it is made.
+    QFile::remove(userCopy);
+    {
+        QFile junk(shipped);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write(QByteArray(8192, 'x'));
+    }
+    recorder->messages.clear();
+    Globals::RecosDB.reset();
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    EXPECT_FALSE(splash.Start());
+    EXPECT_EQ(entriesMade, 0);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    const QString text = recorder->messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The records database '%1' is damaged or incomplete").arg(shipped)))
+        << text.toStdString();
+    EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0).replace(shipped, QStringLiteral("FILE")), openings.front());
+    EXPECT_EQ(recorder->messages[0].title, title);
+    EXPECT_FALSE(QFile::exists(userCopy));
+}
+
 TEST_F(SplashTest, ALowResolutionWarnsUntilTurnedOff)
 {
     ProgramDir program;

@@ -28,6 +28,8 @@ PdfCanvas::PdfCanvas(const QString &fileName, const QString &title, const QStrin
                      const QByteArray &xmpMetadata)
     : PainterCanvas(TenthsMmPerInch), m_file(std::make_unique<QSaveFile>(fileName))
 {
+    // What an earlier export to this file left when it was cut off goes first.
+    SafeFile::removeStaleTemps(fileName);
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_error = m_file->errorString();
         return;
