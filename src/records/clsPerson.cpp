@@ -227,18 +227,46 @@ double clsPerson::GetBirthDecimalTime() const
     return double(m.hour * 100LL + hundredths) / 100.0;
 }
 
-QString clsPerson::GetLatti() const { return LatDeg() + QLatin1Char('.') + LatMT() + TextNS(); }
-QString clsPerson::GetLongi() const { return LongDeg() + QLatin1Char('.') + LongMT() + TextEW(); }
-
-QString clsPerson::GetLatitudeFull() const
+Place clsPerson::place() const
 {
-    return LatDeg() + QLatin1Char('.') + LatMT() + QLatin1Char(' ') + TextNS();
+    Place p;
+    p.city = m_f.PLOB;
+    p.country = m_f.Country;
+    p.latDeg = m_f.LatDeg;
+    p.latMin = m_f.LatMT;
+    p.ns = m_f.TextNS.trimmed().isEmpty() ? QLatin1Char('N') : m_f.TextNS.trimmed().at(0).toUpper();
+    p.longDeg = m_f.LongDeg;
+    p.longMin = m_f.LongMT;
+    p.ew = m_f.TextEW.trimmed().isEmpty() ? QLatin1Char('E') : m_f.TextEW.trimmed().at(0).toUpper();
+    p.gmtMinutes = Place::parseStoredGmt(m_f.GMTDIFF).value_or(0);
+    p.timeCorr = m_f.TimeCorr;
+    p.timeCorrIndex = m_f.TimeCorrInde;
+    return p;
 }
 
-QString clsPerson::GetLongitudeFull() const
+void clsPerson::setPlace(const Place &p)
 {
-    return LongDeg() + QLatin1Char('.') + LongMT() + QLatin1Char(' ') + TextEW();
+    m_f.PLOB = p.city;
+    m_f.Country = p.country;
+    m_f.LatDeg = p.latDeg;
+    m_f.LatMT = p.latMin;
+    m_f.TextNS = QString(p.ns);
+    m_f.LongDeg = p.longDeg;
+    m_f.LongMT = p.longMin;
+    m_f.TextEW = QString(p.ew);
+    setGMTDIFF(p.gmtHours());
+    m_f.TimeCorr = p.timeCorr;
+    m_f.TimeCorrInde = p.timeCorrIndex;
 }
+
+// The page texts keep the minutes' two digits: 19 degrees 4 minutes is
+// "19.04", never "19.4", which would read as 19 degrees 40.
+QString clsPerson::GetLatti() const { return GetLatitudeFull().remove(QLatin1Char(' ')); }
+QString clsPerson::GetLongi() const { return GetLongitudeFull().remove(QLatin1Char(' ')); }
+
+QString clsPerson::GetLatitudeFull() const { return Place::pageAngle(m_f.LatDeg, m_f.LatMT, TextNS()); }
+
+QString clsPerson::GetLongitudeFull() const { return Place::pageAngle(m_f.LongDeg, m_f.LongMT, TextEW()); }
 
 QString clsPerson::GetBirthPlace() const { return PLOB() + QStringLiteral(", ") + Country(); }
 

@@ -167,7 +167,9 @@ TEST(PlaceFields, GmtRuleAndChecks)
         EXPECT_DOUBLE_EQ(PlaceFields::gmtToHours(QString::fromLatin1(c.text)), c.hours) << c.text;
     EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("-12.00")));
     EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("+12.00")));
-    EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+12.01")));
+    EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("+14.00")));
+    EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+14.01")));
+    EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("-12.01")));
     EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+05.60")));
 }
 

@@ -129,7 +129,9 @@ TEST(PersonFormats, PlaceTexts)
     EXPECT_EQ(p.Latitude(), 28.39);
     EXPECT_EQ(p.Longitude(), 77.13);
     p.setLatMT(5);
-    EXPECT_EQ(p.GetLatti(), "28.5N");
+    // The minutes keep two digits: "28.5" would read as 28 degrees 50.
+    EXPECT_EQ(p.GetLatti(), "28.05N");
+    EXPECT_EQ(p.GetLatitudeFull(), "28.05 N");
     EXPECT_EQ(p.Latitude(), 28.05);
 }
 
@@ -457,8 +459,8 @@ TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)
     db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW) VALUES ('Low', 's', 'w')"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Low")), 1);
-    EXPECT_EQ(p.GetLatti(), "0.0S");
-    EXPECT_EQ(p.GetLongi(), "0.0W");
+    EXPECT_EQ(p.GetLatti(), "0.00S");
+    EXPECT_EQ(p.GetLongi(), "0.00W");
 }
 
 TEST_F(PersonStore, FindPersonNeedsTheRecordsDatabase)
