@@ -28,12 +28,14 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 bool Place::validLatitude(int degrees, int minutes)
 {
-    return degrees >= 0 && minutes >= 0 && minutes <= 59 && degrees * 60 + minutes <= 90 * 60;
+    // The degrees are bounded before they are multiplied: a stored value may be any int.
+    return degrees >= 0 && degrees <= 90 && minutes >= 0 && minutes <= 59 && degrees * 60 + minutes <= 90 * 60;
 }
 
 bool Place::validLongitude(int degrees, int minutes, int maxDegrees)
 {
-    return degrees >= 0 && minutes >= 0 && minutes <= 59 && degrees <= maxDegrees && degrees * 60 + minutes <= 180 * 60;
+    return degrees >= 0 && degrees <= 180 && minutes >= 0 && minutes <= 59 && degrees <= maxDegrees
+           && degrees * 60 + minutes <= 180 * 60;
 }
 
 bool Place::validGmtMinutes(int minutes) { return minutes >= MinGmtMinutes && minutes <= MaxGmtMinutes; }
