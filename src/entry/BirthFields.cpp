@@ -1,6 +1,9 @@
 #include "entry/BirthFields.h"
 
 #include "platform/Numbers.h"
+#include "records/PersonChecks.h"
+
+#include <cmath>
 
 namespace {
 
@@ -70,5 +73,7 @@ bool BirthTime::isInvalid(const QString &text)
     const QString hh = text.left(2), mm = text.right(2);
     const double h = hh.contains(QLatin1Char('_')) ? 0 : Num::toDouble(hh, &okH);
     const double m = mm.contains(QLatin1Char('_')) ? 0 : Num::toDouble(mm, &okM);
-    return !okH || !okM || h > 24 || m > 59;
+    // Whole numbers as the mask gives them; the range is the one an imported person is held to.
+    return !okH || !okM || h != std::trunc(h) || m != std::trunc(m) || h > 24 || m > 59
+           || !PersonChecks::Time(int(h), int(m));
 }

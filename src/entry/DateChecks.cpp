@@ -3,6 +3,7 @@
 #include "calc/SweEphemeris.h"
 #include "entry/PlaceFields.h"
 #include "platform/Messages.h"
+#include "records/PersonChecks.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -29,7 +30,9 @@ QString YearsMessage(int firstYear)
 
 bool SearchYear(int year) { return SweEphemeris::ComputableYear(year); }
 
-bool BirthYear(int year) { return year >= FirstBirthYear && SweEphemeris::ComputableYear(year); }
+// The birth years are those an imported person may carry as well.
+static_assert(FirstBirthYear == PersonChecks::FirstBirthYear && PersonChecks::LastBirthYear == SweEphemeris::LastYear);
+bool BirthYear(int year) { return PersonChecks::BirthYear(year) && SweEphemeris::ComputableYear(year); }
 
 bool RefuseSearchDate(const QDateEdit *date)
 {

@@ -1,5 +1,7 @@
 #include "entry/PlaceFields.h"
 
+#include "records/Place.h"
+
 #include "entry/FieldGuard.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
@@ -577,32 +579,19 @@ QString PlaceFields::shown(const QLineEdit *box)
     return box->inputMask().isEmpty() ? box->text() : box->displayText();
 }
 
-namespace {
-
-// Degrees (characters 1-3) and minutes (the last two) each in their own
-// limits, and the angle they make no more than `limit` degrees: 090:59 is
-// past the pole.
-bool validAngle(const QString &text, int maxDegrees, int limit)
+bool PlaceFields::validLatitude(const QString &text)
 {
-    bool okD = false, okM = false;
-    const double d = Num::toDouble(text.left(3), &okD);
-    const double m = Num::toDouble(text.right(2), &okM);
-    return okD && okM && d >= 0 && m >= 0 && d <= maxDegrees && m <= 59 && d * 60 + m <= limit * 60;
+    const auto a = Place::parseAngleText(text);
+    return a && Place::validLatitude(a->degrees, a->minutes);
 }
 
-} // namespace
-
-bool PlaceFields::validLatitude(const QString &text) { return validAngle(text, 90, 90); }
-
-bool PlaceFields::validLongitude(const QString &text, int maxDegrees) { return validAngle(text, maxDegrees, 180); }
-
-bool PlaceFields::validGmt(const QString &text)
+bool PlaceFields::validLongitude(const QString &text, int maxDegrees)
 {
-    bool ok = false, okM = false;
-    const double v = Num::toDouble(text, &ok);
-    const double m = Num::toDouble(text.right(2), &okM);
-    return ok && okM && v <= 12 && v >= -12 && m <= 59;
+    const auto a = Place::parseAngleText(text);
+    return a && Place::validLongitude(a->degrees, a->minutes, maxDegrees);
 }
+
+bool PlaceFields::validGmt(const QString &text) { return Place::parseGmtText(text).has_value(); }
 
 double PlaceFields::gmtToHours(const QString &text, bool *ok)
 {

@@ -2,11 +2,16 @@
 
 #include "platform/Progress.h"
 #include "platform/SafeFile.h"
+#include "records/PersonChecks.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <sqlite3.h>
 
 namespace PersonExchange {
 
@@ -50,6 +55,143 @@ void insertAll(Database &db, const Rows &rows, Progress &progress, int from, int
         if ((r + 1) % YieldEvery == 0)
             report(progress, from, to, r + 1, rows.size());
     }
+}
+
+// Bounds of reading a file from outside: a row of a person is a few hundred
+// bytes, and reading the most persons takes some millions of steps of the
+// engine.
+constexpr int MaxRowBytes = 64 * 1024;
+constexpr qsizetype MaxTextChars = 16 * 1024 * 1024;
+constexpr int StepsPerCheck = 1000;
+constexpr long long MaxChecks = 1000000; // a thousand million steps
+
+sqlite3 *sqliteHandle(const Database &db)
+{
+    const QVariant v = db.handle().driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+// An open exchange file as data only: nothing stored in it runs (no view, no
+// trigger, no function of its schema that is not harmless), no value past
+// the size of a row is read, and a read that runs too long stops.
+class DataOnly {
+public:
+    explicit DataOnly(Database &file) : m_handle(sqliteHandle(file))
+    {
+        if (!m_handle)
+            throw DatabaseError(QStringLiteral("The file cannot be opened as data only."));
+        sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, MaxRowBytes);
+        sqlite3_limit(m_handle, SQLITE_LIMIT_ATTACHED, 0);
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_progress_handler(m_handle, StepsPerCheck, &DataOnly::tooLong, this);
+        file.exec(QStringLiteral("PRAGMA query_only = ON"));
+    }
+    ~DataOnly() { sqlite3_progress_handler(m_handle, 0, nullptr, nullptr); }
+    DataOnly(const DataOnly &) = delete;
+    DataOnly &operator=(const DataOnly &) = delete;
+
+    bool stopped() const { return m_checks > MaxChecks; }
+
+private:
+    static int tooLong(void *self)
+    {
+        auto *guard = static_cast<DataOnly *>(self);
+        return ++guard->m_checks > MaxChecks ? 1 : 0;
+    }
+    sqlite3 *m_handle;
+    long long m_checks = 0;
+};
+
+// Refuses a file whose Person is not a plain table of the carried columns,
+// or that holds a trigger.
+void requireDataTable(Database &file)
+{
+    if (file.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")).toLongLong() > 0)
+        throw DatabaseError(QStringLiteral("The file holds triggers (commands that run by themselves); "
+                                           "an exchange file holds only data."));
+    RowReader entry(file, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE"),
+                    {kTable});
+    if (!entry.next())
+        throw DatabaseError(QStringLiteral("The file holds no table named %1.").arg(kTable));
+    const QString type = entry.value(0).toString();
+    const QString sql = entry.value(1).toString();
+    // The engine makes of an entry what its statement says, whatever the type column claims.
+    static const QRegularExpression plainTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression virtualTable(QStringLiteral("^\\s*CREATE\\s+VIRTUAL\\s+TABLE\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (type == QLatin1String("view") || sql.trimmed().startsWith(QStringLiteral("CREATE VIEW"), Qt::CaseInsensitive))
+        throw DatabaseError(QStringLiteral("In this file %1 is a view (a stored query), not a table of persons.")
+                                .arg(kTable));
+    if (virtualTable.match(sql).hasMatch())
+        throw DatabaseError(
+            QStringLiteral("In this file %1 is a virtual table (made by a program module), not a table of persons.")
+                .arg(kTable));
+    if (type != QLatin1String("table") || !plainTable.match(sql).hasMatch())
+        throw DatabaseError(QStringLiteral("In this file %1 is not a table of persons.").arg(kTable));
+
+    QStringList present;
+    RowReader columns(file, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {kTable});
+    while (columns.next()) {
+        // A generated column computes its value at every read.
+        if (columns.value(1).toInt() != 0)
+            throw DatabaseError(QStringLiteral("The table %1 has a computed column %2; an exchange file holds only data.")
+                                    .arg(kTable, columns.value(0).toString()));
+        present << columns.value(0).toString();
+    }
+    for (const QString &c : Columns())
+        if (!present.contains(c, Qt::CaseInsensitive))
+            throw DatabaseError(QStringLiteral("The table %1 has no column %2.").arg(kTable, c));
+}
+
+qsizetype textChars(const QVariantList &row)
+{
+    qsizetype n = 0;
+    for (const QVariant &v : row)
+        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+            n += v.typeId() == QMetaType::QString ? v.toString().size() : v.toByteArray().size();
+    return n;
+}
+
+Rows readChecked(Database &file, Progress &progress, int from, int to)
+{
+    requireDataTable(file);
+    const QString table = Database::quoteId(kTable);
+    const qsizetype total =
+        file.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(table).arg(MaxRows + 1))
+            .toLongLong();
+    if (total > MaxRows)
+        throw DatabaseError(QStringLiteral("The file holds more than %1 persons, more than an exchange file may hold.")
+                                .arg(MaxRows));
+    QStringList quoted;
+    for (const QString &c : Columns())
+        quoted << Database::quoteId(c);
+    RowReader reader(file, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1Char(',')), table));
+    Rows rows;
+    rows.reserve(total);
+    const int n = int(Columns().size());
+    qsizetype chars = 0;
+    while (reader.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << reader.value(i);
+        if (const auto problem = PersonChecks::CheckRow(row))
+            throw DatabaseError(PersonChecks::RowMessage(rows.size() + 1, row, *problem));
+        chars += textChars(row);
+        if (rows.size() >= MaxRows || chars > MaxTextChars)
+            throw DatabaseError(QStringLiteral("The file holds more persons than an exchange file may hold."));
+        rows << row;
+        if (rows.size() % YieldEvery == 0)
+            report(progress, from, to, rows.size(), qMax(total, rows.size()));
+    }
+    progress.setValue(to);
+    return rows;
 }
 
 } // namespace
@@ -115,15 +257,24 @@ void AppendPersons(Database &records, const Rows &rows, Progress &progress, int 
     progress.setValue(to);
 }
 
+Rows ReadFile(const QString &path, Progress &progress, int from, int to)
+{
+    // Only the chosen file is opened, only for reading, and closed before
+    // anything is stored.
+    DatabasePtr file = Database::open(path, Database::Mode::ReadOnly);
+    DataOnly guard(*file);
+    try {
+        return readChecked(*file, progress, from, to);
+    } catch (const DatabaseError &) {
+        if (guard.stopped())
+            throw DatabaseError(QStringLiteral("The file takes too long to read; it is not a person file."));
+        throw;
+    }
+}
+
 int MergeFile(const QString &path, Database &records, Progress &progress)
 {
-    Rows rows;
-    {
-        // Only the chosen file is opened, only for reading, and closed before
-        // the records are written.
-        DatabasePtr file = Database::open(path, Database::Mode::ReadOnly);
-        rows = ReadPersons(*file, progress, 0, 50);
-    }
+    const Rows rows = ReadFile(path, progress, 0, 50);
     AppendPersons(records, rows, progress, 50, 100);
     return int(rows.size());
 }

@@ -29,7 +29,18 @@ Rows ReadPersons(Database &file, Progress &progress, int from = 0, int to = 100)
 // them or, when anything fails (DatabaseError), none.
 void AppendPersons(Database &records, const Rows &rows, Progress &progress, int from = 0, int to = 100);
 
-// Reads the whole file, then appends its rows; the number appended.
+// An exchange file holds at most this many persons.
+constexpr int MaxRows = 200000;
+
+// Every row of the exchange file at `path`, opened read-only and only as
+// data: its Person must be a plain table (no view, no virtual table, no
+// generated column) with the carried columns, the file holds no trigger, and
+// the read is bounded in rows, size and work. Every row must pass the checks
+// of the entry window's fields. Otherwise DatabaseError says why, naming the
+// row and field of a row that fails.
+Rows ReadFile(const QString &path, Progress &progress, int from = 0, int to = 100);
+
+// Reads the whole file (ReadFile), then appends its rows; the number appended.
 int MergeFile(const QString &path, Database &records, Progress &progress);
 
 // Writes a new exchange file holding `rows` at `target`: the template is

@@ -68,11 +68,16 @@ QDate dateSerial(long long y, long long m, long long d)
     const long long m0 = m - 1;
     const long long yy = y + (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12);
     const int mm = int(((m0 % 12) + 12) % 12) + 1;
+    if (yy < std::numeric_limits<int>::min() || yy > std::numeric_limits<int>::max())
+        throw ConversionError{QStringLiteral("Overflow")};
     const QDate first(int(yy), mm, 1);
     if (!first.isValid())
         throw ConversionError{QStringLiteral("Type mismatch: %1/%2/%3").arg(d).arg(m).arg(y)};
     return first.addDays(d - 1);
 }
+
+// Division rounding down, for negative hours and minutes too.
+long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // hh.mm as the number nearest its decimal text (1:14 gives exactly 1.14).
 double hhmm(int hour, int minutes) { return (hour * 100.0 + minutes) / 100.0; }
@@ -169,12 +174,15 @@ clsPerson::Moment clsPerson::carried() const
     const QDate date(m_f.Year, m_f.Month, m_f.Day);
     if (!date.isValid())
         return m;
-    const int days = int(std::floor(m_f.Hour / 24.0));
+    // In 64 bits, so that any stored hour divides without overflow.
+    const long long days = floorDiv(m_f.Hour, 24);
     const QDate moved = date.addDays(days);
+    if (!moved.isValid())
+        return m; // past the calendar's end: read as stored
     m.year = moved.year();
     m.month = moved.month();
     m.day = moved.day();
-    m.hour = m_f.Hour - days * 24;
+    m.hour = int(m_f.Hour - days * 24);
     return m;
 }
 
@@ -227,18 +235,46 @@ double clsPerson::GetBirthDecimalTime() const
     return double(m.hour * 100LL + hundredths) / 100.0;
 }
 
-QString clsPerson::GetLatti() const { return LatDeg() + QLatin1Char('.') + LatMT() + TextNS(); }
-QString clsPerson::GetLongi() const { return LongDeg() + QLatin1Char('.') + LongMT() + TextEW(); }
-
-QString clsPerson::GetLatitudeFull() const
+Place clsPerson::place() const
 {
-    return LatDeg() + QLatin1Char('.') + LatMT() + QLatin1Char(' ') + TextNS();
+    Place p;
+    p.city = m_f.PLOB;
+    p.country = m_f.Country;
+    p.latDeg = m_f.LatDeg;
+    p.latMin = m_f.LatMT;
+    p.ns = m_f.TextNS.trimmed().isEmpty() ? QLatin1Char('N') : m_f.TextNS.trimmed().at(0).toUpper();
+    p.longDeg = m_f.LongDeg;
+    p.longMin = m_f.LongMT;
+    p.ew = m_f.TextEW.trimmed().isEmpty() ? QLatin1Char('E') : m_f.TextEW.trimmed().at(0).toUpper();
+    p.gmtMinutes = Place::parseStoredGmt(m_f.GMTDIFF).value_or(0);
+    p.timeCorr = m_f.TimeCorr;
+    p.timeCorrIndex = m_f.TimeCorrInde;
+    return p;
 }
 
-QString clsPerson::GetLongitudeFull() const
+void clsPerson::setPlace(const Place &p)
 {
-    return LongDeg() + QLatin1Char('.') + LongMT() + QLatin1Char(' ') + TextEW();
+    m_f.PLOB = p.city;
+    m_f.Country = p.country;
+    m_f.LatDeg = p.latDeg;
+    m_f.LatMT = p.latMin;
+    m_f.TextNS = QString(p.ns);
+    m_f.LongDeg = p.longDeg;
+    m_f.LongMT = p.longMin;
+    m_f.TextEW = QString(p.ew);
+    setGMTDIFF(p.gmtHours());
+    m_f.TimeCorr = p.timeCorr;
+    m_f.TimeCorrInde = p.timeCorrIndex;
 }
+
+// The page texts keep the minutes' two digits: 19 degrees 4 minutes is
+// "19.04", never "19.4", which would read as 19 degrees 40.
+QString clsPerson::GetLatti() const { return GetLatitudeFull().remove(QLatin1Char(' ')); }
+QString clsPerson::GetLongi() const { return GetLongitudeFull().remove(QLatin1Char(' ')); }
+
+QString clsPerson::GetLatitudeFull() const { return Place::pageAngle(m_f.LatDeg, m_f.LatMT, TextNS()); }
+
+QString clsPerson::GetLongitudeFull() const { return Place::pageAngle(m_f.LongDeg, m_f.LongMT, TextEW()); }
 
 QString clsPerson::GetBirthPlace() const { return PLOB() + QStringLiteral(", ") + Country(); }
 
@@ -256,6 +292,8 @@ void clsPerson::AddDays(int n)
 {
     applyCarry();
     const QDate moved = calendarDate().addDays(n);
+    if (!moved.isValid())
+        throw ConversionError{QStringLiteral("Overflow")};
     m_f.Day = moved.day();
     m_f.Month = moved.month();
     m_f.Year = moved.year();
@@ -281,20 +319,26 @@ double clsPerson::AddMinutes(double m)
         hours = -hours;
         minutePart = -minutePart;
     }
-    long long hour = (long long)m_f.Hour + hours;
-    long long minutes = Num::roundHalfEven(m_f.Minutes + minutePart);
-    if (minutes >= 60) {
-        hour += 1;
-        minutes -= 60;
-    } else if (minutes < 0) {
-        hour -= 1;
-        minutes += 60;
-    }
-    const long long days = hour >= 0 ? hour / 24 : -((-hour + 23) / 24);
+    // Any stored hour and minutes add up in 64 bits; for minutes of an hour
+    // the carry below is the single one of whole minutes.
+    long long minutes = Num::roundHalfEven(double(m_f.Minutes) + minutePart);
+    const long long carry = floorDiv(minutes, 60);
+    minutes -= carry * 60;
+    const long long hour = (long long)m_f.Hour + hours + carry;
+    const long long days = floorDiv(hour, 24);
+    if (days < std::numeric_limits<int>::min() || days > std::numeric_limits<int>::max())
+        throw ConversionError{QStringLiteral("Overflow")};
+    const Fields before = m_f;
     m_f.Hour = int(hour - days * 24);
     m_f.Minutes = int(minutes);
-    if (days != 0)
-        AddDays(int(days));
+    if (days != 0) {
+        try {
+            AddDays(int(days));
+        } catch (...) {
+            m_f = before; // a moment past the calendar's end changes nothing
+            throw;
+        }
+    }
     return hhmm(m_f.Hour, m_f.Minutes);
 }
 

@@ -9,6 +9,7 @@
 // ConversionError; whole-number fields round half to even. A local hour of 24
 // or more is read as that time on the following date.
 #include "platform/Database.h"
+#include "records/Place.h"
 
 #include <QDateTime>
 #include <QString>
@@ -97,6 +98,12 @@ public:
     void setTimeCorrInde(const QString &v);
 
     // ---- place and moment --------------------------------------------------
+    // The place as one value; the fields above are views over the same data.
+    // A difference from GMT that names no zone reads as 0.
+    Place place() const;
+    // Takes the whole place; the difference from GMT as decimal hours, as a
+    // chart keeps it.
+    void setPlace(const Place &p);
     double Latitude() const;  // degrees.minutes: 28 39' gives 28.39, no sign
     double Longitude() const; // the same for the longitude
     QDateTime GetBirthDate() const; // the date at 00:00 plus Hour and Minutes

@@ -9,7 +9,9 @@
 #include "startup/SessionReset.h"
 #include "records/AyanamshaType.h"
 #include "records/Globals.h"
+#include "records/Place.h"
 #include "records/SettingsKeys.h"
+#include "records/StringTable.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -715,6 +717,15 @@ void frmEditLongLat::CountrySave()
         if (!Globals::RecosDB || !m_countries)
             throw DatabaseError(QStringLiteral("The records database is not open."));
         const QString name = cboCNTRY->currentText();
+        // A country's difference reaches every city of it: one outside the
+        // real zones would make them places no search takes.
+        if ((m_countryMode == ModeAdd || m_countryMode == ModeChange)
+            && !Place::parseGmtText(txtGMTDiff->text())) {
+            Messages::show(LoadResString(9), QStringLiteral("Invalid GMT"), Messages::Buttons::Ok,
+                           Messages::Icon::Warning);
+            txtGMTDiff->setFocus();
+            return;
+        }
         if (m_countryMode == ModeAdd) {
             m_countries->addNew();
             m_countries->setField(QStringLiteral("Name"), name);

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
+#include "records/Place.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,75 @@ TEST_F(PlacesData, EveryCityIsWellFormed)
         }
     }
     EXPECT_GT(rows, 0);
+}
+
+// Every shipped place can be searched: each country's difference from GMT
+// and each city's coordinates, hemispheres and difference pass the checks
+// the entry window puts them through, as the texts its boxes show.
+TEST_F(PlacesData, EveryShippedPlacePassesTheFieldChecks)
+{
+    QSqlQuery countries(db->handle());
+    ASSERT_TRUE(countries.exec("SELECT Name, GMTDIF FROM Country"));
+    int n = 0, bad = 0;
+    while (countries.next() && bad < 10) {
+        ++n;
+        if (!Place::parseGmtText(countries.value(1).toString())) {
+            ++bad;
+            ADD_FAILURE() << "country " << countries.value(0).toString().toStdString() << " "
+                          << countries.value(1).toString().toStdString();
+        }
+    }
+    EXPECT_GT(n, 200);
+
+    QSqlQuery cities(db->handle());
+    ASSERT_TRUE(cities.exec("SELECT City, Lat, Longy, NOSO, EaWe, GMTDIFF, Country FROM City"));
+    n = 0;
+    while (cities.next() && bad < 10) {
+        ++n;
+        const int lat = cities.value(1).toInt(), lon = cities.value(2).toInt();
+        const auto latBox = Place::parseAngleText(Place::angleText(lat / 100, lat % 100));
+        const auto longBox = Place::parseAngleText(Place::angleText(lon / 100, lon % 100));
+        const bool ok = latBox && Place::validLatitude(latBox->degrees, latBox->minutes) && longBox
+                        && Place::validLongitude(longBox->degrees, longBox->minutes)
+                        && Place::validNorthSouth(cities.value(3).toString())
+                        && Place::validEastWest(cities.value(4).toString())
+                        && Place::parseGmtText(cities.value(5).toString());
+        if (!ok) {
+            ++bad;
+            ADD_FAILURE() << "city " << cities.value(0).toString().toStdString() << ", "
+                          << cities.value(6).toString().toStdString();
+        }
+    }
+    EXPECT_GT(n, 1000);
+}
+
+// The zones past 12 hours ahead are shipped as they are kept: Samoa and Tonga
+// 13 hours ahead of GMT, Kiribati's capital Tarawa 12.
+TEST_F(PlacesData, TheZonesPastTwelveHoursAheadAreShippedAndTaken)
+{
+    const struct {
+        const char *table, *nameColumn, *gmtColumn, *name, *gmt;
+        int minutes;
+    } cases[] = {
+        {"Country", "Name", "GMTDIF", "Samoa", "+13.00", 13 * 60},
+        {"Country", "Name", "GMTDIF", "Tonga", "+13.00", 13 * 60},
+        {"Country", "Name", "GMTDIF", "Kiribati", "+12.00", 12 * 60},
+        {"City", "City", "GMTDIFF", "Apia", "+13.00", 13 * 60},
+        {"City", "City", "GMTDIFF", "Nuku'alofa", "+13.00", 13 * 60},
+        {"City", "City", "GMTDIFF", "Tarawa", "+12.00", 12 * 60},
+    };
+    for (const auto &c : cases) {
+        const QString gmt =
+            db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c.gmtColumn, c.table, c.nameColumn),
+                       {QString::fromUtf8(c.name)})
+                .toString();
+        EXPECT_EQ(gmt, QString::fromLatin1(c.gmt)) << c.name;
+        EXPECT_EQ(Place::parseGmtText(gmt), c.minutes) << c.name;
+    }
+    EXPECT_EQ(Place::parseGmtText(QStringLiteral("+14.00")), 14 * 60);
+    EXPECT_EQ(Place::parseGmtText(QStringLiteral("-12.00")), -12 * 60);
+    EXPECT_FALSE(Place::parseGmtText(QStringLiteral("+14.15")));
+    EXPECT_FALSE(Place::parseGmtText(QStringLiteral("-12.15")));
 }
 
 TEST_F(PlacesData, EveryCitysCountryExists)

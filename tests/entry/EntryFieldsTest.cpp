@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class EntryFieldsTest : public ::testing::Test {
@@ -150,8 +152,8 @@ TEST_F(EntryFieldsTest, MomentFieldChecksKeepTheFocusWithTheirMessage)
         {window->muhuMoment->time, "10.60", "Invalid Time"},
         {window->muhuMoment->time, "1", "Invalid Time"},
         {window->muhuMoment->time, "24.00", ""},
-        {window->muhuPlace->gmt, "+12.01", "Invalid GMT"},
-        {window->muhuPlace->gmt, "+12.30", "Invalid GMT"},
+        {window->muhuPlace->gmt, "+14.01", "Invalid GMT"},
+        {window->muhuPlace->gmt, "-12.30", "Invalid GMT"},
         {window->muhuPlace->gmt, "-12.00", ""},
         {window->muhuPlace->lati, "091:00", "Invalid Latitude"},
         {window->muhuPlace->lati, "090:30", "Invalid Latitude"},
@@ -1119,6 +1121,48 @@ TEST_F(ExchangeTest, ABadExchangeFileAddsNobodyAndShowsOneMessage)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 401);
 }
 
+// The file of the issue: a row whose hour is -2147483648 is refused with the
+// row and the field named, and so is a Person that is an endless view, which
+// is never run; the window stays usable and nobody is added.
+TEST_F(ExchangeTest, AHostileFileIsRefusedWithItsRowAndFieldNamed)
+{
+    const QString templ = Folders::programFile(QStringLiteral("EPHE/COMMON/ExpTemp.ZVP"));
+    PersonExchange::Rows rows;
+    for (const char *name : {"Asha", "Bala", "Chitra"})
+        rows << QVariantList{QString::fromLatin1(name), 2, 5, 3, 1990, 7, 5, 0, 1, QStringLiteral("India"),
+                             QStringLiteral("028"), 39, QStringLiteral("N"), QStringLiteral("077"), 13,
+                             QStringLiteral("E"), QStringLiteral("Delhi"), QStringLiteral("+05.30")};
+    rows[1][5] = std::numeric_limits<int>::min();
+    const QString hour = dir.filePath(QStringLiteral("hour.ZVD"));
+    PersonExchange::WriteFile(templ, hour, rows);
+    const QString endless = dir.filePath(QStringLiteral("endless.ZVD"));
+    TestSupport::makeDatabase(
+        dir, QStringLiteral("endless.ZVD"),
+        QStringLiteral("CREATE VIEW Person AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                       "SELECT 'A' AS Name, 1 AS Sex, 5 AS Day, 3 AS Month, 1990 AS Year, 7 AS Hour, 5 AS Minutes, "
+                       "0 AS seconds, 1 AS AMPM, 'India' AS Country, '028' AS LatDeg, 39 AS LatMT, 'N' AS TextNS, "
+                       "'077' AS LongDeg, 13 AS LongMT, 'E' AS TextEW, 'Delhi' AS City, '+05.30' AS GMTDIFF FROM r"));
+    addPerson(QStringLiteral("Kept"), 2);
+    open(3);
+    const std::pair<QString, QStringList> cases[] = {
+        {hour, {QStringLiteral("Row 2"), QStringLiteral("Bala"), QStringLiteral("Hour")}},
+        {endless, {QStringLiteral("view")}},
+    };
+    for (const auto &[path, words] : cases) {
+        recorder->messages.clear();
+        answer(path);
+        window->MergeDB(true);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        const QString text = recorder->messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error! Could Not Import Database.\n ")));
+        for (const QString &w : words)
+            EXPECT_TRUE(text.contains(w)) << text.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 1);
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
 // The records database matches the exchange files' filter; an export onto it
 // would have replaced every table with one.
 TEST_F(ExchangeTest, TheRecordsDatabaseAndTheTemplateAreRefusedAsExportTargets)
@@ -1234,7 +1278,7 @@ TEST_F(PersonRecordsTest, EveryTimeDateAndCoordinateIsCheckedAndOnlyTheSinglePer
     } cases[] = {
         {3, window->personTime->time, "24.60", "Invalid Time", "10.00"},
         {3, window->personTime->time, "24.59", "", ""},
-        {3, window->personPlace->gmt, "+13.00", "Invalid GMT", "+05.30"},
+        {3, window->personPlace->gmt, "+14.30", "Invalid GMT", "+05.30"},
         {3, window->personPlace->lati, "091:00", "Invalid Latitude", "028:00"},
         {3, window->personPlace->lati, "090:59", "Invalid Latitude", "028:00"},
         {3, window->personPlace->lati, "090:00", "", ""},

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class EntryWindowTest : public ::testing::Test {
@@ -167,7 +169,9 @@ TEST(PlaceFields, GmtRuleAndChecks)
         EXPECT_DOUBLE_EQ(PlaceFields::gmtToHours(QString::fromLatin1(c.text)), c.hours) << c.text;
     EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("-12.00")));
     EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("+12.00")));
-    EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+12.01")));
+    EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("+14.00")));
+    EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+14.01")));
+    EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("-12.01")));
     EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+05.60")));
 }
 
@@ -274,6 +278,76 @@ TEST_F(GenerateTest, MarriageOnTheMomentPath)
     EXPECT_EQ(engine.BestMuhuTime(), QStringLiteral("10.15"));
     EXPECT_EQ(window->MomentChart()->clsPerson().Name(), QStringLiteral("Muhurtha"));
     EXPECT_EQ(window->MomentChart()->clsPerson().AMPM(), QStringLiteral("1"));
+}
+
+// Chooses a country and then a city of it, as clicks on the lists do.
+void choose(PlaceFields *place, const QString &country, const QString &city)
+{
+    const int c = place->country->findText(country);
+    ASSERT_GE(c, 0) << country.toStdString();
+    place->country->setCurrentIndex(c);
+    emit place->country->activated(c);
+    const int t = place->city->findText(city);
+    ASSERT_GE(t, 0) << city.toStdString();
+    place->city->setCurrentIndex(t);
+    emit place->city->activated(t);
+}
+
+// Types a whole place that the table does not hold, as the user does.
+void typePlace(PlaceFields *place, const char *city, const char *lat, const char *ns, const char *lon,
+               const char *ew, const char *gmt)
+{
+    QLineEdit *name = place->city->lineEdit();
+    name->setText(QString::fromLatin1(city));
+    emit name->textEdited(name->text());
+    for (auto [box, text] : {std::pair{place->lati, lat}, std::pair{place->longi, lon}}) {
+        box->setText(QString::fromLatin1(text));
+        emit box->textEdited(box->text());
+    }
+    place->ns->setText(QString::fromLatin1(ns));
+    place->ew->setText(QString::fromLatin1(ew));
+    place->gmt->setText(QString::fromLatin1(gmt));
+}
+
+// Zones run to 14 hours ahead of GMT: a moment at Apia (Samoa, +13.00, as
+// shipped) for a person born at Kiritimati (Kiribati's Line Islands, +14.00,
+// typed in) is searched like any other.
+TEST_F(GenerateTest, PlacesThirteenAndFourteenHoursAheadAreSearched)
+{
+    window->show();
+    bool opened = false;
+    window->ShowResults = [&] { opened = true; };
+    window->optMuhuCheck->setChecked(true);
+    click(window->CmdGenerate); // step 2
+    window->optMuhuCheck->click();
+    window->dtMuhuDate->setDate(QDate(2025, 11, 20));
+    window->muhuMoment->time->setText(QStringLiteral("10.15"));
+    window->muhuMoment->leave();
+    choose(window->muhuPlace, QStringLiteral("Samoa"), QStringLiteral("Apia"));
+    EXPECT_EQ(window->muhuPlace->gmt->text(), QStringLiteral("+13.00"));
+    click(window->CmdGenerate); // step 3
+    ASSERT_EQ(window->CurrentStep(), 3) << (recorder->messages.empty() ? std::string()
+                                                                         : recorder->messages.front().text.toStdString());
+    typePerson(window->cmbPerson, window->txtBDate, window->personTime, "Teuea", "12/07/1979", "09.30");
+    const int kiribati = window->personPlace->country->findText(QStringLiteral("Kiribati"));
+    ASSERT_GE(kiribati, 0);
+    window->personPlace->country->setCurrentIndex(kiribati);
+    emit window->personPlace->country->activated(kiribati);
+    typePlace(window->personPlace, "Kiritimati", "001:52", "N", "157:24", "W", "+14.00");
+    click(window->CmdGenerate);
+
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(Globals::PersonPlanets);
+    const clsPerson &person = Globals::PersonPlanets->clsPerson();
+    EXPECT_EQ(person.PLOB(), QStringLiteral("Kiritimati"));
+    EXPECT_EQ(person.place().gmtMinutes, 14 * 60);
+    EXPECT_EQ(person.GetLongitudeFull(), QStringLiteral("157.24 W"));
+    const clsPerson &moment = window->MomentChart()->clsPerson();
+    EXPECT_EQ(moment.PLOB(), QStringLiteral("Apia"));
+    EXPECT_EQ(moment.place().gmtMinutes, 13 * 60);
+    EXPECT_EQ(CurrentMuhurtha().BestMuhuDate().date(), QDate(2025, 11, 20));
+    EXPECT_EQ(CurrentMuhurtha().BestMuhuTime(), QStringLiteral("10.15"));
 }
 
 // Dates the program cannot compute never reach the calculation: the search

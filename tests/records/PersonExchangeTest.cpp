@@ -6,6 +6,7 @@
 #include "platform/Progress.h"
 #include "records/ExportTarget.h"
 #include "records/Globals.h"
+#include "records/PersonChecks.h"
 #include "records/PersonExchange.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
@@ -17,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 QString templatePath() { return Folders::programFile(QStringLiteral("EPHE/COMMON/ExpTemp.ZVP")); }
@@ -24,7 +28,7 @@ QString templatePath() { return Folders::programFile(QStringLiteral("EPHE/COMMON
 QVariantList person(int i)
 {
     return {QStringLiteral("Person %1").arg(i), 1 + i % 2, 1 + i % 28, 1 + i % 12, 1900 + i % 100, i % 24, i % 60,
-            0, 1 + i % 2, QStringLiteral("India"), QStringLiteral("028"), 39, QStringLiteral("N"),
+            0, i % 24 >= 12 ? 2 : 1, QStringLiteral("India"), QStringLiteral("028"), 39, QStringLiteral("N"),
             QStringLiteral("077"), 13, QStringLiteral("E"), QStringLiteral("Delhi"), QStringLiteral("+05.30")};
 }
 
@@ -158,6 +162,246 @@ TEST_F(PersonExchangeTest, TheProgramsOwnFilesAreRefusedAsTargets)
     for (const auto &c : cases)
         EXPECT_EQ(!ExportTarget::Refusal(c.target).isEmpty(), c.refused) << c.target.toStdString();
     Globals::RecosDB.reset();
+}
+
+// ------------------------------------------------ files from outside
+
+// The eighteen carried columns as the template declares them.
+const char *const kColumns = "Name TEXT, Sex INTEGER, Day INTEGER, Month INTEGER, Year INTEGER, Hour INTEGER, "
+                             "Minutes INTEGER, seconds INTEGER, AMPM INTEGER, Country TEXT, LatDeg TEXT, "
+                             "LatMT INTEGER, TextNS TEXT, LongDeg TEXT, LongMT INTEGER, TextEW TEXT, City TEXT, "
+                             "GMTDIFF TEXT";
+
+class HostileFileTest : public PersonExchangeTest {
+protected:
+    void SetUp() override
+    {
+        PersonExchangeTest::SetUp();
+        // One person is stored before any merge: a refused file leaves just her.
+        NullProgress quiet;
+        PersonExchange::AppendPersons(*records, {person(7)}, quiet);
+    }
+    // A good file of five persons, then changed by `change` (statements on
+    // the file's own connection).
+    QString goodFileThen(const QString &name, const QStringList &change)
+    {
+        const QString path = dir.filePath(name);
+        PersonExchange::WriteFile(templatePath(), path, persons(5));
+        auto db = Database::open(path);
+        for (const QString &sql : change)
+            db->exec(sql);
+        return path;
+    }
+    // A file made only of `statements`.
+    QString fileOf(const QString &name, const QStringList &statements)
+    {
+        const QString path = dir.filePath(name);
+        auto db = Database::create(path);
+        for (const QString &sql : statements)
+            db->exec(sql);
+        return path;
+    }
+    // The merge is refused with a message that holds every one of `words`,
+    // and nobody is added.
+    void expectRefused(const char *name, const QString &path, const QStringList &words)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(stored(), 1);
+        NullProgress quiet;
+        QString message;
+        try {
+            PersonExchange::MergeFile(path, *records, quiet);
+            ADD_FAILURE() << "merged";
+        } catch (const DatabaseError &e) {
+            message = e.text();
+        }
+        for (const QString &w : words)
+            EXPECT_TRUE(message.contains(w, Qt::CaseInsensitive)) << message.toStdString() << " lacks " << w.toStdString();
+        EXPECT_EQ(stored(), 1);
+    }
+};
+
+// A file is data: a Person that is a view (even one that never ends), a
+// virtual table or a table with computed columns, and a file with a trigger
+// are refused before anything of theirs runs.
+TEST_F(HostileFileTest, AFileWhoseSchemaWouldRunIsRefused)
+{
+    const QString values = QStringLiteral("'Asha', 2, 5, 3, 1990, 7, 5, 0, 1, 'India', '028', 39, 'N', '077', 13, "
+                                          "'E', 'Delhi', '+05.30'");
+    const QString cols = QString::fromLatin1(kColumns);
+    const QString names = QStringLiteral("Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, Country, LatDeg, "
+                                         "LatMT, TextNS, LongDeg, LongMT, TextEW, City, GMTDIFF");
+    const struct {
+        const char *name;
+        QString path;
+        QStringList words;
+    } cases[] = {
+        {"view", fileOf(QStringLiteral("view.ZVD"),
+                        {QStringLiteral("CREATE TABLE P (%1)").arg(cols),
+                         QStringLiteral("INSERT INTO P VALUES (%1)").arg(values),
+                         QStringLiteral("CREATE VIEW Person AS SELECT * FROM P")}),
+         {QStringLiteral("view")}},
+        // Run, it would keep the program busy for ever.
+        {"recursive view",
+         fileOf(QStringLiteral("endless.ZVD"),
+                {QStringLiteral("CREATE VIEW Person AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                                "SELECT 'A' || n AS Name, 1 AS Sex, 5 AS Day, 3 AS Month, 1990 AS Year, 7 AS Hour, "
+                                "5 AS Minutes, 0 AS seconds, 1 AS AMPM, 'India' AS Country, '028' AS LatDeg, "
+                                "39 AS LatMT, 'N' AS TextNS, '077' AS LongDeg, 13 AS LongMT, 'E' AS TextEW, "
+                                "'Delhi' AS City, '+05.30' AS GMTDIFF FROM r")}),
+         {QStringLiteral("view")}},
+        // The engine itself refuses the forged entry as a damaged schema.
+        {"view that names itself a table",
+         goodFileThen(QStringLiteral("writable.ZVD"),
+                      {QStringLiteral("ALTER TABLE Person RENAME TO P"),
+                       QStringLiteral("CREATE VIEW Person AS SELECT * FROM P"), QStringLiteral("PRAGMA writable_schema = ON"),
+                       QStringLiteral("UPDATE sqlite_master SET type = 'table' WHERE name = 'Person'")}),
+         {}},
+        {"trigger on Person",
+         goodFileThen(QStringLiteral("trigger.ZVD"),
+                      {QStringLiteral("CREATE TRIGGER t AFTER INSERT ON Person BEGIN DELETE FROM Person; END")}),
+         {QStringLiteral("trigger")}},
+        {"trigger on another table",
+         goodFileThen(QStringLiteral("trigger2.ZVD"),
+                      {QStringLiteral("CREATE TABLE Other (x)"),
+                       QStringLiteral("CREATE TRIGGER t AFTER INSERT ON Other BEGIN SELECT 1; END")}),
+         {QStringLiteral("trigger")}},
+        {"virtual table (fts5)",
+         fileOf(QStringLiteral("virtual.ZVD"), {QStringLiteral("CREATE VIRTUAL TABLE Person USING fts5(%1)").arg(names),
+                                                QStringLiteral("INSERT INTO Person VALUES (%1)").arg(values)}),
+         {QStringLiteral("virtual")}},
+        {"computed column",
+         fileOf(QStringLiteral("generated.ZVD"),
+                {QStringLiteral("CREATE TABLE Person (%1, Big TEXT GENERATED ALWAYS AS (Name || City))")
+                     .arg(cols),
+                 QStringLiteral("INSERT INTO Person (%1) VALUES (%2)").arg(names, values)}),
+         {QStringLiteral("computed"), QStringLiteral("Big")}},
+        {"no Person", fileOf(QStringLiteral("none.ZVD"), {QStringLiteral("CREATE TABLE City (City TEXT)")}),
+         {QStringLiteral("no table named Person")}},
+        {"missing column",
+         goodFileThen(QStringLiteral("column.ZVD"), {QStringLiteral("ALTER TABLE Person DROP COLUMN GMTDIFF")}),
+         {QStringLiteral("GMTDIFF")}},
+    };
+    for (const auto &c : cases)
+        expectRefused(c.name, c.path, c.words);
+}
+
+// Each field of a row is held to the entry window's checks: the file with one
+// bad row is refused whole, and the message names the row, the person and
+// the field.
+TEST_F(HostileFileTest, ARowOutOfRangeInAnyFieldRefusesTheWholeFile)
+{
+    const struct {
+        const char *name;
+        QString set;   // SET clause for the third row
+        QString field; // a word of the field in the message
+    } cases[] = {
+        {"31 February", QStringLiteral("Day = 31, Month = 2"), QStringLiteral("date")},
+        {"month 13", QStringLiteral("Month = 13"), QStringLiteral("date")},
+        {"day as a word", QStringLiteral("Day = 'fifth'"), QStringLiteral("date")},
+        {"year 99999", QStringLiteral("Year = 99999"), QStringLiteral("date")},
+        {"year 1899", QStringLiteral("Year = 1899"), QStringLiteral("date")},
+        {"year 3001", QStringLiteral("Year = 3001"), QStringLiteral("date")},
+        {"year past any int", QStringLiteral("Year = 99999999999"), QStringLiteral("date")},
+        {"hour 99", QStringLiteral("Hour = 99"), QStringLiteral("time")},
+        {"hour 25", QStringLiteral("Hour = 25, AMPM = 2"), QStringLiteral("time")},
+        {"hour -2147483648", QStringLiteral("Hour = -2147483648"), QStringLiteral("time")},
+        {"hour -1", QStringLiteral("Hour = -1"), QStringLiteral("time")},
+        {"minutes 60", QStringLiteral("Minutes = 60"), QStringLiteral("time")},
+        {"minutes as a fraction", QStringLiteral("Minutes = 5.5"), QStringLiteral("time")},
+        {"PM in the morning", QStringLiteral("Hour = 7, AMPM = 2"), QStringLiteral("AMPM")},
+        {"AM 3", QStringLiteral("AMPM = 3"), QStringLiteral("AMPM")},
+        {"seconds 61", QStringLiteral("seconds = 61"), QStringLiteral("seconds")},
+        {"latitude 999:99", QStringLiteral("LatDeg = '999', LatMT = 99"), QStringLiteral("latitude")},
+        {"latitude 90:01", QStringLiteral("LatDeg = '090', LatMT = 1"), QStringLiteral("latitude")},
+        {"latitude past any int", QStringLiteral("LatDeg = '2147483647'"), QStringLiteral("latitude")},
+        {"longitude 181:00", QStringLiteral("LongDeg = '181', LongMT = 0"), QStringLiteral("longitude")},
+        {"longitude minutes -1", QStringLiteral("LongMT = -1"), QStringLiteral("longitude")},
+        {"GMT +99.99", QStringLiteral("GMTDIFF = '+99.99'"), QStringLiteral("GMT")},
+        {"GMT +14.01", QStringLiteral("GMTDIFF = '+14.01'"), QStringLiteral("GMT")},
+        {"GMT -12.30", QStringLiteral("GMTDIFF = '-12.30'"), QStringLiteral("GMT")},
+        {"GMT empty", QStringLiteral("GMTDIFF = NULL"), QStringLiteral("GMT")},
+        {"N/S Q", QStringLiteral("TextNS = 'Q'"), QStringLiteral("TextNS")},
+        {"E/W empty", QStringLiteral("TextEW = ''"), QStringLiteral("TextEW")},
+        {"sex 3", QStringLiteral("Sex = 3"), QStringLiteral("sex")},
+        {"sex 0", QStringLiteral("Sex = 0"), QStringLiteral("sex")},
+        {"city as binary data", QStringLiteral("City = x'00ff'"), QStringLiteral("City")},
+        {"country too long", QStringLiteral("Country = printf('%.2000c', 'x')"), QStringLiteral("Country")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString path = goodFileThen(QStringLiteral("row%1.ZVD").arg(++n),
+                                          {QStringLiteral("UPDATE Person SET %1 WHERE rowid = 3").arg(c.set)});
+        expectRefused(c.name, path, {QStringLiteral("Row 3"), QStringLiteral("Person 2"), c.field});
+    }
+    // A row without a name is named by its number alone.
+    expectRefused("empty name",
+                  goodFileThen(QStringLiteral("noname.ZVD"), {QStringLiteral("UPDATE Person SET Name = ' ' WHERE rowid = 4")}),
+                  {QStringLiteral("Row 4"), QStringLiteral("name")});
+}
+
+// The read is bounded: a file of more persons than any exchange file holds,
+// or with a row past the size of any person, is refused without being read
+// into memory.
+TEST_F(HostileFileTest, AFileTooLargeToBeAPersonFileIsRefused)
+{
+    expectRefused("too many rows",
+                  goodFileThen(QStringLiteral("many.ZVD"),
+                               {QStringLiteral("INSERT INTO Person SELECT p.* FROM Person p, "
+                                               "(WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r "
+                                               "LIMIT %1) SELECT n FROM r)")
+                                    .arg(PersonExchange::MaxRows / 5 + 1)}),
+                  {QString::number(PersonExchange::MaxRows)});
+    expectRefused("a name of 10 MB",
+                  goodFileThen(QStringLiteral("big.ZVD"),
+                               {QStringLiteral("UPDATE Person SET Name = zeroblob(10000000) || 'x' WHERE rowid = 2")}),
+                  {QStringLiteral("too big")});
+}
+
+// What the entry window takes, a file may carry: the edges of every range,
+// texts of digits, lower-case hemispheres, zones from -12:00 to +14:00 and
+// the time 24.00 that the time box takes as midnight.
+TEST_F(HostileFileTest, RowsAtTheEdgesOfTheRangesMerge)
+{
+    const QString path =
+        goodFileThen(QStringLiteral("edges.ZVD"),
+                     {QStringLiteral("UPDATE Person SET GMTDIFF = '+14.00', Hour = 24, Minutes = 59, AMPM = 2 WHERE rowid = 1"),
+                      QStringLiteral("UPDATE Person SET GMTDIFF = '-12.00', LatDeg = '090', LatMT = 0, TextNS = 's', "
+                                     "Day = 29, Month = 2, Year = 2000 WHERE rowid = 2"),
+                      QStringLiteral("UPDATE Person SET GMTDIFF = '+13.00', LongDeg = '180', LongMT = 0, TextEW = 'w', "
+                                     "Year = 3000, Day = 31, Month = 12, AMPM = 0 WHERE rowid = 3"),
+                      QStringLiteral("UPDATE Person SET Day = '01', Month = '01', Year = '1900', Hour = '00', "
+                                     "Minutes = '00', seconds = NULL, Sex = '2' WHERE rowid = 4")});
+    NullProgress quiet;
+    EXPECT_EQ(PersonExchange::MergeFile(path, *records, quiet), 5);
+    EXPECT_EQ(stored(), 6);
+    EXPECT_EQ(records->scalar(QStringLiteral("SELECT GMTDIFF FROM Person ORDER BY rowid LIMIT 1 OFFSET 1")).toString(),
+              QStringLiteral("+14.00"));
+}
+
+// The rules an imported row is held to, one at a time.
+TEST(PersonChecks, TheFieldRules)
+{
+    using namespace PersonChecks;
+    EXPECT_TRUE(BirthDate(29, 2, 2000));
+    EXPECT_FALSE(BirthDate(29, 2, 1900)); // no leap year
+    EXPECT_FALSE(BirthDate(31, 4, 2000));
+    EXPECT_TRUE(BirthDate(1, 1, 1900));
+    EXPECT_TRUE(BirthDate(31, 12, 3000));
+    EXPECT_FALSE(BirthDate(31, 12, 1899));
+    EXPECT_FALSE(BirthDate(1, 1, 3001));
+    EXPECT_TRUE(Time(0, 0));
+    EXPECT_TRUE(Time(24, 59));
+    EXPECT_FALSE(Time(25, 0));
+    EXPECT_FALSE(Time(12, 60));
+    EXPECT_FALSE(Time(std::numeric_limits<int>::min(), 0));
+    EXPECT_TRUE(AmPm(0, 15));
+    EXPECT_TRUE(AmPm(1, 11));
+    EXPECT_TRUE(AmPm(2, 12));
+    EXPECT_FALSE(AmPm(1, 12));
+    EXPECT_FALSE(AmPm(2, 0));
+    EXPECT_TRUE(Sex(1) && Sex(2));
+    EXPECT_FALSE(Sex(0) || Sex(3));
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 // Readable failures for texts.
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -129,7 +132,9 @@ TEST(PersonFormats, PlaceTexts)
     EXPECT_EQ(p.Latitude(), 28.39);
     EXPECT_EQ(p.Longitude(), 77.13);
     p.setLatMT(5);
-    EXPECT_EQ(p.GetLatti(), "28.5N");
+    // The minutes keep two digits: "28.5" would read as 28 degrees 50.
+    EXPECT_EQ(p.GetLatti(), "28.05N");
+    EXPECT_EQ(p.GetLatitudeFull(), "28.05 N");
     EXPECT_EQ(p.Latitude(), 28.05);
 }
 
@@ -337,6 +342,74 @@ TEST(PersonArithmetic, AdjustHour)
                  ConversionError);
 }
 
+// Whatever a record holds (an imported row, a hand-edited database), reading
+// and moving it is no overflow: the sanitizer build ends the run on one. A
+// moment past the calendar is refused with ConversionError, never wrapped.
+TEST(PersonArithmetic, ExtremeFieldValuesNeverOverflow)
+{
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const struct {
+        int d, m, y;
+    } dates[] = {{15, 6, 2000}, {31, 2, 2000}, {31, 12, hi}, {1, 1, lo}, {hi, hi, hi}, {lo, lo, lo}, {0, 0, 0}};
+    const int hours[] = {lo, lo + 1, -25, -1, 0, 23, 24, 47, hi - 1, hi};
+    const int minuteValues[] = {lo, -1, 0, 59, 60, hi};
+    const double steps[] = {150, -150, 0, 1e15, -1e15, 1e300, -1e300};
+    int checked = 0;
+    for (const auto &date : dates) {
+        for (int hour : hours) {
+            for (int minutes : minuteValues) {
+                clsPerson p = at(date.d, date.m, date.y, hour, minutes);
+                p.setLatDeg(double(hi));
+                p.setLatMT(double(lo));
+                p.setLongDeg(double(lo));
+                p.setLongMT(double(hi));
+                auto tolerate = [&](const std::function<void()> &op) {
+                    try {
+                        op();
+                    } catch (const ConversionError &) {
+                    }
+                };
+                tolerate([&] { (void)stamp(p); });
+                tolerate([&] { (void)p.GetBirthDecimalTime(); });
+                tolerate([&] { (void)p.GetBirthTimeFull(); });
+                tolerate([&] { (void)p.GetBirthDate(); });
+                tolerate([&] { (void)p.WeekDayOfBirth(); });
+                tolerate([&] { (void)p.place().invalidField(); });
+                tolerate([&] { (void)(p.GetLatitudeFull() + p.GetLongi() + QString::number(p.Latitude())); });
+                tolerate([&] { p.AdjustHour(25, double(date.d), double(date.m), double(date.y)); });
+                for (int n : {1, -1, hi, lo}) {
+                    clsPerson q = p;
+                    tolerate([&] { q.AddDays(n); });
+                }
+                for (double step : steps) {
+                    clsPerson q = p;
+                    tolerate([&] { q.AddMinutes(step); });
+                    tolerate([&] { (void)stamp(q); });
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 7 * 10 * 6);
+}
+
+// The hour of the file: -2147483648 hours from 01/01/2000 is the
+// instant those hours before it, with the hour of day of that instant.
+TEST(PersonArithmetic, AnHourOfAnyIntIsThatManyHoursFromTheDate)
+{
+    for (int hour : {std::numeric_limits<int>::min(), -25, 47, std::numeric_limits<int>::max()}) {
+        const clsPerson p = at(1, 1, 2000, hour, 0);
+        const QDateTime expected = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(hour) * 3600);
+        EXPECT_EQ(p.GetBirthDate(), expected) << hour;
+        EXPECT_EQ(p.Hour(), QString::number(expected.time().hour())) << hour;
+        EXPECT_EQ(p.WeekDayOfBirth(), expected.date().dayOfWeek() % 7 + 1) << hour;
+    }
+    // A step past the calendar's end is refused and leaves the record as it was.
+    clsPerson q = at(31, 12, 2000, 23, 0);
+    EXPECT_THROW(q.AddMinutes(1e300), ConversionError);
+    EXPECT_EQ(stamp(q), "31/12/2000 23.00");
+}
+
 TEST(PersonArithmetic, SetBirthDate)
 {
     const struct {
@@ -457,8 +530,8 @@ TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)
     db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW) VALUES ('Low', 's', 'w')"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Low")), 1);
-    EXPECT_EQ(p.GetLatti(), "0.0S");
-    EXPECT_EQ(p.GetLongi(), "0.0W");
+    EXPECT_EQ(p.GetLatti(), "0.00S");
+    EXPECT_EQ(p.GetLongi(), "0.00W");
 }
 
 TEST_F(PersonStore, FindPersonNeedsTheRecordsDatabase)

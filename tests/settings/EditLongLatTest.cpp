@@ -506,6 +506,45 @@ TEST_F(EditLongLatTest, ACountryIsAddedModifiedAndDeleted)
     EXPECT_FALSE(entries(w->cboCNTRY).contains("Ruritania"));
 }
 
+// A country's difference from GMT runs from -12:00 to +14:00, as real zones
+// do (Kiribati's Line Islands are 14 hours ahead); one outside them is not
+// stored, since no search could take its cities.
+TEST_F(EditLongLatTest, ACountrysGmtDifferenceIsAZoneFromMinusTwelveToPlusFourteen)
+{
+    frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
+    const struct {
+        const char *gmt;
+        bool stored;
+    } cases[] = {{"+14.00", true}, {"+13.00", true}, {"-12.00", true}, {"+05.45", true},
+                 {"+14.01", false}, {"+15.00", false}, {"-12.01", false}, {"+99.99", false}, {"+05.60", false}};
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Zoneland %1").arg(++n);
+        recorder->messages.clear();
+        w->cmdCAdd->click();
+        type(w->cboCNTRY, name);
+        w->txtGMTDiff->setText(QString::fromLatin1(c.gmt));
+        w->cmdCSave->click();
+        EXPECT_EQ(count("Country", "Name", name), c.stored ? 1 : 0) << c.gmt;
+        if (c.stored) {
+            EXPECT_TRUE(recorder->messages.empty()) << c.gmt;
+            EXPECT_EQ(Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {name}).toString(),
+                      QString::fromLatin1(c.gmt));
+        } else {
+            ASSERT_EQ(recorder->messages.size(), 1u) << c.gmt;
+            EXPECT_EQ(recorder->messages[0].title, "Invalid GMT");
+        }
+    }
+    // Modify is held to the same range.
+    pick(w->cboCNTRY, "Samoa");
+    w->cmdCModify->click();
+    w->txtGMTDiff->setText("+14.30");
+    recorder->messages.clear();
+    w->cmdCSave->click();
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = 'Samoa'").toString(), "+13.00");
+}
+
 TEST_F(EditLongLatTest, ModifyOfAListedCountryChangesItsRow)
 {
     frmEditLongLat *w = open(frmEditLongLat::CountriesTab);

@@ -1,0 +1,207 @@
+#include "records/PersonChecks.h"
+
+#include "records/Place.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <limits>
+
+namespace PersonChecks {
+
+namespace {
+
+enum Column { Name, SexCol, Day, Month, Year, Hour, Minutes, Seconds, AMPM, Country, LatDeg, LatMT, TextNS,
+              LongDeg, LongMT, TextEW, City, GMTDIFF, ColumnCount };
+
+// A stored whole number: an integer, a real without a fraction, or a text of
+// digits with an optional sign ("05", "028"). Anything else, and any number
+// past an int, is none.
+std::optional<int> whole(const QVariant &v)
+{
+    constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long: {
+        bool ok = false;
+        const long long n = v.toLongLong(&ok);
+        if (ok && n >= lo && n <= hi)
+            return int(n);
+        return std::nullopt;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        bool ok = false;
+        const unsigned long long n = v.toULongLong(&ok);
+        if (ok && n <= (unsigned long long)hi)
+            return int(n);
+        return std::nullopt;
+    }
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= double(lo) && d <= double(hi))
+            return int(d);
+        return std::nullopt;
+    }
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed();
+        qsizetype i = 0;
+        bool negative = false;
+        if (!t.isEmpty() && (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-'))) {
+            negative = t[0] == QLatin1Char('-');
+            i = 1;
+        }
+        if (i >= t.size())
+            return std::nullopt;
+        long long n = 0;
+        for (; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+            n = n * 10 + (c.unicode() - '0');
+            if (n > hi + 1)
+                return std::nullopt;
+        }
+        n = negative ? -n : n;
+        if (n < lo || n > hi)
+            return std::nullopt;
+        return int(n);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// A stored text; a blob is no text. Null reads as empty.
+std::optional<QString> text(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::QByteArray)
+        return std::nullopt;
+    return v.toString();
+}
+
+QString shown(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("(empty)");
+    QString t = v.typeId() == QMetaType::QByteArray ? QStringLiteral("(binary data)") : v.toString();
+    if (t.size() > 40)
+        t = t.left(40) + QStringLiteral("...");
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+std::optional<Problem> fail(Field field, const QString &value) { return Problem{field, value}; }
+
+std::optional<Problem> checkText(const QVariant &v, Field field, bool required)
+{
+    const auto t = text(v);
+    if (!t || t->size() > MaxTextLength || (required && t->trimmed().isEmpty()))
+        return fail(field, shown(v));
+    return std::nullopt;
+}
+
+std::optional<Problem> checkAngle(const QVariantList &row, int degCol, int minCol, Field field, bool latitude)
+{
+    const auto d = whole(row[degCol]);
+    const auto m = whole(row[minCol]);
+    const bool ok = d && m && (latitude ? Place::validLatitude(*d, *m) : Place::validLongitude(*d, *m));
+    if (!ok)
+        return fail(field, shown(row[degCol]) + QLatin1Char(':') + shown(row[minCol]));
+    return std::nullopt;
+}
+
+} // namespace
+
+bool BirthYear(int year) { return year >= FirstBirthYear && year <= LastBirthYear; }
+
+bool BirthDate(int day, int month, int year) { return BirthYear(year) && QDate::isValid(year, month, day); }
+
+bool Time(int hour, int minutes) { return hour >= 0 && hour <= 24 && minutes >= 0 && minutes <= 59; }
+
+bool AmPm(int ampm, int hour) { return ampm == 0 || ampm == (hour >= 12 ? 2 : 1); }
+
+bool Sex(int sex) { return sex == 1 || sex == 2; }
+
+QString FieldText(Field field)
+{
+    switch (field) {
+    case Field::Name: return QStringLiteral("the name (Name)");
+    case Field::Sex: return QStringLiteral("the sex (Sex: 1 male, 2 female)");
+    case Field::Date: return QStringLiteral("the date of birth (Day, Month, Year: a real date from %1 to %2)")
+                          .arg(FirstBirthYear).arg(LastBirthYear);
+    case Field::Time: return QStringLiteral("the time of birth (Hour 0 to 24, Minutes 0 to 59)");
+    case Field::AmPm: return QStringLiteral("AM or PM (AMPM: 1 before noon, 2 from noon)");
+    case Field::Seconds: return QStringLiteral("the seconds (seconds)");
+    case Field::Country: return QStringLiteral("the country (Country)");
+    case Field::Latitude: return QStringLiteral("the latitude (LatDeg:LatMT, at most 90:00)");
+    case Field::NorthSouth: return QStringLiteral("north or south (TextNS: N or S)");
+    case Field::Longitude: return QStringLiteral("the longitude (LongDeg:LongMT, at most 180:00)");
+    case Field::EastWest: return QStringLiteral("east or west (TextEW: E or W)");
+    case Field::City: return QStringLiteral("the place of birth (City)");
+    case Field::Gmt: return QStringLiteral("the difference from GMT (GMTDIFF: -12.00 to +14.00)");
+    }
+    return QString();
+}
+
+std::optional<Problem> CheckRow(const QVariantList &row)
+{
+    if (row.size() != ColumnCount)
+        return fail(Field::Name, QStringLiteral("(%1 columns)").arg(row.size()));
+    if (auto p = checkText(row[Name], Field::Name, true))
+        return p;
+    const auto sex = whole(row[SexCol]);
+    if (!sex || !Sex(*sex))
+        return fail(Field::Sex, shown(row[SexCol]));
+    const auto day = whole(row[Day]), month = whole(row[Month]), year = whole(row[Year]);
+    if (!day || !month || !year || !BirthDate(*day, *month, *year))
+        return fail(Field::Date, shown(row[Day]) + QLatin1Char('/') + shown(row[Month]) + QLatin1Char('/')
+                                     + shown(row[Year]));
+    const auto hour = whole(row[Hour]), minutes = whole(row[Minutes]);
+    if (!hour || !minutes || !Time(*hour, *minutes))
+        return fail(Field::Time, shown(row[Hour]) + QLatin1Char('.') + shown(row[Minutes]));
+    // The seconds are written "00"; nothing computes with them.
+    const auto seconds = whole(row[Seconds]);
+    if (!row[Seconds].isNull() && row[Seconds].toString().trimmed() != QString()
+        && (!seconds || *seconds < 0 || *seconds > 59))
+        return fail(Field::Seconds, shown(row[Seconds]));
+    const auto ampm = whole(row[AMPM]);
+    if (!ampm || !AmPm(*ampm, *hour))
+        return fail(Field::AmPm, shown(row[AMPM]));
+    if (auto p = checkText(row[Country], Field::Country, false))
+        return p;
+    if (auto p = checkAngle(row, LatDeg, LatMT, Field::Latitude, true))
+        return p;
+    const auto ns = text(row[TextNS]);
+    if (!ns || !Place::validNorthSouth(*ns))
+        return fail(Field::NorthSouth, shown(row[TextNS]));
+    if (auto p = checkAngle(row, LongDeg, LongMT, Field::Longitude, false))
+        return p;
+    const auto ew = text(row[TextEW]);
+    if (!ew || !Place::validEastWest(*ew))
+        return fail(Field::EastWest, shown(row[TextEW]));
+    if (auto p = checkText(row[City], Field::City, false))
+        return p;
+    // As typed in the GMT box: "+05.30".
+    const auto gmt = text(row[GMTDIFF]);
+    if (!gmt || !Place::parseGmtText(*gmt))
+        return fail(Field::Gmt, shown(row[GMTDIFF]));
+    return std::nullopt;
+}
+
+QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem)
+{
+    QString name = row.isEmpty() || row[Name].typeId() == QMetaType::QByteArray ? QString()
+                                                                               : row[Name].toString().trimmed();
+    if (name.size() > 60)
+        name = name.left(60) + QStringLiteral("...");
+    const QString who = name.isEmpty() ? QStringLiteral("no name") : name;
+    return QStringLiteral("Row %1 (%2): %3 is not valid: %4. Nothing was imported.")
+        .arg(rowNumber)
+        .arg(who, FieldText(problem.field), problem.value);
+}
+
+} // namespace PersonChecks

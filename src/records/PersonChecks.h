@@ -1,0 +1,52 @@
+#pragma once
+// The checks of a person's birth data, shared by the entry window's boxes and
+// the rows that come in from exchange files, so that a file can store nothing
+// the window would refuse.
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace PersonChecks {
+
+// A birth is taken from 1900 to the last year whose moments the program
+// computes (the entry window checks the two agree).
+constexpr int FirstBirthYear = 1900;
+constexpr int LastBirthYear = 3000;
+
+bool BirthYear(int year);
+// A real calendar date in a birth year.
+bool BirthDate(int day, int month, int year);
+// Hour 0 to 24 (24.mm is that time on the next day) and minutes 0 to 59, as
+// the time box takes them.
+bool Time(int hour, int minutes);
+// 0 (not set), or 1 before noon and 2 from 12 on.
+bool AmPm(int ampm, int hour);
+bool Sex(int sex); // 1 male, 2 female
+
+// The longest name, country or city a row may carry.
+constexpr int MaxTextLength = 1000;
+
+// One field of a person row, to tell the user which one is wrong.
+enum class Field {
+    Name, Sex, Date, Time, AmPm, Seconds, Country, Latitude, NorthSouth, Longitude, EastWest, City, Gmt
+};
+
+// The field's name for the user, with the columns it is stored in.
+QString FieldText(Field field);
+
+struct Problem {
+    Field field;
+    QString value; // the stored value(s) as text, for the message
+};
+
+// Checks a row of the eighteen exchanged columns (Name, Sex, Day, Month,
+// Year, Hour, Minutes, seconds, AMPM, Country, LatDeg, LatMT, TextNS,
+// LongDeg, LongMT, TextEW, City, GMTDIFF, in this order): the first field
+// that the entry window would refuse, if any.
+std::optional<Problem> CheckRow(const QVariantList &row);
+
+// "Row 3 (Asha): ..." naming the row (counted from 1), the person and the field.
+QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem);
+
+} // namespace PersonChecks

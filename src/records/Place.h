@@ -1,0 +1,67 @@
+#pragma once
+// A place: a name with its coordinates, its difference from GMT and its time
+// correction, taken whole from the places table or typed in whole by the user.
+// It is parsed once where it comes in (a box, a row, a record) and the layers
+// hand the value around, not its texts.
+#include <QString>
+
+#include <optional>
+
+class Place {
+public:
+    // One part of a place, to tell the user which one is wrong.
+    enum class Field { City, Latitude, NorthSouth, Longitude, EastWest, Gmt, TimeCorrection };
+
+    QString city; // the name shown for the place (column City)
+    QString country;
+    int latDeg = 0, latMin = 0;
+    QChar ns = QLatin1Char('N');
+    int longDeg = 0, longMin = 0;
+    QChar ew = QLatin1Char('E');
+    int gmtMinutes = 0;                             // standard time ahead of GMT, in minutes
+    QString timeCorr = QStringLiteral("+00.00");    // as entered, "+hh.mm"
+    int timeCorrIndex = 0;
+
+    // Real zones run from 12 hours behind GMT to 14 ahead (Kiribati's Line Islands).
+    static constexpr int MinGmtMinutes = -12 * 60;
+    static constexpr int MaxGmtMinutes = 14 * 60;
+
+    // ---- checks of one part, shared by every box, record and imported row
+    static bool validLatitude(int degrees, int minutes);
+    static bool validLongitude(int degrees, int minutes, int maxDegrees = 180);
+    static bool validGmtMinutes(int minutes);
+    static bool validNorthSouth(const QString &text);
+    static bool validEastWest(const QString &text);
+
+    // ---- the box texts
+    // "019:04" (degrees in the first three characters, minutes in the last
+    // two): degrees and minutes when both are whole numbers, else nothing.
+    // The range is checked by the valid* functions.
+    struct Angle {
+        int degrees = 0, minutes = 0;
+    };
+    static std::optional<Angle> parseAngleText(const QString &text);
+    // "+05.30": minutes ahead of GMT when it is a difference of at most 59
+    // minutes past the hour within the real zones, else nothing.
+    static std::optional<int> parseGmtText(const QString &text);
+    // A stored difference: "+05.30" as typed and stored in rows, or decimal
+    // hours (5.5) as a chart keeps it.
+    static std::optional<int> parseStoredGmt(const QString &text);
+    static QString angleText(int degrees, int minutes);   // "019:04"
+    static QString gmtText(int minutes);                  // "+05.30", "-03.30"
+
+    // ---- the page texts: degrees, a point and two digits of minutes
+    static QString pageAngle(int degrees, int minutes, const QString &hemisphere); // "19.04 N"
+    QString latitudeText() const { return pageAngle(latDeg, latMin, QString(ns)); }
+    QString longitudeText() const { return pageAngle(longDeg, longMin, QString(ew)); }
+
+    // ---- the numbers
+    double latitude() const;  // degrees, north positive
+    double longitude() const; // degrees, east positive
+    double gmtHours() const { return gmtMinutes / 60.0; }
+
+    // The first part of the place that fails its check, if any.
+    std::optional<Field> invalidField() const;
+
+    bool operator==(const Place &) const = default;
+};

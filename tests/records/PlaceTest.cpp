@@ -1,0 +1,125 @@
+#include "records/Place.h"
+#include "records/clsPerson.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AngleCase {
+    int degrees, minutes;
+    const char *hemisphere;
+    const char *page;
+};
+
+TEST(Place, PageTextKeepsTwoMinuteDigits)
+{
+    const AngleCase cases[] = {
+        {19, 4, "N", "19.04 N"}, {72, 53, "E", "72.53 E"}, {0, 5, "S", "0.05 S"},
+        {19, 40, "N", "19.40 N"}, {151, 0, "E", "151.00 E"}, {0, 0, "W", "0.00 W"},
+        {122, 9, "w", "122.09 W"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Place::pageAngle(c.degrees, c.minutes, QString::fromLatin1(c.hemisphere)), QString::fromLatin1(c.page))
+            << c.degrees << ":" << c.minutes;
+}
+
+TEST(Place, RecordPageTextsComeFromThePlace)
+{
+    clsPerson p;
+    Place mumbai;
+    mumbai.city = QStringLiteral("Mumbai");
+    mumbai.country = QStringLiteral("India");
+    mumbai.latDeg = 19;
+    mumbai.latMin = 4;
+    mumbai.longDeg = 72;
+    mumbai.longMin = 53;
+    mumbai.gmtMinutes = 330;
+    p.setPlace(mumbai);
+    EXPECT_EQ(p.GetLatitudeFull(), "19.04 N");
+    EXPECT_EQ(p.GetLongitudeFull(), "72.53 E");
+    EXPECT_EQ(p.GetLatti(), "19.04N");
+    EXPECT_EQ(p.GMTDIFF(), "5.5");
+    EXPECT_EQ(p.place(), mumbai);
+    EXPECT_DOUBLE_EQ(p.place().latitude(), 19 + 4 / 60.0);
+}
+
+TEST(Place, AngleTextsParseOnlyDigits)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        int degrees, minutes;
+    } cases[] = {
+        {"019:04", true, 19, 4}, {"180:00", true, 180, 0}, {" 28:39", true, 28, 39},
+        {"019:0x", false, 0, 0}, {"01904", false, 0, 0}, {"-19:04", false, 0, 0}, {":", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        const auto a = Place::parseAngleText(QString::fromLatin1(c.text));
+        ASSERT_EQ(a.has_value(), c.ok) << c.text;
+        if (a) {
+            EXPECT_EQ(a->degrees, c.degrees) << c.text;
+            EXPECT_EQ(a->minutes, c.minutes) << c.text;
+        }
+    }
+    EXPECT_EQ(Place::angleText(19, 4), "019:04");
+}
+
+TEST(Place, AngleRanges)
+{
+    EXPECT_TRUE(Place::validLatitude(90, 0));
+    EXPECT_FALSE(Place::validLatitude(90, 1));
+    EXPECT_FALSE(Place::validLatitude(45, 60));
+    EXPECT_FALSE(Place::validLatitude(-1, 0));
+    EXPECT_TRUE(Place::validLongitude(180, 0));
+    EXPECT_FALSE(Place::validLongitude(180, 1));
+    EXPECT_FALSE(Place::validLongitude(179, 30, 178));
+    EXPECT_FALSE(Place::validLongitude(999, 99));
+}
+
+TEST(Place, GmtRunsFromTwelveBehindToFourteenAhead)
+{
+    struct Case {
+        const char *text;
+        std::optional<int> minutes;
+    } cases[] = {
+        {"+05.30", 330}, {"-03.30", -210}, {"+05.45", 345}, {"+13.00", 780}, {"+14.00", 840},
+        {"-12.00", -720}, {"+00.00", 0}, {"5.3", 330}, {"+14.01", std::nullopt}, {"-12.30", std::nullopt},
+        {"+05.60", std::nullopt}, {"+99.99", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+        {"+05.3x", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Place::parseGmtText(QString::fromLatin1(c.text)), c.minutes) << c.text;
+    EXPECT_EQ(Place::gmtText(330), "+05.30");
+    EXPECT_EQ(Place::gmtText(-210), "-03.30");
+    EXPECT_EQ(Place::gmtText(840), "+14.00");
+}
+
+TEST(Place, StoredGmtInEitherForm)
+{
+    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("+05.30")), 330);
+    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("5.5")), 330);
+    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("-3.5")), -210);
+    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("13")), 780);
+    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("99")), std::nullopt);
+}
+
+TEST(Place, FirstInvalidPart)
+{
+    Place p;
+    p.city = QStringLiteral("Apia");
+    p.gmtMinutes = 13 * 60;
+    EXPECT_EQ(p.invalidField(), std::nullopt);
+    p.ns = QLatin1Char('Q');
+    EXPECT_EQ(p.invalidField(), Place::Field::NorthSouth);
+    p.ns = QLatin1Char('S');
+    p.latDeg = 999;
+    EXPECT_EQ(p.invalidField(), Place::Field::Latitude);
+    p.latDeg = 13;
+    p.gmtMinutes = 15 * 60;
+    EXPECT_EQ(p.invalidField(), Place::Field::Gmt);
+    p.city.clear();
+    EXPECT_EQ(p.invalidField(), Place::Field::City);
+}
+
+} // namespace
