@@ -11,7 +11,7 @@ namespace {
 
 constexpr double ArcMin = 1.0 / 60;
 
-struct Place {
+struct Site {
     int latDeg, latMin;
     const char *ns;
     int longDeg, longMin;
@@ -20,7 +20,7 @@ struct Place {
 };
 
 // From 60 south to 60 north, on both sides of Greenwich.
-const Place places[] = {
+const Site places[] = {
     {59, 55, "N", 10, 45, "E", 1},   {51, 30, "N", 0, 8, "W", 0},    {40, 43, "N", 74, 0, "W", -5},
     {28, 39, "N", 77, 13, "E", 5.5}, {1, 17, "N", 103, 50, "E", 8},  {33, 55, "S", 18, 25, "E", 2},
     {33, 52, "S", 151, 13, "E", 10}, {54, 48, "S", 68, 18, "W", -3}, {60, 0, "S", 45, 0, "W", -3},
@@ -30,8 +30,8 @@ const Moment moments[] = {
     {21, 6, 1975, 4, 10}, {1, 1, 2000, 12, 0}, {23, 9, 2011, 19, 45}, {14, 2, 2026, 8, 30},
 };
 
-double latitudeOf(const Place &p) { return (p.latDeg + p.latMin / 60.0) * (QString(p.ns) == "S" ? -1 : 1); }
-double longitudeOf(const Place &p) { return (p.longDeg + p.longMin / 60.0) * (QString(p.ew) == "W" ? -1 : 1); }
+double latitudeOf(const Site &p) { return (p.latDeg + p.latMin / 60.0) * (QString(p.ns) == "S" ? -1 : 1); }
+double longitudeOf(const Site &p) { return (p.longDeg + p.longMin / 60.0) * (QString(p.ew) == "W" ? -1 : 1); }
 
 double jdUt(const Moment &m, double gmt)
 {
@@ -39,7 +39,7 @@ double jdUt(const Moment &m, double gmt)
     return swe_julday(m.year, m.month, m.day, m.hour + m.minutes / 60.0 - gmt, SE_GREG_CAL);
 }
 
-std::unique_ptr<clsPlanets> calculated(const Moment &m, const Place &p)
+std::unique_ptr<clsPlanets> calculated(const Moment &m, const Site &p)
 {
     Moment local = m;
     local.gmtDiff = p.gmt;
@@ -57,7 +57,7 @@ constexpr int MeanSidereal = SEFLG_SIDEREAL | SEFLG_NONUT;
 TEST(ChartHouses, LagnaMidheavenAndHousesAgreeWithTheLibrary)
 {
     ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
-    for (const Place &p : places) {
+    for (const Site &p : places) {
         for (const Moment &m : moments) {
             auto chart = calculated(m, p);
             ScopedSidMode lahiri(SE_SIDM_LAHIRI);
@@ -79,7 +79,7 @@ TEST(ChartHouses, LagnaMidheavenAndHousesAgreeWithTheLibrary)
 TEST(ChartHouses, TropicalWithoutAyanamsha)
 {
     ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("12"));
-    const Place &p = places[3];
+    const Site &p = places[3];
     auto chart = calculated(moments[1], p);
     double cusps[13], ascmc[10];
     swe_houses_ex(jdUt(moments[1], p.gmt), SEFLG_NONUT, latitudeOf(p), longitudeOf(p), 'O', cusps, ascmc);
@@ -98,7 +98,7 @@ TEST(ChartHouses, LowerCaseSouthIsSouth)
 
 TEST(ChartHouses, KrishnamurtiLagnaAgreesWithTheLibrary)
 {
-    const Place &p = places[3];
+    const Site &p = places[3];
     auto chart = calculated(moments[2], p);
     ScopedSidMode kp(SE_SIDM_KRISHNAMURTI);
     double cusps[13], ascmc[10];
@@ -131,7 +131,7 @@ TEST(ChartHouses, EmptyBeforeTheFirstCalculation)
 
 TEST(ChartHouses, SiderealTimeAndObliquityAgreeWithTheLibrarysMeanValues)
 {
-    for (const Place &p : places) {
+    for (const Site &p : places) {
         for (const Moment &m : moments) {
             auto chart = calculated(m, p);
             const double jd = jdUt(m, p.gmt);
