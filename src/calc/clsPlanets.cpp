@@ -103,15 +103,11 @@ void clsPlanets::CopySettingTo(clsPlanets &other)
     to.setHour(from.Hour());
     to.setMinutes(from.Minutes());
     to.setSeconds(from.seconds());
-    to.setLongDeg(from.LongDeg());
-    to.setLongMT(from.LongMT());
-    to.setTextEW(from.TextEW());
-    to.setLatDeg(from.LatDeg());
-    to.setLatMT(from.LatMT());
-    to.setTextNS(from.TextNS());
-    to.setGMTDIFF(from.GMTDIFF());
     to.setName(from.Name());
-    to.setPLOB(from.PLOB());
+    // The place whole but for its country, which the other chart keeps.
+    const QString country = to.Country();
+    to.setPlace(from.place(), ::clsPerson::PlaceCopy::WithoutTimeCorrection);
+    to.setCountry(country);
 }
 
 void clsPlanets::SetBirthDate(const QDateTime &d) { clsPerson().SetBirthDate(d); }
@@ -200,14 +196,8 @@ clsPlanets::RulesBasis clsPlanets::ReadRulesBasis()
 {
     ::clsPerson &p = clsPerson();
     RulesBasis b;
-    b.gmtDiff = numberOf(p.GMTDIFF());
-    b.correction = leadingNumber(p.TimeCorr());
-    b.latitude = numberOf(p.LatDeg()) + numberOf(p.LatMT()) / 60;
-    if (p.TextNS().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
-        b.latitude = -b.latitude;
-    b.longitude = numberOf(p.LongDeg()) + numberOf(p.LongMT()) / 60;
-    if (p.TextEW().compare(QLatin1String("W"), Qt::CaseInsensitive) == 0)
-        b.longitude = -b.longitude;
+    b.place = p.place();
+    b.correction = leadingNumber(b.place.timeCorr);
     b.ayanType = AyanType();
     if (b.ayanType == AyanamshaType::Custom)
         b.customAyanamsha = numberOf(ReadSetting(Keys::CustAyan));
@@ -268,7 +258,7 @@ void clsPlanets::DoCalculate(Scope scope, RulesBasis *basis)
 void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double localHours, bool moveRecord)
 {
     // Local time to UT; the record itself is left at its local moment.
-    const double gmtDiff = basis.gmtDiff;
+    const double gmtDiff = basis.place.gmtHours();
     double ut = localHours - gmtDiff;
     ut = adjustHour(ut, date);
     const double correction = basis.correction;
@@ -282,8 +272,8 @@ void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double loca
     m_dayNumber = LysDayNumber(m_utDay, m_utMonth, m_utYear);
     m_dayFraction = (m_utHour - 12) / 24;
     m_julianCenturies = (m_dayNumber - 694025 + m_dayFraction) / 36525;
-    m_geoLat = basis.latitude;
-    m_geoLong = basis.longitude;
+    m_geoLat = basis.place.latitude();
+    m_geoLong = basis.place.longitude();
 
     // Entries no step writes (26, the nodes of an unknown node mode) would
     // otherwise lose the ayanamsha again at every calculation.

@@ -10,6 +10,7 @@
 #include "calc/TextTableKind.h"
 #include "calc/Varga.h"
 #include "platform/Database.h"
+#include "records/Place.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -50,10 +51,8 @@ public:
     // ayanamsha settings. Taken from the record and the settings store as
     // they stand.
     struct RulesBasis {
-        double gmtDiff = 0;
-        double correction = 0; // the leading number of the time correction
-        double latitude = 0;   // degrees, north positive
-        double longitude = 0;  // degrees, east positive
+        Place place;           // where every moment of the basis is
+        double correction = 0; // the leading number of the place's time correction
         int ayanType = 1;
         double customAyanamsha = 0; // read only for AyanType 13
         // The library's sidereal mode is set at the first calculation with

@@ -54,11 +54,7 @@ int clsPlanets::FirstDayOfYear()
     to.setHour(from.Hour());
     to.setMinutes(from.Minutes());
     to.setAMPM(from.AMPM());
-    to.setLatMT(from.LatMT());
-    to.setLatDeg(from.LatDeg());
-    to.setLongMT(from.LongMT());
-    to.setLongDeg(from.LongDeg());
-    to.setGMTDIFF(from.GMTDIFF());
+    to.setPlace(from.place(), ::clsPerson::PlaceCopy::WithoutTimeCorrection);
     to.setDay(d.day());
     to.setMonth(d.month());
     to.setYear(d.year());

@@ -101,17 +101,10 @@ double clsPlanets::LagnaAtHour(double t, int days)
     ::clsPerson &from = clsPerson();
     ::clsPerson &to = other.clsPerson();
     to.setAMPM(from.AMPM());
-    to.setLatMT(from.LatMT());
-    to.setLatDeg(from.LatDeg());
-    to.setLongMT(from.LongMT());
-    to.setLongDeg(from.LongDeg());
-    // Without the hemispheres a place south or west would be mirrored.
-    to.setTextNS(from.TextNS());
-    to.setTextEW(from.TextEW());
+    to.setPlace(from.place(), ::clsPerson::PlaceCopy::WithoutTimeCorrection);
     to.setDay(from.Day());
     to.setMonth(from.Month());
     to.setYear(from.Year());
-    to.setGMTDIFF(from.GMTDIFF());
 
     // Whole minutes; a fraction that rounds up to the next hour is carried,
     // and an hour past midnight falls on the next date.

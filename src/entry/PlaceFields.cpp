@@ -155,8 +155,12 @@ PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_part
     connect(city, &QComboBox::activated, this, [this] { Guarded([this] { cityClick(); }); });
     // Only the user's typing marks the place as not yet looked up.
     connect(city->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    // Coordinates typed for a name make it a place of the user's own.
     for (QLineEdit *box : {lati, longi})
-        connect(box, &QLineEdit::textEdited, this, [this] { m_ownCoordinates = true; });
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            m_ownCoordinates = true;
+            m_noPlace.clear();
+        });
 
     WatchKeys(country, [this](QKeyEvent *e) {
         if (m_party == Party::Person && isEnter(e)) {
@@ -382,6 +386,7 @@ void PlaceFields::setCityText(const QString &text)
 {
     m_typed = false;
     m_ownCoordinates = false;
+    m_noPlace.clear();
     if (city->currentText() != text)
         city->setEditText(text);
     else
@@ -457,6 +462,7 @@ void PlaceFields::cityChange()
 void PlaceFields::writeCoordinates(const QVariantMap &row)
 {
     m_ownCoordinates = false;
+    m_noPlace.clear();
     lati->setText(degMin(row.value(QStringLiteral("Lat"))));
     longi->setText(degMin(row.value(QStringLiteral("Longy"))));
     ns->setText(row.value(QStringLiteral("NOSO")).toString());
@@ -483,6 +489,7 @@ void PlaceFields::cityClick()
         longi->setText(QStringLiteral("000:00"));
         ns->setText(QStringLiteral("N"));
         ew->setText(QStringLiteral("E"));
+        m_noPlace = text + QStringLiteral(" is not in the database");
         return;
     }
     postHint(QStringLiteral("If the City is ") + row.value(QStringLiteral("City")).toString()
@@ -556,19 +563,92 @@ bool PlaceFields::ResolveTypedPlace()
     if (m_ownCoordinates && !text.trimmed().isEmpty())
         return true;
     clearPlace();
-    const QString fill = QStringLiteral("please enter its Latitude, Longitude and GMT Difference.");
-    QString why;
     if (text.trimmed().isEmpty())
-        why = QStringLiteral("No place is given: please choose one from the list, or enter its Latitude, Longitude "
-                             "and GMT Difference.");
+        m_noPlace = QStringLiteral("no place is given");
     else if (found.isEmpty())
-        why = text + QStringLiteral(" is not in database, ") + fill;
+        m_noPlace = text + QStringLiteral(" is not in the database");
     else
-        why = QStringLiteral("More than one place begins with ") + text
-              + QStringLiteral(": please choose one from the list, or enter its Latitude, Longitude and GMT "
-                               "Difference.");
-    Messages::show(why, QStringLiteral("Unknown Place"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        m_noPlace = QStringLiteral("more than one place begins with ") + text;
+    const Reading r = read();
+    Messages::show(r.why, r.title, Messages::Buttons::Ok, Messages::Icon::Warning);
     return false;
+}
+
+QString PlaceFields::boxName() const
+{
+    switch (m_party) {
+    case Party::Muhurtha:
+        return QStringLiteral("The muhurtha's place");
+    case Party::Person:
+        return QStringLiteral("The person's place of birth");
+    case Party::Boy:
+        return QStringLiteral("The boy's place of birth");
+    case Party::Girl:
+        break;
+    }
+    return QStringLiteral("The girl's place of birth");
+}
+
+PlaceFields::Reading PlaceFields::read() const
+{
+    Reading r;
+    auto refused = [&r](QWidget *box, const QString &why, const QString &title) {
+        r.box = box;
+        r.why = why;
+        r.title = title;
+        return r;
+    };
+    auto noPlace = [&](const QString &reason) {
+        return refused(city,
+                       boxName() + QStringLiteral(": ") + reason
+                           + QStringLiteral(". Please choose one from the list, or enter its Latitude, Longitude "
+                                            "and GMT Difference."),
+                       QStringLiteral("Unknown Place"));
+    };
+    const QString name = city->currentText();
+    if (name.trimmed().isEmpty())
+        return noPlace(QStringLiteral("no place is given"));
+    if (m_typed)
+        return noPlace(name + QStringLiteral(" has not been looked up"));
+    if (!m_noPlace.isEmpty())
+        return noPlace(m_noPlace);
+    const auto lat = Place::parseAngleText(shown(lati));
+    if (!lat || !Place::validLatitude(lat->degrees, lat->minutes))
+        return refused(lati, LoadResString(7), QStringLiteral("Invalid Latitude"));
+    const auto lon = Place::parseAngleText(shown(longi));
+    if (!lon || !Place::validLongitude(lon->degrees, lon->minutes))
+        return refused(longi, LoadResString(8), QStringLiteral("Invalid Longitude"));
+    const auto gmtMinutes = Place::parseGmtText(shown(gmt));
+    if (!gmtMinutes)
+        return refused(gmt, LoadResString(9), QStringLiteral("Invalid GMT"));
+    if (!isOneOf(ns->text(), "N", "S"))
+        return refused(ns, QStringLiteral("You can only type 'N' - North, or 'S' - South in this box."), kTitle);
+    if (!isOneOf(ew->text(), "E", "W"))
+        return refused(ew, QStringLiteral("You can only type 'E' - East, or 'W' - West in this box."), kTitle);
+    Place p;
+    p.city = name;
+    p.country = country->currentText();
+    p.latDeg = lat->degrees;
+    p.latMin = lat->minutes;
+    p.ns = ns->text().toUpper().at(0);
+    p.longDeg = lon->degrees;
+    p.longMin = lon->minutes;
+    p.ew = ew->text().toUpper().at(0);
+    p.gmtMinutes = *gmtMinutes;
+    r.place = p;
+    return r;
+}
+
+void PlaceFields::setPlace(const Place &place)
+{
+    // Each text runs its box's look-up; the place's own values go in last.
+    setCityText(place.city);
+    setCountryText(place.country);
+    lati->setText(Place::angleText(place.latDeg, place.latMin));
+    longi->setText(Place::angleText(place.longDeg, place.longMin));
+    ns->setText(QString(place.ns));
+    ew->setText(QString(place.ew));
+    gmt->setText(Place::gmtText(place.gmtMinutes));
 }
 
 // ------------------------------------------------------------------- checks

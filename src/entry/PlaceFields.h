@@ -3,12 +3,15 @@
 // person, the boy or the girl): country and city boxes that look their text
 // up in the records database as it is typed, and the latitude, longitude
 // and GMT difference boxes that a look-up fills.
+#include "records/Place.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
@@ -68,6 +71,26 @@ public:
     // nor to coordinates the user typed for a place not stored.
     bool ResolveTypedPlace();
 
+    // The party's place as the boxes hold it: one taken whole from the
+    // places table, or a name with the coordinates the user typed for it.
+    // A name that names no single place (ambiguous, unknown, or left after
+    // its coordinates were cleared) is no place, nor is a box that fails
+    // its check: then `why` says so, naming the box, under `title`, and
+    // `box` is the one to correct.
+    struct Reading {
+        std::optional<Place> place;
+        QString why;
+        QString title;
+        QWidget *box = nullptr;
+    };
+    Reading read() const;
+    std::optional<Place> value() const { return read().place; }
+    // Shows a place as a record keeps it: its name with its own coordinates
+    // and difference from GMT.
+    void setPlace(const Place &place);
+    // The box as the user knows it: "The muhurtha's place", "The boy's place of birth".
+    QString boxName() const;
+
     // Sets a box's text from code; its look-up runs as for typed text, also
     // when the text stays the same.
     void setCountryText(const QString &text);
@@ -104,4 +127,5 @@ private:
     Party m_party;
     bool m_typed = false;          // the city box holds text typed since the last look-up filled the fields
     bool m_ownCoordinates = false; // latitude or longitude typed by the user since then
+    QString m_noPlace;             // why the name names no single place; empty when it does
 };

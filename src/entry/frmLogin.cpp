@@ -666,7 +666,7 @@ void frmLogin::ShowStep(int step)
         ShowFrame(panels[i], i == step - 1);
     switch (step) {
     case 1:
-        Guarded([this] { muhuPlace->FillCityList(kDefaultCountry); });
+        Guarded([this] { OfferPlaces(muhuPlace); });
         muhuCheckClicked();
         break;
     case 2:
@@ -687,8 +687,8 @@ void frmLogin::ShowStep(int step)
     setPictureButtonLook(CmdGenerate, QString::fromLatin1(generateLooks[step - 1]));
 }
 
-// A person's place stays as it was entered or loaded, across searches and
-// steps; only a place not given yet starts at the default country's first.
+// A place stays as it was entered or loaded, across searches and steps; only
+// a place not given yet starts at the default country's first.
 void frmLogin::OfferPlaces(PlaceFields *place)
 {
     if (place->city->currentText().isEmpty()) {
@@ -743,7 +743,7 @@ void frmLogin::GenerateClicked()
         ShowStep(2);
         break;
     case 2:
-        if (ValidateDateRange())
+        if (ValidateDateRange() && CheckPlace(muhuPlace))
             ShowStep(IsMarriageCategory(m_curCategory) ? 4 : 3);
         break;
     default:

@@ -25,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class clsHints;
+class clsPerson;
 class clsPlanets;
 
 class frmLogin : public QWidget {
@@ -135,6 +136,8 @@ public:
     // filled, the engine run. False when a field stopped it.
     bool PrepareMuhurtha();
     bool CheckFieldsForSearch();
+    // The party's place, or a message naming its box and false.
+    bool CheckPlace(PlaceFields *place);
     void InitPlanetObjects();
     void SetPersonFromForm();
     void SetCoupleFromForm();
@@ -204,6 +207,7 @@ private:
     void watchMomentFields();
     void watchPersonFields();
     void loadCouple(bool boy);
+    void showPlace(PlaceFields &fields, const clsPerson &p);
     QString askFileName(const FileDialogRequest &request);
     void LanguageChosen();
     void LoadReportFonts(int rowOffset);

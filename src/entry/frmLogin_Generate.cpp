@@ -8,6 +8,7 @@
 
 #include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
+#include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
@@ -28,20 +29,15 @@ std::shared_ptr<clsPlanets> newChart(bool withTexts)
     return chart;
 }
 
-// Copies one party's place fields into a record, by character position.
-void copyPlace(clsPerson &p, const PlaceFields &place, const QString &cityName)
+// One party's place into its record. The fields were checked before the
+// search, so a party without a place never reaches a chart; the entry window
+// has no time correction, and the record keeps its own.
+void copyPlace(clsPerson &p, const PlaceFields &place)
 {
-    p.setPLOB(cityName);
-    p.setCountry(place.country->currentText());
-    p.setGMTDIFF(PlaceFields::gmtToHours(place.gmt->text()));
-    const QString lat = place.lati->text();
-    const QString lon = place.longi->text();
-    p.setLatDeg(lat.left(3));
-    p.setLatMT(lat.right(2));
-    p.setLongDeg(lon.left(3));
-    p.setLongMT(lon.right(2));
-    p.setTextNS(place.ns->text());
-    p.setTextEW(place.ew->text());
+    const PlaceFields::Reading r = place.read();
+    if (!r.place)
+        throw VelantorError(r.why);
+    p.setPlace(*r.place, clsPerson::PlaceCopy::WithoutTimeCorrection);
 }
 
 void copyTime(clsPerson &p, const BirthTime &t)
@@ -59,7 +55,7 @@ void copyBirth(clsPerson &p, const QString &name, const QString &date, const Bir
     p.setMonth(date.mid(3, 2));
     p.setYear(date.right(4));
     copyTime(p, time);
-    copyPlace(p, place, place.city->currentText());
+    copyPlace(p, place);
 }
 
 } // namespace
@@ -122,32 +118,27 @@ bool frmLogin::CheckFieldsForSearch()
         }
         if (p.time && BirthTime::isInvalid(PlaceFields::shown(p.time->time)))
             return fail(p.time->time, 6, "Invalid Time");
-        if (!p.place)
-            continue;
-        // A place left as typed is completed or cleared, never searched with another place's coordinates.
-        if (!p.place->ResolveTypedPlace())
+        if (p.place && !CheckPlace(p.place))
             return false;
-        if (!PlaceFields::validLatitude(PlaceFields::shown(p.place->lati)))
-            return fail(p.place->lati, 7, "Invalid Latitude");
-        if (!PlaceFields::validLongitude(PlaceFields::shown(p.place->longi)))
-            return fail(p.place->longi, 8, "Invalid Longitude");
-        if (!PlaceFields::validGmt(PlaceFields::shown(p.place->gmt)))
-            return fail(p.place->gmt, 9, "Invalid GMT");
-        const QString ns = p.place->ns->text().toUpper(), ew = p.place->ew->text().toUpper();
-        if (ns != QLatin1String("N") && ns != QLatin1String("S")) {
-            Messages::show(QStringLiteral("You can only type 'N' - North, or 'S' - South in this box."),
-                           QStringLiteral("Velantor"));
-            p.place->ns->setFocus();
-            return false;
-        }
-        if (ew != QLatin1String("E") && ew != QLatin1String("W")) {
-            Messages::show(QStringLiteral("You can only type 'E' - East, or 'W' - West in this box."),
-                           QStringLiteral("Velantor"));
-            p.place->ew->setFocus();
-            return false;
-        }
     }
     return true;
+}
+
+bool frmLogin::CheckPlace(PlaceFields *place)
+{
+    // A place left as typed is completed or cleared, never searched with another place's coordinates.
+    if (!place->ResolveTypedPlace())
+        return false;
+    const PlaceFields::Reading r = place->read();
+    if (r.place)
+        return true;
+    Messages::show(r.why, r.title, Messages::Buttons::Ok, Messages::Icon::Warning);
+    if (r.box) {
+        r.box->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(r.box))
+            line->selectAll();
+    }
+    return false;
 }
 
 void frmLogin::InitPlanetObjects()
@@ -194,7 +185,7 @@ void frmLogin::SetMuhurthaMoment()
     p.setMonth(QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')));
     p.setYear(QString::number(d.year()));
     copyTime(p, *muhuMoment);
-    copyPlace(p, *muhuPlace, muhuPlace->city->currentText());
+    copyPlace(p, *muhuPlace);
     p.setSex(1);
     m_momentChart->Calculate();
 }

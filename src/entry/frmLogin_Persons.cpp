@@ -201,16 +201,29 @@ void frmLogin::ShowPersonDetails()
     txtBDate->setText(TwoDigits(text("Day")) + QLatin1Char('/') + TwoDigits(text("Month")) + QLatin1Char('/')
                       + TwoDigits(text("Year")));
     personTime->time->setText(TwoDigits(text("Hour")) + QLatin1Char('.') + TwoDigits(text("Minutes")));
-    // Each text runs its box's look-up: the country's sets the GMT box, which the row then overrides.
-    personPlace->setCityText(text("City"));
-    personPlace->setCountryText(text("Country"));
-    personPlace->lati->setText(text("LatDeg") + QLatin1Char(':') + TwoDigits(text("LatMT")));
-    personPlace->longi->setText(text("LongDeg") + QLatin1Char(':') + TwoDigits(text("LongMT")));
-    personPlace->ns->setText(text("TextNS"));
-    personPlace->ew->setText(text("TextEW"));
     (text("Sex") == QLatin1String("1") ? optMale : optFemale)->setChecked(true);
     personTime->select(text("AMPM") == QLatin1String("1") ? 0 : 1);
-    personPlace->gmt->setText(cell(rs.field(QStringLiteral("GMTDIFF"))));
+    clsPerson row;
+    row.setPLOB(text("City"));
+    row.setCountry(text("Country"));
+    row.setLatDeg(double(Num::toLong(text("LatDeg"))));
+    row.setLatMT(double(Num::toLong(text("LatMT"))));
+    row.setTextNS(text("TextNS"));
+    row.setLongDeg(double(Num::toLong(text("LongDeg"))));
+    row.setLongMT(double(Num::toLong(text("LongMT"))));
+    row.setTextEW(text("TextEW"));
+    row.setGMTDIFF(text("GMTDIFF"));
+    showPlace(*personPlace, row);
+}
+
+// The place of a person's record into a party's boxes, whole; a difference
+// from GMT the row keeps in no known form is shown as it stands, for the
+// check to refuse rather than to pass for another zone.
+void frmLogin::showPlace(PlaceFields &fields, const clsPerson &p)
+{
+    fields.setPlace(p.place());
+    if (!Place::parseStoredGmt(p.GMTDIFF()))
+        fields.gmt->setText(p.GMTDIFF().trimmed());
 }
 
 void frmLogin::LoadBoyDetails() { loadCouple(true); }
@@ -235,27 +248,25 @@ void frmLogin::loadCouple(bool boy)
         time->select(ampm.toInt() - 1);
     else
         time->leave(); // a row without its half of the day: the options follow the hour
-    place->setCityText(p.PLOB());
-    auto degMin = [](const QString &deg, const QString &min) {
-        return QStringLiteral("%1:%2").arg(deg.toInt(), 3, 10, QLatin1Char('0')).arg(min.toInt(), 2, 10, QLatin1Char('0'));
-    };
-    place->lati->setText(degMin(p.LatDeg(), p.LatMT()));
-    place->ns->setText(p.TextNS());
-    place->longi->setText(degMin(p.LongDeg(), p.LongMT()));
-    place->ew->setText(p.TextEW());
-    place->setCountryText(p.Country());
-    place->gmt->setText(p.GMTDIFF().trimmed());
+    showPlace(*place, p);
 }
 
 namespace {
 
-// The eighteen columns of a person row, as the single person's boxes hold them.
+// The eighteen columns of a person row, as the single person's boxes hold
+// them: the place whole where the boxes make one, else their texts as they
+// stand, so nothing typed is lost.
 QVariantList personValues(const frmLogin &w)
 {
     const QString date = PlaceFields::shown(w.txtBDate);
     const QString time = PlaceFields::shown(w.personTime->time);
-    const QString lat = PlaceFields::shown(w.personPlace->lati);
-    const QString lon = PlaceFields::shown(w.personPlace->longi);
+    const std::optional<Place> place = w.personPlace->value();
+    const QString lat = place ? Place::angleText(place->latDeg, place->latMin) : PlaceFields::shown(w.personPlace->lati);
+    const QString lon = place ? Place::angleText(place->longDeg, place->longMin)
+                              : PlaceFields::shown(w.personPlace->longi);
+    const QString ns = place ? QString(place->ns) : w.personPlace->ns->text();
+    const QString ew = place ? QString(place->ew) : w.personPlace->ew->text();
+    const QString gmt = place ? Place::gmtText(place->gmtMinutes) : PlaceFields::shown(w.personPlace->gmt);
     return {w.cmbPerson->currentText(),
             w.optMale->isChecked() ? 1 : 2,
             date.left(2),
@@ -268,12 +279,12 @@ QVariantList personValues(const frmLogin &w)
             w.personPlace->country->currentText(),
             lat.left(3),
             lat.right(2),
-            w.personPlace->ns->text(),
+            ns,
             lon.left(3),
             lon.right(2),
-            w.personPlace->ew->text(),
+            ew,
             w.personPlace->city->currentText(),
-            PlaceFields::shown(w.personPlace->gmt)};
+            gmt};
 }
 
 } // namespace

@@ -61,17 +61,8 @@ void copyRecord(const clsPerson &from, clsPerson &to)
     to.setMinutes(from.Minutes());
     to.setSeconds(from.seconds());
     to.setAMPM(from.AMPM());
-    to.setLatDeg(from.LatDeg());
-    to.setLatMT(from.LatMT());
-    to.setTextNS(from.TextNS());
-    to.setLongDeg(from.LongDeg());
-    to.setLongMT(from.LongMT());
-    to.setTextEW(from.TextEW());
-    to.setGMTDIFF(from.GMTDIFF());
-    to.setTimeCorr(from.TimeCorr());
     to.setName(from.Name());
-    to.setPLOB(from.PLOB());
-    to.setCountry(from.Country());
+    to.setPlace(from.place());
 }
 
 // Hands out the days of a search in order and keeps the failure of the
@@ -202,15 +193,7 @@ void clsMuhurtha::InitMomentChart(clsPlanets &chart)
     to.setHour(from.Hour());
     to.setMinutes(from.Minutes());
     to.setSeconds(from.seconds());
-    to.setLatDeg(from.LatDeg());
-    to.setLatMT(from.LatMT());
-    to.setTextNS(from.TextNS());
-    to.setLongDeg(from.LongDeg());
-    to.setLongMT(from.LongMT());
-    to.setTextEW(from.TextEW());
-    to.setGMTDIFF(from.GMTDIFF());
-    to.setPLOB(from.PLOB());
-    to.setCountry(from.Country());
+    to.setPlace(from.place(), clsPerson::PlaceCopy::WithoutTimeCorrection);
     m_Planets->Calculate();
     // Every moment of the search is at this place.
     m_Sunrises.bind(*m_Planets);

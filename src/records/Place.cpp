@@ -2,6 +2,8 @@
 
 #include "platform/Numbers.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -92,9 +94,13 @@ std::optional<int> Place::parseGmtText(const QString &text)
 std::optional<int> Place::parseStoredGmt(const QString &text)
 {
     const QString t = text.trimmed();
-    // A row keeps the typed "+hh.mm"; a chart keeps decimal hours.
-    if (t.startsWith(QLatin1Char('+')) || (t.size() >= 3 && t.at(t.size() - 3) == QLatin1Char('.')))
-        return parseGmtText(t);
+    // A row keeps the typed "+hh.mm", two digits on each side of the point;
+    // a chart keeps decimal hours ("5.75" is Nepal's 5:45, not 5:75).
+    static const QRegularExpression typed(QStringLiteral("^[+-]?\\s*\\d\\d\\.\\d\\d$"));
+    if (typed.match(t).hasMatch()) {
+        if (const auto minutes = parseGmtText(t))
+            return minutes;
+    }
     bool ok = false;
     const double hours = Num::toDouble(t, &ok);
     if (!ok || std::fabs(hours) > 24)

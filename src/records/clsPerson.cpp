@@ -252,7 +252,7 @@ Place clsPerson::place() const
     return p;
 }
 
-void clsPerson::setPlace(const Place &p)
+void clsPerson::setPlace(const Place &p, PlaceCopy copy)
 {
     m_f.PLOB = p.city;
     m_f.Country = p.country;
@@ -263,6 +263,8 @@ void clsPerson::setPlace(const Place &p)
     m_f.LongMT = p.longMin;
     m_f.TextEW = QString(p.ew);
     setGMTDIFF(p.gmtHours());
+    if (copy == PlaceCopy::WithoutTimeCorrection)
+        return;
     m_f.TimeCorr = p.timeCorr;
     m_f.TimeCorrInde = p.timeCorrIndex;
 }

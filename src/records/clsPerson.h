@@ -101,9 +101,11 @@ public:
     // The place as one value; the fields above are views over the same data.
     // A difference from GMT that names no zone reads as 0.
     Place place() const;
-    // Takes the whole place; the difference from GMT as decimal hours, as a
-    // chart keeps it.
-    void setPlace(const Place &p);
+    // Takes the place; the difference from GMT as decimal hours, as a chart
+    // keeps it. A copy between charts that never carried the time
+    // correction leaves the record's own.
+    enum class PlaceCopy { Whole, WithoutTimeCorrection };
+    void setPlace(const Place &p, PlaceCopy copy = PlaceCopy::Whole);
     double Latitude() const;  // degrees.minutes: 28 39' gives 28.39, no sign
     double Longitude() const; // the same for the longitude
     QDateTime GetBirthDate() const; // the date at 00:00 plus Hour and Minutes

@@ -165,8 +165,8 @@ void frmMuhuCover::FillSearchDetails()
     setText(QStringLiteral("lblMuhFromVal"), WorkChart->ConvertDateToText(engine.StartDate().date()));
     setText(QStringLiteral("lblMuhToVal"), WorkChart->ConvertDateToText(engine.EndDate().date()));
     setText(QStringLiteral("lblMuhPlaceVal"), w.GetBirthPlace());
-    setText(QStringLiteral("lblMuhLongVal"), w.LongDeg() + "." + w.LongMT() + " " + w.TextEW());
-    setText(QStringLiteral("lblMuhLatVal"), w.LatDeg() + "." + w.LatMT() + " " + w.TextNS());
+    setText(QStringLiteral("lblMuhLongVal"), w.GetLongitudeFull());
+    setText(QStringLiteral("lblMuhLatVal"), w.GetLatitudeFull());
 }
 
 void frmMuhuCover::FillNames()

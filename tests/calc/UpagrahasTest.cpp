@@ -104,7 +104,7 @@ TEST(Upagrahas, NamesFromTheTexts)
 
 // ---- The lagna at parts of the day and night -----------------------------------
 
-struct Place {
+struct Site {
     int latDeg, latMin;
     const char *ns;
     int longDeg, longMin;
@@ -114,10 +114,10 @@ struct Place {
     double lon() const { return (longDeg + longMin / 60.0) * (QString(ew) == "W" ? -1 : 1); }
 };
 
-const Place delhi{28, 39, "N", 77, 13, "E", 5.5};
-const Place buenosAires{34, 36, "S", 58, 22, "W", -3};
+const Site delhi{28, 39, "N", 77, 13, "E", 5.5};
+const Site buenosAires{34, 36, "S", 58, 22, "W", -3};
 
-std::unique_ptr<clsPlanets> birth(const Place &p, int day, int month, int year, int hour, int minutes)
+std::unique_ptr<clsPlanets> birth(const Site &p, int day, int month, int year, int hour, int minutes)
 {
     auto chart = makeChart({day, month, year, hour, minutes, p.gmt}, p.latDeg, p.latMin, p.ns, p.longDeg,
                            p.longMin, p.ew);
@@ -127,7 +127,7 @@ std::unique_ptr<clsPlanets> birth(const Place &p, int day, int month, int year, 
 
 // The library's sidereal lagna at local hour t (decimal) of the given date,
 // the minutes rounded half to even.
-double libraryLagna(const Place &p, int day, int month, int year, double t)
+double libraryLagna(const Site &p, int day, int month, int year, double t)
 {
     SweEphemeris::ensurePath();
     ScopedSidMode lahiri(SE_SIDM_LAHIRI);
@@ -149,7 +149,7 @@ TEST_F(EighthParts, TheLagnaAtTheEndOfTheWeekdaysEighth)
 {
     struct Case {
         const char *what;
-        const Place *place;
+        const Site *place;
         int day, month, year, hour, minutes;
         int mode;
         int n;       // upagraha

@@ -565,6 +565,90 @@ TEST_F(EntryFieldsTest, APlaceLeftAsTypedIsCompletedOrCleared)
     }
 }
 
+// A name that names no single place is no place, for every party: Generate
+// stops on the step of its box with a message naming the box, however often
+// it is pressed, and nothing is searched at 0N 0E.
+TEST_F(EntryFieldsTest, APlaceThatNamesNoSinglePlaceStopsGenerateForEachParty)
+{
+    open(1);
+    int searches = 0;
+    window->GenerateResults = [&](frmLogin &) { ++searches; };
+    for (QLineEdit *date : {window->txtBDate, window->txtBoyDate, window->txtGalDate})
+        date->setText(QStringLiteral("15/08/1990"));
+    struct Party {
+        const char *category;
+        int step;
+        PlaceFields *place;
+        const char *named;
+    } parties[] = {{"BIRTHRITES", 2, window->muhuPlace, "The muhurtha's place"},
+                   {"BIRTHRITES", 3, window->personPlace, "The person's place of birth"},
+                   {"Marriage", 4, window->boyPlace, "The boy's place of birth"},
+                   {"Marriage", 4, window->galPlace, "The girl's place of birth"}};
+    struct Typed {
+        const char *text;
+        const char *reason;
+    } typed[] = {{"Pun", "more than one place begins with Pun"}, {"Zzq", "Zzq is not in the database"}};
+    for (const Party &party : parties) {
+        for (const Typed &t : typed) {
+            for (const bool leave : {true, false}) {
+                SCOPED_TRACE(std::string(party.named) + " " + t.text + (leave ? " left" : " not left"));
+                window->SelectCategory(QString::fromLatin1(party.category));
+                window->ShowStep(party.step);
+                PlaceFields *p = party.place;
+                p->setCountryText(QStringLiteral("India"));
+                p->FillCityList(QStringLiteral("India"));
+                recorder->messages.clear();
+                focus(p->city);
+                p->city->lineEdit()->selectAll();
+                p->city->lineEdit()->del();
+                QTest::keyClicks(p->city, QString::fromLatin1(t.text));
+                if (leave) {
+                    focus(p->lati);
+                    ASSERT_EQ(recorder->messages.size(), 1u);
+                    recorder->messages.clear();
+                }
+                for (int press = 0; press < 2; ++press) {
+                    window->GenerateClicked();
+                    EXPECT_EQ(searches, 0);
+                    EXPECT_EQ(window->CurrentStep(), party.step);
+                    ASSERT_EQ(recorder->messages.size(), 1u);
+                    const auto &m = recorder->messages[0];
+                    EXPECT_EQ(m.title, QStringLiteral("Unknown Place"));
+                    EXPECT_TRUE(m.text.startsWith(QString::fromLatin1(party.named))) << m.text.toStdString();
+                    EXPECT_TRUE(m.text.contains(QString::fromLatin1(t.reason))) << m.text.toStdString();
+                    EXPECT_FALSE(p->value().has_value());
+                    EXPECT_EQ(p->city->currentText(), QString::fromLatin1(t.text));
+                    recorder->messages.clear();
+                }
+                // Chosen from the list again, the place is whole and the step goes on.
+                p->FillCityList(QStringLiteral("India"));
+                ASSERT_TRUE(p->value().has_value());
+                EXPECT_EQ(p->value()->city, QStringLiteral("Abhaneri"));
+                EXPECT_EQ(p->value()->latitudeText(), QStringLiteral("27.00 N"));
+            }
+        }
+    }
+    // Coordinates the user types for a name make it a place of the user's own.
+    window->SelectCategory(QStringLiteral("BIRTHRITES"));
+    window->ShowStep(3);
+    PlaceFields *p = window->personPlace;
+    focus(p->city);
+    p->city->lineEdit()->selectAll();
+    p->city->lineEdit()->del();
+    QTest::keyClicks(p->city, QStringLiteral("Zzq"));
+    focus(p->lati);
+    recorder->messages.clear();
+    p->lati->selectAll();
+    QTest::keyClicks(p->lati, QStringLiteral("012:04"));
+    const std::optional<Place> own = p->value();
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->city, QStringLiteral("Zzq"));
+    EXPECT_EQ(own->latitudeText(), QStringLiteral("12.04 N"));
+    window->GenerateClicked();
+    EXPECT_EQ(searches, 1);
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
 TEST_F(EntryFieldsTest, ANewPlaceKeepsTheCoordinatesTheUserTypedForIt)
 {
     open(3);
@@ -614,18 +698,19 @@ TEST_F(EntryFieldsTest, ASearchNeverUsesTheCoordinatesOfAPlaceLeftAsTyped)
     }
 }
 
-// The persons' places stay as entered whichever way step 1 comes back;
-// only the muhurtha's place goes back to the first city of India.
-TEST_F(EntryFieldsTest, PersonsPlacesKeepWhatWasEnteredAcrossASearchAndBack)
+// Every place stays as entered whichever way step 1 comes back, the
+// muhurtha's too: the default fills only a place not given yet.
+TEST_F(EntryFieldsTest, EveryPlaceKeepsWhatWasEnteredAcrossASearchAndBack)
 {
     open(1);
     window->GenerateResults = [](frmLogin &) {};
-    const QString firstIndian = window->muhuPlace->city->currentText();
+    ASSERT_EQ(window->muhuPlace->city->currentText(), QStringLiteral("Abhaneri")); // the default, as none was given
     struct Party {
         PlaceFields *place;
         const char *country, *city, *lat, *gmt;
     };
-    const Party parties[] = {{window->personPlace, "Canada", "Victoria", "048:26", "-08.00"},
+    const Party parties[] = {{window->muhuPlace, "India", "Chennai", "013:05", "+05.30"},
+                             {window->personPlace, "Canada", "Victoria", "048:26", "-08.00"},
                              {window->boyPlace, "United States", "Lake Elsinore", "033:40", "-08.00"},
                              {window->galPlace, "Chile", "Victoria", "038:14", "-04.00"}};
     auto choosePlace = [](const Party &p) {
@@ -648,7 +733,6 @@ TEST_F(EntryFieldsTest, PersonsPlacesKeepWhatWasEnteredAcrossASearchAndBack)
             date->setText(QStringLiteral("15/08/1990"));
         for (const Party &p : parties)
             choosePlace(p);
-        window->muhuPlace->FillCityList(QStringLiteral("Canada"));
         for (const char *way : {"search", "back"}) {
             SCOPED_TRACE(std::string(category) + " after " + way);
             if (QLatin1String(way) == QLatin1String("search")) {
@@ -658,8 +742,6 @@ TEST_F(EntryFieldsTest, PersonsPlacesKeepWhatWasEnteredAcrossASearchAndBack)
                 window->BackClicked();
             }
             ASSERT_EQ(window->CurrentStep(), 1) << (recorder->messages.empty() ? "" : recorder->messages[0].title.toStdString());
-            EXPECT_EQ(window->muhuPlace->city->currentText(), firstIndian);
-            EXPECT_EQ(window->muhuPlace->country->currentText(), QStringLiteral("India"));
             window->GenerateClicked();
             window->GenerateClicked();
             ASSERT_EQ(window->CurrentStep(), personsStep);

@@ -25,7 +25,7 @@ namespace {
 
 using namespace SearchFixtures;
 
-struct Place {
+struct Site {
     const char *name;
     int latDeg, latMin;
     const char *ns;
@@ -39,7 +39,7 @@ struct Place {
     double times[2];
 };
 
-const Place places[] = {
+const Site places[] = {
     {"New Delhi", 28, 39, "N", 77, 13, "E", 5.5, {0.00, 12.30}},
     {"New York", 40, 43, "N", 74, 0, "W", -5, {21.30, 6.00}},
     {"Sydney", 33, 52, "S", 151, 13, "E", 10, {8.30, 18.00}},
@@ -51,7 +51,7 @@ struct Span {
 
 const Span halves[] = {{QDate(2026, 1, 1), QDate(2026, 6, 30)}, {QDate(2026, 7, 1), QDate(2026, 12, 31)}};
 
-void setPlace(clsPerson &p, const Place &place)
+void setPlace(clsPerson &p, const Site &place)
 {
     p.setLatDeg(place.latDeg);
     p.setLatMT(place.latMin);
@@ -100,7 +100,7 @@ protected:
 
     // Searches every muhurtha over the span at one time a day and compares
     // each sample with the whole calculation of its moment.
-    void compareSpan(clsMuhurtha &engine, const Place &place, const Span &span, double time)
+    void compareSpan(clsMuhurtha &engine, const Site &place, const Span &span, double time)
     {
         clsPlanets at;
         setPlace(at.clsPerson(), place);
@@ -124,7 +124,7 @@ protected:
         }
     }
 
-    static WholeMoment wholeMoment(const Place &place, const QDateTime &moment)
+    static WholeMoment wholeMoment(const Site &place, const QDateTime &moment)
     {
         WholeMoment w;
         w.chart = std::make_shared<clsPlanets>();
@@ -151,7 +151,7 @@ TEST_F(LeanSearchIdentityTest, EveryShippedMuhurthaScoresEverySampleAsTheWholeCa
     // sample, and starting them for every search would only slow this one.
     clsMuhurtha engine(rules);
     engine.setSearchThreads(1);
-    for (const Place &place : places) {
+    for (const Site &place : places) {
         for (int half = 0; half < 2; ++half) {
             compareSpan(engine, place, halves[half], place.times[half]);
             if (HasFatalFailure())

@@ -97,11 +97,54 @@ TEST(Place, GmtRunsFromTwelveBehindToFourteenAhead)
 
 TEST(Place, StoredGmtInEitherForm)
 {
-    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("+05.30")), 330);
-    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("5.5")), 330);
-    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("-3.5")), -210);
-    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("13")), 780);
-    EXPECT_EQ(Place::parseStoredGmt(QStringLiteral("99")), std::nullopt);
+    const struct {
+        const char *text;
+        std::optional<int> minutes;
+    } cases[] = {
+        {"+05.30", 330}, {"5.5", 330},      {"-3.5", -210},   {"13", 780},       {"99", std::nullopt},
+        // Quarter hours as a chart keeps them: Nepal and the Chatham Islands.
+        {"5.75", 345},   {"12.75", 765},    {"+05.45", 345},  {"-09.30", -570},  {"05.45", 345},
+        {"-0.5", -30},   {"+12.45", 765},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Place::parseStoredGmt(QString::fromLatin1(c.text)), c.minutes) << c.text;
+}
+
+// A record hands its place on whole, and a chart's copy that never carried
+// the time correction keeps its own.
+TEST(Place, ARecordTakesAndGivesThePlaceWhole)
+{
+    Place kathmandu;
+    kathmandu.city = QStringLiteral("Kathmandu");
+    kathmandu.country = QStringLiteral("Nepal");
+    kathmandu.latDeg = 27;
+    kathmandu.latMin = 42;
+    kathmandu.longDeg = 85;
+    kathmandu.longMin = 19;
+    kathmandu.gmtMinutes = 345;
+    kathmandu.timeCorr = QStringLiteral("+01.00");
+    kathmandu.timeCorrIndex = 2;
+    clsPerson chart;
+    chart.setPlace(kathmandu);
+    EXPECT_EQ(chart.GMTDIFF(), QStringLiteral("5.75"));
+    EXPECT_EQ(chart.place(), kathmandu);
+
+    clsPerson other;
+    other.setTimeCorr(QStringLiteral("+00.00"));
+    other.setPlace(kathmandu, clsPerson::PlaceCopy::WithoutTimeCorrection);
+    EXPECT_EQ(other.TimeCorr(), QStringLiteral("+00.00"));
+    EXPECT_EQ(other.TimeCorrInde(), 0);
+    EXPECT_EQ(other.GetLatitudeFull(), QStringLiteral("27.42 N"));
+    EXPECT_EQ(other.GetLongitudeFull(), QStringLiteral("85.19 E"));
+
+    Place south = kathmandu;
+    south.ns = QLatin1Char('S');
+    south.ew = QLatin1Char('W');
+    south.gmtMinutes = -210;
+    other.setPlace(south);
+    EXPECT_EQ(other.place(), south);
+    EXPECT_DOUBLE_EQ(other.place().latitude(), -(27 + 42 / 60.0));
+    EXPECT_DOUBLE_EQ(other.place().longitude(), -(85 + 19 / 60.0));
 }
 
 TEST(Place, FirstInvalidPart)

@@ -25,7 +25,7 @@
 
 namespace {
 
-struct Place {
+struct Site {
     int latDeg, latMin;
     const char *ns;
     int longDeg, longMin;
@@ -34,10 +34,10 @@ struct Place {
     const char *city, *country;
 };
 
-const Place Delhi{28, 39, "N", 77, 13, "E", 5.5, "New Delhi", "India"};
-const Place Tromso{69, 39, "N", 18, 57, "E", 1, "Tromso", "Norway"};
+const Site Delhi{28, 39, "N", 77, 13, "E", 5.5, "New Delhi", "India"};
+const Site Tromso{69, 39, "N", 18, 57, "E", 1, "Tromso", "Norway"};
 
-void setAt(clsPerson &p, const Place &place, const QDateTime &moment)
+void setAt(clsPerson &p, const Site &place, const QDateTime &moment)
 {
     p.setLatDeg(place.latDeg);
     p.setLatMT(place.latMin);
@@ -69,7 +69,7 @@ protected:
         Globals::TextDB.reset();
     }
 
-    static std::shared_ptr<clsPlanets> chartAt(const Place &place, const QDateTime &moment)
+    static std::shared_ptr<clsPlanets> chartAt(const Site &place, const QDateTime &moment)
     {
         auto c = std::make_shared<clsPlanets>();
         c->setTextDB(Globals::TextDB, nullptr);
@@ -77,7 +77,7 @@ protected:
         return c;
     }
 
-    static void checkMoment(const Place &place, const QDateTime &moment)
+    static void checkMoment(const Site &place, const QDateTime &moment)
     {
         auto chart = chartAt(place, moment);
         CurrentMuhurtha().CheckMuhuMoment(QStringLiteral("Opening a Shop"), QStringLiteral("Business"), *chart);

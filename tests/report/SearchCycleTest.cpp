@@ -95,8 +95,15 @@ TEST_F(SearchCycleTest, ASearchShowsBothPagesAndEntryGoesBackForTheNext)
     EXPECT_FALSE(again->labelText(QStringLiteral("lblBMDate")).isEmpty());
 }
 
-TEST_F(SearchCycleTest, EntryComesBackCentredOnTheMainWindowWithThePersonsPlaceAsEntered)
+TEST_F(SearchCycleTest, EntryComesBackCentredOnTheMainWindowWithThePlacesAsEntered)
 {
+    PlaceFields *muhurtha = entry->muhuPlace;
+    muhurtha->FillCityList(QStringLiteral("India"), false);
+    const int chennai = muhurtha->city->findText(QStringLiteral("Chennai"));
+    ASSERT_GE(chennai, 0);
+    muhurtha->city->setCurrentIndex(chennai);
+    emit muhurtha->city->activated(chennai);
+    ASSERT_EQ(muhurtha->lati->text(), QStringLiteral("013:05"));
     PlaceFields *place = entry->personPlace;
     place->setCountryText(QStringLiteral("Canada"));
     place->FillCityList(QStringLiteral("Canada"), false);
@@ -109,6 +116,7 @@ TEST_F(SearchCycleTest, EntryComesBackCentredOnTheMainWindowWithThePersonsPlaceA
     search();
     ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
     EXPECT_EQ(Globals::PersonPlanets->clsPerson().PLOB(), QStringLiteral("Victoria"));
+    EXPECT_EQ(CurrentMuhurtha().Planets()->clsPerson().PLOB(), QStringLiteral("Chennai"));
     mdiMother *w = mdiMother::Loaded();
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(entry->isVisible());
@@ -124,8 +132,10 @@ TEST_F(SearchCycleTest, EntryComesBackCentredOnTheMainWindowWithThePersonsPlaceA
               2);
     EXPECT_NE(placed.topLeft(), area.topLeft());
 
-    // Step 1 again, then on to the person: the place is still the one entered.
+    // Step 1 again, then on to the person: the places are still the ones entered.
     EXPECT_EQ(entry->CurrentStep(), 1);
+    EXPECT_EQ(muhurtha->city->currentText(), QStringLiteral("Chennai"));
+    EXPECT_EQ(muhurtha->lati->text(), QStringLiteral("013:05"));
     entry->GenerateClicked();
     entry->GenerateClicked();
     ASSERT_EQ(entry->CurrentStep(), 3);
