@@ -7,6 +7,7 @@
 #include "report/CoverLayout.h"
 #include "report/HTML.h"
 #include "report/PageModel.h"
+#include "report/RTFPrint.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/mdiMother.h"
@@ -349,8 +350,9 @@ void clsPDFExporter::NewTextPage()
     QApplication::processEvents();
 }
 
-// The head of a text page: two rules either side of the ringed logo, and
-// the page number at the right. Drawn in the pen colour in force.
+// The head of a text page: the names at the left, as on a printed page, two
+// rules either side of the ringed logo, and the page number at the right.
+// Drawn in the pen colour in force.
 void clsPDFExporter::PrintPageFrame()
 {
     PageCanvas &c = *m_canvas;
@@ -359,6 +361,11 @@ void clsPDFExporter::PrintPageFrame()
     const QFont kept = c.font();
     if (Globals::PageNo == 0)
         Globals::PageNo = 1;
+    QFont name(QStringLiteral("Arial"));
+    name.setPointSize(11);
+    name.setBold(false);
+    c.setFont(name);
+    c.drawTextAt({85, 226}, PageHeaderName());
     c.drawEllipse(QRectF(QPointF(899, 168), QPointF(1114, 382)));
     QFont logo(QStringLiteral("Zorvik Astro"));
     logo.setPointSize(36);
