@@ -143,10 +143,7 @@ void frmLogin::buildUi()
     connect(CmdGenerate, &ImageButton::Click, this, &frmLogin::GenerateClicked);
     connect(flpBack, &ImageButton::Click, this, &frmLogin::BackClicked);
     connect(flpExit, &ImageButton::Click, this, &frmLogin::ExitClicked);
-    connect(flpHelp, &ImageButton::Click, this, [] {
-        if (!OpenManual())
-            Messages::show(QStringLiteral("The manual could not be opened."), kTitle);
-    });
+    connect(flpHelp, &ImageButton::Click, this, [] { ShowManual(); });
     connect(flpOptions, &ImageButton::Click, this, [this] {
         if (ShowOptions)
             ShowOptions();
