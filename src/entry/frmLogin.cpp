@@ -590,13 +590,15 @@ void frmLogin::RestoreSelections()
 
 void frmLogin::LanguageChosen()
 {
-    try {
-        m_langRS = std::make_unique<RecordSet>(RecordSet::select(
-            m_langsDB, QStringLiteral("Language"), QStringLiteral("Name = ?"), {cmbLangu->currentText()}));
-        LoadReportFonts(0);
-    } catch (const DatabaseError &e) {
-        Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    }
+    // A failure is told and the choice goes on with its next step.
+    RunGuarded(
+        QStringLiteral("An Error Occurred"),
+        [this] {
+            m_langRS = std::make_unique<RecordSet>(RecordSet::select(
+                m_langsDB, QStringLiteral("Language"), QStringLiteral("Name = ?"), {cmbLangu->currentText()}));
+            LoadReportFonts(0);
+        },
+        Messages::Icon::Warning);
     IniFile().WriteIniString(QStringLiteral("SelLang"), QString::number(cmbLangu->currentIndex()));
     OpenLanguageDB();
 }

@@ -122,11 +122,8 @@ clsPDFExporter::~clsPDFExporter()
 bool clsPDFExporter::StartExport()
 {
     m_canvas.reset();
-    try {
-        m_canvas = m_maker(m_fileName);
-    } catch (...) {
-        m_canvas.reset();
-    }
+    // An error of the maker goes to the caller's guard, which tells it.
+    m_canvas = m_maker(m_fileName);
     if (!m_canvas)
         return false;
     Globals::PageNo = 0;
