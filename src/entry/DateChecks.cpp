@@ -1,12 +1,14 @@
 #include "entry/DateChecks.h"
 
 #include "calc/SweEphemeris.h"
+#include "entry/DateBox.h"
 #include "entry/PlaceFields.h"
 #include "platform/Messages.h"
 #include "records/PersonChecks.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace DateChecks {
 
@@ -34,16 +36,25 @@ bool SearchYear(int year) { return SweEphemeris::ComputableYear(year); }
 static_assert(FirstBirthYear == PersonChecks::FirstBirthYear && PersonChecks::LastBirthYear == SweEphemeris::LastYear);
 bool BirthYear(int year) { return PersonChecks::BirthYear(year) && SweEphemeris::ComputableYear(year); }
 
-bool RefuseSearchDate(const QDateEdit *date)
+bool RefuseSearchDate(QDateEdit *date)
 {
+    // A typed text the field would not take: it shows its last date again.
+    if (auto *box = qobject_cast<DateBox *>(date); box && box->takeRefusal())
+        return refuse(SweEphemeris::FirstYear);
     return !SearchYear(date->date().year()) && refuse(SweEphemeris::FirstYear);
 }
 
 bool RefuseBirthDate(const QLineEdit *date)
 {
-    // A date not yet whole (or the zero date of an empty form) waits for Generate.
-    const QDate d = QDate::fromString(PlaceFields::shown(date), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() && !BirthYear(d.year()) && refuse(FirstBirthYear);
+    const QString shown = PlaceFields::shown(date);
+    const QDate d = QDate::fromString(shown, QStringLiteral("dd/MM/yyyy"));
+    if (d.isValid())
+        return !BirthYear(d.year()) && refuse(FirstBirthYear);
+    // Every digit typed and still no date (31/02/1990) is refused at once; a
+    // date not yet whole, or the zero date of an empty form, waits for Generate.
+    static const QRegularExpression whole(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d\\d\\d$"));
+    static const QRegularExpression zero(QStringLiteral("^[0/]*$"));
+    return whole.match(shown).hasMatch() && !zero.match(shown).hasMatch() && refuse(FirstBirthYear);
 }
 
 } // namespace DateChecks

@@ -18,10 +18,10 @@ QString YearsMessage(int firstYear);
 bool SearchYear(int year);
 bool BirthYear(int year);
 
-// Leaving checks: a whole date in a year outside the field's years shows the
-// message and answers true (the field keeps the focus); anything else passes
-// here.
-bool RefuseSearchDate(const QDateEdit *date);
+// Leaving checks: a whole date in a year outside the field's years, or a
+// typed text that names no date (31/02), shows the message and answers true
+// (the field keeps the focus); anything else passes here.
+bool RefuseSearchDate(QDateEdit *date);
 bool RefuseBirthDate(const QLineEdit *date);
 
 } // namespace DateChecks

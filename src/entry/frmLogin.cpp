@@ -1,6 +1,8 @@
 #include "entry/frmLogin.h"
 
+#include "calc/SweEphemeris.h"
 #include "entry/BirthFields.h"
+#include "entry/DateBox.h"
 #include "entry/DateChecks.h"
 #include "entry/FieldGuard.h"
 #include "entry/PictureButton.h"
@@ -141,10 +143,7 @@ void frmLogin::buildUi()
     connect(CmdGenerate, &ImageButton::Click, this, &frmLogin::GenerateClicked);
     connect(flpBack, &ImageButton::Click, this, &frmLogin::BackClicked);
     connect(flpExit, &ImageButton::Click, this, &frmLogin::ExitClicked);
-    connect(flpHelp, &ImageButton::Click, this, [] {
-        if (!OpenManual())
-            Messages::show(QStringLiteral("The manual could not be opened."), kTitle);
-    });
+    connect(flpHelp, &ImageButton::Click, this, [] { ShowManual(); });
     connect(flpOptions, &ImageButton::Click, this, [this] {
         if (ShowOptions)
             ShowOptions();
@@ -188,7 +187,10 @@ void frmLogin::watchMomentFields()
     FieldGuard::watch(optMuhuRange, {text("Find the best Muhurtha from a given time range."), {}, {}, false});
     FieldGuard::watch(optMuhuCheck, {text("Check a particular moment for auspiciousness."), {}, {}, false});
     // A date the program cannot compute is refused where it is typed.
-    auto checkDate = [](QDateEdit *d) { return [d] { return DateChecks::RefuseSearchDate(d); }; };
+    auto checkDate = [](DateBox *d) {
+        d->setRefusalText(DateChecks::YearsMessage(SweEphemeris::FirstYear));
+        return [d] { return DateChecks::RefuseSearchDate(d); };
+    };
     FieldGuard::watch(dtMuhuFrom, {text("Muhurta will be searched from this date."), checkDate(dtMuhuFrom), {}, false});
     FieldGuard::watch(dtMuhuTo, {text("Muhurta will be searched to this date."), checkDate(dtMuhuTo), {}, false});
     FieldGuard::watch(dtMuhuDate, {{}, checkDate(dtMuhuDate), {}, false});
@@ -265,12 +267,8 @@ QFrame *frmLogin::buildStep2()
     auto *when = new QHBoxLayout;
     framMuhuRange = new QGroupBox(panel);
     auto *rangeGrid = new QGridLayout(framMuhuRange);
-    dtMuhuFrom = new QDateEdit(framMuhuRange);
-    dtMuhuTo = new QDateEdit(framMuhuRange);
-    for (QDateEdit *d : {dtMuhuFrom, dtMuhuTo}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
+    dtMuhuFrom = new DateBox(framMuhuRange);
+    dtMuhuTo = new DateBox(framMuhuRange);
     rangeGrid->addWidget(new QLabel(QStringLiteral("Date From:"), framMuhuRange), 0, 0);
     rangeGrid->addWidget(dtMuhuFrom, 0, 1);
     rangeGrid->addWidget(new QLabel(QStringLiteral("To:"), framMuhuRange), 1, 0);
@@ -295,9 +293,7 @@ QFrame *frmLogin::buildStep2()
 
     framMuhuCheck = new QGroupBox(panel);
     auto *checkGrid = new QGridLayout(framMuhuCheck);
-    dtMuhuDate = new QDateEdit(framMuhuCheck);
-    dtMuhuDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dtMuhuDate->setCalendarPopup(true);
+    dtMuhuDate = new DateBox(framMuhuCheck);
     muhuMoment = new BirthTime(framMuhuCheck);
     muhuMoment->time->setObjectName(QStringLiteral("txtMuhuBTime"));
     checkGrid->addWidget(BuddyLabel(QStringLiteral("&Date:"), dtMuhuDate), 0, 0);
@@ -594,13 +590,15 @@ void frmLogin::RestoreSelections()
 
 void frmLogin::LanguageChosen()
 {
-    try {
-        m_langRS = std::make_unique<RecordSet>(RecordSet::select(
-            m_langsDB, QStringLiteral("Language"), QStringLiteral("Name = ?"), {cmbLangu->currentText()}));
-        LoadReportFonts(0);
-    } catch (const DatabaseError &e) {
-        Messages::show(e.text(), QStringLiteral("An Error Occurred"), Messages::Buttons::Ok, Messages::Icon::Warning);
-    }
+    // A failure is told and the choice goes on with its next step.
+    RunGuarded(
+        QStringLiteral("An Error Occurred"),
+        [this] {
+            m_langRS = std::make_unique<RecordSet>(RecordSet::select(
+                m_langsDB, QStringLiteral("Language"), QStringLiteral("Name = ?"), {cmbLangu->currentText()}));
+            LoadReportFonts(0);
+        },
+        Messages::Icon::Warning);
     // Stored only when it changed: a start writes nothing.
     const QString chosen = QString::number(cmbLangu->currentIndex());
     if (IniFile().GetIniString(QStringLiteral("SelLang"), QStringLiteral("0")) != chosen)

@@ -2,7 +2,6 @@
 // The entry window: a wizard of four steps (activity, when and where, the
 // person, or the boy and the girl) with a column of picture buttons that
 // moves between the steps and starts the search.
-#include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "entry/DateBox.h"
 #include "platform/Database.h"
 
 class BirthTime;
@@ -63,9 +63,9 @@ public:
     QGroupBox *framMuhuRange = nullptr;
     QGroupBox *framMuhuTimeRange = nullptr;
     QGroupBox *framMuhuCheck = nullptr;
-    QDateEdit *dtMuhuFrom = nullptr;
-    QDateEdit *dtMuhuTo = nullptr;
-    QDateEdit *dtMuhuDate = nullptr;
+    DateBox *dtMuhuFrom = nullptr;
+    DateBox *dtMuhuTo = nullptr;
+    DateBox *dtMuhuDate = nullptr;
     BirthTime *muhuFrom = nullptr;   // txtMuhDTFrom with optMuhuR1AMPM
     BirthTime *muhuTo = nullptr;     // txtMuhDTTo with optMuhR2AMPM
     BirthTime *muhuMoment = nullptr; // txtMuhuBTime with optMuhuAMPM

@@ -42,11 +42,8 @@ void exportTo(const QString &path, const QString &failure, const std::function<P
         showError(failure, refusal);
         return;
     }
-    try {
-        PersonExchange::WriteFile(templatePath(), path, rows());
-    } catch (const std::exception &e) {
-        showError(failure, ErrorText(e));
-    }
+    RunGuarded(kErrorTitle, [&] { PersonExchange::WriteFile(templatePath(), path, rows()); },
+               GuardOptions{Messages::Icon::Warning, {}, {}, [&](const QString &why) { showError(failure, why); }});
 }
 
 } // namespace
@@ -122,28 +119,26 @@ void frmLogin::MergeDB(bool isDB)
     frmStatus status;
     status.MergeStatus();
     status.show();
-    QString error;
     int added = 0;
-    try {
-        if (!Globals::RecosDB)
-            throw DatabaseError(QStringLiteral("The records database is not open."));
-        added = PersonExchange::MergeFile(path, *Globals::RecosDB, status);
-    } catch (const std::exception &e) {
-        // Whatever failed, the window is given back before the message.
-        error = ErrorText(e);
-    }
-    status.close();
-    setEnabled(true);
-    QApplication::restoreOverrideCursor();
-    if (!error.isEmpty()) {
-        showError(QStringLiteral("Error! Could Not Import Database."), error);
+    const auto giveBack = [&] {
+        status.close();
+        setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    };
+    // Whatever failed, the window is given back before the message.
+    const bool merged = RunGuarded(
+        kErrorTitle,
+        [&] {
+            if (!Globals::RecosDB)
+                throw DatabaseError(QStringLiteral("The records database is not open."));
+            added = PersonExchange::MergeFile(path, *Globals::RecosDB, status);
+        },
+        GuardOptions{Messages::Icon::Warning, {}, giveBack,
+                     [](const QString &why) { showError(QStringLiteral("Error! Could Not Import Database."), why); }});
+    if (!merged)
         return;
-    }
+    giveBack();
     if (added == 0)
         return;
-    try {
-        FillPersonLists();
-    } catch (const std::exception &e) {
-        Messages::show(ErrorText(e), kErrorTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
-    }
+    RunGuarded(kErrorTitle, [this] { FillPersonLists(); }, Messages::Icon::Warning);
 }

@@ -10,6 +10,12 @@
 // search never sees a change made to the database during an earlier one.
 class ScoreBook {
 public:
+    // The points of a prohibition (a period or a dosha under which the texts
+    // forbid the activity): more than every other point a muhurtha scores,
+    // so a moment under one never outranks a permitted moment.
+    static constexpr int ProhibitionPoints = -150;
+    static bool Prohibits(int presence) { return presence <= ProhibitionPoints; }
+
     explicit ScoreBook(DatabasePtr db = {});
 
     void setDatabase(DatabasePtr db);

@@ -105,6 +105,12 @@ public:
     QString GetDayMuhuTime(int i) const;
     int GetDayMuhuScore(int i) const;
     double BestMuhuPercent();
+    // True when the last search took samples and every one of them lies
+    // under a prohibition: the span holds no permitted moment, and the best
+    // moment is only the least bad one.
+    bool NoPermittedMoment() const { return m_NoPermittedMoment; }
+    // The codes of the prohibitions present at the best moment, in list order.
+    QStringList BestMuhuProhibitions() const;
     int BestMuhuIndex() const;
     // The day of the best moment, from sunrise to sunrise, as the rules took
     // it; an empty day (weekday 0) when there is no best moment.
@@ -197,6 +203,7 @@ private:
     // Best moment (clsMuhurtha_Best.cpp)
     void SelectBest();
     int GetMaxScore();
+    bool IsProhibited(int index) const;
     std::shared_ptr<clsPlanets> ChartAt(const QDateTime &moment);
     QString LagnaTime(const QDateTime &moment, int signOffset);
     int checkedIndex(int i) const;
@@ -232,4 +239,5 @@ private:
     QSet<QString> m_ReportedUnknown; // unknown codes already shown in this search
     SunriseBook m_Sunrises;          // sunrises of the place by date, for this search
     bool m_IsMomentCheck = false;
+    bool m_NoPermittedMoment = false;
 };

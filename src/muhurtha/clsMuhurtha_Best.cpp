@@ -15,6 +15,9 @@
 void clsMuhurtha::SelectBest()
 {
     BestPick pick = PickBest(m_Moments);
+    m_NoPermittedMoment = !m_Moments.isEmpty();
+    for (int i = 0; m_NoPermittedMoment && i < int(m_Moments.size()); ++i)
+        m_NoPermittedMoment = IsProhibited(i);
     m_BestMoment = pick.best;
     m_BestDayMoments = pick.dayMoments;
     // The FructElems texts that are shown: the best moment's and its day's.
@@ -51,6 +54,26 @@ VedicDay clsMuhurtha::BestMuhuDay()
     if (!m_BestPlanets)
         return {};
     return VedicDayOf(*m_BestPlanets, &m_Sunrises);
+}
+
+bool clsMuhurtha::IsProhibited(int index) const
+{
+    const quint64 *presence = PresenceOf(index);
+    for (qsizetype i = 0; i < m_Elements.size(); ++i) {
+        if (ScoreBook::Prohibits(m_Elements[i].score) && (presence[i / 64] & (quint64(1) << (i % 64))))
+            return true;
+    }
+    return false;
+}
+
+QStringList clsMuhurtha::BestMuhuProhibitions() const
+{
+    QStringList codes;
+    for (const FructItem &item : ParseFructElems(m_BestMoment.Elems)) {
+        if (ScoreBook::Prohibits(item.score) && !codes.contains(item.code))
+            codes << item.code;
+    }
+    return codes;
 }
 
 int clsMuhurtha::GetMaxScore() { return MaxScoreOf(MuhuElements(), m_BestMoment.Elems, m_Scores); }

@@ -64,6 +64,7 @@ void clsMuhurtha::ReportUnknownCode(const QString &code)
 
 void clsMuhurtha::ClearSamples()
 {
+    m_NoPermittedMoment = false;
     m_Moments.clear();
     m_Presence.clear();
     m_AllElemsWritten = true;

@@ -71,6 +71,9 @@ void MuhuAnalysisWriter::Write()
     SetSubHeadStyle(m_text);
     // A checked moment is no search's result.
     insert(Enters(1) + general(m_in.momentCheck ? "MomentResult" : "MuhuResult", "Muhurtha"));
+    // A span with no permitted moment has no best muhurtha, only a least bad moment.
+    if (m_in.noPermittedMoment)
+        insert(Enters(1) + general("NoMuhurtha", "Muhurtha"));
     insert(Enters(1) + general("Score", "Gen") + " " + dash + " ");
     QTextCharFormat number;
     number.setFontFamilies({QStringLiteral("Arial")});
@@ -79,6 +82,7 @@ void MuhuAnalysisWriter::Write()
     insert(Num::plain(m_in.percent) + " ");
     SetSubHeadStyle(m_text);
     insert(general("Percent", "Gen") + Enters(2));
+    AddNoPermittedNote();
     AddScoreText();
     AddDayNote();
     AddElementTexts();
@@ -98,6 +102,19 @@ void MuhuAnalysisWriter::AddScoreText()
     // has bands of its own.
     insert(muhu(QString::number(ScoreBand(m_in.percent)), m_in.momentCheck ? "Momentscore" : "Muhuscore") +
            Enters(2));
+}
+
+void MuhuAnalysisWriter::AddNoPermittedNote()
+{
+    if (!m_in.noPermittedMoment)
+        return;
+    QStringList names;
+    for (const QString &code : m_in.prohibitions)
+        names << muhu(code, "MuhuElems");
+    QString note = muhu(QStringLiteral("NOPERMITTED"), "SpanNote");
+    note.replace(QStringLiteral("%1"), names.join(QStringLiteral(", ")));
+    SetNormalStyle(m_text);
+    insert(note + Enters(2));
 }
 
 void MuhuAnalysisWriter::AddDayNote()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QTextEdit;
 class clsPlanets;
@@ -14,6 +15,10 @@ struct MuhuAnalysisInput {
     QString prediCode;    // the muhurtha's prediction code, "" when it has none
     double percent = 0;
     bool momentCheck = false; // one moment checked, not a span searched
+    // Every moment of the span searched lies under a prohibition; these
+    // codes close the moment shown.
+    bool noPermittedMoment = false;
+    QStringList prohibitions;
     // The day of the best moment, from sunrise to sunrise.
     enum class DayNote { None, BeforeSunrise, NoSunrise, NoSunset };
     DayNote dayNote = DayNote::None;
@@ -47,6 +52,7 @@ public:
 
 private:
     void AddScoreText();
+    void AddNoPermittedNote();
     void AddDayNote();
     void AddElementTexts();
     void AddElementReport(const QString &code);

@@ -128,13 +128,17 @@ QString personName(const std::shared_ptr<clsPlanets> &chart)
     return chart ? chart->clsPerson().Name() : QString();
 }
 
-QString headerName()
+} // namespace
+
+QString PageHeaderName()
 {
     const auto &engine = Globals::CurrentMuhurtha;
     if (engine && IsMarriageCategory(engine->MuhuCategory()))
         return personName(Globals::BoyPlanets) + QStringLiteral(" & ") + personName(Globals::GirlPlanets);
     return personName(Globals::PersonPlanets);
 }
+
+namespace {
 
 QFont withFamily(QFont font, const QString &family, double points, bool bold)
 {
@@ -173,7 +177,7 @@ void PrintPageHeader(PageCanvas &printer)
     printer.drawLine({6360, 1600}, {10920, 1600});
     printer.setTextColor(printer.penColor());
     printer.setFont(withFamily(printer.font(), QStringLiteral("Arial"), 11, false));
-    printer.drawTextAt({480, 1280}, headerName());
+    printer.drawTextAt({480, 1280}, PageHeaderName());
     if (Globals::PageNo == 0)
         Globals::PageNo = 1;
     printer.drawEllipse(QRectF(5708 - 607.5, 1488 - 607.5, 1215, 1215));

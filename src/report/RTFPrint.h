@@ -2,6 +2,7 @@
 // The analysis text on the printer, page by page, each page under a printed
 // header with the person's name, the logo and the page number.
 #include <QMarginsF>
+#include <QString>
 
 class PageCanvas;
 class QTextDocument;
@@ -22,5 +23,8 @@ int PageCount(const QTextDocument &text, const PageCanvas &printer);
 // Prints the text control page by page: the header, the page's lines, a
 // page break. Errors go to the caller.
 void PrintRTF(const QTextEdit *text, PageCanvas &printer);
+// The name in the header of a text page: the person's, or for a marriage
+// the boy's and the girl's joined by " & ".
+QString PageHeaderName();
 // Prints the header of one text page and advances PageNo.
 void PrintPageHeader(PageCanvas &printer);

@@ -7,6 +7,7 @@
 #include "report/CoverLayout.h"
 #include "report/HTML.h"
 #include "report/PageModel.h"
+#include "report/RTFPrint.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "report/mdiMother.h"
@@ -121,11 +122,8 @@ clsPDFExporter::~clsPDFExporter()
 bool clsPDFExporter::StartExport()
 {
     m_canvas.reset();
-    try {
-        m_canvas = m_maker(m_fileName);
-    } catch (...) {
-        m_canvas.reset();
-    }
+    // An error of the maker goes to the caller's guard, which tells it.
+    m_canvas = m_maker(m_fileName);
     if (!m_canvas)
         return false;
     Globals::PageNo = 0;
@@ -349,8 +347,9 @@ void clsPDFExporter::NewTextPage()
     QApplication::processEvents();
 }
 
-// The head of a text page: two rules either side of the ringed logo, and
-// the page number at the right. Drawn in the pen colour in force.
+// The head of a text page: the names at the left, as on a printed page, two
+// rules either side of the ringed logo, and the page number at the right.
+// Drawn in the pen colour in force.
 void clsPDFExporter::PrintPageFrame()
 {
     PageCanvas &c = *m_canvas;
@@ -359,6 +358,11 @@ void clsPDFExporter::PrintPageFrame()
     const QFont kept = c.font();
     if (Globals::PageNo == 0)
         Globals::PageNo = 1;
+    QFont name(QStringLiteral("Arial"));
+    name.setPointSize(11);
+    name.setBold(false);
+    c.setFont(name);
+    c.drawTextAt({85, 226}, PageHeaderName());
     c.drawEllipse(QRectF(QPointF(899, 168), QPointF(1114, 382)));
     QFont logo(QStringLiteral("Zorvik Astro"));
     logo.setPointSize(36);

@@ -39,7 +39,8 @@ public:
     QString filename() const { return m_fileName; }
     void setFilename(const QString &name) { m_fileName = name; }
 
-    // Opens the document; false when the file cannot be written.
+    // Opens the document; false when the file cannot be written. An error
+    // the canvas maker raises is passed on.
     bool StartExport();
     // Ends the document and writes the file; false when that failed (also
     // when no document was open).

@@ -1,6 +1,7 @@
 #include "report/clsPrintMaker.h"
 
 #include "controls/Kundali.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Numbers.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/PageCanvas.h"
@@ -11,7 +12,6 @@
 #include "startup/frmMessage.h"
 #include "records/Globals.h"
 
-#include <exception>
 
 namespace {
 
@@ -83,16 +83,16 @@ bool clsPrintMaker::PrintForm(const PageModel &page, const QWidget *form, PageCa
 {
     if (Globals::CancelOutput)
         return false;
-    try {
-        for (const PageElement &e : page.elements())
-            if (page.isShown(e))
-                PrintElement(page, e, form, printer);
-        return true;
-    } catch (const std::exception &) {
-        ShowPrintError();
-        Globals::CancelOutput = true;
-        return false;
-    }
+    // The printing error is shown once: the rest of the run prints nothing.
+    return RunGuarded(
+        QString(),
+        [&] {
+            for (const PageElement &e : page.elements())
+                if (page.isShown(e))
+                    PrintElement(page, e, form, printer);
+        },
+        GuardOptions{Messages::Icon::Warning, {}, [] { Globals::CancelOutput = true; },
+                     [](const QString &) { ShowPrintError(); }});
 }
 
 void clsPrintMaker::PrintElement(const PageModel &page, const PageElement &e, const QWidget *form,

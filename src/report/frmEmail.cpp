@@ -4,6 +4,7 @@
 
 #include "platform/Folders.h"
 #include "platform/MailTransport.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "report/Zip.h"
 #include "startup/RunState.h"
@@ -196,18 +197,21 @@ bool frmEmail::SendMail()
     message.attachment = ZipPath();
     QString error;
     bool sent = false;
-    try {
-        sent = Mail::transport().send(message, &error);
-    } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        error = QStringLiteral("The mail could not be handed to the mail program.");
-    }
-    QApplication::restoreOverrideCursor();
     // The archive stays: the user can attach it by hand.
+    const QString kept =
+        QStringLiteral("\nThe zipped report was kept as %1.").arg(QDir::toNativeSeparators(ZipPath()));
+    const auto tell = [&](const QString &text) {
+        Messages::show(text + kept, QStringLiteral("Error Sending Mail"), Messages::Buttons::Ok,
+                       Messages::Icon::Warning);
+    };
+    const bool ran = RunGuarded(
+        QStringLiteral("Error Sending Mail"), [&] { sent = Mail::transport().send(message, &error); },
+        GuardOptions{Messages::Icon::Warning, {}, [] { QApplication::restoreOverrideCursor(); }, tell});
+    if (!ran)
+        return false;
+    QApplication::restoreOverrideCursor();
     if (!sent)
-        Messages::show(error + QStringLiteral("\nThe zipped report was kept as %1.").arg(QDir::toNativeSeparators(ZipPath())),
-                       QStringLiteral("Error Sending Mail"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        tell(error);
     return sent;
 }
 

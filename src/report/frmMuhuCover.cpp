@@ -290,7 +290,10 @@ void frmMuhuCover::SetCoverCaptions()
     // A checked moment is neither a search nor the best of one.
     const bool moment = CurrentMuhurtha().IsMomentCheck();
     const QString details = moment ? QStringLiteral("MomentDet") : QStringLiteral("MuhuDet");
-    const QString best = moment ? QStringLiteral("MomentChecked") : QStringLiteral("BestMuhurtha");
+    // A span whose every moment is forbidden has no best muhurtha.
+    const QString best = moment                                    ? QStringLiteral("MomentChecked")
+                         : CurrentMuhurtha().NoPermittedMoment() ? QStringLiteral("NoMuhurtha")
+                                                                 : QStringLiteral("BestMuhurtha");
     setText(QStringLiteral("lblMuhuDet"), text(w.GetTextBetween("cnvt", details, muhurtha)));
     setText(QStringLiteral("lblMuhuName"),
             text(w.GetTextBetween("muhu", CurrentMuhurtha().MuhuCode(), QStringLiteral("Muhuname"))));

@@ -40,6 +40,8 @@ void frmMuhuTxt::Load()
         input.percent = engine.BestMuhuPercent();
         input.prediCode = engine.GetMuhuPrediCode(engine.MuhuCode());
         input.momentCheck = engine.IsMomentCheck();
+        input.noPermittedMoment = !input.momentCheck && engine.NoPermittedMoment();
+        input.prohibitions = engine.BestMuhuProhibitions();
         if (const auto best = engine.BestPlanets(); best && m_textChart) {
             const VedicDay day = engine.BestMuhuDay();
             input.dayName = m_textChart->GetDayName(day.weekday);

@@ -1,6 +1,7 @@
 #include "report/frmPrint.h"
 
 #include "platform/Database.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "report/HTML.h"
@@ -72,6 +73,13 @@ void showDatabaseError(const QString &what, const QString &why)
 {
     Messages::show(QStringLiteral("%1\n%2").arg(what, why), QStringLiteral("Page Sets"), Messages::Buttons::Ok,
                    Messages::Icon::Warning);
+}
+
+// A page-set step whose failure is told as "what" over the error's text.
+bool guardPageSets(const QString &what, const std::function<void()> &step, std::function<void()> undo = {})
+{
+    return RunGuarded(QStringLiteral("Page Sets"), step,
+                      GuardOptions{Messages::Icon::Warning, what, std::move(undo), {}});
 }
 
 // The page sets of the program mode with this name (Name and HoroMode
@@ -230,14 +238,12 @@ void frmPrint::FillPageSets()
     cmbPageSel->clear();
     if (!Globals::RecosDB)
         return;
-    try {
+    guardPageSets(QStringLiteral("The page sets could not be read."), [this] {
         RecordSet rows = RecordSet::select(Globals::RecosDB, QString::fromLatin1(TableName), QStringLiteral("HoroMode = ?"),
                                            {modeText()}, QStringLiteral("rowid"));
         for (rows.moveFirst(); !rows.eof(); rows.moveNext())
             cmbPageSel->addItem(rows.field(QStringLiteral("Name")).toString());
-    } catch (const DatabaseError &e) {
-        showDatabaseError(QStringLiteral("The page sets could not be read."), e.text());
-    }
+    });
 }
 
 void frmPrint::selectFirstSet()
@@ -318,7 +324,17 @@ bool frmPrint::storePageSet(const QString &name)
         before = old.readAll();
     }
     bool written = false;
-    try {
+    bool stored = false;
+    // A file written before the row failed is put back as it was.
+    const auto restoreFile = [&] {
+        if (!written)
+            return;
+        if (before)
+            SafeFile::replace(path, *before);
+        else
+            QFile::remove(path);
+    };
+    guardPageSets(QStringLiteral("The page set could not be saved."), [&] {
         Transaction transaction(*Globals::RecosDB);
         RecordSet rows = pageSetRows(name);
         if (rows.recordCount() > 0) {
@@ -338,27 +354,20 @@ bool frmPrint::storePageSet(const QString &name)
         }
         // The INI accessor has said why when it fails; the row is rolled back.
         if (!IniFile().WriteIniEntries(ticks, file))
-            return false;
+            return;
         written = true;
         transaction.commit();
-        return true;
-    } catch (const DatabaseError &e) {
-        if (written) {
-            if (before)
-                SafeFile::replace(path, *before);
-            else
-                QFile::remove(path);
-        }
-        showDatabaseError(QStringLiteral("The page set could not be saved."), e.text());
-        return false;
-    }
+        stored = true;
+    }, restoreFile);
+    return stored;
 }
 
 void frmPrint::DeletePageSet()
 {
     if (!Globals::RecosDB)
         return;
-    try {
+    bool kept = false;
+    guardPageSets(QStringLiteral("The page set could not be deleted."), [&] {
         RecordSet rows = pageSetRows(cmbPageSel->currentText());
         if (rows.recordCount() > 0) {
             rows.moveFirst();
@@ -370,13 +379,14 @@ void frmPrint::DeletePageSet()
                 // The set stays whole: its row is kept with its file.
                 Messages::show(QStringLiteral("The page-set file %1 could not be removed.").arg(path),
                                QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
+                kept = true;
                 return;
             }
             transaction.commit();
         }
-    } catch (const DatabaseError &e) {
-        showDatabaseError(QStringLiteral("The page set could not be deleted."), e.text());
-    }
+    });
+    if (kept)
+        return;
     FillPageSets();
     selectFirstSet();
 }
@@ -429,12 +439,9 @@ void frmPrint::cmdPrint_Click()
         RunState::Scope run;
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            ok = PrintSelectedPages(*job);
-        } catch (...) {
-            ShowPrintError();
-            ok = false;
-        }
+        ok = RunGuarded(QString(), [&] { ok = PrintSelectedPages(*job); },
+                        GuardOptions{Messages::Icon::Warning, {}, {}, [](const QString &) { ShowPrintError(); }})
+             && ok;
         QApplication::restoreOverrideCursor();
         setEnabled(true);
     }
@@ -455,7 +462,16 @@ bool frmPrint::PrintSelectedPages(PrintJob &printJob)
     ActivePrintJobScope active(job);
     const bool cover = IsTicked(QString::fromLatin1(CoverKey));
     const bool text = IsTicked(QString::fromLatin1(TextKey));
-    try {
+    // A failure ends the document, which goes nowhere; the dialog stays for
+    // another try.
+    const auto failed = [&](const QString &) {
+        if (!Globals::CancelOutput)
+            ShowPrintError();
+        Globals::CancelOutput = true;
+        if (mdiMother *main = mdiMother::Loaded())
+            main->SetTopicIndex(main->cmbTopic->currentIndex());
+    };
+    const bool printed = RunGuarded(QString(), [&] {
         if (cover) {
             OutputTopicPage(topicPage(0), OutputMode::Print);
             ++Globals::PageNo;
@@ -473,16 +489,9 @@ bool frmPrint::PrintSelectedPages(PrintJob &printJob)
         status.yield();
         if (m_mode == OutputMode::Print && !job->EndDoc())
             throw PrintError("The printer did not take the document.");
-    } catch (const std::exception &) {
-        // The document goes nowhere; the dialog stays for another try.
-        job->KillDoc();
-        if (!Globals::CancelOutput)
-            ShowPrintError();
-        Globals::CancelOutput = true;
-        if (mdiMother *main = mdiMother::Loaded())
-            main->SetTopicIndex(main->cmbTopic->currentIndex());
+    }, GuardOptions{Messages::Icon::Warning, {}, [&] { job->KillDoc(); }, failed});
+    if (!printed)
         return false;
-    }
     status.yield();
     UnloadResultForms();
     if (mdiMother *main = mdiMother::Loaded())

@@ -560,9 +560,7 @@ void mdiMother::ExitCommand()
 
 void mdiMother::mnuHelpContents_Click()
 {
-    if (!OpenManual())
-        Messages::show(QStringLiteral("The manual could not be opened."), QStringLiteral("Velantor"),
-                       Messages::Buttons::Ok, Messages::Icon::Warning);
+    ShowManual();
 }
 
 void mdiMother::mnuHelpSearch_Click()

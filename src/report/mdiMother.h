@@ -140,6 +140,7 @@ protected:
 
 private:
     bool ExportPDF();
+    bool WritePDF();
     void mnuFileMailPDF_Click();
     void Load();
     void buildMenus();

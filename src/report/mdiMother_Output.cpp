@@ -3,6 +3,7 @@
 
 #include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "report/PrintJob.h"
 #include "report/PrinterSetup.h"
@@ -55,18 +56,17 @@ void mdiMother::PrintCurrentTopic()
     if (!EnsurePrintDestination(job, this))
         return;
     RunState::Scope run;
-    try {
-        if (index == 0)
-            PrintClientArea(*page, *job);
-        else if (auto *text = qobject_cast<frmMuhuTxt *>(page))
-            PrintRTF(text->rtfText, *job);
-        if (!job->EndDoc())
-            throw PrintError("The printer did not take the document.");
-    } catch (const std::exception &) {
-        job->KillDoc();
-        Messages::show(LoadResString(12), QStringLiteral("Printer Error"), Messages::Buttons::Ok,
-                       Messages::Icon::Warning);
-    }
+    RunGuarded(
+        QStringLiteral("Printer Error"),
+        [&] {
+            if (index == 0)
+                PrintClientArea(*page, *job);
+            else if (auto *text = qobject_cast<frmMuhuTxt *>(page))
+                PrintRTF(text->rtfText, *job);
+            if (!job->EndDoc())
+                throw PrintError("The printer did not take the document.");
+        },
+        GuardOptions{Messages::Icon::Warning, LoadResString(12), [&] { job->KillDoc(); }, {}});
 }
 
 // No command of the program mails an HTML report; the dialog acts only on
@@ -105,33 +105,34 @@ bool mdiMother::GetPDFFile()
 
 bool mdiMother::ExportPDF()
 {
-    try {
-        if (!GetPDFFile())
-            return false;
-        const QString refusal = ExportTarget::Refusal(PDFExporter().filename());
-        if (!refusal.isEmpty()) {
-            Messages::show(refusal, QStringLiteral("Error Writing File"), Messages::Buttons::Ok,
-                           Messages::Icon::Warning);
-            return false;
-        }
-        RunState::Scope run;
-        clsPDFExporter &pdf = PDFExporter();
-        bool ok = pdf.StartExport() && pdf.ExportHoroscope();
-        // A file that could not be finished is no export either.
-        ok = pdf.FinishFile() && ok;
-        if (!ok) {
-            frmMessage message(this);
-            message.ShowMessageTxt(
-                QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute."),
-                QStringLiteral("Error Writing File"), this, false);
-        }
-        return ok;
-    } catch (const std::exception &e) {
-        Messages::show(QString::fromLocal8Bit(e.what()), QStringLiteral("Error Writing File"), Messages::Buttons::Ok,
-                       Messages::Icon::Warning);
-    } catch (...) {
+    bool ok = false;
+    RunGuarded(QStringLiteral("Error Writing File"), [&] { ok = WritePDF(); }, Messages::Icon::Warning);
+    return ok;
+}
+
+// Asks for the file and writes it; a failure the exporter reports is told
+// here, an error it raises goes to the caller's guard.
+bool mdiMother::WritePDF()
+{
+    if (!GetPDFFile())
+        return false;
+    const QString refusal = ExportTarget::Refusal(PDFExporter().filename());
+    if (!refusal.isEmpty()) {
+        Messages::show(refusal, QStringLiteral("Error Writing File"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        return false;
     }
-    return false;
+    RunState::Scope run;
+    clsPDFExporter &pdf = PDFExporter();
+    bool ok = pdf.StartExport() && pdf.ExportHoroscope();
+    // A file that could not be finished is no export either.
+    ok = pdf.FinishFile() && ok;
+    if (!ok) {
+        frmMessage message(this);
+        message.ShowMessageTxt(
+            QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute."),
+            QStringLiteral("Error Writing File"), this, false);
+    }
+    return ok;
 }
 
 void mdiMother::mnuFileMailPDF_Click()

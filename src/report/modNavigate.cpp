@@ -1,6 +1,7 @@
 #include "report/modNavigate.h"
 
 #include "controls/BottomBar.h"
+#include "platform/ErrorGuard.h"
 #include "report/mdiMother.h"
 #include "startup/SessionReset.h"
 #include "records/Globals.h"
@@ -65,14 +66,16 @@ void ShowTopic(int Index)
     if (!w)
         return;
     w->setCursor(Qt::WaitCursor);
-    // A page that fails to build is left as far as it came; the pointer
-    // comes back either way.
-    try {
-        w->HideActiveChild();
-        if (Globals::AppMode == Globals::MuhurthaMode)
-            ShowTopicPage(Index);
-    } catch (...) {
-    }
+    // A page that fails to build is left as far as it came and the user is
+    // told why; the pointer comes back either way.
+    RunGuarded(
+        QStringLiteral("An Error Occurred"),
+        [&] {
+            w->HideActiveChild();
+            if (Globals::AppMode == Globals::MuhurthaMode)
+                ShowTopicPage(Index);
+        },
+        GuardOptions{Messages::Icon::Warning, {}, [w] { w->unsetCursor(); }, {}});
     w->unsetCursor();
 }
 

@@ -3,6 +3,7 @@
 #include "controls/Kundali.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "settings/ColorSwatch.h"
@@ -118,6 +119,9 @@ void warn(const QString &text)
 {
     Messages::show(text, kTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
 }
+
+// A handler's step whose error is shown under the window's title.
+bool guarded(const std::function<void()> &step) { return RunGuarded(kTitle, step, Messages::Icon::Warning); }
 
 // A theme file's name as the table holds it, refused when it would reach
 // outside DATA/INIFILES.
@@ -294,13 +298,11 @@ void frmColorEnv::FillThemeList()
     cmbTheme->clear();
     if (!hasThemeTable())
         return;
-    try {
+    guarded([this] {
         RecordSet rs = RecordSet::table(Globals::RecosDB, kThemeTable);
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             cmbTheme->addItem(rs.field(QStringLiteral("ThemeName")).toString());
-    } catch (const DatabaseError &e) {
-        warn(e.text());
-    }
+    });
 }
 
 void frmColorEnv::ShowPageColors(const PageColors &colors)
@@ -328,16 +330,16 @@ void frmColorEnv::cmbTheme_Click(int index)
 {
     if (index < 0 || !hasThemeTable())
         return;
-    try {
-        const QVariant found = Globals::RecosDB->scalar(
-            QStringLiteral("SELECT rowid FROM DisplayThemes WHERE ThemeName = ? ORDER BY rowid LIMIT 1"),
-            {cmbTheme->itemText(index)});
-        if (found.isNull())
-            return;
-    } catch (const DatabaseError &e) {
-        warn(e.text());
+    bool found = false;
+    if (!guarded([&] {
+            found = !Globals::RecosDB
+                         ->scalar(QStringLiteral("SELECT rowid FROM DisplayThemes WHERE ThemeName = ? ORDER BY rowid "
+                                                 "LIMIT 1"),
+                                  {cmbTheme->itemText(index)})
+                         .isNull();
+        })
+        || !found)
         return;
-    }
     // The theme files are numbered as the list.
     m_themeFile = themeFileName(index + 1);
     LoadTheme();
@@ -428,7 +430,7 @@ void frmColorEnv::cmdSaveTheme_Click()
     }
     if (!hasThemeTable())
         return;
-    try {
+    guarded([&] {
         const QVariant rowid = Globals::RecosDB->scalar(
             QStringLiteral("SELECT rowid FROM DisplayThemes WHERE ThemeName = ? ORDER BY rowid LIMIT 1"), {name});
         if (!rowid.isNull()) {
@@ -450,9 +452,7 @@ void frmColorEnv::cmdSaveTheme_Click()
         transaction.commit();
         cmbTheme->addItem(name);
         cmbTheme->setEditText(name);
-    } catch (const DatabaseError &e) {
-        warn(e.text());
-    }
+    });
 }
 
 void frmColorEnv::cmdDelTheme_Click()
@@ -460,7 +460,7 @@ void frmColorEnv::cmdDelTheme_Click()
     if (!hasThemeTable())
         return;
     const QString name = cmbTheme->currentText();
-    try {
+    guarded([&] {
         const QVariant rowid = Globals::RecosDB->scalar(
             QStringLiteral("SELECT rowid FROM DisplayThemes WHERE ThemeName = ? ORDER BY rowid LIMIT 1"), {name});
         if (rowid.isNull())
@@ -488,9 +488,7 @@ void frmColorEnv::cmdDelTheme_Click()
         cmbTheme->setCurrentIndex(-1);
         cmbTheme->setEditText(QString());
         RenumberThemes();
-    } catch (const DatabaseError &e) {
-        warn(e.text());
-    }
+    });
 }
 
 // Keeps the theme files numbered 1 to n, as the list positions.

@@ -104,18 +104,20 @@ void frmSplash::StartSetupWizard()
 
 bool frmSplash::DoLoad()
 {
-    try {
+    // A failure is told once and ends the start.
+    bool loaded = false;
+    RunGuarded(QStringLiteral("Velantor"), [&] {
         setStatus(QStringLiteral("Checking Files..."));
         Startup::Failure f = Startup::CheckFile(Startup::RecordsFile());
         if (f.failed()) {
             fail(f, false);
-            return false;
+            return;
         }
         Globals::RecosDB = Startup::OpenRecordsDatabase();
         f = Startup::CheckFiles();
         if (f.failed()) {
             fail(f, false);
-            return false;
+            return;
         }
         setStatus(QStringLiteral("Checking Display..."));
         CheckDisplay();
@@ -129,11 +131,11 @@ bool frmSplash::DoLoad()
             CentreOn(m_entry, this);
             m_entry->show();
         }
-        return true;
-    } catch (const std::exception &e) {
-        fail({QStringLiteral("Velantor"), ErrorText(e)}, true);
-    }
-    return false;
+        loaded = true;
+    }, GuardOptions{Messages::Icon::Critical, {}, {}, [this](const QString &text) {
+        fail({QStringLiteral("Velantor"), text}, true);
+    }});
+    return loaded;
 }
 
 void frmSplash::CheckDisplay()

@@ -1366,8 +1366,9 @@ TEST_F(PersonRecordsTest, EveryTimeDateAndCoordinateIsCheckedAndOnlyTheSinglePer
         {3, window->personPlace->lati, "090:00", "", ""},
         {3, window->personPlace->longi, "180:00", "Invalid Longitude", "077:00"},
         {3, window->personPlace->longi, "179:59", "", ""},
-        // A date is left as typed; only a year the program cannot take is refused here.
-        {3, window->txtBDate, "99/99/2000", "", ""},
+        // A typed date that names no day, or a year the program cannot take, is refused here.
+        {3, window->txtBDate, "99/99/2000", "Invalid Date", "01/01/2000"},
+        {3, window->txtBDate, "31/02/2000", "Invalid Date", "01/01/2000"},
         {3, window->txtBDate, "01/01/9999", "Invalid Date", "01/01/2000"},
         {3, window->txtBDate, "31/12/1899", "Invalid Date", "01/01/2000"},
         {3, window->txtBDate, "31/12/3000", "", ""},

@@ -89,4 +89,62 @@ TEST(ErrorGuard, WhatIsTheTextInUtf8)
     EXPECT_EQ(ErrorText(plain), e.text());
 }
 
+// A library's message is UTF-8 and is shown as such, also for an error
+// that is not one of ours.
+TEST(ErrorGuard, AStandardErrorsTextIsReadAsUtf8)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    RunGuarded(QStringLiteral("Mail"), [] { throw std::runtime_error("Grüße ☋ ज्योतिष"); });
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Grüße ☋ ज्योतिष"));
+}
+
+// Anything thrown is told: nothing passes the guard unseen.
+TEST(ErrorGuard, AnErrorOfNoKnownKindIsToldToo)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    EXPECT_FALSE(RunGuarded(QStringLiteral("Some Window"), [] { throw 42; }));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_FALSE(recorder->messages[0].text.isEmpty());
+}
+
+// What is undone comes before the one report, which leads with the
+// program's own sentence; a window's own dialog may take the report.
+TEST(ErrorGuard, UndoesThenReportsOnce)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    QStringList order;
+    GuardOptions options;
+    options.icon = Messages::Icon::Warning;
+    options.lead = QStringLiteral("The page set could not be saved.");
+    options.undo = [&] {
+        order << QStringLiteral("undo");
+        EXPECT_TRUE(recorder->messages.empty());
+    };
+    EXPECT_FALSE(RunGuarded(QStringLiteral("Page Sets"), [] { throw DatabaseError(QStringLiteral("disk I/O error")); },
+                            options));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("The page set could not be saved.\ndisk I/O error"));
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Page Sets"));
+    EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+    EXPECT_EQ(order, QStringList{QStringLiteral("undo")});
+
+    recorder->messages.clear();
+    QStringList reported;
+    options.report = [&](const QString &text) { reported << text; };
+    RunGuarded(QStringLiteral("Page Sets"), [] { throw std::runtime_error("locked"); }, options);
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(reported, QStringList{QStringLiteral("The page set could not be saved.\nlocked")});
+
+    // A step that runs through neither undoes nor reports.
+    order.clear();
+    reported.clear();
+    EXPECT_TRUE(RunGuarded(QStringLiteral("Page Sets"), [] {}, options));
+    EXPECT_TRUE(order.isEmpty());
+    EXPECT_TRUE(reported.isEmpty());
+}
+
 } // namespace

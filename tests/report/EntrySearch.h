@@ -53,3 +53,31 @@ inline void RunOneDaySearch(frmLogin &entry)
     entry.personTime->leave();
     click(entry.CmdGenerate);
 }
+
+// A wedding of Arjun and Meera sought at the place the entry window offers,
+// every day of the span round the clock.
+inline void RunWeddingSearch(frmLogin &entry, QDate from, QDate to)
+{
+    auto click = [](ImageButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); };
+    entry.SelectCategory(QStringLiteral("Marriage"));
+    const auto found = entry.tvwMuhuList->findItems(QStringLiteral("Marriage (Vivaha)"), Qt::MatchExactly);
+    if (found.size() != 1)
+        return;
+    entry.tvwMuhuList->setCurrentItem(found[0]);
+    emit entry.tvwMuhuList->itemClicked(found[0], 0);
+    click(entry.CmdGenerate);
+    entry.dtMuhuFrom->setDate(from);
+    entry.dtMuhuTo->setDate(to);
+    entry.muhuFrom->time->setText(QStringLiteral("00.00"));
+    entry.muhuTo->time->setText(QStringLiteral("23.59"));
+    click(entry.CmdGenerate);
+    entry.cmbBoyName->setCurrentText(QStringLiteral("Arjun"));
+    entry.txtBoyDate->setText(QStringLiteral("14/04/1996"));
+    entry.boyTime->time->setText(QStringLiteral("07.00"));
+    entry.boyTime->leave();
+    entry.cmbGalName->setCurrentText(QStringLiteral("Meera"));
+    entry.txtGalDate->setText(QStringLiteral("02/09/1998"));
+    entry.galTime->time->setText(QStringLiteral("15.00"));
+    entry.galTime->leave();
+    click(entry.CmdGenerate);
+}

@@ -11,6 +11,7 @@
 #include "records/Globals.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -421,6 +424,28 @@ TEST_F(MailTest, TheDialogDrivesTheRealTransportWithAFolderOfSpacesAndQuotes)
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].second, readFile(report));
     EXPECT_EQ(d->lblStatus->text(), QStringLiteral("Mail sent."));
+}
+
+// A transport that fails by throwing, with a reason in UTF-8: the one
+// message shows the reason as written and where the zipped report is.
+class ThrowingTransport : public Mail::Transport {
+public:
+    bool send(const Mail::Message &, QString *) override { throw std::runtime_error("Kein Mailprogramm für ज्योतिष"); }
+};
+
+TEST_F(MailTest, AHandOverThatThrowsIsToldOnceInItsOwnWords)
+{
+    Mail::setTransport(std::make_shared<ThrowingTransport>());
+    auto d = dialog(QStringLiteral("ravi@example.org"));
+    d->show();
+    d->cmdSendMail->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Sending Mail"));
+    EXPECT_EQ(recorder->messages[0].text,
+              QStringLiteral("Kein Mailprogramm für ज्योतिष\nThe zipped report was kept as %1.")
+                  .arg(QDir::toNativeSeparators(frmEmail::ZipPath())));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_NE(d->lblStatus->text(), QStringLiteral("Mail sent."));
 }
 
 } // namespace
