@@ -41,6 +41,9 @@ public:
     }
 
     double sunAt(int minute) { return m_work.SunAt(m_basis, m_date, minute); }
+    // The ayanamsha of the last Sun computed, and the place's latitude.
+    double ayanamsha() const { return m_work.LysPlnt(PlanetIndex::AyanamshaEntry); }
+    double latitude() const { return m_basis.latitude; }
 
     // The lagna is the rising point of the ecliptic, so it meets the Sun's
     // longitude as the Sun comes over the eastern horizon. Away from the
@@ -125,6 +128,26 @@ QString placeKey(clsPlanets &chart)
 
 namespace {
 
+int alignedDown(int minute) { return minute - ((minute % 20) + 20) % 20; }
+
+// Where the Sun's centre sets, from the half-arc of its day over the place:
+// cos H = -tan(latitude) tan(declination). A guess only, for the scan to
+// start near; none where the Sun stays up or down about all day.
+std::optional<int> sunsetGuess(DayWalk &walk, int riseMinute)
+{
+    constexpr double Rad = 3.14159265358979323846 / 180;
+    constexpr double Obliquity = 23.44;
+    const double tropical = walk.sunAt(riseMinute) + walk.ayanamsha();
+    const double declination = std::asin(std::sin(Obliquity * Rad) * std::sin(tropical * Rad));
+    const double x = -std::tan(walk.latitude() * Rad) * std::tan(declination);
+    if (!(x > -0.98 && x < 0.98))
+        return std::nullopt;
+    const int minute = riseMinute + int(std::lround(2 * std::acos(x) / Rad / 15 * 60));
+    if (minute >= MinutesPerDay)
+        return std::nullopt;
+    return minute;
+}
+
 // The minute at which the lagna meets the Sun's longitude plus `offset`
 // (0 the rising Sun, 180 the setting Sun, when the descendant meets it).
 // A first Sun early in the day finds the crossing; the Sun at that crossing
@@ -134,23 +157,31 @@ namespace {
 // there is said to be none.
 // `from` is where the first scan starts (a sunset is sought from the
 // sunrise on); the whole day is scanned when nothing is found after it.
-std::optional<QDateTime> horizonOfDate(DayWalk &walk, double offset, int from = 0)
+// `hint`, when given, is a minute near the crossing: a short scan round it
+// comes first.
+std::optional<QDateTime> horizonOfDate(DayWalk &walk, double offset, int from = 0,
+                                       std::optional<int> hint = std::nullopt)
 {
     double sun = 0;
     std::optional<int> minute;
+    if (hint) {
+        sun = walk.sunAt(*hint) + offset;
+        minute = walk.crossing(sun, std::max(from, alignedDown(*hint - 60)), std::min(MinutesPerDay, *hint + 60), 10);
+    }
     // The Sun first taken near the crossing saves passes below.
     const bool setting = offset != 0;
     for (const int guess : {setting ? 18 * 60 : 6 * 60, 12 * 60, setting ? 6 * 60 : 18 * 60, 0, MinutesPerDay - 1}) {
+        if (minute)
+            break;
         sun = walk.sunAt(guess) + offset;
         minute = walk.crossing(sun, from, MinutesPerDay, 20);
         if (!minute && from > 0)
             minute = walk.crossing(sun, 0, MinutesPerDay, 20);
-        if (minute)
-            break;
     }
     for (int pass = 0; minute && pass < 4; ++pass) {
         sun = walk.sunAt(*minute) + offset;
-        const int from = std::max(0, *minute - 90);
+        // On the grid of the scans before, whose lagnas are kept.
+        const int from = std::max(0, alignedDown(*minute - 90));
         const int to = std::min(MinutesPerDay, *minute + 90);
         std::optional<int> next = walk.crossing(sun, from, to, 10);
         if (!next)
@@ -188,9 +219,10 @@ SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date)
     DayWalk walk(chart, date);
     SunTimes times;
     times.rise = horizonOfDate(walk, 0);
-    // The scan of the sunrise stopped at it; the sunset's picks up there.
+    // The sunset comes after the sunrise, about where the Sun's day arc puts it.
     const int from = times.rise ? int(QDateTime(date, QTime(0, 0), Qt::UTC).secsTo(*times.rise) / 60) : 0;
-    times.set = horizonOfDate(walk, 180, from - from % 20);
+    const std::optional<int> hint = times.rise ? sunsetGuess(walk, from) : std::nullopt;
+    times.set = horizonOfDate(walk, 180, alignedDown(from), hint);
     return times;
 }
 

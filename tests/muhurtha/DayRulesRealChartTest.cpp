@@ -161,4 +161,39 @@ TEST(DayRulesRealChart, SunsetAgreesWithTheLibrary)
     }
 }
 
+// Far north and south of New Delhi as well, where the day arc is long or
+// short, the sunset is the library's.
+TEST(DayRulesRealChart, SunsetAgreesWithTheLibraryAtOtherLatitudes)
+{
+    struct Place {
+        int latDeg, latMin;
+        const char *ns;
+        int longDeg, longMin;
+        const char *ew;
+        double gmt;
+    };
+    const Place places[] = {{59, 55, "N", 10, 45, "E", 1}, {33, 52, "S", 151, 12, "E", 10}, {40, 43, "N", 74, 0, "W", -5}};
+    for (const Place &p : places) {
+        for (const QDate date : {QDate(2026, 6, 21), QDate(2026, 12, 21), QDate(2026, 3, 20)}) {
+            auto chart = makeChart({date.day(), date.month(), date.year(), 12, 0, p.gmt}, p.latDeg, p.latMin,
+                                   QString::fromLatin1(p.ns), p.longDeg, p.longMin, QString::fromLatin1(p.ew));
+            const std::optional<QDateTime> set = SunsetOfDate(*chart, date);
+            ASSERT_TRUE(set) << p.latDeg << " " << date.toString(Qt::ISODate).toStdString();
+            const double lat = (p.latDeg + p.latMin / 60.0) * (*p.ns == 'S' ? -1 : 1);
+            const double lon = (p.longDeg + p.longMin / 60.0) * (*p.ew == 'W' ? -1 : 1);
+            double geo[3] = {lon, lat, 0};
+            double t = 0;
+            char err[AS_MAXCH] = {};
+            SweEphemeris::ensurePath();
+            swe_rise_trans(swe_julday(date.year(), date.month(), date.day(), -p.gmt, SE_GREG_CAL), SE_SUN, nullptr, 0,
+                           SE_CALC_SET | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, geo, 0, 0, &t, err);
+            int y = 0, m = 0, d = 0;
+            double h = 0;
+            swe_revjul(t + p.gmt / 24, SE_GREG_CAL, &y, &m, &d, &h);
+            const QDateTime library = QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC).addSecs(qint64(std::llround(h * 3600)));
+            EXPECT_LE(std::abs(set->secsTo(library)), 90) << p.latDeg << " " << date.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
 } // namespace
