@@ -82,12 +82,13 @@ int removeStaleTemps(const QString &target)
     const QString name = info.fileName();
     if (name.isEmpty())
         return 0;
+    // QSaveFile and QTemporaryFile put six letters where our templates say XXXXXX.
     const QString own = QRegularExpression::escape(name);
-    const QRegularExpression ours(
-        QRegularExpression::anchoredPattern(QStringLiteral("(%1\\.[A-Za-z0-9]{6}|\\.%1\\.[A-Za-z0-9]{6}(-journal)?)").arg(own)));
+    const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QStringLiteral("(%1\\.[A-Za-z0-9]{6}|\\.%1\\.[A-Za-z0-9]{6}(-journal)?)").arg(own)));
     int removed = 0;
-    const QDir folder = info.absoluteDir();
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &e : entries) {
         // Only plain files of ours: a link or a folder of that name is the user's.
         if (e.isSymLink() || !e.isFile() || !ours.match(e.fileName()).hasMatch())

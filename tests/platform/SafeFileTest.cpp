@@ -109,11 +109,13 @@ TEST(SafeFile, StaleTemporaryFilesOfTheTargetAreRemovedAndNothingElse)
     for (const QString &name : ours + others)
         put(dir.filePath(name), "x");
     // A link or a folder of such a name is not a file of ours.
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Asha (2).ZVD")), dir.filePath(QStringLiteral("Asha (2).ZVD.LiNkEd"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Asha (2).ZVD")),
+                            dir.filePath(QStringLiteral("Asha (2).ZVD.LiNkEd"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".Asha (2).ZVD.FoLdEr")));
 
     EXPECT_EQ(SafeFile::removeStaleTemps(target), int(ours.size()));
-    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList expected = others;
     expected << QStringLiteral("Asha (2).ZVD.LiNkEd") << QStringLiteral(".Asha (2).ZVD.FoLdEr");
     left.sort();

@@ -309,7 +309,8 @@ TEST_F(IniTest, An8BitLineSurvivesAnotherKeysWriteByteForByte)
     EXPECT_EQ(ini.GetIniString(QStringLiteral("caf\u00e9col"), QString(), QStringLiteral("PAGECOLORS")), "255");
 
     ASSERT_TRUE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("0")));
-    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("HeadingCol"), QStringLiteral("\u0928\u092e"), QStringLiteral("PAGECOLORS")));
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("HeadingCol"), QStringLiteral("\u0928\u092e"),
+                                   QStringLiteral("PAGECOLORS")));
     ASSERT_TRUE(ini.WriteIniString(QStringLiteral("Caf\u00e9Col"), QStringLiteral("7"), QStringLiteral("PAGECOLORS")));
     EXPECT_EQ(bytesOf(iniPath()), QByteArray("; h\xe4nd-edited\r\n"
                                              "[Velantor]\r\n"

@@ -13,6 +13,7 @@
 #include "records/Globals.h"
 #include "records/SettingsStore.h"
 #include "records/clsIni.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -458,6 +459,36 @@ TEST_F(ColorEnvTest, DeletingAThemeWhileTheDatabaseIsHeldLeavesRowAndFile)
     EXPECT_TRUE(recorder->messages.empty());
     EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Classic", "Saffron", "Ocean"}));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// On a full disk the delete cannot be stored either: row and file stay.
+TEST_F(ColorEnvTest, DeletingAThemeOnAFullDiskLeavesRowAndFile)
+{
+    // Room for a copy of the shipped records.
+    TestSupport::SmallDisk disk(4 * 1024 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString onDisk = disk.filePath(QStringLiteral("RECOS.Dat"));
+    RecosDB.reset();
+    ASSERT_TRUE(QFile::copy(records.filePath(QStringLiteral("RECOS.Dat")), onDisk));
+    RecosDB = Database::open(onDisk);
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    frmColorEnv w;
+    saveScheme(w, QStringLiteral("Fourth"));
+    const QString file = clsIni::pathOf(QStringLiteral("THEME4"));
+    ASSERT_TRUE(QFile::exists(file));
+    const QStringList rows = themeRows("ThemeName");
+    disk.fill();
+    choose(w, QStringLiteral("Fourth"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    disk.release(256 * 1024);
+    EXPECT_EQ(themeRows("ThemeName"), rows);
+    EXPECT_EQ(listed(w), rows);
+    EXPECT_TRUE(QFile::exists(file));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.startsWith(QStringLiteral("The disk is full")))
+        << recorder->messages[0].text.toStdString();
+    RecosDB.reset();
 }
 
 // A theme whose file cannot be written is not added: its row goes with it.
