@@ -5,7 +5,9 @@
 #include <QDate>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace PersonChecks {
 
@@ -91,7 +93,16 @@ QString shown(const QVariant &v)
     QString t = v.typeId() == QMetaType::QByteArray ? QStringLiteral("(binary data)") : v.toString();
     if (t.size() > 40)
         t = t.left(40) + QStringLiteral("...");
-    return QLatin1Char('"') + t + QLatin1Char('"');
+    return t;
+}
+
+// "Day 31, Month 2, Year 1990": the stored values of a field of several columns.
+QString shownParts(std::initializer_list<std::pair<const char *, QVariant>> parts)
+{
+    QStringList out;
+    for (const auto &[column, value] : parts)
+        out << QString::fromLatin1(column) + QLatin1Char(' ') + shown(value);
+    return out.join(QStringLiteral(", "));
 }
 
 std::optional<Problem> fail(Field field, const QString &value) { return Problem{field, value}; }
@@ -110,7 +121,8 @@ std::optional<Problem> checkAngle(const QVariantList &row, int degCol, int minCo
     const auto m = whole(row[minCol]);
     const bool ok = d && m && (latitude ? Place::validLatitude(*d, *m) : Place::validLongitude(*d, *m));
     if (!ok)
-        return fail(field, shown(row[degCol]) + QLatin1Char(':') + shown(row[minCol]));
+        return fail(field, latitude ? shownParts({{"LatDeg", row[degCol]}, {"LatMT", row[minCol]}})
+                                    : shownParts({{"LongDeg", row[degCol]}, {"LongMT", row[minCol]}}));
     return std::nullopt;
 }
 
@@ -158,11 +170,10 @@ std::optional<Problem> CheckRow(const QVariantList &row)
         return fail(Field::Sex, shown(row[SexCol]));
     const auto day = whole(row[Day]), month = whole(row[Month]), year = whole(row[Year]);
     if (!day || !month || !year || !BirthDate(*day, *month, *year))
-        return fail(Field::Date, shown(row[Day]) + QLatin1Char('/') + shown(row[Month]) + QLatin1Char('/')
-                                     + shown(row[Year]));
+        return fail(Field::Date, shownParts({{"Day", row[Day]}, {"Month", row[Month]}, {"Year", row[Year]}}));
     const auto hour = whole(row[Hour]), minutes = whole(row[Minutes]);
     if (!hour || !minutes || !Time(*hour, *minutes))
-        return fail(Field::Time, shown(row[Hour]) + QLatin1Char('.') + shown(row[Minutes]));
+        return fail(Field::Time, shownParts({{"Hour", row[Hour]}, {"Minutes", row[Minutes]}}));
     // The seconds are written "00"; nothing computes with them.
     const auto seconds = whole(row[Seconds]);
     if (!row[Seconds].isNull() && row[Seconds].toString().trimmed() != QString()
