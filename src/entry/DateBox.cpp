@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -88,8 +89,11 @@ void DateBox::keyPressEvent(QKeyEvent *event)
 void DateBox::focusOutEvent(QFocusEvent *event)
 {
     // Taken or refused before the widget would bend the text into a date.
-    if (m_typing && !finishTyping())
-        m_refused = true;
+    // The calendar pop-up leaves the typing as it is; another window taking
+    // the focus does not leave the field, so no refusal waits for its check.
+    const Qt::FocusReason reason = event->reason();
+    if (m_typing && reason != Qt::PopupFocusReason && !finishTyping())
+        m_refused = reason != Qt::ActiveWindowFocusReason && reason != Qt::MenuBarFocusReason;
     QDateEdit::focusOutEvent(event);
 }
 

@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPageSize>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -128,22 +130,28 @@ TEST_F(PageFlowTest, EveryPrintedPageOfTheAnalysisHasTheNamesAndWholeParagraphs)
     auto *analysis = qobject_cast<frmMuhuTxt *>(w->ActiveChild());
     ASSERT_NE(analysis, nullptr);
     lengthen(*analysis->rtfText);
-    const QString file = out.filePath(QStringLiteral("printed.pdf"));
-    auto printer = PrintTest::pdfPrinter(file);
-    {
-        PrinterPrintJob job(*printer);
-        ActivePrintJobScope active(&job);
-        Globals::PageNo = 2;
-        OutputTopicText(analysis->rtfText, analysis, OutputMode::Print);
-        ASSERT_TRUE(job.EndDoc());
+    // The page ends fall elsewhere on each paper.
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A5}) {
+        SCOPED_TRACE(QPageSize::name(paper).toStdString());
+        const QString file = out.filePath(QStringLiteral("printed-%1.pdf").arg(int(paper)));
+        auto printer = PrintTest::pdfPrinter(file);
+        printer->setPageSize(QPageSize(paper));
+        {
+            PrinterPrintJob job(*printer);
+            ActivePrintJobScope active(&job);
+            Globals::PageNo = 2;
+            OutputTopicText(analysis->rtfText, analysis, OutputMode::Print);
+            ASSERT_TRUE(job.EndDoc());
+        }
+        const int pages = PrintTest::pdfPages(file);
+        ASSERT_GE(pages, 3);
+        for (int page = 1; page <= pages; ++page) {
+            const QStringList lines = PrintTest::pdfText(file, page).split(QLatin1Char('\n'));
+            EXPECT_TRUE(lines.contains(QStringLiteral("Arjun & Meera"))) << "page " << page;
+        }
+        expectParagraphsWhole(*analysis->rtfText->document(),
+                              bodyOfPages(file, 1, pages, QStringLiteral("Arjun & Meera")));
     }
-    const int pages = PrintTest::pdfPages(file);
-    ASSERT_GE(pages, 4);
-    for (int page = 1; page <= pages; ++page) {
-        const QStringList lines = PrintTest::pdfText(file, page).split(QLatin1Char('\n'));
-        EXPECT_TRUE(lines.contains(QStringLiteral("Arjun & Meera"))) << "page " << page;
-    }
-    expectParagraphsWhole(*analysis->rtfText->document(), bodyOfPages(file, 1, pages, QStringLiteral("Arjun & Meera")));
 }
 
 TEST_F(PageFlowTest, EveryPageOfTheExportedAnalysisHasTheNamesAndWholeParagraphs)
