@@ -43,7 +43,7 @@ public:
     double sunAt(int minute) { return m_work.SunAt(m_basis, m_date, minute); }
     // The ayanamsha of the last Sun computed, and the place's latitude.
     double ayanamsha() const { return m_work.LysPlnt(PlanetIndex::AyanamshaEntry); }
-    double latitude() const { return m_basis.latitude; }
+    double latitude() const { return m_basis.place.latitude(); }
 
     // The lagna is the rising point of the ecliptic, so it meets the Sun's
     // longitude as the Sun comes over the eastern horizon. Away from the

@@ -124,7 +124,7 @@ TEST(ErrorGuard, UndoesThenReportsOnce)
         order << QStringLiteral("undo");
         EXPECT_TRUE(recorder->messages.empty());
     };
-    EXPECT_FALSE(RunGuarded(QStringLiteral("Page Sets"), [] { throw DatabaseError(QStringLiteral("disk I/O error")); },
+    EXPECT_FALSE(RunGuarded(QStringLiteral("Page Sets"), [] { throw VelantorError(QStringLiteral("disk I/O error")); },
                             options));
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].text, QStringLiteral("The page set could not be saved.\ndisk I/O error"));
