@@ -36,9 +36,14 @@ public:
         m_device.setDotsPerMeterY(int(std::lround(TwipsPerMetre)));
         const QSizeF sheet = m_units > 0 ? printer.pageSize() / m_units : QSizeF();
         const QMarginsF &m = RTFPrint::PageMargins;
-        // A sheet too small for the margins still gets an inch of text.
+        // A sheet too small for the margins still gets an inch of text. The
+        // height in whole twips: the layout keeps its page breaks in 1/64
+        // steps, and a height between them puts a line moved to the next
+        // page a hair above that page's top: it would print in the bottom
+        // margin of the page before, and its own page would begin with a
+        // blank line, in mid-sentence.
         m_area = QSizeF(std::max(TwipsPerInch, sheet.width() - m.left() - m.right()),
-                        std::max(TwipsPerInch, sheet.height() - m.top() - m.bottom()));
+                        std::max(TwipsPerInch, std::floor(sheet.height() - m.top() - m.bottom())));
         m_doc.reset(source.clone());
         m_doc->documentLayout()->setPaintDevice(&m_device);
         m_doc->setDocumentMargin(0);
