@@ -1,6 +1,7 @@
 #include "LibraryCalls.h"
 
 #include "calc/SweEphemeris.h"
+#include "muhurtha/WorkerPool.h"
 
 #include <swephexp.h>
 
@@ -82,6 +83,9 @@ Tape Stop(double samples)
     tape.samples = samples;
     std::lock_guard<std::mutex> lock(g_registryMutex);
     for (auto &l : g_lists) {
+        if (l->empty())
+            continue;
+        tape.threadStarts.push_back(tape.calls.size());
         tape.calls.insert(tape.calls.end(), l->begin(), l->end());
         l->clear();
         l->shrink_to_fit();
@@ -91,7 +95,9 @@ Tape Stop(double samples)
 
 bool Recording() { return g_recording; }
 
-double Tape::Replay() const
+namespace {
+
+void replayCalls(const Call *first, const Call *last)
 {
     SweEphemeris::ensurePath();
     double xx[6];
@@ -99,8 +105,8 @@ double Tape::Replay() const
     double cusps[37];
     double angles[10];
     volatile double sink = 0; // the results are not used, but must be made
-    const double start = ProcessSeconds();
-    for (const Call &c : calls) {
+    for (const Call *call = first; call != last; ++call) {
+        const Call &c = *call;
         switch (c.kind) {
         case Call::Calc:
             __real_swe_calc(c.a, c.number, c.flags, xx, serr);
@@ -119,6 +125,26 @@ double Tape::Replay() const
         }
     }
     (void)sink;
+}
+
+} // namespace
+
+double Tape::Replay() const
+{
+    const size_t threads = threadStarts.size();
+    const auto endOf = [&](size_t i) { return i + 1 < threads ? threadStarts[i + 1] : calls.size(); };
+    const double start = ProcessSeconds();
+    if (threads <= 1) {
+        replayCalls(calls.data(), calls.data() + calls.size());
+    } else {
+        // Kept from replay to replay: a new thread would open the
+        // library's files again, which the samples' threads did not.
+        static WorkerPool pool;
+        pool.start(int(threads), [&](int i) {
+            replayCalls(calls.data() + threadStarts[size_t(i)], calls.data() + endOf(size_t(i)));
+        });
+        pool.wait();
+    }
     return ProcessSeconds() - start;
 }
 

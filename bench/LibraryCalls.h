@@ -26,10 +26,14 @@ struct Call {
 class Tape {
 public:
     std::vector<Call> calls;
+    // Where each thread's calls begin in `calls`, in turn.
+    std::vector<size_t> threadStarts;
     double samples = 0;
 
-    // Makes the calls again with the same arguments on this thread, in the
-    // order they were made; returns the processor seconds they took.
+    // Makes the calls again with the same arguments, each thread's in its
+    // order and on a thread of its own, the threads at once as the samples'
+    // were, so that they share the processors alike; returns the processor
+    // seconds of the whole process they took.
     double Replay() const;
     double CallsPerSample() const { return samples > 0 ? double(calls.size()) / samples : 0; }
     double CountPerSample(Call::Kind kind) const;

@@ -386,11 +386,14 @@ benchmark::internal::Benchmark *timed(benchmark::internal::Benchmark *b, double 
 
 void registerSearches()
 {
+    // A long span gives few rounds in a short time; they need more time to
+    // settle on a busy machine.
     struct Span {
         const char *label;
         int days;
+        double minSeconds;
     };
-    const Span spans[] = {{"1d", 1}, {"1y", 365}, {"10y", 3650}};
+    const Span spans[] = {{"1d", 1, 2.0}, {"1y", 365, 2.0}, {"10y", 3650, 8.0}};
     const std::pair<const char *, Window> windows[] = {{"06.00-18.00", {6.00, 18.00}},
                                                        {"00.00-23.59", {0.00, 23.59}}};
     const std::pair<const char *, Rules> rules[] = {
@@ -399,7 +402,8 @@ void registerSearches()
         for (const Span &span : spans) {
             for (const auto &[windowName, w] : windows) {
                 const std::string name = std::string("Search/") + ruleName + "/" + span.label + "/" + windowName;
-                timed(benchmark::RegisterBenchmark(name.c_str(), BM_Search, r, span.days, w, 0, Settings{}), 2.0)
+                timed(benchmark::RegisterBenchmark(name.c_str(), BM_Search, r, span.days, w, 0, Settings{}),
+                      span.minSeconds)
                     ->Unit(benchmark::kMillisecond);
             }
         }
@@ -409,7 +413,7 @@ void registerSearches()
         const std::string name = std::string("SearchInOneThread/Marriage/") + span.label + "/00.00-23.59";
         timed(benchmark::RegisterBenchmark(name.c_str(), BM_Search, Rules::Marriage, span.days, windows[1].second, 1,
                                            Settings{}),
-              2.0)
+              span.minSeconds)
             ->Unit(benchmark::kMillisecond);
     }
     // Other settings, other calls: the Krishnamurti ayanamsha from the library
