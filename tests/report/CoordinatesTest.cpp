@@ -68,11 +68,7 @@ protected:
     void TearDown() override
     {
         SaveFileDialog::SetChooser(nullptr);
-        delete mdiMother::Loaded();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Session::SetEntryWindow(nullptr);
-        entry.reset();
-        Globals::ReleaseAll();
+        CloseSearchWindows(entry);
     }
 
     // One day's search at `muhurtha` for a person born at `born`, through the

@@ -13,6 +13,7 @@
 #include "records/Globals.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QTest>
@@ -33,6 +34,17 @@ inline std::unique_ptr<frmLogin> OpenEntryWindow()
     Session::SetEntryWindow(entry.get());
     entry->show();
     return entry;
+}
+
+// Closes the main window a search opened and the entry window, and lets the
+// session go, as the program does when it ends.
+inline void CloseSearchWindows(std::unique_ptr<frmLogin> &entry)
+{
+    delete mdiMother::Loaded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Session::SetEntryWindow(nullptr);
+    entry.reset();
+    Globals::ReleaseAll();
 }
 
 inline void RunOneDaySearch(frmLogin &entry)

@@ -28,11 +28,7 @@ protected:
     void TearDown() override
     {
         mdiMother::SetPageLoader(nullptr);
-        delete mdiMother::Loaded();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Session::SetEntryWindow(nullptr);
-        entry.reset();
-        Globals::ReleaseAll();
+        CloseSearchWindows(entry);
     }
 
     TestSupport::UserDir userDir;

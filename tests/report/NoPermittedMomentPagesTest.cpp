@@ -28,11 +28,7 @@ protected:
     void TearDown() override
     {
         SaveFileDialog::SetChooser(nullptr);
-        delete mdiMother::Loaded();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Session::SetEntryWindow(nullptr);
-        entry.reset();
-        Globals::ReleaseAll();
+        CloseSearchWindows(entry);
     }
 
     void seekWedding(QDate from, QDate to)

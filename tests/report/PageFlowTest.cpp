@@ -53,11 +53,7 @@ protected:
         RecoverProgramPrinter();
         ProgramPrinter().setOutputFileName(QString());
         ProgramPrinter().setPageSize(QPageSize(QPageSize::A4));
-        delete mdiMother::Loaded();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Session::SetEntryWindow(nullptr);
-        entry.reset();
-        Globals::ReleaseAll();
+        CloseSearchWindows(entry);
     }
 
     TestSupport::UserDir userDir;

@@ -41,11 +41,7 @@ protected:
     {
         SetPrintJobOpener(nullptr);
         delete frmPrint::Loaded();
-        delete mdiMother::Loaded();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Session::SetEntryWindow(nullptr);
-        entry.reset();
-        Globals::ReleaseAll();
+        CloseSearchWindows(entry);
     }
 
     void search() { RunOneDaySearch(*entry); }

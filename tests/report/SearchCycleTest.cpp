@@ -40,11 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        delete mdiMother::Loaded();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Session::SetEntryWindow(nullptr);
-        entry.reset();
-        Globals::ReleaseAll();
+        CloseSearchWindows(entry);
     }
 
     void search() { RunOneDaySearch(*entry); }
