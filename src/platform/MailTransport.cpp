@@ -1,9 +1,7 @@
 #include "platform/MailTransport.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
+#include "platform/DesktopTool.h"
+
 
 namespace Mail {
 namespace {
@@ -48,47 +46,19 @@ QStringList XdgEmailTransport::Arguments(const Message &message)
 
 bool XdgEmailTransport::send(const Message &message, QString *error)
 {
-    // Owned by the application: a mail client that xdg-email keeps in the
-    // foreground must outlive this call, and deleting a running QProcess
-    // would end it.
-    auto *process = new QProcess(QCoreApplication::instance());
-    // What it prints is not read: the exit code says what went wrong.
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-
-    QEventLoop wait;
-    bool failedToStart = false;
-    QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
-    QObject::connect(process, &QProcess::errorOccurred, &wait, [&](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) {
-            failedToStart = true;
-            wait.quit();
-        }
-    });
-    QTimer::singleShot(m_waitMs, &wait, &QEventLoop::quit);
-    process->start(QStringLiteral("xdg-email"), Arguments(message));
-    if (!failedToStart)
-        wait.exec();
-
-    if (process->state() != QProcess::NotRunning) {
-        // Still opening the client: handed over.
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    // A mail client that xdg-email keeps in the foreground has the message.
+    const DesktopTool::Outcome out = DesktopTool::Run(QStringLiteral("xdg-email"), Arguments(message), m_waitMs);
+    if (out.ok())
         return true;
+    if (error) {
+        if (!out.started)
+            *error = QStringLiteral("The mail program could not be started (xdg-email: %1).").arg(out.startError);
+        else if (out.crashed)
+            *error = QStringLiteral("The mail program stopped before it could open the message.");
+        else
+            *error = exitReason(out.exitCode);
     }
-    process->deleteLater();
-    if (failedToStart) {
-        if (error)
-            *error = QStringLiteral("The mail program could not be started (xdg-email: %1).").arg(process->errorString());
-        return false;
-    }
-    if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
-        if (error)
-            *error = process->exitStatus() == QProcess::NormalExit
-                         ? exitReason(process->exitCode())
-                         : QStringLiteral("The mail program stopped before it could open the message.");
-        return false;
-    }
-    return true;
+    return false;
 }
 
 Transport &transport()

@@ -1,16 +1,13 @@
 #include "platform/gui/Help.h"
 
+#include "platform/DesktopTool.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
 namespace Help {
@@ -24,29 +21,7 @@ bool desktopOpen(const QUrl &url)
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty())
         return QDesktopServices::openUrl(url);
-    // Owned by the application: deleting a running QProcess would end the browser it started.
-    auto *process = new QProcess(QCoreApplication::instance());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    QEventLoop wait;
-    bool failedToStart = false;
-    QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
-    QObject::connect(process, &QProcess::errorOccurred, &wait, [&](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) {
-            failedToStart = true;
-            wait.quit();
-        }
-    });
-    QTimer::singleShot(3000, &wait, &QEventLoop::quit);
-    process->start(xdgOpen, {url.toString()});
-    if (!failedToStart)
-        wait.exec();
-    if (process->state() != QProcess::NotRunning) {
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return true;
-    }
-    process->deleteLater();
-    return !failedToStart && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    return DesktopTool::Run(xdgOpen, {url.toString()}, 3000).ok();
 }
 
 Opener &current()
