@@ -46,38 +46,24 @@ Test plain(bool (*check)(MomentFacts &))
     return [check](const ElementItem &, MomentFacts &f, bool) { return check(f); };
 }
 
-// A natal code: for a couple, present when present for either partner.
-Test natal(bool (*check)(const NatalMoon &, MomentFacts &))
+// A natal code, read against the person's chart or, for a couple, against
+// each partner's: present when it holds for either of them, or, with
+// `forBoth`, only when it holds for the boy and for the girl (a missing chart
+// fails it).
+Test natal(bool (*check)(const NatalMoon &, MomentFacts &), bool forBoth = false)
 {
-    return [check](const ElementItem &, MomentFacts &f, bool marriage) {
+    return [check, forBoth](const ElementItem &, MomentFacts &f, bool marriage) {
         if (!marriage) {
             const auto person = f.Natal(NatalChart::Person);
             return person && check(*person, f);
         }
         for (NatalChart who : {NatalChart::Boy, NatalChart::Girl}) {
             const auto partner = f.Natal(who);
-            if (partner && check(*partner, f))
-                return true;
+            const bool holds = partner && check(*partner, f);
+            if (holds != forBoth)
+                return holds;
         }
-        return false;
-    };
-}
-
-// A natal code that a couple needs for both: for a marriage, present only
-// when present for the boy and for the girl (a missing chart fails it).
-Test natalOfBoth(bool (*check)(const NatalMoon &, MomentFacts &))
-{
-    return [check](const ElementItem &, MomentFacts &f, bool marriage) {
-        if (!marriage) {
-            const auto person = f.Natal(NatalChart::Person);
-            return person && check(*person, f);
-        }
-        for (NatalChart who : {NatalChart::Boy, NatalChart::Girl}) {
-            const auto partner = f.Natal(who);
-            if (!partner || !check(*partner, f))
-                return false;
-        }
-        return true;
+        return forBoth;
     };
 }
 
@@ -98,7 +84,7 @@ const std::vector<Entry> &entries()
         {"L2", lagnaIs},
         // Chandra bala of a marriage is the Moon's strength for bride and
         // groom alike.
-        {"M12", natalOfBoth(MoonNotBadFromNatal)},
+        {"M12", natal(MoonNotBadFromNatal, /*forBoth=*/true)},
         {"TG", natal(TaraGoodFromNatal)},
         {"M", monthIs},
         {"KP", tithiIs},
