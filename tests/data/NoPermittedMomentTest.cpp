@@ -13,28 +13,12 @@ namespace {
 
 using namespace SearchFixtures;
 
-std::shared_ptr<clsPlanets> person(const QString &name, int sex, QDate born, int hour)
-{
-    auto c = std::make_shared<clsPlanets>();
-    clsPerson &p = c->clsPerson();
-    p.setName(name);
-    p.setSex(sex);
-    p.setDay(born.day());
-    p.setMonth(born.month());
-    p.setYear(born.year());
-    p.setHour(hour);
-    p.setMinutes(0);
-    setDelhi(p);
-    c->Calculate();
-    return c;
-}
-
 class NoPermittedMoment : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Globals::BoyPlanets = person(QStringLiteral("Arjun"), 1, QDate(1996, 4, 14), 7);
-        Globals::GirlPlanets = person(QStringLiteral("Meera"), 2, QDate(1998, 9, 2), 15);
+        Globals::BoyPlanets = bornAtDelhi(QStringLiteral("Arjun"), 1, QDate(1996, 4, 14), 7);
+        Globals::GirlPlanets = bornAtDelhi(QStringLiteral("Meera"), 2, QDate(1998, 9, 2), 15);
         setDelhi(place.clsPerson());
     }
     void TearDown() override

@@ -35,10 +35,8 @@ class EntryFieldsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString copy = dir.filePath(QStringLiteral("RECOS.Dat"));
-        ASSERT_TRUE(QFile::copy(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")), copy));
-        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
-        Globals::RecosDB = Database::open(copy);
+        Globals::RecosDB = TestSupport::copyOfShippedRecords(dir);
+        ASSERT_TRUE(Globals::RecosDB);
     }
     void TearDown() override
     {

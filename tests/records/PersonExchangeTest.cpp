@@ -58,10 +58,8 @@ class PersonExchangeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString copy = dir.filePath(QStringLiteral("RECOS.Dat"));
-        ASSERT_TRUE(QFile::copy(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")), copy));
-        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        records = Database::open(copy);
+        records = TestSupport::copyOfShippedRecords(dir);
+        ASSERT_TRUE(records);
     }
     int stored() { return records->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(); }
 

@@ -1,6 +1,6 @@
 // A result page that fails to build is reported through the one guard of
 // the handlers, once, in the error's own words; the window stays usable.
-#include "report/EntrySearch.h"
+#include "report/ResultWindowTest.h"
 #include "platform/Messages.h"
 #include "report/frmMuhuCover.h"
 #include "report/mdiMother.h"
@@ -15,27 +15,14 @@
 
 namespace {
 
-class GuardedTopicTest : public ::testing::Test {
+class GuardedTopicTest : public ResultWindowTest {
 protected:
-    void SetUp() override
-    {
-        entry = OpenEntryWindow();
-        RunOneDaySearch(*entry);
-        ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
-        w = mdiMother::Loaded();
-        ASSERT_NE(w, nullptr);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenResult(RunOneDaySearch)); }
     void TearDown() override
     {
         mdiMother::SetPageLoader(nullptr);
-        CloseSearchWindows(entry);
+        ResultWindowTest::TearDown();
     }
-
-    TestSupport::UserDir userDir;
-    std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
-    Messages::ScopedSink sink{recorder};
-    std::unique_ptr<frmLogin> entry;
-    mdiMother *w = nullptr;
 };
 
 TEST_F(GuardedTopicTest, APageThatFailsToBuildIsReported)

@@ -3,7 +3,7 @@
 // page with the names, and no paragraph is broken by a blank line where a
 // page ends. The text of pdftotext hides blank space at a page's top and
 // bottom, so the lines are also measured where they stand on the sheet.
-#include "report/EntrySearch.h"
+#include "report/ResultWindowTest.h"
 #include "platform/Messages.h"
 #include "report/HTML.h"
 #include "report/PrintJob.h"
@@ -37,15 +37,12 @@
 
 namespace {
 
-class PageFlowTest : public ::testing::Test {
+class PageFlowTest : public ResultWindowTest {
 protected:
     void SetUp() override
     {
-        entry = OpenEntryWindow();
-        RunWeddingSearch(*entry, QDate(2025, 4, 16), QDate(2025, 4, 16));
-        ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
-        w = mdiMother::Loaded();
-        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(
+            OpenResult([](frmLogin &entry) { RunWeddingSearch(entry, QDate(2025, 4, 16), QDate(2025, 4, 16)); }));
     }
     void TearDown() override
     {
@@ -53,15 +50,8 @@ protected:
         RecoverProgramPrinter();
         ProgramPrinter().setOutputFileName(QString());
         ProgramPrinter().setPageSize(QPageSize(QPageSize::A4));
-        CloseSearchWindows(entry);
+        ResultWindowTest::TearDown();
     }
-
-    TestSupport::UserDir userDir;
-    std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
-    Messages::ScopedSink sink{recorder};
-    std::unique_ptr<frmLogin> entry;
-    mdiMother *w = nullptr;
-    QTemporaryDir out;
 };
 
 // The analysis of the search, four times over, so that it runs over

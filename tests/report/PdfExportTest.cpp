@@ -1,7 +1,7 @@
 // The report exported to PDF from the main window after a real search, read
 // back with poppler: page count, the cover's panchanga and score, the
 // analysis text, and the drawing on the rendered cover page.
-#include "report/EntrySearch.h"
+#include "report/ResultWindowTest.h"
 #include "controls/ImageButton.h"
 #include "entry/BirthFields.h"
 #include "entry/frmLogin.h"
@@ -90,23 +90,15 @@ bool inOrder(const QStringList &wanted, const QStringList &in)
     return true;
 }
 
-class PdfExportTest : public ::testing::Test {
+class PdfExportTest : public ResultWindowTest {
 protected:
-    void SetUp() override
-    {
-        entry = OpenEntryWindow();
-        search();
-        ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
-        w = mdiMother::Loaded();
-        ASSERT_NE(w, nullptr);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenResult(RunOneDaySearch)); }
     void TearDown() override
     {
         SaveFileDialog::SetChooser(nullptr);
-        CloseSearchWindows(entry);
+        ResultWindowTest::TearDown();
     }
 
-    void search() { RunOneDaySearch(*entry); }
 
     // Answers the save box with `file`, remembering the name it proposed.
     void saveAs(const QString &file)
@@ -118,12 +110,6 @@ protected:
         });
     }
 
-    TestSupport::UserDir userDir;
-    std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
-    Messages::ScopedSink sink{recorder};
-    std::unique_ptr<frmLogin> entry;
-    mdiMother *w = nullptr;
-    QTemporaryDir out;
     QString proposed, askedTitle;
 };
 

@@ -1,11 +1,15 @@
 #pragma once
 // The places and the rules the search tests share: New Delhi (or any place),
 // and the muhurthas the program ships.
+#include "calc/clsPlanets.h"
 #include "platform/Database.h"
 #include "records/clsPerson.h"
 
+#include <QDate>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 namespace SearchFixtures {
 
@@ -27,6 +31,23 @@ inline void setDelhi(clsPerson &p)
 {
     setPlace(p, 28, 39, QStringLiteral("N"), 77, 13, QStringLiteral("E"), 5.5, QStringLiteral("New Delhi"),
              QStringLiteral("India"));
+}
+
+// The chart of a person born at New Delhi on `born` at `hour` o'clock.
+inline std::shared_ptr<clsPlanets> bornAtDelhi(const QString &name, int sex, QDate born, int hour)
+{
+    auto c = std::make_shared<clsPlanets>();
+    clsPerson &p = c->clsPerson();
+    p.setName(name);
+    p.setSex(sex);
+    p.setDay(born.day());
+    p.setMonth(born.month());
+    p.setYear(born.year());
+    p.setHour(hour);
+    p.setMinutes(0);
+    setDelhi(p);
+    c->Calculate();
+    return c;
 }
 
 struct Muhurtha {

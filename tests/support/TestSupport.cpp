@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,6 +33,15 @@ CommaLocale::~CommaLocale()
 {
     std::setlocale(LC_ALL, m_previous.isEmpty() ? "C" : m_previous.constData());
     QLocale::setDefault(m_previousDefault);
+}
+
+DatabasePtr copyOfShippedRecords(const QTemporaryDir &dir)
+{
+    const QString copy = dir.filePath(QStringLiteral("RECOS.Dat"));
+    if (!QFile::copy(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")), copy))
+        return {};
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return Database::open(copy);
 }
 
 DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QString &sql)

@@ -43,4 +43,8 @@ private:
 // A temporary SQLite file built from SQL text.
 DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QString &sql);
 
+// A writable copy of the shipped records database in `dir`, opened; empty
+// when the copy could not be made.
+DatabasePtr copyOfShippedRecords(const QTemporaryDir &dir);
+
 } // namespace TestSupport
