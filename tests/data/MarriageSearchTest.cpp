@@ -38,17 +38,15 @@ TEST(MarriageSearch, TheBestMomentOfAYearHasThePrescribedPanchangaAndLagna)
             .toString();
     ASSERT_FALSE(val.isEmpty());
 
-    Globals::BoyPlanets = bornAtDelhi(QStringLiteral("Arjun"), 1, QDate(1996, 4, 14), 7);
-    Globals::GirlPlanets = bornAtDelhi(QStringLiteral("Meera"), 2, QDate(1998, 9, 2), 15);
-
     clsMuhurtha engine;
     clsPlanets place;
     setDelhi(place.clsPerson());
-    engine.CheckMuhurtha(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"),
-                         QDateTime(QDate(2025, 1, 1), QTime(0, 0)),
-                         QDateTime(QDate(2025, 12, 31), QTime(0, 0)), 6.00, 21.00, place);
-    Globals::BoyPlanets.reset();
-    Globals::GirlPlanets.reset();
+    {
+        WeddingCouple couple;
+        engine.CheckMuhurtha(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"),
+                             QDateTime(QDate(2025, 1, 1), QTime(0, 0)),
+                             QDateTime(QDate(2025, 12, 31), QTime(0, 0)), 6.00, 21.00, place);
+    }
 
     EXPECT_EQ(engine.MuhuCategory(), QStringLiteral("MARRIAGE"));
     ASSERT_GT(engine.GetBestDayMuhusCount(), 0);
@@ -93,17 +91,7 @@ bool forbidden(const QString &elems)
 
 class WeddingSearch : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Globals::BoyPlanets = bornAtDelhi(QStringLiteral("Arjun"), 1, QDate(1996, 4, 14), 7);
-        Globals::GirlPlanets = bornAtDelhi(QStringLiteral("Meera"), 2, QDate(1998, 9, 2), 15);
-        setDelhi(place.clsPerson());
-    }
-    void TearDown() override
-    {
-        Globals::BoyPlanets.reset();
-        Globals::GirlPlanets.reset();
-    }
+    void SetUp() override { setDelhi(place.clsPerson()); }
 
     void search(QDate from, QDate to, double startHour, double endHour)
     {
@@ -112,6 +100,7 @@ protected:
                              endHour, place);
     }
 
+    WeddingCouple couple;
     clsMuhurtha engine;
     clsPlanets place;
 };

@@ -15,23 +15,14 @@ using namespace SearchFixtures;
 
 class NoPermittedMoment : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Globals::BoyPlanets = bornAtDelhi(QStringLiteral("Arjun"), 1, QDate(1996, 4, 14), 7);
-        Globals::GirlPlanets = bornAtDelhi(QStringLiteral("Meera"), 2, QDate(1998, 9, 2), 15);
-        setDelhi(place.clsPerson());
-    }
-    void TearDown() override
-    {
-        Globals::BoyPlanets.reset();
-        Globals::GirlPlanets.reset();
-    }
+    void SetUp() override { setDelhi(place.clsPerson()); }
     void search(const QString &name, const QString &category, QDate from, QDate to)
     {
         engine.CheckMuhurtha(name, category, QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)), 0.00, 23.59,
                              place);
     }
 
+    WeddingCouple couple;
     clsMuhurtha engine;
     clsPlanets place;
 };

@@ -59,6 +59,16 @@ public:
 
 class MailTest : public ::testing::Test {
 protected:
+    // The one message of a send that failed: its reason, and where the zipped
+    // report can be found to attach by hand.
+    void expectOneSendError(const QString &reason)
+    {
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Sending Mail"));
+        EXPECT_EQ(recorder->messages[0].text, reason + QStringLiteral("\nThe zipped report was kept as %1.")
+                                                           .arg(QDir::toNativeSeparators(frmEmail::ZipPath())));
+    }
+
     void SetUp() override
     {
         Globals::MailKind = 2;
@@ -221,12 +231,7 @@ TEST_F(MailTest, AFailedHandOverShowsItsOwnReasonAndNeverSaysSent)
     auto d = dialog(QStringLiteral("ravi@example.org"));
     d->show();
     d->cmdSendMail->click();
-    ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Sending Mail"));
-    // The reason, and where the zipped report can be found to attach by hand.
-    EXPECT_EQ(recorder->messages[0].text,
-              transport->failure + QStringLiteral("\nThe zipped report was kept as %1.")
-                                       .arg(QDir::toNativeSeparators(frmEmail::ZipPath())));
+    ASSERT_NO_FATAL_FAILURE(expectOneSendError(transport->failure));
     EXPECT_TRUE(QFileInfo(frmEmail::ZipPath()).isFile());
     EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
     EXPECT_NE(d->lblStatus->text(), QStringLiteral("Mail sent."));
@@ -439,11 +444,7 @@ TEST_F(MailTest, AHandOverThatThrowsIsToldOnceInItsOwnWords)
     auto d = dialog(QStringLiteral("ravi@example.org"));
     d->show();
     d->cmdSendMail->click();
-    ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Sending Mail"));
-    EXPECT_EQ(recorder->messages[0].text,
-              QStringLiteral("Kein Mailprogramm für ज्योतिष\nThe zipped report was kept as %1.")
-                  .arg(QDir::toNativeSeparators(frmEmail::ZipPath())));
+    ASSERT_NO_FATAL_FAILURE(expectOneSendError(QStringLiteral("Kein Mailprogramm für ज्योतिष")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_NE(d->lblStatus->text(), QStringLiteral("Mail sent."));
 }

@@ -3,6 +3,7 @@
 // and the muhurthas the program ships.
 #include "calc/clsPlanets.h"
 #include "platform/Database.h"
+#include "records/Globals.h"
 #include "records/clsPerson.h"
 
 #include <QDate>
@@ -49,6 +50,24 @@ inline std::shared_ptr<clsPlanets> bornAtDelhi(const QString &name, int sex, QDa
     c->Calculate();
     return c;
 }
+
+// The couple of the wedding searches, both born at New Delhi: the boy and the
+// girl of the session while the object lives.
+class WeddingCouple {
+public:
+    WeddingCouple()
+    {
+        Globals::BoyPlanets = bornAtDelhi(QStringLiteral("Arjun"), 1, QDate(1996, 4, 14), 7);
+        Globals::GirlPlanets = bornAtDelhi(QStringLiteral("Meera"), 2, QDate(1998, 9, 2), 15);
+    }
+    ~WeddingCouple()
+    {
+        Globals::BoyPlanets.reset();
+        Globals::GirlPlanets.reset();
+    }
+    WeddingCouple(const WeddingCouple &) = delete;
+    WeddingCouple &operator=(const WeddingCouple &) = delete;
+};
 
 struct Muhurtha {
     QString name, category, valList;
