@@ -9,14 +9,20 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
+#include "startup/RunState.h"
+#include "startup/frmStatus.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <QCloseEvent>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +255,60 @@ TEST_F(GenerateTest, SpanSearchFromTheWindowFindsAMomentInTheSpan)
     EXPECT_GE(best, QDate(2025, 3, 1));
     EXPECT_LE(best, QDate(2025, 3, 3));
     EXPECT_GE(engine.GetBestDayMuhusCount(), 1);
+}
+
+// The search cannot be cancelled: its progress window stays in sight until
+// the search ends, whatever the window manager's close button asks.
+TEST_F(GenerateTest, TheSearchsProgressWindowStaysUntilTheSearchEnds)
+{
+    window->show();
+    click(window->CmdGenerate); // to step 2
+    window->dtMuhuFrom->setDate(QDate(2025, 3, 1));
+    window->dtMuhuTo->setDate(QDate(2025, 3, 4));
+    window->muhuFrom->time->setText(QStringLiteral("06.00"));
+    window->muhuTo->time->setText(QStringLiteral("18.00"));
+    click(window->CmdGenerate); // to step 3
+    ASSERT_EQ(window->CurrentStep(), 3);
+    typePerson(window->cmbPerson, window->txtBDate, window->personTime, "Ravi", "15/08/1990", "14.30");
+    window->ShowResults = [] {};
+
+    // Runs whenever the search lets the window repaint.
+    QPointer<frmStatus> status;
+    int closes = 0, shownAfterClose = 0, hiddenAfterClose = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!RunState::Active())
+            return;
+        if (!status) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *s = qobject_cast<frmStatus *>(w); s && s->isVisible())
+                    status = s;
+            if (!status)
+                return;
+        }
+        if (closes > 0)
+            ++(status->isVisible() ? shownAfterClose : hiddenAfterClose);
+        // As the window manager's close button asks it: a close event from
+        // the window system, and the window hidden when it is accepted.
+        ++closes;
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(status, &close); // sendEvent would make it the program's own
+        if (close.isAccepted())
+            status->hide();
+    });
+    probe.start();
+    click(window->CmdGenerate);
+    probe.stop();
+
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_GE(closes, 2);
+    EXPECT_GE(shownAfterClose, 1);
+    EXPECT_EQ(hiddenAfterClose, 0);
+    // Ended, the search takes its window away.
+    EXPECT_TRUE(status.isNull() || !status->isVisible());
+    EXPECT_EQ(window->CurrentStep(), 1);
 }
 
 TEST_F(GenerateTest, MarriageOnTheMomentPath)
