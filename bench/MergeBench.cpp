@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <string>
-
 namespace {
 
 QVariantList person(int i)
@@ -63,14 +61,13 @@ namespace MergeBench {
 
 void Register()
 {
-    for (const int n : {10000, 100000}) {
-        const std::string name = "Merge/" + std::to_string(n);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Merge)
-            ->Arg(n)
-            ->UseRealTime()
-            ->MinTime(2.0)
-            ->Unit(benchmark::kMillisecond);
-    }
+    // Merge/10000 and Merge/100000: the argument is the number of persons.
+    benchmark::RegisterBenchmark("Merge", BM_Merge)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->UseRealTime()
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace MergeBench
