@@ -16,6 +16,7 @@
 //   calls/sample     library calls per sample in the floor
 #include "BenchCharts.h"
 #include "LibraryCalls.h"
+#include "MergeBench.h"
 
 #include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
@@ -472,6 +473,7 @@ int main(int argc, char **argv)
     timed(benchmark::RegisterBenchmark("CalculateForRules", BM_CalculateForRules), 1.0);
     registerSearches();
     timed(benchmark::RegisterBenchmark("SelectBest", BM_SelectBest), 1.0)->Unit(benchmark::kMillisecond);
+    MergeBench::Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -39,8 +39,12 @@ bool BirthYear(int year) { return PersonChecks::BirthYear(year) && SweEphemeris:
 bool RefuseSearchDate(QDateEdit *date)
 {
     // A typed text the field would not take: it shows its last date again.
-    if (auto *box = qobject_cast<DateBox *>(date); box && box->takeRefusal())
-        return refuse(SweEphemeris::FirstYear);
+    // A date still being typed (Generate clicked) is checked as leaving would.
+    if (auto *box = qobject_cast<DateBox *>(date)) {
+        box->EndTyping();
+        if (box->takeRefusal())
+            return refuse(SweEphemeris::FirstYear);
+    }
     return !SearchYear(date->date().year()) && refuse(SweEphemeris::FirstYear);
 }
 

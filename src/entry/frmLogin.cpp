@@ -186,8 +186,10 @@ void frmLogin::watchMomentFields()
     auto text = [this](const char *t) { return [this, t] { lblHints->setText(QString::fromLatin1(t)); }; };
     FieldGuard::watch(optMuhuRange, {text("Find the best Muhurtha from a given time range."), {}, {}, false});
     FieldGuard::watch(optMuhuCheck, {text("Check a particular moment for auspiciousness."), {}, {}, false});
-    // A date the program cannot compute is refused where it is typed.
+    // A date the program cannot compute is refused where it is typed, and
+    // the field never holds one.
     auto checkDate = [](DateBox *d) {
+        d->setDateRange(QDate(SweEphemeris::FirstYear, 1, 1), QDate(SweEphemeris::LastYear, 12, 31));
         d->setRefusalText(DateChecks::YearsMessage(SweEphemeris::FirstYear));
         return [d] { return DateChecks::RefuseSearchDate(d); };
     };

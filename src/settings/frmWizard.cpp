@@ -228,8 +228,10 @@ void frmWizard::buildPages()
         text(frmStep3, QStringLiteral("Click on the formula you want for Rahu calculation!")));
     auto *nodes = new QWidget(frmStep3);
     auto *nodesLayout = new QVBoxLayout(nodes);
-    optRahuMean = option(nodes, QStringLiteral("optRahuMean"), QStringLiteral("Mean Positions"));
-    optRahuTrue = option(nodes, QStringLiteral("optRahuTrue"), QStringLiteral("True Positions(Default)"));
+    // The mean node is the default of the settings and of the calculation
+    // tab; the wizard offers and marks the same one.
+    optRahuMean = option(nodes, QStringLiteral("optRahuMean"), QStringLiteral("Mean Positions(Default)"));
+    optRahuTrue = option(nodes, QStringLiteral("optRahuTrue"), QStringLiteral("True Positions"));
     nodesLayout->addWidget(optRahuMean);
     nodesLayout->addWidget(optRahuTrue);
     frmStep3->layout()->addWidget(nodes);
@@ -291,7 +293,7 @@ void frmWizard::buildPages()
         static_cast<QVBoxLayout *>(f->layout())->addStretch();
 
     // Every opening starts from these, whatever is stored.
-    for (QRadioButton *o : {optNorthKundli, optLahiri, optRahuTrue, optVarnNorth, optMangNorth})
+    for (QRadioButton *o : {optNorthKundli, optLahiri, optRahuMean, optVarnNorth, optMangNorth})
         o->setChecked(true);
 
     cmdBack = button(this, QStringLiteral("cmdBack"), QStringLiteral("<-- &Back"));

@@ -4,6 +4,7 @@
 #include "startup/WaitAnimation.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -86,4 +87,13 @@ void frmStatus::showEvent(QShowEvent *e)
     if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(PlaceFor(s->geometry(), frameGeometry().size()));
     QWidget::showEvent(e);
+}
+
+void frmStatus::closeEvent(QCloseEvent *e)
+{
+    // Asked by the user (spontaneous), not by the run's own close().
+    if (e->spontaneous())
+        e->ignore();
+    else
+        QWidget::closeEvent(e);
 }

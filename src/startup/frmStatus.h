@@ -36,6 +36,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    // The window manager's close button: the runs cannot be cancelled, so
+    // the window stays until its run ends and the run closes it.
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void setTexts(const QString &caption, const QString &status);

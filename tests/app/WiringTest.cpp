@@ -2,6 +2,7 @@
 // through the wizard to the entry window, a search to the main window and
 // back, and the main window's settings commands to the settings windows.
 #include "app/AppWiring.h"
+#include "calc/clsPlanets.h"
 #include "controls/ImageButton.h"
 #include "entry/frmLogin.h"
 #include "platform/Folders.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
@@ -129,6 +131,36 @@ TEST_F(WiringTest, AFirstStartGoesThroughTheWizardToAnEntryWindowThatSearchesAnd
 
     QTest::mouseClick(entry->flpOptions, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_NE(shownWindow<frmEditLongLat>(), nullptr);
+}
+
+// What the README tells of a first start: the settings wizard comes first,
+// and what it offers and stores for the nodes of Rahu and Ketu is the
+// settings' own default (the mean node), which a chart uses with nothing
+// stored.
+TEST_F(WiringTest, AFirstStartShowsTheWizardWhoseNodeModeIsTheSettingsDefault)
+{
+    const int unset = clsPlanets().RahuKetuMode();
+    EXPECT_EQ(unset, 1);
+    auto *splash = new frmSplash;
+    splash->CheckLocale = QLocale::c();
+    splash->ScreenWidthOverride = 1024;
+    ASSERT_TRUE(splash->Start());
+    auto *wizard = qobject_cast<frmWizard *>(splash->Wizard());
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->CurrentPage(), 1);
+    EXPECT_EQ(splash->EntryWindow(), nullptr);
+    EXPECT_EQ(shownWindow<frmLogin>(), nullptr);
+
+    EXPECT_TRUE(wizard->optRahuMean->isChecked());
+    EXPECT_TRUE(wizard->optRahuMean->text().endsWith(QStringLiteral("(Default)")));
+    EXPECT_FALSE(wizard->optRahuTrue->text().contains(QStringLiteral("Default")));
+    while (wizard->cmdNext->isEnabled())
+        wizard->cmdNext->click();
+    wizard->cmdFinish->click();
+    EXPECT_EQ(ReadSetting(Keys::RahuKetuMode), QString::fromLatin1(Keys::RahuKetuMode.defaultValue));
+    EXPECT_EQ(clsPlanets().RahuKetuMode(), unset);
+    EXPECT_NE(shownWindow<frmLogin>(), nullptr);
 }
 
 TEST_F(WiringTest, TheMainWindowsSettingsCommandsOpenTheSettingsWindows)

@@ -1,7 +1,9 @@
 // Dates typed into the entry window's date fields as a user types them:
 // every year the refusal message allows can be typed, a whole date typed
-// over a selection is taken whole, and a text that names no date is refused
-// with a message instead of being bent into another date.
+// over a selection is taken whole, the keys that edit work while typing, and
+// a text that names no date in those years is refused with a message when
+// the field is left, the field showing again the last date it took.
+#include "controls/ImageButton.h"
 #include "entry/DateBox.h"
 #include "entry/frmLogin.h"
 #include "platform/Folders.h"
@@ -15,9 +17,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -109,31 +114,191 @@ TEST_F(DateTypingTest, AWholeDateTypedIsTakenWholeInEveryYearTheProgramComputes)
     }
 }
 
-TEST_F(DateTypingTest, ATypedDateThatIsNoDateIsRefusedAndTheFieldKeepsItsDate)
+TEST_F(DateTypingTest, ATypedTextThatNamesNoDateInTheYearsIsRefusedWhenTheFieldIsLeft)
 {
-    struct Case {
-        const char *typed;
-        bool whole; // refused as soon as the last digit is typed
-    } cases[] = {{"31/02/2027", true}, {"29/02/2025", true}, {"00/01/2025", true}, {"15/13/2025", true},
-                 {"01/01/0099", true}, {"31/4/2026", true}, {"12", false}, {"1/1/26", false}};
+    const char *cases[] = {"31/02/2027", "29/02/2025", "00/01/2025", "15/13/2025", "45/13/2027",
+                           "01/01/0099", "01/03/3001", "31/4/2026",  "12",         "1/1/26"};
     for (DateBox *box : dateFields()) {
         showFieldsOf(box);
-        for (const Case &c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QString::fromLatin1(c.typed), box->objectName()).toStdString());
+        for (const char *typed : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QString::fromLatin1(typed), box->objectName()).toStdString());
             recorder->messages.clear();
-            typeOver(box, QDate(2025, 7, 15), QString::fromLatin1(c.typed));
-            if (c.whole)
-                EXPECT_EQ(recorder->messages.size(), 1u);
+            typeOver(box, QDate(2025, 7, 15), QString::fromLatin1(typed));
+            // Checked when the field is left, not while typing.
+            EXPECT_TRUE(recorder->messages.empty());
+            EXPECT_TRUE(box->isTyping());
             leave();
             ASSERT_EQ(recorder->messages.size(), 1u);
             EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
             EXPECT_EQ(recorder->messages[0].text, SearchYears);
             EXPECT_EQ(box->date(), QDate(2025, 7, 15));
             EXPECT_EQ(box->text(), QStringLiteral("15/07/2025"));
-            if (!c.whole)
-                EXPECT_TRUE(box->hasFocus());
+            EXPECT_TRUE(box->hasFocus());
         }
     }
+}
+
+// A refused date never stays in the field, and the field goes back to the
+// last date it took, not to an earlier refused one.
+TEST_F(DateTypingTest, ARefusedDateShowsAgainTheLastDateTheFieldTook)
+{
+    struct Step {
+        const char *typed;
+        const char *shown; // after Tab
+        bool refused;
+    } steps[] = {{"01/03/2027", "01/03/2027", false},
+                 {"01/03/3001", "01/03/2027", true},
+                 {"01/03/0099", "01/03/2027", true},
+                 {"45/13/2027", "01/03/2027", true},
+                 {"31/12/3000", "31/12/3000", false},
+                 {"01/01/3001", "31/12/3000", true}};
+    for (DateBox *box : dateFields()) {
+        showFieldsOf(box);
+        box->setDate(QDate(2025, 7, 15));
+        for (const Step &step : steps) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QString::fromLatin1(step.typed), box->objectName()).toStdString());
+            recorder->messages.clear();
+            focus(box);
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(step.typed));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(box->text(), QString::fromLatin1(step.shown));
+            EXPECT_EQ(box->date(), QDate::fromString(QString::fromLatin1(step.shown), QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(recorder->messages.size(), step.refused ? 1u : 0u);
+            EXPECT_EQ(box->hasFocus(), step.refused);
+            if (step.refused)
+                EXPECT_EQ(recorder->messages[0].text, SearchYears);
+        }
+    }
+}
+
+// The keys that edit work while a date is typed, as in any text field; the
+// text is checked only when the field is left. Each script is typed over the
+// whole of 15/07/2025; <KEY> is a key, <S-KEY> with Shift.
+TEST_F(DateTypingTest, KeysThatEditWorkWhileTyping)
+{
+    struct Case {
+        const char *script;
+        const char *shown; // before leaving
+        QDate taken;       // after leaving; 15/07/2025 refused or kept
+        bool refused;
+    } cases[] = {
+        {"01/0<BS>", "01/__/____", QDate(2025, 7, 15), true},
+        {"01/0<BS>3/2027", "01/03/2027", QDate(2027, 3, 1), false},
+        {"01/0<DEL>3/2027", "01/03/2027", QDate(2027, 3, 1), false},
+        {"01/0<L><L>", "01/0_/____", QDate(2025, 7, 15), true},
+        {"01/0<L><R>3/2027", "01/03/2027", QDate(2027, 3, 1), false},
+        {"01/0<UP>", "01/0_/____", QDate(2025, 7, 15), true},
+        {"15/07/2025<BS><BS>26", "15/07/2026", QDate(2026, 7, 15), false},
+        // A typed text that names no date is mended before it is left.
+        {"31/02/2027<HOME><DEL>2", "21/02/2027", QDate(2027, 2, 21), false},
+        {"31/02/2027<HOME><R><R><R><R>3", "31/03/2027", QDate(2027, 3, 31), false},
+        {"01/03/2027<END><BS><BS><BS><BS>1999", "01/03/1999", QDate(1999, 3, 1), false},
+        // Typed over a selection.
+        {"01/03/2027<HOME><S-R><S-R>5", "5_/03/2027", QDate(2027, 3, 5), false},
+        {"01/03/2027<S-L><S-L><S-L><S-L>1999", "01/03/1999", QDate(1999, 3, 1), false},
+        {"01/03/2027<S-HOME>2", "2_/__/____", QDate(2025, 7, 15), true},
+        {"01/03/2027<HOME><S-END><DEL>", "__/__/____", QDate(2025, 7, 15), true},
+        {"<BS>", "__/__/____", QDate(2025, 7, 15), true},
+        {"<DEL>1/3/2027", "01/03/2027", QDate(2027, 3, 1), false},
+        {"01/03/20277", "01/03/2027", QDate(2027, 3, 1), false},
+        {"01/0<ESC>", "15/07/2025", QDate(2025, 7, 15), false},
+    };
+    const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {QStringLiteral("BS"), {Qt::Key_Backspace, {}}}, {QStringLiteral("DEL"), {Qt::Key_Delete, {}}},
+        {QStringLiteral("L"), {Qt::Key_Left, {}}},       {QStringLiteral("R"), {Qt::Key_Right, {}}},
+        {QStringLiteral("HOME"), {Qt::Key_Home, {}}},    {QStringLiteral("END"), {Qt::Key_End, {}}},
+        {QStringLiteral("UP"), {Qt::Key_Up, {}}},        {QStringLiteral("ESC"), {Qt::Key_Escape, {}}},
+        {QStringLiteral("S-L"), {Qt::Key_Left, Qt::ShiftModifier}},
+        {QStringLiteral("S-R"), {Qt::Key_Right, Qt::ShiftModifier}},
+        {QStringLiteral("S-HOME"), {Qt::Key_Home, Qt::ShiftModifier}},
+        {QStringLiteral("S-END"), {Qt::Key_End, Qt::ShiftModifier}},
+    };
+    static const QRegularExpression token(QStringLiteral("<([^>]+)>|([^<])"));
+    for (DateBox *box : dateFields()) {
+        showFieldsOf(box);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QString::fromLatin1(c.script), box->objectName()).toStdString());
+            recorder->messages.clear();
+            typeOver(box, QDate(2025, 7, 15), QString());
+            for (const QRegularExpressionMatch &m : token.globalMatch(QString::fromLatin1(c.script))) {
+                if (m.captured(1).isEmpty()) {
+                    QTest::keyClicks(box, m.captured(2));
+                } else {
+                    const auto key = keys.at(m.captured(1));
+                    QTest::keyClick(box, key.first, key.second);
+                }
+            }
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+            EXPECT_TRUE(recorder->messages.empty());
+            leave();
+            EXPECT_EQ(box->date(), c.taken);
+            EXPECT_EQ(box->text(), c.taken.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(recorder->messages.size(), c.refused ? 1u : 0u);
+            EXPECT_EQ(box->hasFocus(), c.refused);
+        }
+    }
+}
+
+// Another window taking the focus does not leave the field: what was typed
+// stays, unchecked, until the field is left.
+TEST_F(DateTypingTest, SwitchingWindowsInTheMiddleOfTypingKeepsWhatWasTyped)
+{
+    struct Case {
+        const char *before, *after; // typed before and after the switch
+        QDate taken;
+        bool refused;
+    } cases[] = {{"01/0", "3/2027", QDate(2027, 3, 1), false}, {"45/13/20", "27", QDate(2025, 7, 15), true}};
+    QWidget other;
+    other.resize(200, 100);
+    for (DateBox *box : dateFields()) {
+        showFieldsOf(box);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QString::fromLatin1(c.before), box->objectName()).toStdString());
+            recorder->messages.clear();
+            typeOver(box, QDate(2025, 7, 15), QString::fromLatin1(c.before));
+            const QString typed = box->text();
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            QApplication::processEvents();
+            EXPECT_EQ(box->text(), typed);
+            EXPECT_EQ(box->date(), QDate(2025, 7, 15));
+            EXPECT_TRUE(recorder->messages.empty());
+            other.hide();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            QApplication::processEvents();
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->text(), typed);
+            EXPECT_TRUE(recorder->messages.empty());
+            QTest::keyClicks(box, QString::fromLatin1(c.after));
+            leave();
+            EXPECT_EQ(box->date(), c.taken);
+            EXPECT_EQ(recorder->messages.size(), c.refused ? 1u : 0u);
+        }
+    }
+}
+
+// Generate does not wait for the field to be left: a date still being typed
+// is taken, or refused, as leaving would.
+TEST_F(DateTypingTest, GenerateChecksADateStillBeingTyped)
+{
+    window->dtMuhuFrom->setDate(QDate(2025, 7, 15));
+    typeOver(window->dtMuhuTo, QDate(2025, 7, 15), QStringLiteral("31/02/2026"));
+    QTest::mouseClick(window->CmdGenerate, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(window->CurrentStep(), 2);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, SearchYears);
+    EXPECT_EQ(window->dtMuhuTo->text(), QStringLiteral("15/07/2025"));
+
+    recorder->messages.clear();
+    typeOver(window->dtMuhuTo, QDate(2025, 7, 15), QStringLiteral("5/8/2025"));
+    QTest::mouseClick(window->CmdGenerate, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_EQ(window->dtMuhuTo->date(), QDate(2025, 8, 5));
+    EXPECT_EQ(window->CurrentStep(), 3);
 }
 
 // Enter takes a date typed short, or refuses a text that is none.

@@ -199,9 +199,9 @@ TEST_F(EntryFieldsTest, ASearchDateTheProgramCannotComputeKeepsTheFocus)
         if (date == window->dtMuhuDate)
             window->optMuhuCheck->click();
         focus(date);
+        const QDate before = date->date();
         date->setSelectedSection(QDateTimeEdit::YearSection);
         QTest::keyClicks(date, QStringLiteral("5000"));
-        ASSERT_EQ(date->date().year(), 5000);
         recorder->messages.clear();
         focus(away);
         ASSERT_EQ(recorder->messages.size(), 1u);
@@ -209,11 +209,14 @@ TEST_F(EntryFieldsTest, ASearchDateTheProgramCannotComputeKeepsTheFocus)
         EXPECT_EQ(recorder->messages[0].text, QStringLiteral("The Date You Have Entered is Invalid. Please enter a "
                                                              "Valid Date from 100 AD to 3000 AD."));
         EXPECT_TRUE(date->hasFocus());
+        // The field shows again the date it held.
+        EXPECT_EQ(date->date(), before);
+        EXPECT_EQ(date->text(), before.toString(QStringLiteral("dd/MM/yyyy")));
         // The last year taken passes.
         date->setSelectedSection(QDateTimeEdit::YearSection);
         QTest::keyClicks(date, QStringLiteral("3000"));
-        ASSERT_EQ(date->date().year(), 3000);
         focus(away);
+        EXPECT_EQ(date->date().year(), 3000);
         EXPECT_EQ(recorder->messages.size(), 1u);
         EXPECT_FALSE(date->hasFocus());
     }

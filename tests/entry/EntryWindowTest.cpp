@@ -3,19 +3,26 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "records/clsPerson.h"
 #include "entry/BirthFields.h"
+#include "entry/DateBox.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
+#include "startup/RunState.h"
+#include "startup/frmStatus.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <QCloseEvent>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +257,60 @@ TEST_F(GenerateTest, SpanSearchFromTheWindowFindsAMomentInTheSpan)
     EXPECT_GE(engine.GetBestDayMuhusCount(), 1);
 }
 
+// The search cannot be cancelled: its progress window stays in sight until
+// the search ends, whatever the window manager's close button asks.
+TEST_F(GenerateTest, TheSearchsProgressWindowStaysUntilTheSearchEnds)
+{
+    window->show();
+    click(window->CmdGenerate); // to step 2
+    window->dtMuhuFrom->setDate(QDate(2025, 3, 1));
+    window->dtMuhuTo->setDate(QDate(2025, 3, 4));
+    window->muhuFrom->time->setText(QStringLiteral("06.00"));
+    window->muhuTo->time->setText(QStringLiteral("18.00"));
+    click(window->CmdGenerate); // to step 3
+    ASSERT_EQ(window->CurrentStep(), 3);
+    typePerson(window->cmbPerson, window->txtBDate, window->personTime, "Ravi", "15/08/1990", "14.30");
+    window->ShowResults = [] {};
+
+    // Runs whenever the search lets the window repaint.
+    QPointer<frmStatus> status;
+    int closes = 0, shownAfterClose = 0, hiddenAfterClose = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!RunState::Active())
+            return;
+        if (!status) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *s = qobject_cast<frmStatus *>(w); s && s->isVisible())
+                    status = s;
+            if (!status)
+                return;
+        }
+        if (closes > 0)
+            ++(status->isVisible() ? shownAfterClose : hiddenAfterClose);
+        // As the window manager's close button asks it: a close event from
+        // the window system, and the window hidden when it is accepted.
+        ++closes;
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(status, &close); // sendEvent would make it the program's own
+        if (close.isAccepted())
+            status->hide();
+    });
+    probe.start();
+    click(window->CmdGenerate);
+    probe.stop();
+
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_GE(closes, 2);
+    EXPECT_GE(shownAfterClose, 1);
+    EXPECT_EQ(hiddenAfterClose, 0);
+    // Ended, the search takes its window away.
+    EXPECT_TRUE(status.isNull() || !status->isVisible());
+    EXPECT_EQ(window->CurrentStep(), 1);
+}
+
 TEST_F(GenerateTest, MarriageOnTheMomentPath)
 {
     window->show();
@@ -350,8 +411,9 @@ TEST_F(GenerateTest, PlacesThirteenAndFourteenHoursAheadAreSearched)
     EXPECT_EQ(CurrentMuhurtha().BestMuhuTime(), QStringLiteral("10.15"));
 }
 
-// Dates the program cannot compute never reach the calculation: the search
-// is refused with a message that names the years, and the window goes on.
+// Dates the program cannot compute never reach the calculation: the fields
+// never hold one, and one still being typed is refused with a message that
+// names the years when Generate is clicked, the window going on.
 TEST_F(GenerateTest, ASearchInTheYear5000IsRefusedWithTheYearsTaken)
 {
     window->show();
@@ -359,39 +421,30 @@ TEST_F(GenerateTest, ASearchInTheYear5000IsRefusedWithTheYearsTaken)
     window->ShowResults = [&] { opened = true; };
     window->ShowStep(2);
     window->dtMuhuFrom->setDate(QDate(5000, 1, 1));
-    window->dtMuhuTo->setDate(QDate(5000, 1, 2));
-    ASSERT_EQ(window->dtMuhuTo->date().year(), 5000); // the picker itself takes it
-    click(window->CmdGenerate);
-    EXPECT_EQ(window->CurrentStep(), 2);
-    ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
-    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("The Date You Have Entered is Invalid. Please enter a "
-                                                         "Valid Date from 100 AD to 3000 AD."));
-
-    // Arrived at the person's step all the same, Generate refuses it too.
-    window->ShowStep(3);
-    typePerson(window->cmbPerson, window->txtBDate, window->personTime, "Ravi", "15/08/1990", "14.30");
-    QApplication::processEvents(); // the date field's own check as the step hides it
-    recorder->messages.clear();
-    click(window->CmdGenerate);
-    ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
-    EXPECT_FALSE(opened);
-    EXPECT_TRUE(window->isVisible());
-
-    // So is a moment in that year, checked or, as its chart is made in
-    // either mode, not.
+    EXPECT_EQ(window->dtMuhuFrom->date(), QDate(3000, 12, 31));
     window->dtMuhuFrom->setDate(QDate(2025, 3, 1));
-    window->dtMuhuTo->setDate(QDate(2025, 3, 1));
-    window->dtMuhuDate->setDate(QDate(5000, 6, 1));
-    for (QRadioButton *mode : {window->optMuhuCheck, window->optMuhuRange}) {
-        mode->setChecked(true);
-        QApplication::processEvents();
+    window->dtMuhuTo->setDate(QDate(2025, 3, 2));
+    window->dtMuhuDate->setDate(QDate(2025, 3, 1));
+
+    const std::pair<QRadioButton *, DateBox *> typedInto[] = {{window->optMuhuRange, window->dtMuhuTo},
+                                                              {window->optMuhuCheck, window->dtMuhuDate}};
+    for (const auto &[mode, box] : typedInto) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        mode->click();
+        const QDate before = box->date();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("02/01/5000"));
         recorder->messages.clear();
         click(window->CmdGenerate);
+        EXPECT_EQ(window->CurrentStep(), 2);
         ASSERT_EQ(recorder->messages.size(), 1u);
         EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Date"));
+        EXPECT_EQ(recorder->messages[0].text, QStringLiteral("The Date You Have Entered is Invalid. Please enter a "
+                                                             "Valid Date from 100 AD to 3000 AD."));
+        EXPECT_EQ(box->date(), before);
         EXPECT_FALSE(opened);
+        EXPECT_TRUE(window->isVisible());
     }
 }
 

@@ -1,5 +1,5 @@
 // Person exchange files without the window: a merge reads the whole file
-// before it stores anything and stores it in one transaction, quickly; an
+// before it stores anything and stores it in one transaction; an
 // export replaces an older file only when the new one is complete; the
 // program's own files are never an export's target.
 #include "platform/Folders.h"
@@ -12,7 +12,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -68,17 +67,13 @@ protected:
     DatabasePtr records;
 };
 
-TEST_F(PersonExchangeTest, AHundredThousandPersonsMergeInSecondsUnderTheProgress)
+// How fast a merge is belongs to the benchmark (Merge/...).
+TEST_F(PersonExchangeTest, AHundredThousandPersonsMergeUnderTheProgress)
 {
     const QString file = dir.filePath(QStringLiteral("many.ZVD"));
     PersonExchange::WriteFile(templatePath(), file, persons(100000));
     Recording progress;
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(PersonExchange::MergeFile(file, *records, progress), 100000);
-    // One insert per transaction took minutes; one transaction takes a second
-    // or two, some more in a sanitizer build on a busy machine.
-    EXPECT_LT(clock.elapsed(), 60000);
     EXPECT_EQ(stored(), 100000);
     EXPECT_EQ(records->scalar(QStringLiteral("SELECT Name FROM Person ORDER BY rowid DESC LIMIT 1")).toString(),
               QStringLiteral("Person 99999"));

@@ -113,11 +113,11 @@ TEST_F(WizardTest, FinishStoresTheOptionsAsShown)
         QStringList stored;  // Kundstyle, AyanType, RahuKetuMode, CalcVarMod,
                              // CalcMangMod, DoneSetup
     } cases[] = {
-        {nullptr, {"0", "1", "2", "1", "1", "True"}},          {"optEastKundli", {"1", "1", "2", "1", "1", "True"}},
-        {"optSouthKundli", {"2", "1", "2", "1", "1", "True"}}, {"optRaman", {"0", "2", "2", "1", "1", "True"}},
-        {"optKP", {"0", "3", "2", "1", "1", "True"}},          {"optSayan", {"0", "12", "2", "1", "1", "True"}},
-        {"optAyanVakya", {"0", "15", "2", "1", "1", "True"}},  {"optRahuMean", {"0", "1", "1", "1", "1", "True"}},
-        {"optVarnSouth", {"0", "1", "2", "2", "1", "True"}},   {"optMangSouth", {"0", "1", "2", "1", "2", "True"}},
+        {nullptr, {"0", "1", "1", "1", "1", "True"}},          {"optEastKundli", {"1", "1", "1", "1", "1", "True"}},
+        {"optSouthKundli", {"2", "1", "1", "1", "1", "True"}}, {"optRaman", {"0", "2", "1", "1", "1", "True"}},
+        {"optKP", {"0", "3", "1", "1", "1", "True"}},          {"optSayan", {"0", "12", "1", "1", "1", "True"}},
+        {"optAyanVakya", {"0", "15", "1", "1", "1", "True"}},  {"optRahuTrue", {"0", "1", "2", "1", "1", "True"}},
+        {"optVarnSouth", {"0", "1", "1", "2", "1", "True"}},   {"optMangSouth", {"0", "1", "1", "1", "2", "True"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.clicked ? c.clicked : "no change");
