@@ -39,14 +39,30 @@ def dark(*days):
 
 NOT_RIKTA = both(1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13) + [15]
 
-# Prohibitions: a period or a dosha under which the texts forbid the activity
-# that lists it. Their points outweigh everything else a muhurtha can score
-# (checked in main), so a moment under one never outranks a permitted moment
-# and its score stays below 0, which reads as 0 per cent.
-PROHIBITIONS = ["HARISHAYAN", "KHARMAAS", "JUPVENCOMBUST", "LATTADOSHA", "PAATDOSHA",
-                "KRANTISAMYA", "YUTIDOSHA", "JAMITRADOSHA", "EKARGALADOSHA", "UPAGRAHADOSHA",
-                "TITHIDAGDHADOSHA", "VEDHANAK"]
+# Prohibitions: the closed seasons, periods in which the texts forbid the
+# activity that lists them. Their points outweigh everything else a muhurtha
+# can score (checked in main), so a moment under one never outranks a
+# permitted moment and its score stays below 0, which reads as 0 per cent.
+PROHIBITIONS = ["HARISHAYAN", "KHARMAAS", "JUPVENCOMBUST"]
 FORBIDDEN = -150
+
+# The doshas of a wedding are faults that the texts weigh and count, not
+# seasons. The texts keep the upagraha, the fallen (paat) and the kicked
+# (latta) star each to certain countries, and bid the pierced (vedha) star be
+# left in every country. So those three weigh least, as the poison hours do;
+# vedha, shunned everywhere, as Bhadra does; the others as an ordinary fault:
+# the burnt tithi as the rikta tithi, whose fruit it likewise withholds, and
+# yuti, jamitra, kranti samya and ekargala, which no country is said to
+# drop, as rikta and the lagna's purity. Several together forbid: the engine
+# closes a moment that carries DOSHAS_THAT_CLOSE of them at once, as a
+# prohibition closes it.
+DOSHAS = {
+    "LATTADOSHA": -5, "PAATDOSHA": -5, "UPAGRAHADOSHA": -5,
+    "YUTIDOSHA": -8, "JAMITRADOSHA": -8, "KRANTISAMYA": -8, "EKARGALADOSHA": -8,
+    "TITHIDAGDHADOSHA": -8,
+    "VEDHANAK": -10,
+}
+DOSHAS_THAT_CLOSE = 3
 
 # Points of each element code and whether it always counts toward the
 # attainable score. Favourable codes that a perfect moment has count always;
@@ -59,10 +75,12 @@ SCORE = [
     ("DP2", -4, 0), ("TP2", -6, 0), ("MN", 4, 1), ("BHADRA", 4, 0), ("BHADRABAD", -10, 0),
     ("MDIR", 5, 1), ("YOGNIV", -3, 0), ("DISHASHULA", -8, 0), ("VISHDAY", -5, 0),
     ("VISHTITHI", -5, 0), ("JUPVENCOMBUST", FORBIDDEN, 0), ("LAGNASHUDDHI", -8, 0),
-    ("VEDHANAK", FORBIDDEN, 0), ("LATTADOSHA", FORBIDDEN, 0), ("PAATDOSHA", FORBIDDEN, 0),
-    ("KRANTISAMYA", FORBIDDEN, 0), ("YUTIDOSHA", FORBIDDEN, 0),
-    ("JAMITRADOSHA", FORBIDDEN, 0), ("EKARGALADOSHA", FORBIDDEN, 0),
-    ("UPAGRAHADOSHA", FORBIDDEN, 0), ("TITHIDAGDHADOSHA", FORBIDDEN, 0),
+    ("VEDHANAK", DOSHAS["VEDHANAK"], 0), ("LATTADOSHA", DOSHAS["LATTADOSHA"], 0),
+    ("PAATDOSHA", DOSHAS["PAATDOSHA"], 0), ("KRANTISAMYA", DOSHAS["KRANTISAMYA"], 0),
+    ("YUTIDOSHA", DOSHAS["YUTIDOSHA"], 0), ("JAMITRADOSHA", DOSHAS["JAMITRADOSHA"], 0),
+    ("EKARGALADOSHA", DOSHAS["EKARGALADOSHA"], 0),
+    ("UPAGRAHADOSHA", DOSHAS["UPAGRAHADOSHA"], 0),
+    ("TITHIDAGDHADOSHA", DOSHAS["TITHIDAGDHADOSHA"], 0),
     ("EARTHSLEEPING", -8, 0), ("HARISHAYAN", FORBIDDEN, 0), ("KHARMAAS", FORBIDDEN, 0),
     ("BOYSURYA", 5, 0), ("GIRLGURU", 5, 0), ("BOYMOON", 5, 0), ("GIRLMOON", 5, 0),
 ]
@@ -278,7 +296,8 @@ CATALOGUE = [
     # ---------------------------------------------------------- Entering a House
     muhurtha("GRIHAPRAVESH", "Entering a New House (Griha Pravesh)", "ENTERHOME", "HOMENAK",
              n=[4, 5, 12, 14, 17, 21, 26, 27], t=bright(2, 3, 5, 7, 10, 11, 13) + [16],
-             d=[2, 4, 5, 6], l=[2, 5, 8, 11], m=[10, 11, 1, 2],
+             # Kartika and Margashirsha are middling months for entering a house.
+             d=[2, 4, 5, 6], l=[2, 5, 8, 11], m=[10, 11, 1, 2, 7, 8],
              good=PERSONAL + ["UTTARAYAN", "SD", "SSD"],
              faults=USUAL + GREAT_RITE + ["LAGNASHUDDHI", "TITHIDAGDHADOSHA"]),
     muhurtha("RENOVATEDENTRY", "Re-entering a Renovated House", "ENTERHOME", "HOMENAK",
@@ -298,12 +317,12 @@ CATALOGUE = [
              t=both(1, 2, 3, 5, 7, 10, 11, 13), d=[2, 4, 5, 6], l=[2, 5, 8, 11],
              lcode="L2", good=PERSONAL + ["SD"], faults=USUAL),
     muhurtha("ANNAPRASHANA", "First Feeding of Grain (Annaprashana)", "BIRTHRITES",
-             "SANSKARNAK", n=[1, 5, 7, 8, 12, 13, 14, 15, 17, 22, 23, 24],
+             "SANSKARNAK", n=[1, 4, 5, 7, 8, 12, 13, 14, 15, 17, 21, 22, 23, 24, 26, 27],
              t=both(2, 3, 5, 7, 10, 13) + [15], d=[2, 4, 5, 6],
              l=[2, 3, 4, 5, 6, 7, 9, 10, 11], lcode="L2", good=PERSONAL + ["SD"],
              faults=USUAL),
     muhurtha("MUNDAN", "First Tonsure (Mundan)", "BIRTHRITES", "SANSKARNAK",
-             n=[1, 5, 7, 8, 13, 14, 22, 23, 27], t=bright(2, 3, 5, 7, 10, 11, 13),
+             n=[1, 5, 7, 8, 13, 14, 15, 18, 22, 23, 24, 27], t=bright(2, 3, 5, 7, 10, 11, 13),
              tcode="SP", d=[2, 4, 5, 6], l=[2, 3, 4, 6, 7, 10, 12], m=[10, 11, 1, 2, 3],
              good=PERSONAL + ["UTTARAYAN", "SD"], faults=USUAL + GREAT_RITE),
     muhurtha("KARNAVEDHA", "Ear Piercing (Karnavedha)", "BIRTHRITES", "SANSKARNAK",
@@ -425,8 +444,8 @@ CAPTIONS = [
 
 SCORE_BANDS = {
     10: "This moment meets very few of the rules for the activity, or it falls under "
-        "a prohibition: a period or a dosha in which the texts forbid the activity, "
-        "named in the analysis below. The work should not be begun at this time.",
+        "a prohibition: a period in which the texts forbid the activity, or several "
+        "doshas together, named in the analysis below. The work should not be begun at this time.",
     20: "A weak moment: most of the conditions the texts ask for are missing, and "
         "faults outweigh the good points. Search a longer span if the work can wait.",
     30: "A poor moment. Some favourable points are present, but the main pillars of "
@@ -497,6 +516,14 @@ ELEMENT_TEXTS = {
     "MOONBAD": "The Moon stands in the 6th, 8th or 12th sign from the natal Moon. "
                "Chandra bala is lacking, which brings worry, obstacles or loss to what "
                "is begun now.",
+    "MOONGOODBOTH": "The Moon is well placed from the natal Moons of both the bride and the "
+                    "groom: it is in the 6th, 8th or 12th sign from neither. Chandra bala is "
+                    "present for both partners, so the minds and circumstances of both "
+                    "support the union.",
+    "MOONBADBOTH": "The Moon stands in the 6th, 8th or 12th sign from the natal Moon of the "
+                   "bride, of the groom, or of both. Chandra bala must hold for both "
+                   "partners, and here it is lacking for at least one of them, which brings "
+                   "worry, obstacles or loss to the union begun now.",
     "TARAGOOD": "The Moon's nakshatra, counted from the birth star, falls on a favourable "
                 "tara. Tara bala is present and the star of the day is friendly to the "
                 "person.",
@@ -554,29 +581,37 @@ ELEMENT_TEXTS = {
                      "house-building, wells, the beginning of studies, pilgrimages and "
                      "other lasting works, so this moment is not to be used for them.",
     "VEDHANAK": "The Moon's nakshatra is pierced (vedha) by a planet, which spoils the "
-                "star's good effects.",
+                "star's good effects. Of the doshas it is the one the texts bid be "
+                "avoided in every country; it weighs heavily against the moment, and "
+                "with two other doshas it closes the moment.",
     "LATTADOSHA": "Latta dosha is present: a planet kicks the Moon's nakshatra from its "
-                  "own, harming what the star would give. It is one of the doshas under "
-                  "which the texts forbid the work.",
+                  "own, harming what the star would give. It counts against the "
+                  "moment; with two other doshas the texts forbid the work.",
     "PAATDOSHA": "Paat dosha is present: the nakshatras of the Sun and the Moon stand in "
-                 "a relation that the texts count as a fall, and they forbid the work "
-                 "under it.",
+                 "a relation that the texts count as a fall. It counts against the "
+                 "moment; with two other doshas the texts forbid the work.",
     "KRANTISAMYA": "Kranti samya dosha is present: the Sun and the Moon stand in signs "
-                   "of equal declination, a dosha under which the texts forbid marriage.",
+                   "of equal declination. It counts against the moment; with two other "
+                   "doshas the texts forbid the work.",
     "YUTIDOSHA": "Yuti dosha is present: the Moon shares its nakshatra with a malefic or "
-                 "with Venus, which afflicts the star of the moment; the texts forbid "
-                 "the work under it.",
+                 "with Venus, which afflicts the star of the moment. It counts against "
+                 "the moment; with two other doshas the texts forbid the work.",
     "JAMITRADOSHA": "Jamitra dosha is present: a planet occupies the jamitra, the 7th "
-                    "sign from the lagna, which must stand empty. It disturbs the union "
-                    "the moment stands for, and the texts forbid the work under it.",
+                    "sign from the lagna, which should stand empty. It disturbs the "
+                    "union the moment stands for and counts against it; with two other "
+                    "doshas the texts forbid the work.",
     "EKARGALADOSHA": "Ekargala dosha is present: the yoga of the day forms a bar that "
-                     "obstructs the work; the texts forbid the work under it.",
+                     "obstructs the work. It counts against the moment; with two other "
+                     "doshas the texts forbid the work.",
     "UPAGRAHADOSHA": "Upagraha dosha is present: counted from the Sun's nakshatra, the "
-                     "Moon's falls on one of the stars held by the shadow planets. It is "
-                     "one of the doshas under which the texts forbid the work.",
+                     "Moon's falls on one of the stars held by the shadow planets. It "
+                     "counts against the moment; with two other doshas the texts forbid "
+                     "the work.",
     "TITHIDAGDHADOSHA": "The tithi is burnt (dagdha) while the Sun is in its present "
-                        "sign; works begun on a burnt tithi do not bear fruit, and the "
-                        "texts forbid beginning auspicious work on it.",
+                        "sign; like an empty tithi it withholds the fruit of works begun "
+                        "on it, and it counts against the moment. Where the doshas of a "
+                        "wedding are weighed, it is one of them, and three of them "
+                        "together forbid the work.",
     "EARTHSLEEPING": "The earth is sleeping: the Sun stands in a degree of its sign in "
                      "which the texts advise against digging, ploughing, sowing and "
                      "laying foundations, and it counts against the moment.",
@@ -585,6 +620,10 @@ ELEMENT_TEXTS = {
     "HARISHAYAN": "It is Hari shayan (chaturmas), the four months of Vishnu's sleep, in "
                   "which the texts forbid marriage, the sacred thread and other rites of "
                   "passage, house entry, taking office and the installation of deities.",
+    "ADHIKMAAS": "It is an intercalary month (adhika maas): a lunar month, from new moon to "
+                 "new moon, in which the Sun enters no sign. The texts count it a mala maas, "
+                 "an impure month, and bar it, as they bar khar maas, for marriage and the "
+                 "other rites and lasting works that begin something new.",
     "KHARMAAS": "It is khar maas: the Sun is in Sagittarius or Pisces, a month in which "
                 "the texts forbid marriage and the other rites and lasting works that "
                 "combust Jupiter or Venus forbid.",
@@ -742,14 +781,22 @@ def main():
     points = {c: p for c, p, _ in SCORE}
     for code in PROHIBITIONS:
         assert points[code] == FORBIDDEN, code
+    for code, p in DOSHAS.items():
+        assert FORBIDDEN < p < 0, code
     for m in CATALOGUE:
         codes = distinct_codes(m["val"])
-        if not any(c in PROHIBITIONS for c in codes):
+        doshas = sorted((-points[c] for c in codes if c in DOSHAS), reverse=True)
+        closes = len(doshas) >= DOSHAS_THAT_CLOSE
+        if not closes and not any(c in PROHIBITIONS for c in codes):
             continue
-        # The most a permitted moment can lose and a forbidden one can gain.
-        reach = sum(points[c] for c in codes if points[c] > 0)
-        reach += sum(-points[c] for c in codes if points[c] < 0 and c not in PROHIBITIONS)
-        assert -FORBIDDEN > reach, (m["code"], reach)
+        # A closed moment (a prohibition, or enough doshas) against a
+        # permitted one: the most the closed one can gain, and the most the
+        # permitted one can lose, with no more doshas than stay open.
+        gain = sum(points[c] for c in codes if points[c] > 0)
+        loss = sum(-points[c] for c in codes
+                   if points[c] < 0 and c not in PROHIBITIONS and c not in DOSHAS)
+        loss += sum(doshas[:DOSHAS_THAT_CLOSE - 1])
+        assert -FORBIDDEN > gain + loss, (m["code"], gain + loss)
 
     tsv("data/MUHU/10-MUHU.tsv", ["MCode", "MName", "Category", "val", "Elements"],
         [(m["code"], m["name"], m["category"], ",".join(m["val"]),
@@ -765,7 +812,11 @@ def main():
 
     muhu = [(m["code"], "Muhuname", m["heading"]) for m in CATALOGUE]
     muhu += [(band, "Muhuscore", text) for band, text in sorted(SCORE_BANDS.items())]
-    muhu += [(code, "MuhuElems", ELEMENT_TITLES[code]) for code, _, _ in SCORE]
+    for code, _, _ in SCORE:
+        muhu.append((code, "MuhuElems", ELEMENT_TITLES[code]))
+        # The intercalary month closes what khar maas closes, under its code.
+        if code == "KHARMAAS":
+            muhu.append(("ADHIKMAAS", "MuhuElems", "Adhika Maas (Intercalary Month)"))
     muhu += [(head, "MUHUPRED", text) for head, text in ELEMENT_TEXTS.items()]
     for pred, (good, bad) in NAK_TEXTS.items():
         muhu.append((pred, "NAKGOOD", good))

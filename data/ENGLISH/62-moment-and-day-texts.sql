@@ -6,7 +6,7 @@ INSERT INTO CNVT (Head, Category, Val) VALUES ('MomentResult', 'Muhurtha', 'Resu
 INSERT INTO CNVT (Head, Category, Val) VALUES ('MomentDet', 'Muhurtha', 'Details of the Check');
 INSERT INTO CNVT (Head, Category, Val) VALUES ('MomentChecked', 'Muhurtha', 'The Moment Checked');
 
-INSERT INTO Muhu (Head, Category, Val) VALUES ('10', 'Momentscore', 'This moment meets very few of the rules for the activity, or it falls under a prohibition: a period or a dosha in which the texts forbid the activity, named in the analysis below. The work should not be begun at this time.');
+INSERT INTO Muhu (Head, Category, Val) VALUES ('10', 'Momentscore', 'This moment meets very few of the rules for the activity, or it falls under a prohibition: a period in which the texts forbid the activity, or several doshas together, named in the analysis below. The work should not be begun at this time.');
 INSERT INTO Muhu (Head, Category, Val) VALUES ('20', 'Momentscore', 'A weak moment: most of the conditions the texts ask for are missing, and faults outweigh the good points. It is better avoided.');
 INSERT INTO Muhu (Head, Category, Val) VALUES ('30', 'Momentscore', 'A poor moment. Some favourable points are present, but the main pillars of the muhurtha are not in place. Use it only if the work cannot be put off.');
 INSERT INTO Muhu (Head, Category, Val) VALUES ('40', 'Momentscore', 'A below-average moment. The favourable and unfavourable points nearly balance; read the analysis below before relying on it.');

@@ -2,6 +2,8 @@
 
 #include "platform/Numbers.h"
 
+#include <QStringList>
+
 ScoreBook::ScoreBook(DatabasePtr db) : m_db(std::move(db)) {}
 
 void ScoreBook::setDatabase(DatabasePtr db)
@@ -11,6 +13,16 @@ void ScoreBook::setDatabase(DatabasePtr db)
 }
 
 void ScoreBook::clear() { m_rows.clear(); }
+
+int ScoreBook::DoshaIndex(const QString &code)
+{
+    static const QStringList doshas = {
+        QStringLiteral("LATTADOSHA"),   QStringLiteral("PAATDOSHA"),     QStringLiteral("KRANTISAMYA"),
+        QStringLiteral("YUTIDOSHA"),    QStringLiteral("JAMITRADOSHA"),  QStringLiteral("UPAGRAHADOSHA"),
+        QStringLiteral("TITHIDAGDHADOSHA"), QStringLiteral("VEDHANAK"), QStringLiteral("EKARGALADOSHA")};
+    static_assert(DoshaKinds == 9);
+    return int(doshas.indexOf(code));
+}
 
 int ScoreBook::Presence(const QString &code) { return row(code).presence; }
 

@@ -109,7 +109,9 @@ public:
     // under a prohibition: the span holds no permitted moment, and the best
     // moment is only the least bad one.
     bool NoPermittedMoment() const { return m_NoPermittedMoment; }
-    // The codes of the prohibitions present at the best moment, in list order.
+    // What closes the best moment, in list order: the codes of the
+    // prohibitions present, and the doshas present when they are enough
+    // together to close it.
     QStringList BestMuhuProhibitions() const;
     int BestMuhuIndex() const;
     // The day of the best moment, from sunrise to sunrise, as the rules took
@@ -193,6 +195,7 @@ private:
         const ElementTest *test = nullptr; // null: an unknown code
         int score = 0;
         QString fruct; // its FructElems entry
+        int dosha = -1; // ScoreBook::DoshaIndex of its code
     };
     void PrepareElements();
     void ReportUnknownCodes();

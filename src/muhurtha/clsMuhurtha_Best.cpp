@@ -10,6 +10,7 @@
 #include "records/Globals.h"
 #include "records/clsPerson.h"
 
+#include <bit>
 #include <cmath>
 
 void clsMuhurtha::SelectBest()
@@ -59,18 +60,31 @@ VedicDay clsMuhurtha::BestMuhuDay()
 bool clsMuhurtha::IsProhibited(int index) const
 {
     const quint64 *presence = PresenceOf(index);
+    unsigned doshas = 0;
     for (qsizetype i = 0; i < m_Elements.size(); ++i) {
-        if (ScoreBook::Prohibits(m_Elements[i].score) && (presence[i / 64] & (quint64(1) << (i % 64))))
+        if (!(presence[i / 64] & (quint64(1) << (i % 64))))
+            continue;
+        if (ScoreBook::Prohibits(m_Elements[i].score))
             return true;
+        if (m_Elements[i].dosha >= 0)
+            doshas |= 1u << m_Elements[i].dosha;
     }
-    return false;
+    return ScoreBook::ClosingPoints(std::popcount(doshas)) != 0;
 }
 
 QStringList clsMuhurtha::BestMuhuProhibitions() const
 {
+    const QVector<FructItem> items = ParseFructElems(m_BestMoment.Elems);
+    QStringList doshas;
+    for (const FructItem &item : items) {
+        if (ScoreBook::IsDosha(item.code) && !doshas.contains(item.code))
+            doshas << item.code;
+    }
+    const bool closedByDoshas = ScoreBook::ClosingPoints(int(doshas.size())) != 0;
     QStringList codes;
-    for (const FructItem &item : ParseFructElems(m_BestMoment.Elems)) {
-        if (ScoreBook::Prohibits(item.score) && !codes.contains(item.code))
+    for (const FructItem &item : items) {
+        const bool closes = ScoreBook::Prohibits(item.score) || (closedByDoshas && doshas.contains(item.code));
+        if (closes && !codes.contains(item.code))
             codes << item.code;
     }
     return codes;

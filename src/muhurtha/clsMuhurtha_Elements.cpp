@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <bit>
+
 void clsMuhurtha::PrepareElements()
 {
     m_Elements.clear();
@@ -24,6 +26,7 @@ void clsMuhurtha::PrepareElements()
         if (e.test) {
             e.score = PresenceScore(e.item.code);
             e.fruct = FructEntry(e.item.code, e.score);
+            e.dosha = ScoreBook::DoshaIndex(e.item.code);
         }
         m_Elements.append(e);
     }
@@ -42,14 +45,17 @@ void clsMuhurtha::ReportUnknownCodes()
 int clsMuhurtha::EvaluateElements(MomentFacts &facts, quint64 *presence) const
 {
     int score = 0;
+    unsigned doshas = 0; // one bit per kind, so a code listed twice counts once
     for (qsizetype i = 0; i < m_Elements.size(); ++i) {
         const PreparedElement &e = m_Elements[i];
         if (e.test && (*e.test)(e.item, facts, m_IsMarriage)) {
             score += e.score;
             presence[i / 64] |= quint64(1) << (i % 64);
+            if (e.dosha >= 0)
+                doshas |= 1u << e.dosha;
         }
     }
-    return score;
+    return score + ScoreBook::ClosingPoints(std::popcount(doshas));
 }
 
 void clsMuhurtha::ReportUnknownCode(const QString &code)

@@ -1,6 +1,7 @@
 // A year's search for a wedding in Delhi with the shipped catalogue: the best
 // moment must have what the marriage muhurtha prescribes.
 #include "calc/clsPlanets.h"
+#include "muhurtha/ScoreBook.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
@@ -9,6 +10,8 @@
 #include "support/SearchFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -75,18 +78,33 @@ QStringList presentCodes(const QString &elems)
     return codes;
 }
 
-// Periods and doshas under which the texts forbid a wedding.
-bool forbidden(const QString &elems)
+// The distinct doshas present.
+QStringList doshasOf(const QString &elems)
 {
-    static const QStringList prohibitions = {"HARISHAYAN",    "KHARMAAS",      "JUPVENCOMBUST",
-                                             "LATTADOSHA",    "PAATDOSHA",     "KRANTISAMYA",
-                                             "YUTIDOSHA",     "JAMITRADOSHA",  "UPAGRAHADOSHA",
-                                             "TITHIDAGDHADOSHA"};
+    QStringList doshas;
     for (const QString &code : presentCodes(elems)) {
-        if (prohibitions.contains(code))
+        if (ScoreBook::IsDosha(code) && !doshas.contains(code))
+            doshas << code;
+    }
+    return doshas;
+}
+
+// Under a closed season in which the texts forbid a wedding.
+bool inClosedSeason(const QString &elems)
+{
+    static const QStringList seasons = {"HARISHAYAN", "KHARMAAS", "JUPVENCOMBUST"};
+    for (const QString &code : presentCodes(elems)) {
+        if (seasons.contains(code))
             return true;
     }
     return false;
+}
+
+// Under a closed season, or under the doshas, which forbid a wedding when
+// several come together.
+bool forbidden(const QString &elems)
+{
+    return inClosedSeason(elems) || doshasOf(elems).size() >= ScoreBook::DoshasThatClose;
 }
 
 class WeddingSearch : public ::testing::Test {
@@ -129,13 +147,17 @@ TEST_F(WeddingSearch, NoMonthFromJulyToOctober2025OffersAWedding)
     }
 }
 
-// 4 August 2025 lies in Vishnu's sleep and 20 December 2025 in khar maas:
-// each moment, checked alone, carries its prohibition and reads 0 per cent.
+// 4 August 2025 lies in Vishnu's sleep, 20 December 2025 in khar maas, 25
+// May 2026 in the intercalary month (under khar maas) and 24 June 2025 at
+// Jupiter's conjunction with the Sun: each moment, checked alone, carries its
+// prohibition and reads 0 per cent.
 TEST_F(WeddingSearch, AMomentUnderAProhibitionReadsZero)
 {
     const struct { QDateTime at; const char *code; } cases[] = {
         {QDateTime(QDate(2025, 8, 4), QTime(10, 0)), "HARISHAYAN"},
         {QDateTime(QDate(2025, 12, 20), QTime(11, 0)), "KHARMAAS"},
+        {QDateTime(QDate(2026, 5, 25), QTime(10, 0)), "KHARMAAS"},
+        {QDateTime(QDate(2025, 6, 24), QTime(10, 0)), "JUPVENCOMBUST"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
@@ -169,6 +191,85 @@ TEST_F(WeddingSearch, APermittedMomentOutranksEveryForbiddenOne)
     EXPECT_LT(highestForbidden, lowestPermitted);
     EXPECT_FALSE(forbidden(engine.BestMuhuFructElems())) << engine.BestMuhuFructElems().toStdString();
     EXPECT_GE(engine.BestMuhuDate().date(), QDate(2025, 4, 14));
+}
+
+// The wedding months of 2026 outside khar maas, the intercalary month and
+// Vishnu's sleep: the doshas are weighed there, moment by moment. Moments of
+// equal standing (the same elements present, doshas aside) rank by their
+// doshas: one dosha puts a moment below a clean one, and as many as close a
+// moment put it below every permitted moment, at 0 per cent, named as what
+// closes it; two doshas lower a moment without closing it.
+TEST_F(WeddingSearch, OneDoshaLowersAMomentAndSeveralTogetherCloseIt)
+{
+    search(QDate(2026, 2, 1), QDate(2026, 7, 10), 0.00, 23.59);
+    const QVector<MuhuMoment> spring = engine.Moments();
+    search(QDate(2026, 11, 16), QDate(2026, 12, 14), 0.00, 23.59);
+    QVector<MuhuMoment> moments = spring + engine.Moments();
+
+    const auto standing = [](const QString &elems) {
+        QStringList rest;
+        for (const QString &code : presentCodes(elems)) {
+            if (!ScoreBook::IsDosha(code))
+                rest << code;
+        }
+        return rest.join(QLatin1Char(','));
+    };
+    QHash<QString, QVector<const MuhuMoment *>> clean, oneDosha;
+    const MuhuMoment *closed = nullptr, *twoDoshas = nullptr, *cleanOne = nullptr, *withOne = nullptr;
+    double lowestPermitted = 1e9;
+    for (const MuhuMoment &m : moments) {
+        const int doshas = int(doshasOf(m.Elems).size());
+        if (!forbidden(m.Elems))
+            lowestPermitted = std::min(lowestPermitted, m.Score);
+        if (inClosedSeason(m.Elems))
+            continue;
+        if (doshas == 0)
+            clean[standing(m.Elems)] << &m;
+        else if (doshas == 1)
+            oneDosha[standing(m.Elems)] << &m;
+        else if (doshas == 2 && !twoDoshas && m.Score > 0)
+            twoDoshas = &m;
+        else if (doshas >= ScoreBook::DoshasThatClose && !closed)
+            closed = &m;
+    }
+    int compared = 0;
+    for (auto it = oneDosha.constBegin(); it != oneDosha.constEnd(); ++it) {
+        for (const MuhuMoment *low : *it) {
+            for (const MuhuMoment *high : clean.value(it.key())) {
+                EXPECT_LT(low->Score, high->Score) << low->Elems.toStdString() << " / " << high->Elems.toStdString();
+                ++compared;
+                if (!withOne && high->Score > 0) {
+                    withOne = low;
+                    cleanOne = high;
+                }
+            }
+        }
+    }
+    ASSERT_GT(compared, 0);
+    ASSERT_TRUE(withOne && cleanOne && closed && twoDoshas);
+
+    // Checked alone, each moment reads as its doshas allow.
+    const auto check = [&](const MuhuMoment &m) {
+        clsPlanets moment;
+        setDelhi(moment.clsPerson());
+        moment.clsPerson().SetBirthDate(m.Date);
+        engine.CheckMuhuMoment(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"), moment);
+        EXPECT_EQ(engine.BestMuhuFructElems(), m.Elems);
+        return engine.BestMuhuPercent();
+    };
+    const double cleanPercent = check(*cleanOne);
+    EXPECT_GT(cleanPercent, 0);
+    EXPECT_LT(check(*withOne), cleanPercent);
+
+    EXPECT_GT(check(*twoDoshas), 0) << twoDoshas->Elems.toStdString();
+    EXPECT_FALSE(engine.NoPermittedMoment());
+    EXPECT_TRUE(engine.BestMuhuProhibitions().isEmpty());
+
+    EXPECT_LT(closed->Score, 0) << closed->Elems.toStdString();
+    EXPECT_LT(closed->Score, lowestPermitted) << closed->Elems.toStdString();
+    EXPECT_EQ(check(*closed), 0);
+    EXPECT_TRUE(engine.NoPermittedMoment());
+    EXPECT_EQ(engine.BestMuhuProhibitions(), doshasOf(closed->Elems));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The shipped rules catalogue and its English texts, read back from the
 // databases the build makes.
 #include "muhurtha/ElementEval.h"
+#include "muhurtha/ScoreBook.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
 
@@ -179,6 +180,44 @@ TEST_F(MuhuCatalogue, EveryCodeHasOneScoreRowAndTheAttainableScoreIsReachable)
             EXPECT_FALSE(QStringList({"SD", "SSD", "DP", "TP", "BHADRA"}).contains(code))
                 << code.toStdString();
         }
+    }
+}
+
+// Only a closed season is a prohibition: Vishnu's sleep, khar maas (under
+// which the intercalary month is found) and combust Jupiter or Venus. The
+// doshas of a wedding are faults: each lowers the moment by less than a
+// prohibition would, and the engine knows every one of them as a dosha, so
+// that enough of them together close the moment.
+TEST_F(MuhuCatalogue, OnlyTheClosedSeasonsAreProhibitionsAndTheDoshasAreFaults)
+{
+    const auto points = [](const QString &code) {
+        return rules->scalar(QStringLiteral("SELECT Presence FROM SCORE WHERE element = ?"), {code}).toInt();
+    };
+    const QStringList seasons = {"HARISHAYAN", "KHARMAAS", "JUPVENCOMBUST"};
+    const QStringList doshas = {"LATTADOSHA",    "PAATDOSHA",        "KRANTISAMYA",
+                                "YUTIDOSHA",     "JAMITRADOSHA",     "UPAGRAHADOSHA",
+                                "TITHIDAGDHADOSHA", "VEDHANAK",      "EKARGALADOSHA"};
+    for (const QString &code : seasons) {
+        EXPECT_TRUE(ScoreBook::Prohibits(points(code))) << code.toStdString();
+        EXPECT_FALSE(ScoreBook::IsDosha(code)) << code.toStdString();
+    }
+    for (const QString &code : doshas) {
+        EXPECT_LT(points(code), 0) << code.toStdString();
+        EXPECT_FALSE(ScoreBook::Prohibits(points(code))) << code.toStdString();
+        EXPECT_TRUE(ScoreBook::IsDosha(code)) << code.toStdString();
+    }
+    // No other code is a prohibition.
+    RecordSet rs = RecordSet::table(rules, QStringLiteral("SCORE"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString code = rs.field("element").toString();
+        EXPECT_EQ(ScoreBook::Prohibits(rs.field("Presence").toInt()), seasons.contains(code)) << code.toStdString();
+    }
+    // A single dosha costs no more than the fault the texts bar everywhere
+    // (Bhadra), and vedha, shunned in every country, costs most among them.
+    const int bhadra = points(QStringLiteral("BHADRABAD"));
+    for (const QString &code : doshas) {
+        EXPECT_GE(points(code), bhadra) << code.toStdString();
+        EXPECT_GE(points(code), points(QStringLiteral("VEDHANAK"))) << code.toStdString();
     }
 }
 

@@ -1,8 +1,10 @@
 // The shipped rules catalogue against the classical rules it stands for: no
 // muhurtha rewards a tithi, month or nakshatra that its activity's rules
-// forbid, every prohibition of an activity is listed, and a prohibition
-// outweighs anything else the muhurtha can score.
+// forbid, every prohibition and dosha of an activity is listed, and a closed
+// moment (a prohibition, or enough doshas together) scores below any
+// permitted one.
 #include "muhurtha/ElementEval.h"
+#include "muhurtha/ScoreBook.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
 
@@ -12,7 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -71,11 +73,9 @@ protected:
     static inline QHash<QString, int> points;
 };
 
-// Periods and doshas under which the texts forbid the activities that list
-// them.
-const QStringList kProhibitions = {"HARISHAYAN",    "KHARMAAS",      "JUPVENCOMBUST",    "LATTADOSHA",
-                                   "PAATDOSHA",     "KRANTISAMYA",   "YUTIDOSHA",        "JAMITRADOSHA",
-                                   "EKARGALADOSHA", "UPAGRAHADOSHA", "TITHIDAGDHADOSHA", "VEDHANAK"};
+// The closed seasons: periods in which the texts forbid the activities that
+// list them.
+const QStringList kProhibitions = {"HARISHAYAN", "KHARMAAS", "JUPVENCOMBUST"};
 
 // Muhurthas whose work is stern by nature (cutting, pulling down, acting
 // against someone) and which the fierce stars and empty tithis suit.
@@ -91,28 +91,42 @@ QString listOf(const QSet<int> &set)
     return out.join(QLatin1Char(','));
 }
 
-// A moment under a prohibition must score below any permitted moment: its
-// points outweigh every favourable point and every other fault of the list
-// together, so its score is also below 0 and reads as 0 per cent.
-TEST_F(MuhuRules, AProhibitionOutweighsEverythingElseTheMuhurthaScores)
+// A closed moment must score below any permitted moment: a prohibition's
+// points, or those that enough doshas together take, outweigh every
+// favourable point the closed moment can have and every fault a permitted
+// one can carry (with fewer doshas than close it), so a closed moment's
+// score is also below 0 and reads as 0 per cent.
+TEST_F(MuhuRules, AClosedMomentScoresBelowEveryPermittedOne)
 {
     for (const QString &code : kProhibitions)
         ASSERT_TRUE(points.contains(code)) << code.toStdString();
     for (auto it = muhurthas.constBegin(); it != muhurthas.constEnd(); ++it) {
-        int reach = 0;
+        int gain = 0, loss = 0;
+        QList<int> doshas;
         for (const QString &code : it->codes) {
-            if (!kProhibitions.contains(code))
-                reach += std::abs(points.value(code));
+            const int p = points.value(code);
+            if (ScoreBook::IsDosha(code))
+                doshas << -p;
+            else if (p > 0)
+                gain += p;
+            else if (!kProhibitions.contains(code))
+                loss -= p;
         }
+        std::sort(doshas.begin(), doshas.end(), std::greater<int>());
+        for (int i = 0; i < int(doshas.size()) && i < ScoreBook::DoshasThatClose - 1; ++i)
+            loss += doshas[i];
+        const bool closable = doshas.size() >= ScoreBook::DoshasThatClose;
         for (const QString &code : it->codes) {
             if (kProhibitions.contains(code))
-                EXPECT_GT(-points.value(code), reach) << it.key().toStdString() << " " << code.toStdString();
+                EXPECT_GT(-points.value(code), gain + loss) << it.key().toStdString() << " " << code.toStdString();
         }
+        if (closable)
+            EXPECT_GT(-ScoreBook::ProhibitionPoints, gain + loss) << it.key().toStdString();
     }
 }
 
-// Where the texts forbid an activity in a period or under a dosha, its list
-// names the prohibition.
+// Where the texts forbid an activity in a period, its list names the
+// prohibition; a wedding's list names its doshas.
 TEST_F(MuhuRules, TheProhibitionsOfEachActivityAreListed)
 {
     const struct {
@@ -128,7 +142,7 @@ TEST_F(MuhuRules, TheProhibitionsOfEachActivityAreListed)
         {"KHARMAAS",
          {"VIVAHA", "ENGAGEMENT", "UPANAYANA", "MUNDAN", "KARNAVEDHA", "AKSHARA", "VIDYARAMBHA", "VEDICSTUDY",
           "FOUNDATION", "GRIHAPRAVESH", "WELLDIG", "DEITYINSTALL", "PILGRIMAGE"}},
-        // The doshas of a wedding.
+        // The doshas of a wedding, which it weighs and counts.
         {"LATTADOSHA", {"VIVAHA"}},
         {"PAATDOSHA", {"VIVAHA"}},
         {"KRANTISAMYA", {"VIVAHA"}},

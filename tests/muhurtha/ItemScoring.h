@@ -5,6 +5,7 @@
 #include "muhurtha/ScoreBook.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +17,7 @@ struct Scored {
 inline Scored scoreItemByItem(const QString &valList, bool marriage, MomentFacts &facts, ScoreBook &scores)
 {
     Scored out;
+    QStringList doshas;
     for (const QString &text : valList.split(QLatin1Char(','))) {
         if (text.isEmpty())
             continue;
@@ -25,7 +27,12 @@ inline Scored scoreItemByItem(const QString &valList, bool marriage, MomentFacts
             const int points = scores.Presence(item.code);
             out.score += points;
             out.elems += FructEntry(item.code, points);
+            if (ScoreBook::IsDosha(item.code) && !doshas.contains(item.code))
+                doshas << item.code;
         }
     }
+    // Enough distinct doshas together close the moment as a prohibition does.
+    if (doshas.size() >= ScoreBook::DoshasThatClose)
+        out.score += ScoreBook::ProhibitionPoints;
     return out;
 }
