@@ -22,14 +22,19 @@ int monthOfAngle(double a)
 int VikramiMonth(double sunLongitude, bool intercalary)
 {
     const int month = monthOfAngle(sunLongitude);
-    return intercalary ? month - 1 : month;
+    if (!intercalary || month == 0)
+        return month;
+    // The months run round: the one before the first is the twelfth.
+    return month == 1 ? 12 : month - 1;
 }
 
 int sunAyan(int s)
 {
-    if ((s >= 10 && s <= 12) || (s >= 1 && s <= 4))
+    // The Sun's northward course runs from the winter solstice (its entry
+    // into Capricorn) to the summer solstice (its entry into Cancer).
+    if ((s >= 10 && s <= 12) || (s >= 1 && s <= 3))
         return 1;
-    if (s >= 5 && s <= 9)
+    if (s >= 4 && s <= 9)
         return 2;
     return 0;
 }

@@ -6,10 +6,10 @@
 namespace CalendarRules {
 
 // The month 1 to 12 from the Sun's sidereal longitude (0 outside 0 to 360),
-// one less in an intercalary lunar month.
+// one less in an intercalary lunar month (12 for 1).
 int VikramiMonth(double sunLongitude, bool intercalary);
 
-// 1 (uttarayana) for the Sun in signs 10 to 12 and 1 to 4, 2 for 5 to 9, 0 otherwise.
+// 1 (uttarayana) for the Sun in signs 10 to 12 and 1 to 3, 2 for 4 to 9, 0 otherwise.
 int sunAyan(int sunSign);
 
 // Lord (planet number) of weekday d (1 Sunday to 7 Saturday), 0 outside 1 to 7.

@@ -140,14 +140,23 @@ Lunation LunationAt(double jdUt)
     return l;
 }
 
+namespace {
+
+// The sidereal sign 0 to 11 of a tropical longitude.
+int signIndex(double tropical, double ayanamsha)
+{
+    const double sidereal = std::fmod(std::fmod(tropical - ayanamsha, 360.0) + 360.0, 360.0);
+    return int(std::floor(sidereal / 30)) % 12;
+}
+
+} // namespace
+
 bool IsIntercalary(const Lunation &lunation, double ayanamsha)
 {
-    const auto sign = [ayanamsha](double tropical) {
-        const double sidereal = std::fmod(std::fmod(tropical - ayanamsha, 360.0) + 360.0, 360.0);
-        return int(std::floor(sidereal / 30)) % 12;
-    };
-    return sign(lunation.sunAtStart) == sign(lunation.sunAtEnd);
+    return signIndex(lunation.sunAtStart, ayanamsha) == signIndex(lunation.sunAtEnd, ayanamsha);
 }
+
+int MonthNumber(const Lunation &lunation, double ayanamsha) { return signIndex(lunation.sunAtStart, ayanamsha) + 1; }
 
 bool IsIntercalaryAt(double jdUt, double ayanamsha) { return IsIntercalary(LunationAt(jdUt), ayanamsha); }
 

@@ -25,6 +25,12 @@ bool IsIntercalary(const Lunation &lunation, double ayanamsha);
 // Whether the moment lies in an intercalary month.
 bool IsIntercalaryAt(double jdUt, double ayanamsha);
 
+// The lunation's month, numbered as the Vikrami months (1 Vaishakha ..
+// 11 Phalguna, 12 Chaitra): the Sun's sidereal sign, 1 to 12, at the new moon
+// that opens it. An intercalary month bears the number of the month that
+// follows it.
+int MonthNumber(const Lunation &lunation, double ayanamsha);
+
 // The new moon nearest to `jdUt` in elongation, universal time.
 double NewMoonNear(double jdUt);
 

@@ -1,7 +1,6 @@
 #include "muhurtha/ChartFacts.h"
 
 #include "calc/CalendarRules.h"
-#include "calc/LunarMonths.h"
 #include "calc/clsPlanets.h"
 #include "platform/Numbers.h"
 #include "records/clsPerson.h"
@@ -56,13 +55,27 @@ int ChartFacts::VikramiMonth()
 
 // The chart has just been calculated for the moment: its own Julian day and
 // ayanamsha place it among the lunations.
+const LunarMonths::Lunation *ChartFacts::lunation()
+{
+    if (!m_lunation) {
+        const double jd = m_chart.JulianDayUT();
+        if (jd == 0)
+            return nullptr;
+        m_lunation = LunarMonths::LunationAt(jd);
+    }
+    return &*m_lunation;
+}
+
 bool ChartFacts::IntercalaryMonth()
 {
-    if (!m_intercalary) {
-        const double jd = m_chart.JulianDayUT();
-        m_intercalary = jd != 0 && LunarMonths::IsIntercalaryAt(jd, m_chart.LysPlnt(PlanetIndex::AyanamshaEntry));
-    }
-    return *m_intercalary;
+    const LunarMonths::Lunation *l = lunation();
+    return l && LunarMonths::IsIntercalary(*l, m_chart.LysPlnt(PlanetIndex::AyanamshaEntry));
+}
+
+int ChartFacts::LunarMonth()
+{
+    const LunarMonths::Lunation *l = lunation();
+    return l ? LunarMonths::MonthNumber(*l, m_chart.LysPlnt(PlanetIndex::AyanamshaEntry)) : 0;
 }
 
 int ChartFacts::GetSunAyan() { return m_chart.GetSunAyan(); }

@@ -4,6 +4,7 @@
 // sunrise) is worked out once per moment, on first use, because its sunrise
 // costs a search of the date; a search hands a SunriseBook so that each
 // date's sunrise is searched once.
+#include "calc/LunarMonths.h"
 #include "calc/VedicDay.h"
 #include "muhurtha/ElementEval.h"
 
@@ -41,6 +42,7 @@ public:
     double PlanetLongi(int body) override;
     int VikramiMonth() override;
     bool IntercalaryMonth() override;
+    int LunarMonth() override;
     int GetSunAyan() override;
     int FindPlanetDirection(int body) override;
     bool Combust(int body) override;
@@ -56,6 +58,8 @@ private:
     NatalMoons m_natal;
     SunriseBook *m_sunrises;
     std::optional<VedicDay> m_day;
-    std::optional<bool> m_intercalary;
+    std::optional<LunarMonths::Lunation> m_lunation;
     const VedicDay &day();
+    // None before the chart's first calculation.
+    const LunarMonths::Lunation *lunation();
 };

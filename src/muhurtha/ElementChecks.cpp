@@ -105,10 +105,11 @@ bool UpagrahaDosha(MomentFacts &f) { return MuhuRules::IsUpagrahaDosha(f.NakOf(S
 bool TithiDagdha(MomentFacts &f) { return MuhuRules::IsTithiDagdha(f.PlanetRashiNum(Sun), f.Tithi()); }
 bool EarthSleeping(MomentFacts &f) { return MuhuRules::IsEarthSleeping(f.PlanetLongi(Sun)); }
 // Vishnu's sleep is counted in tithis of the lunar months Ashadha to Kartika,
-// which the Sun's sign alone places up to half a month wrong.
+// which the Sun's sign alone places up to half a month wrong: the month is
+// the one between the true new moons that hold the moment.
 bool HariShayan(MomentFacts &f)
 {
-    return MuhuRules::GetHariShayan(f.Tithi(), MuhuRules::LunarMonthOf(f.PlanetLongi(Sun), f.PlanetLongi(Moon)));
+    return MuhuRules::IsHariShayan(f.Tithi(), f.LunarMonth(), f.IntercalaryMonth());
 }
 // The intercalary month is a mala masa, barred for beginnings as khar maas
 // is, so it closes what khar maas closes.

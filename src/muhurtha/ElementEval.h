@@ -55,6 +55,10 @@ public:
     // The moment lies in an intercalary (adhika) lunar month: new moon to
     // new moon without the Sun entering a sign.
     virtual bool IntercalaryMonth() = 0;
+    // The lunar month that holds the moment, between the true new moons on
+    // either side of it, numbered 1..12 as the Vikrami months by the Sun's
+    // sign at the new moon that opens it.
+    virtual int LunarMonth() = 0;
     virtual int GetSunAyan() = 0;
     virtual int FindPlanetDirection(int body) = 0;
     virtual bool Combust(int body) = 0;

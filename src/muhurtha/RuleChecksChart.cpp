@@ -81,9 +81,14 @@ bool CheckLagnaShuddhi(const BodyValues &signs)
     return broken;
 }
 
+// The body's own star is the first of the count either way: the 12th
+// forward from 20 is 4, the 7th back from 3 is 24.
 bool IsLattaHit(int target, int nak, int offset)
 {
-    const double k = ExpungeDbl(nak + offset - 1, 27);
+    if (offset == 0)
+        return false;
+    const int step = offset > 0 ? offset - 1 : offset + 1;
+    const double k = ExpungeDbl(nak + step, 27);
     return k == target;
 }
 

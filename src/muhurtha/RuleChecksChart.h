@@ -35,7 +35,9 @@ int SignLordOf(int sign);
 // 180 degrees).
 bool IsLattaDosha(int moonNak, const BodyValues &naks, double moonLongi);
 
-// The nakshatra n + offset - 1, brought into 1..27, equals the target.
+// The |offset|-th nakshatra from n, counted forward for a positive offset and
+// backward for a negative one, n itself being the first (n + offset - 1 or
+// n + offset + 1, brought into 1..27), equals the target. Offset 0 kicks none.
 bool IsLattaHit(int target, int nak, int offset);
 
 // "PAATDOSHA": moonNak: clsPlanets::Nakshatra; sunNak: NakOf(PlanetIndex::Sun).

@@ -112,13 +112,18 @@ bool IsDishaShula(int weekday, int direction)
     }
 }
 
+// Directions: 1 east, 4 south, 2 west, 3 north. Facing the way of travel,
+// the Moon helps ahead of the traveller or on the right hand: for a journey
+// east the Moon in the east or the south, for one south the south or the
+// west, for one west the west or the north, for one north the north or the
+// east.
 bool IsMoonDirGood(int a, int b)
 {
     switch (a) {
-    case 1: return !oneOf(b, {2, 3});
-    case 2: return !oneOf(b, {1, 4});
-    case 3: return !oneOf(b, {2, 4});
-    case 4: return !oneOf(b, {1, 3});
+    case 1: return oneOf(b, {1, 3});
+    case 2: return oneOf(b, {2, 4});
+    case 3: return oneOf(b, {3, 2});
+    case 4: return oneOf(b, {4, 1});
     default: return false;
     }
 }
@@ -239,20 +244,16 @@ bool GetHariShayan(int tithi, int vikramiMonth)
     }
 }
 
-int LunarMonthOf(double sunLongi, double moonLongi)
+bool IsHariShayan(int tithi, int lunarMonth, bool intercalary)
 {
-    if (!std::isfinite(sunLongi) || !std::isfinite(moonLongi))
-        return 0;
-    // Mean daily motion of the Sun over the mean daily gain of the Moon on it
-    // (a synodic month of 29.530589 days).
-    constexpr double kSunPerElongation = 0.9856474 / (360.0 / 29.530589);
-    double elongation = std::fmod(moonLongi - sunLongi, 360.0);
-    if (elongation < 0)
-        elongation += 360;
-    double sun = std::fmod(sunLongi - elongation * kSunPerElongation, 360.0);
-    if (sun < 0)
-        sun += 360;
-    return std::min(12, int(std::floor(sun / 30)) + 1);
+    if (!intercalary)
+        return GetHariShayan(tithi, lunarMonth);
+    // An intercalary month comes before the month whose number it bears, so
+    // the intercalary Ashadha ends before the 11th of the true one, while the
+    // intercalary Shravana to Kartika lie wholly inside the sleep.
+    if (tithi < 1 || tithi > 30)
+        return false;
+    return lunarMonth >= 4 && lunarMonth <= 7;
 }
 
 bool GetKharMaas(int sunSign) { return sunSign == 9 || sunSign == 12; }

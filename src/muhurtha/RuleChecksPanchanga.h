@@ -42,7 +42,9 @@ bool IsRahuKaal(int weekday, double hoursSinceSunrise, double daytimeHours);
 bool IsDishaShula(int weekday, int direction);
 
 // The Moon's direction a (FindPlanetDirection of the Moon) against the
-// direction of travel b. "MDIR" asks with b = 1.
+// direction of travel b: good when the Moon stands ahead (a = b) or on the
+// right hand; on the left or behind it is not. "MDIR" asks with b = 1 (east),
+// so it is present with the Moon in the east (1) or the south (4).
 bool IsMoonDirGood(int a, int b);
 
 // Tara bala: counts from the natal nakshatra to the one now, both included;
@@ -93,17 +95,15 @@ bool IsEarthSleeping(double sunLongi);
 bool IsUttarayan(int sunAyan);
 
 // Hari shayan (Vishnu's sleep): from the 11th tithi of month 3 (Ashadha) to
-// the 11th tithi of month 7 (Kartika). The element passes the lunar month
-// (LunarMonthOf), whose tithis these are.
+// the 11th tithi of month 7 (Kartika), the months numbered 1 Vaishakha ..
+// 12 Chaitra.
 bool GetHariShayan(int tithi, int vikramiMonth);
 
-// The lunar month that runs from new moon to new moon, numbered as the
-// Vikrami months (1 Vaishakha .. 11 Phalguna, 12 Chaitra): the Sun's sign at
-// the new moon that began it. The Sun is taken back by its mean motion over
-// the time the Moon needed to gain its present elongation, which places it
-// within a degree of where it stood at that new moon. sun, moon: sidereal
-// longitudes in degrees.
-int LunarMonthOf(double sunLongi, double moonLongi);
+// The same in the lunar month that holds the moment (new moon to new moon,
+// LunarMonths::MonthNumber), which may be intercalary: an intercalary month
+// precedes the month whose number it bears, so the intercalary Ashadha lies
+// before the sleep and the intercalary Shravana to Kartika wholly in it.
+bool IsHariShayan(int tithi, int lunarMonth, bool intercalary);
 
 // Khar maas: the Sun in sign 9 or 12.
 bool GetKharMaas(int sunSign);

@@ -109,8 +109,16 @@ void MuhuAnalysisWriter::AddNoPermittedNote()
     if (!m_in.noPermittedMoment)
         return;
     QStringList names;
-    for (const QString &code : m_in.prohibitions)
+    for (const QString &code : m_in.prohibitions) {
+        // One element closes both khar maas and the intercalary month: name
+        // whichever of them holds, as the factors below do.
+        if (code == QLatin1String("KHARMAAS") && m_in.intercalaryMonth) {
+            names << muhu(QStringLiteral("ADHIKMAAS"), "MuhuElems");
+            if (!m_in.kharMaasSign)
+                continue;
+        }
         names << muhu(code, "MuhuElems");
+    }
     QString note = muhu(QStringLiteral("NOPERMITTED"), "SpanNote");
     note.replace(QStringLiteral("%1"), names.join(QStringLiteral(", ")));
     SetNormalStyle(m_text);

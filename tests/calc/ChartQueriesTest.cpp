@@ -181,8 +181,10 @@ TEST_F(TableChart, ElongationKaranaAndTithiValue)
 
 TEST_F(TableChart, HalfYearAndWeekdayLord)
 {
-    set(1, 100); // Cancer
+    set(1, 89.9); // Gemini
     EXPECT_EQ(chart.GetSunAyan(), 1);
+    set(1, 100); // Cancer
+    EXPECT_EQ(chart.GetSunAyan(), 2);
     set(1, 130); // Leo
     EXPECT_EQ(chart.GetSunAyan(), 2);
     set(1, 280); // Capricorn

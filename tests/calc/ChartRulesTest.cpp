@@ -176,6 +176,8 @@ TEST(LunarRules, KaranaOfElongation)
         EXPECT_EQ(LunarRules::karanaOfElongation(c.d), c.karana) << c.d;
 }
 
+// The months run 1 to 12: an intercalary month with the Sun in Aries is the
+// twelfth, never a month 0.
 TEST(CalendarRules, VikramiMonthIsTheSunsSignAndOneLessInAnIntercalaryMonth)
 {
     struct Case {
@@ -184,16 +186,19 @@ TEST(CalendarRules, VikramiMonthIsTheSunsSignAndOneLessInAnIntercalaryMonth)
         int month;
     };
     const Case cases[] = {{275, false, 10}, {305, false, 11}, {359.9, false, 12}, {15, false, 1},
-                          {15, true, 0},    {105, true, 3},   {75, true, 2},     {360, false, 12},
+                          {15, true, 12},    {105, true, 3},   {75, true, 2},     {360, false, 12},
                           {400, false, 0},  {-1, false, 0},   {330, false, 12},  {29.999, false, 1},
-                          {30, false, 2},   {30, true, 1}};
+                          {30, false, 2},   {30, true, 1},
+                          {0, true, 12},    {29.999, true, 12}, {400, true, 0},  {359.9, true, 11}};
     for (const Case &c : cases)
         EXPECT_EQ(CalendarRules::VikramiMonth(c.sun, c.intercalary), c.month) << c.sun << " " << c.intercalary;
 }
 
+// Uttarayana is the Sun's northward course, Capricorn to Gemini; Cancer
+// begins the southward half.
 TEST(CalendarRules, HalfYearAndWeekdayLords)
 {
-    const int ayan[] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 1, 1, 1, 0};
+    const int ayan[] = {0, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 1, 1, 0};
     for (int s = 0; s <= 13; ++s)
         EXPECT_EQ(CalendarRules::sunAyan(s), ayan[s]) << s;
     const int lords[] = {0, 1, 7, 4, 2, 5, 3, 6, 0};

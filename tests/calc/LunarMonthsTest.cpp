@@ -174,4 +174,59 @@ TEST_F(LunarMonthsTest, TheMonthNumberOnAlmanacDays)
     }
 }
 
+// The lunation's month number is the library's sidereal Sun's sign at the new
+// moon that opens it: an intercalary month and the month after it bear the
+// same number.
+TEST_F(LunarMonthsTest, TheLunationsNumberIsTheSunsSignAtItsNewMoon)
+{
+    ScopedSidMode lahiri(SE_SIDM_LAHIRI);
+    int compared = 0;
+    for (size_t i = 0; i + 1 < months.size(); ++i) {
+        const Month &m = months[i];
+        const double sun = siderealSun(m.start);
+        const double inSign = std::fmod(sun, 30.0);
+        if (inSign < 0.05 || inSign > 29.95)
+            continue; // a month that opens on a sign's edge
+        const double middle = (m.start + m.end) / 2;
+        const double ayanamsha = swe_get_ayanamsa_ut(middle);
+        const LunarMonths::Lunation l = LunarMonths::LunationAt(middle);
+        EXPECT_EQ(LunarMonths::MonthNumber(l, ayanamsha), signOf(sun)) << dateOf(middle).toString().toStdString();
+        if (m.adhika) {
+            const LunarMonths::Lunation next = LunarMonths::LunationAt((months[i + 1].start + months[i + 1].end) / 2);
+            EXPECT_EQ(LunarMonths::MonthNumber(next, ayanamsha), LunarMonths::MonthNumber(l, ayanamsha));
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 60);
+}
+
+// The intercalary months with the Sun in Aries throughout, found with the
+// library's own new moons and sidereal Sun, are the month before the first:
+// the twelfth, not a month 0.
+TEST(IntercalaryAries, TheMonthNumberIsTwelveNotZero)
+{
+    ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
+    for (int year : {1953, 1972, 1991, 2010, 2056, 2075, 2094}) {
+        SCOPED_TRACE(year);
+        std::vector<double> moons;
+        {
+            ScopedSidMode lahiri(SE_SIDM_LAHIRI);
+            for (double t : newMoons(jdUt(year, 3, 25), jdUt(year, 6, 10))) {
+                if (!moons.empty() || signOf(siderealSun(t)) == 1)
+                    moons.push_back(t);
+            }
+            ASSERT_GE(moons.size(), 2u);
+            ASSERT_EQ(signOf(siderealSun(moons[0])), 1);
+            ASSERT_EQ(signOf(siderealSun(moons[1])), 1);
+        }
+        const QDate date = dateOf((moons[0] + moons[1]) / 2);
+        auto chart = makeChart({date.day(), date.month(), date.year(), 0, 0, 0});
+        chart->Calculate();
+        const QDateTime moment = chart->clsPerson().GetBirthDate();
+        EXPECT_TRUE(chart->IsIntercalaryMonth(moment));
+        EXPECT_EQ(chart->PlanetRashiNum(1), 1);
+        EXPECT_EQ(chart->VikramiMonth(chart->LysPlnt(1), moment), 12);
+    }
+}
+
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 // A moment given as a table of values.
 class FakeFacts : public MomentFacts {
 public:
-    int tithi = 1, nakshatra = 1, karana = 1, weekday = 1, hour = 10, month = 1, ayan = 1;
+    int tithi = 1, nakshatra = 1, karana = 1, weekday = 1, hour = 10, month = 1, ayan = 1, lunarMonth = 1;
     double time = 10.0;
     std::optional<double> sinceSunrise = 4.0; // none: no sunrise that day
     std::optional<double> daytime = 12.0;     // none: no sunset that day
@@ -31,6 +31,7 @@ public:
     }
     int VikramiMonth() override { return month; }
     bool IntercalaryMonth() override { return intercalary; }
+    int LunarMonth() override { return lunarMonth; }
     int GetSunAyan() override { return ayan; }
     int FindPlanetDirection(int) override { return 1; }
     bool Combust(int) override { return false; }
@@ -265,32 +266,37 @@ TEST(ElementDispatchTest, VishTithiNeedsNoSunrise)
 }
 
 // Vishnu's sleep runs from the 11th tithi of lunar Ashadha to the 11th of
-// lunar Kartika. The Sun's sign alone misplaces its ends: the dark half of
-// Ashwin after the Sun has entered Libra still belongs to it, and the dark
-// half of Jyeshtha after the Sun has entered Gemini does not yet.
+// lunar Kartika, in the lunar month between the true new moons, whatever the
+// Sun's sign: the dark half of Ashwin after the Sun has entered Libra still
+// belongs to it, and the dark half of Jyeshtha after the Sun has entered
+// Gemini does not yet. An intercalary month precedes the month whose number
+// it bears.
 TEST(ElementDispatchTest, HariShayanCountsTheTithisOfTheLunarMonth)
 {
     const struct {
         const char *what;
-        double sun;
-        int tithi;
-        int sunMonth; // the month by the Sun's sign alone
-        bool sleeping;
+        int sunSign, tithi, lunarMonth;
+        bool intercalary, sleeping;
     } cases[] = {
-        {"Ashwin's dark half, Sun just in Libra", 182, 28, 7, true},
-        {"Kartika's 11th tithi", 196, 11, 7, true},
-        {"Kartika's 12th tithi", 197, 12, 7, false},
-        {"Jyeshtha's dark half, Sun just in Gemini", 65, 24, 3, false},
-        {"Ashadha's 11th tithi", 80, 11, 3, true},
-        {"Ashadha's 10th tithi", 79, 10, 3, false},
-        {"Bhadrapada", 140, 5, 5, true},
+        {"Ashwin's dark half, Sun just in Libra", 7, 28, 6, false, true},
+        {"Kartika's 11th tithi", 7, 11, 7, false, true},
+        {"Kartika's 12th tithi", 7, 12, 7, false, false},
+        {"Jyeshtha's dark half, Sun just in Gemini", 3, 24, 2, false, false},
+        {"Ashadha's 11th tithi", 3, 11, 3, false, true},
+        {"Ashadha's 10th tithi", 3, 10, 3, false, false},
+        {"Bhadrapada", 5, 5, 5, false, true},
+        {"intercalary Ashadha's dark half", 3, 25, 3, true, false},
+        {"intercalary Shravana's bright half", 4, 3, 4, true, true},
+        {"intercalary Kartika's dark half", 7, 25, 7, true, true},
+        {"no lunar month known", 5, 5, 0, false, false},
     };
     for (const auto &c : cases) {
         FakeFacts f;
         f.tithi = c.tithi;
-        f.month = c.sunMonth;
-        f.longi[1] = c.sun;
-        f.longi[7] = c.sun + (c.tithi - 0.5) * 12; // the middle of the tithi
+        f.signs[1] = c.sunSign;
+        f.month = c.sunSign; // the month by the Sun's sign alone plays no part
+        f.lunarMonth = c.lunarMonth;
+        f.intercalary = c.intercalary;
         EXPECT_EQ(present("HARISHAYAN", f), std::optional<bool>(c.sleeping)) << c.what;
     }
 }

@@ -46,30 +46,49 @@ TEST(RuleChecksChart, HousesCountByWholeSignsAcrossPisces)
     EXPECT_TRUE(CheckLagnaShuddhi(signs));
 }
 
-TEST(RuleChecksChart, LattaKicksCountRoundTheStars)
+// A kick counts its stars inclusively both ways: the body's own star is the
+// first, forward for the Sun, Saturn, Jupiter and Mars, backward for
+// Mercury, Rahu, Venus and the Moon.
+TEST(RuleChecksChart, LattaKicksCountRoundTheStarsInclusively)
 {
-    EXPECT_TRUE(IsLattaHit(26, 15, 12));
-    EXPECT_FALSE(IsLattaHit(27, 15, 12));
-    EXPECT_TRUE(IsLattaHit(4, 20, 12));
-    EXPECT_TRUE(IsLattaHit(22, 3, -7));
-    EXPECT_TRUE(IsLattaHit(27, 1, 27));
+    const struct {
+        int target, nak, offset;
+        bool hit;
+    } cases[] = {
+        {26, 15, 12, true},  {27, 15, 12, false}, {4, 20, 12, true},  // the Sun's 12th
+        {24, 3, -7, true},   {22, 3, -7, false},  {23, 3, -7, false}, // Mercury's 7th back
+        {12, 20, -9, true},  {10, 20, -9, false},                     // Rahu's 9th back
+        {24, 1, -5, true},   {23, 1, -5, false},                      // Venus' 5th back over 27
+        {27, 1, 27, true},   {2, 1, -27, true},   {1, 1, 1, true},   {1, 1, -1, true},
+        {1, 1, 0, false},    {0, 1, 27, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsLattaHit(c.target, c.nak, c.offset), c.hit) << c.target << " " << c.nak << " " << c.offset;
 
-    BodyValues naks = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // Every body in 2 kicks 13, 9, 7, 4, 23, 21, 25 and (the Moon) 8.
+    const BodyValues inTwo = {0, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    BodyValues naks = inTwo;
     EXPECT_FALSE(IsLattaDosha(2, naks, 10));
-    naks[4] = 10; // Mars kicks 10 + 3 - 1 = 12
+    EXPECT_TRUE(IsLattaDosha(8, naks, 10));
+    naks[4] = 10; // Mars kicks the 3rd star from 10: 12
     EXPECT_TRUE(IsLattaDosha(12, naks, 10));
-    naks[4] = 1;
-    naks[8] = 20; // Rahu kicks 20 - 9 - 1 = 10
-    EXPECT_TRUE(IsLattaDosha(10, naks, 10));
+    naks = inTwo;
+    naks[8] = 20; // Rahu kicks the 9th star back from 20: 12, not 10
+    EXPECT_TRUE(IsLattaDosha(12, naks, 10));
+    EXPECT_FALSE(IsLattaDosha(10, naks, 10));
+    naks = inTwo;
+    naks[2] = 3; // Mercury kicks the 7th star back from 3: 24, not 22
+    EXPECT_TRUE(IsLattaDosha(24, naks, 10));
+    EXPECT_FALSE(IsLattaDosha(22, naks, 10));
 }
 
 TEST(RuleChecksChart, TheMoonsOwnKickOnlyUpTo180Degrees)
 {
-    // Moon in 16 kicks 16 - 22 - 1 = -7, which is 20; the other bodies, all
-    // in 2, kick 13, 9, 7, 4, 21, 19 and 23.
+    // Moon in 16 kicks the 22nd star back, 22; the other bodies, all in 2,
+    // kick 13, 9, 7, 4, 23, 21 and 25.
     BodyValues naks = {0, 2, 2, 2, 2, 2, 2, 16, 2, 2};
-    EXPECT_TRUE(IsLattaDosha(20, naks, 180));
-    EXPECT_FALSE(IsLattaDosha(20, naks, 200));
+    EXPECT_TRUE(IsLattaDosha(22, naks, 180));
+    EXPECT_FALSE(IsLattaDosha(22, naks, 200));
 }
 
 TEST(RuleChecksChart, PaatKrantiAndUpagraha)

@@ -101,7 +101,7 @@ TEST(RuleChecksPanchanga, RahuKaalIsTheWeekdaysEighthOfTheDaytime)
     EXPECT_FALSE(IsRahuKaal(4, -1, -8));
 }
 
-TEST(RuleChecksPanchanga, DishaShulaAndMoonDirection)
+TEST(RuleChecksPanchanga, DishaShula)
 {
     EXPECT_TRUE(IsDishaShula(2, 1));
     EXPECT_TRUE(IsDishaShula(7, 1));
@@ -111,13 +111,30 @@ TEST(RuleChecksPanchanga, DishaShulaAndMoonDirection)
     EXPECT_TRUE(IsDishaShula(5, 4));
     EXPECT_FALSE(IsDishaShula(5, 5));
 
-    // "MDIR" asks with b = 1: good when the Moon's direction is 1 or 3.
-    const bool mdir[] = {false, true, false, true, false, false};
-    for (int a = 0; a <= 5; ++a)
-        EXPECT_EQ(IsMoonDirGood(a, 1), mdir[a]) << a;
-    EXPECT_FALSE(IsMoonDirGood(1, 2));
-    EXPECT_FALSE(IsMoonDirGood(3, 4));
-    EXPECT_TRUE(IsMoonDirGood(4, 2));
+}
+
+// Directions 1 east, 4 south, 2 west, 3 north. Facing the way of travel, the
+// Moon ahead or on the right hand is good, on the left or behind it is not.
+TEST(RuleChecksPanchanga, TheMoonIsGoodAheadOrOnTheRight)
+{
+    const struct {
+        int travel, ahead, right, left, behind;
+    } ways[] = {
+        {1, 1, 4, 3, 2}, // east: south on the right, north on the left
+        {4, 4, 2, 1, 3}, // south: west on the right
+        {2, 2, 3, 4, 1}, // west: north on the right
+        {3, 3, 1, 2, 4}, // north: east on the right
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.travel);
+        EXPECT_TRUE(IsMoonDirGood(w.ahead, w.travel));
+        EXPECT_TRUE(IsMoonDirGood(w.right, w.travel));
+        EXPECT_FALSE(IsMoonDirGood(w.left, w.travel));
+        EXPECT_FALSE(IsMoonDirGood(w.behind, w.travel));
+        EXPECT_FALSE(IsMoonDirGood(0, w.travel));
+        EXPECT_FALSE(IsMoonDirGood(5, w.travel));
+        EXPECT_FALSE(IsMoonDirGood(w.ahead, 0));
+    }
 }
 
 TEST(RuleChecksPanchanga, TaraCountsFromTheNatalStarInclusive)
@@ -228,6 +245,21 @@ TEST(RuleChecksPanchanga, CalendarChecks)
     EXPECT_TRUE(GetHariShayan(30, 4));
     EXPECT_FALSE(GetHariShayan(15, 8));
     EXPECT_FALSE(GetHariShayan(0, 5));
+
+    // In an ordinary lunar month the tithis decide at the ends; an
+    // intercalary month comes before the month whose number it bears.
+    const struct {
+        int tithi, month;
+        bool intercalary, sleeping;
+    } lunar[] = {
+        {10, 3, false, false}, {11, 3, false, true}, {12, 7, false, false}, {11, 7, false, true},
+        {20, 6, false, true},  {20, 3, true, false}, {11, 3, true, false},  {1, 4, true, true},
+        {20, 6, true, true},   {20, 7, true, true},  {12, 7, true, true},   {20, 8, true, false},
+        {1, 2, true, false},   {0, 5, true, false},  {31, 5, true, false},  {5, 0, false, false},
+    };
+    for (const auto &c : lunar)
+        EXPECT_EQ(IsHariShayan(c.tithi, c.month, c.intercalary), c.sleeping)
+            << c.tithi << " " << c.month << " " << c.intercalary;
 
     for (int s = 0; s <= 13; ++s)
         EXPECT_EQ(GetKharMaas(s), s == 9 || s == 12) << s;

@@ -1,6 +1,8 @@
 // The rule checks fed with the values of real charts: almanac facts, and
 // Swiss Ephemeris' own sidereal positions for the same moments.
 #include "calc/EphemerisFixtures.h"
+#include "muhurtha/ChartFacts.h"
+#include "muhurtha/ElementEval.h"
 #include "muhurtha/RuleChecksChart.h"
 #include "muhurtha/RuleChecksMore.h"
 #include "muhurtha/RuleChecksPanchanga.h"
@@ -23,11 +25,14 @@ std::unique_ptr<clsPlanets> delhi(int day, int month, int year, int hour, int mi
     return chart;
 }
 
-bool hariShayan(clsPlanets &c)
+// The element as a search asks it of the chart.
+bool present(const char *code, clsPlanets &c)
 {
-    const int month = c.VikramiMonth(c.PlanetLongi(1).toDouble(), c.clsPerson().GetBirthDate());
-    return GetHariShayan(c.Tithi(), month);
+    ChartFacts facts(c, NatalMoons{});
+    return ElementPresent(ParseElementItem(QString::fromLatin1(code)), facts, false).value_or(false);
 }
+
+bool hariShayan(clsPlanets &c) { return present("HARISHAYAN", c); }
 
 TEST(RuleChecksRealChart, PanchangaChecksOnAlmanacDays)
 {
@@ -58,39 +63,110 @@ TEST(RuleChecksRealChart, PanchangaChecksOnAlmanacDays)
     EXPECT_TRUE(IsUttarayan(sankranti->GetSunAyan()));
 }
 
-// The lunar month from the Sun and the Moon of a moment against the library:
-// the new moon before the moment is found with the library's own sidereal
-// Sun and Moon, and the month is the Sun's sign at it.
-TEST(RuleChecksRealChart, LunarMonthIsTheSunsSignAtThePrecedingNewMoon)
+// The library's Moon less its Sun (tropical, which the ayanamsha leaves
+// alike), 0 to 360, at a UT Julian day.
+double elongationAt(double jdUt)
+{
+    const double et = jdUt + swe_deltat(jdUt);
+    const double e = std::fmod(libraryLongitude(et, SE_MOON, 0) - libraryLongitude(et, SE_SUN, 0), 360.0);
+    return e < 0 ? e + 360 : e;
+}
+
+// The library's last new moon before a UT Julian day, to a few seconds.
+double newMoonBefore(double jdUt)
+{
+    double after = jdUt;
+    while (!(elongationAt(after - 1) > 300 && elongationAt(after) < 60))
+        after -= 1;
+    double before = after - 1;
+    while (after - before > 1e-5) {
+        const double mid = (before + after) / 2;
+        (elongationAt(mid) > 180 ? before : after) = mid;
+    }
+    return after;
+}
+
+// The library's sidereal (Lahiri) sign of the Sun at a UT Julian day.
+int sunSignAt(double jdUt)
 {
     ScopedSidMode lahiri(SE_SIDM_LAHIRI);
-    const int flags = SEFLG_SIDEREAL;
-    auto elongation = [&](double et) {
-        const double e = std::fmod(libraryLongitude(et, SE_MOON, flags) - libraryLongitude(et, SE_SUN, flags), 360.0);
-        return e < 0 ? e + 360 : e;
-    };
-    int compared = 0;
-    for (double et = jdEt(2024, 1, 1, 0); et < jdEt(2026, 12, 31, 0); et += 1.7) {
-        // Step back a day at a time until the elongation falls back through 0,
-        // then halve the step down to a minute.
-        double after = et;
-        while (elongation(after - 1) < elongation(after))
-            after -= 1;
-        double before = after - 1;
-        while (after - before > 1.0 / 1440) {
-            const double mid = (before + after) / 2;
-            (elongation(mid) > 180 ? before : after) = mid;
-        }
-        const double sunAtNewMoon = libraryLongitude(after, SE_SUN, flags);
-        const double inSign = std::fmod(sunAtNewMoon, 30.0);
-        if (inSign < 1 || inSign > 29)
-            continue; // a month whose start stands on a sign's edge
-        ++compared;
-        EXPECT_EQ(LunarMonthOf(libraryLongitude(et, SE_SUN, flags), libraryLongitude(et, SE_MOON, flags)),
-                  int(sunAtNewMoon / 30) + 1)
-            << "JD " << et;
+    return int(libraryLongitude(jdUt + swe_deltat(jdUt), SE_SUN, SEFLG_SIDEREAL) / 30) + 1;
+}
+
+double jdUtIst(QDate d, double hourIst)
+{
+    SweEphemeris::ensurePath();
+    return swe_julday(d.year(), d.month(), d.day(), hourIst - kIst, SE_GREG_CAL);
+}
+
+// The lunar month by the library's new moons: the Sun's sign at the one that
+// opens it and at the one that closes it.
+struct LibraryMonth {
+    int sunAtStart, sunAtEnd;
+};
+
+LibraryMonth libraryMonthOf(QDate d)
+{
+    const double start = newMoonBefore(jdUtIst(d, 12));
+    const double end = newMoonBefore(start + 35);
+    return {sunSignAt(start), sunSignAt(end)};
+}
+
+// The lunar month that opened at the new moon of 17 October 2020 (16 October
+// 19:31 UT) with the Sun in the last degree of Virgo is Ashwin, the Sun
+// entering Libra within it: the whole month lies in Vishnu's sleep, its dark
+// half in early November too, as does the intercalary Ashwin before it. The
+// sleep ends on Prabodhini Ekadashi, 25 November 2020.
+TEST(RuleChecksRealChart, HariShayanOf2020HoldsThroughAshwinByItsTrueNewMoon)
+{
+    const LibraryMonth ashwin = libraryMonthOf(QDate(2020, 11, 3));
+    ASSERT_EQ(ashwin.sunAtStart, 6);
+    ASSERT_EQ(ashwin.sunAtEnd, 7);
+    const LibraryMonth intercalary = libraryMonthOf(QDate(2020, 10, 1));
+    ASSERT_EQ(intercalary.sunAtStart, 6);
+    ASSERT_EQ(intercalary.sunAtEnd, 6);
+
+    for (QDate d(2020, 9, 20); d <= QDate(2020, 11, 25); d = d.addDays(1)) {
+        auto noon = delhi(d.day(), d.month(), d.year(), 12);
+        EXPECT_TRUE(hariShayan(*noon)) << d.toString(Qt::ISODate).toStdString();
     }
-    EXPECT_GT(compared, 500);
+    auto night = delhi(3, 11, 2020, 2, 30);
+    EXPECT_TRUE(hariShayan(*night));
+    auto intercalaryNoon = delhi(1, 10, 2020, 12);
+    EXPECT_TRUE(present("KHARMAAS", *intercalaryNoon));
+    for (const QDate d : {QDate(2020, 11, 26), QDate(2020, 11, 30), QDate(2020, 12, 5)}) {
+        auto noon = delhi(d.day(), d.month(), d.year(), 12);
+        EXPECT_FALSE(hariShayan(*noon)) << d.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(delhi(25, 11, 2020, 12)->Tithi(), 11);
+    EXPECT_EQ(delhi(26, 11, 2020, 12)->Tithi(), 12);
+}
+
+// 2015 had an intercalary Ashadha (16 June to 16 July, the Sun in Gemini
+// throughout): it comes before the true Ashadha, so the sleep begins only on
+// the 11th tithi of the month after it. 2023 had an intercalary Shravana
+// (18 July to 16 August), which lies wholly in the sleep.
+TEST(RuleChecksRealChart, HariShayanAroundIntercalaryMonths)
+{
+    const LibraryMonth ashadha = libraryMonthOf(QDate(2015, 7, 1));
+    ASSERT_EQ(ashadha.sunAtStart, 3);
+    ASSERT_EQ(ashadha.sunAtEnd, 3);
+    for (QDate d(2015, 6, 17); d <= QDate(2015, 7, 15); d = d.addDays(1)) {
+        auto noon = delhi(d.day(), d.month(), d.year(), 12);
+        EXPECT_FALSE(hariShayan(*noon)) << d.toString(Qt::ISODate).toStdString();
+    }
+    for (QDate d(2015, 7, 17); d <= QDate(2015, 8, 13); d = d.addDays(1)) {
+        auto noon = delhi(d.day(), d.month(), d.year(), 12);
+        EXPECT_EQ(hariShayan(*noon), noon->Tithi() >= 11) << d.toString(Qt::ISODate).toStdString();
+    }
+
+    const LibraryMonth shravana = libraryMonthOf(QDate(2023, 8, 1));
+    ASSERT_EQ(shravana.sunAtStart, 4);
+    ASSERT_EQ(shravana.sunAtEnd, 4);
+    for (QDate d(2023, 7, 19); d <= QDate(2023, 8, 15); d = d.addDays(3)) {
+        auto noon = delhi(d.day(), d.month(), d.year(), 12);
+        EXPECT_TRUE(hariShayan(*noon)) << d.toString(Qt::ISODate).toStdString();
+    }
 }
 
 // Vishnu's sleep in 2025, by the almanac: Devshayani Ekadashi on 6 July,
@@ -109,8 +185,7 @@ TEST(RuleChecksRealChart, HariShayanOf2025FollowsTheLunarMonths)
     };
     for (const auto &c : cases) {
         auto chart = delhi(c.day, c.month, 2025, 12);
-        const int month = LunarMonthOf(chart->PlanetLongi(1).toDouble(), chart->PlanetLongi(7).toDouble());
-        EXPECT_EQ(GetHariShayan(chart->Tithi(), month), c.sleeping) << c.day << "/" << c.month;
+        EXPECT_EQ(hariShayan(*chart), c.sleeping) << c.day << "/" << c.month;
     }
     // The Sun is in Libra on 19 October and in Gemini on 20 June.
     EXPECT_EQ(delhi(19, 10, 2025, 12)->PlanetSign(1), 7);

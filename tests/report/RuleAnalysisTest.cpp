@@ -7,10 +7,12 @@
 #include "platform/Folders.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
+#include "report/MuhuAnalysisWriter.h"
 #include "report/frmMuhuTxt.h"
 #include "support/SearchFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -136,6 +138,68 @@ TEST_F(RuleAnalysisTest, ACouplesChandraBalaNeedsBothPartners)
     EXPECT_TRUE(CurrentMuhurtha().BestMuhuFructElems().contains(QStringLiteral("M12-")));
     text = analysisText();
     EXPECT_TRUE(text.contains(QStringLiteral("it is not in the 6th, 8th or 12th sign from it"))) << text.toStdString();
+}
+
+// The sentence that names what closes a span with no permitted moment.
+QString closingSentence(const QString &text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("It is closed by: ([^.]*)\\.")).match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// One element closes both khar maas and the intercalary month; the closing
+// sentence names whichever of them holds at the moment shown, as the
+// factors below it do.
+TEST_F(RuleAnalysisTest, TheClosingSentenceNamesTheSeasonThatHolds)
+{
+    const QString khar = QStringLiteral("Khar Maas");
+    const QString adhika = QStringLiteral("Adhika Maas (Intercalary Month)");
+    const struct {
+        bool intercalary, kharMaasSign;
+        bool namesAdhika, namesKhar;
+    } cases[] = {
+        {true, false, true, false},
+        {false, true, false, true},
+        {true, true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.intercalary).arg(c.kharMaasSign).toStdString());
+        MuhuAnalysisInput input;
+        input.textChart = CurrentMuhurtha().Planets().get();
+        input.muhuCode = QStringLiteral("VIVAHA");
+        input.muhuElements = QStringLiteral("KHARMAAS,JUPVENCOMBUST");
+        input.fructElems = QStringLiteral("KHARMAAS--150:JUPVENCOMBUST--150:");
+        input.noPermittedMoment = true;
+        input.prohibitions = {QStringLiteral("KHARMAAS"), QStringLiteral("JUPVENCOMBUST")};
+        input.intercalaryMonth = c.intercalary;
+        input.kharMaasSign = c.kharMaasSign;
+        frmMuhuTxt page;
+        page.Load(input);
+        const QString closing = closingSentence(page.rtfText->toPlainText());
+        ASSERT_FALSE(closing.isEmpty()) << page.rtfText->toPlainText().toStdString();
+        EXPECT_EQ(closing.contains(adhika), c.namesAdhika) << closing.toStdString();
+        EXPECT_EQ(closing.contains(khar), c.namesKhar) << closing.toStdString();
+        EXPECT_TRUE(closing.contains(QStringLiteral("Combust"), Qt::CaseInsensitive)) << closing.toStdString();
+    }
+}
+
+// A wedding sought in the intercalary Jyeshtha of 2026 (17 May to 15 June,
+// the Sun in Taurus throughout) is closed by the intercalary month, and the
+// page says so, not khar maas, which needs the Sun in Sagittarius or Pisces.
+TEST_F(RuleAnalysisTest, AWeddingInTheIntercalaryMonthOf2026IsClosedByIt)
+{
+    SearchFixtures::WeddingCouple couple;
+    clsPlanets place;
+    setDelhi(place.clsPerson());
+    CurrentMuhurtha().CheckMuhurtha(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"),
+                                    QDateTime(QDate(2026, 5, 18), QTime(0, 0)),
+                                    QDateTime(QDate(2026, 6, 14), QTime(0, 0)), 6.00, 21.00, place);
+    ASSERT_TRUE(CurrentMuhurtha().NoPermittedMoment());
+    ASSERT_TRUE(CurrentMuhurtha().BestMuhuProhibitions().contains(QStringLiteral("KHARMAAS")));
+    const QString text = analysisText();
+    const QString closing = closingSentence(text);
+    EXPECT_TRUE(closing.contains(QStringLiteral("Adhika Maas (Intercalary Month)"))) << text.toStdString();
+    EXPECT_FALSE(closing.contains(QStringLiteral("Khar Maas"))) << closing.toStdString();
 }
 
 } // namespace
