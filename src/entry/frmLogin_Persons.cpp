@@ -220,7 +220,7 @@ void frmLogin::ShowPersonDetails()
     Place place = row.place();
     const auto minutes = Place::readGmt(gmt);
     place.gmtMinutes = minutes.value_or(0);
-    showPlace(*personPlace, place, minutes ? QString() : cell(gmt));
+    showPlace(*personPlace, place, minutes ? QString() : QStringLiteral("%1").arg(cell(gmt)));
 }
 
 // The place of a person's record into a party's boxes, whole.

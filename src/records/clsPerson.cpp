@@ -520,17 +520,13 @@ void clsPerson::LoadFields(const RecordSet &rs)
     next.setTextEW(columnText(rs, QStringLiteral("TextEW")));
     next.setTextNS(columnText(rs, QStringLiteral("TextNS")));
     next.setYear(columnNumber(rs, QStringLiteral("Year")));
-    // Read once here, in the one form every check and chart reads it; an
-    // empty column is GMT itself.
+    // Read once here, in the one form every check and chart reads it. An
+    // empty column names no zone: it is refused, not taken for GMT itself.
     const QVariant gmt = rs.field(QStringLiteral("GMTDIFF"));
-    if (gmt.isNull() || gmt.toString().trimmed().isEmpty()) {
-        next.m_f.GmtMinutes = 0;
-    } else {
-        const auto minutes = Place::readGmt(gmt);
-        if (!minutes)
-            throw ConversionError{QStringLiteral("Type mismatch in GMTDIFF: %1").arg(gmt.toString())};
-        next.m_f.GmtMinutes = *minutes;
-    }
+    const auto minutes = Place::readGmt(gmt);
+    if (!minutes)
+        throw ConversionError{QStringLiteral("Type mismatch in GMTDIFF: '%1'").arg(gmt.toString())};
+    next.m_f.GmtMinutes = *minutes;
     const QVariant corr = rs.field(QStringLiteral("TCorrVal"));
     next.setTimeCorr(corr.isNull() ? QStringLiteral("+00.00") : columnText(rs, QStringLiteral("TCorrVal")));
     next.setTimeCorrInde(columnNumber(rs, QStringLiteral("Tcorrinde")));

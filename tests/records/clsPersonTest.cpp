@@ -519,20 +519,19 @@ TEST_F(PersonStore, FindPersonMatchesNamesLiterally)
 
 TEST_F(PersonStore, NullColumnsReadAsZeroOrEmpty)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name) VALUES ('Bare')"));
+    db->exec(QStringLiteral("INSERT INTO Person (Name, GMTDIFF) VALUES ('Bare', '+00.00')"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Bare")), 1);
     EXPECT_EQ(p.Country(), "");
     EXPECT_EQ(p.Year(), "0");
-    EXPECT_EQ(p.GMTDIFF(), "+00.00");
     EXPECT_EQ(p.TimeCorr(), "+00.00");
     EXPECT_EQ(p.TimeCorrInde(), 0);
 }
 
 TEST_F(PersonStore, NumbersStoredAsTextLoadAsNumbers)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name, LatDeg, LatMT, LongDeg, LongMT, Day) "
-                            "VALUES ('Padded', '028', '05', '077', '13', ' 7')"));
+    db->exec(QStringLiteral("INSERT INTO Person (Name, LatDeg, LatMT, LongDeg, LongMT, Day, GMTDIFF) "
+                            "VALUES ('Padded', '028', '05', '077', '13', ' 7', '+05.30')"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Padded")), 1);
     EXPECT_EQ(p.LatDeg(), "28");
@@ -546,7 +545,7 @@ TEST_F(PersonStore, NumbersStoredAsTextLoadAsNumbers)
 
 TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW) VALUES ('Low', 's', 'w')"));
+    db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW, GMTDIFF) VALUES ('Low', 's', 'w', '-03.00')"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Low")), 1);
     EXPECT_EQ(p.GetLatti(), "0.00S");
@@ -649,7 +648,8 @@ TEST_F(PersonStore, SaveAndAddNewWriteOnlyWhatTheImportTakes)
               "2011/0:30 1");
 }
 
-// A stored number reads as its text, whatever the column's type: 5.5 is 5:50.
+// A stored number reads as its text, whatever the column's type: 5.5 is
+// 5:50. A difference in no form, or none at all, names no zone.
 TEST(PersonStoreForms, AStoredNumberReadsAsItsText)
 {
     QTemporaryDir dir;
@@ -658,11 +658,12 @@ TEST(PersonStoreForms, AStoredNumberReadsAsItsText)
         QStringLiteral("CREATE TABLE Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, Country, City, "
                        "LatDeg, LatMT, TextNS, LongDeg, LongMT, TextEW, GMTDIFF, TCorrVal, Tcorrinde);"
                        "INSERT INTO Person (Name, GMTDIFF) VALUES ('Real', 5.5), ('Text', '+5.3'), ('Whole', 5), "
-                       "('Hours', '5.75'), ('Empty', '');"));
+                       "('Hours', '5.75'), ('Empty', ''), ('Null', NULL);"));
     const struct {
         const char *name;
         std::optional<int> minutes;
-    } cases[] = {{"Real", 350}, {"Text", 330}, {"Whole", 300}, {"Hours", std::nullopt}, {"Empty", 0}};
+    } cases[] = {{"Real", 350}, {"Text", 330}, {"Whole", 300}, {"Hours", std::nullopt}, {"Empty", std::nullopt},
+                 {"Null", std::nullopt}};
     for (const auto &c : cases) {
         clsPerson p;
         if (!c.minutes) {
