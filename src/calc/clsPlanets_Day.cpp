@@ -89,7 +89,8 @@ int clsPlanets::MaxDayInMonth(int month, int year) const
 double clsPlanets::LTCorrection()
 {
     ::clsPerson &r = clsPerson();
-    const double z = Num::toDouble(r.GMTDIFF()) * 900; // zone meridian, arc-minutes
+    // The zone meridian in arc-minutes: 15 for each minute of time.
+    const double z = r.place().gmtMinutes * 15.0;
     const double deg = Num::toDouble(r.LongDeg());
     const double min = Num::toDouble(r.LongMT());
     double d = 0;

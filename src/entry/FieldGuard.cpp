@@ -1,6 +1,7 @@
 #include "entry/FieldGuard.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -70,19 +71,36 @@ bool FieldGuard::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool FieldGuard::check()
+{
+    if (m_hooks.check && m_hooks.check()) {
+        g_returning = m_field;
+        m_field->setFocus(Qt::OtherFocusReason);
+        g_returning = nullptr;
+        SelectAllText(m_field);
+        return false;
+    }
+    if (m_hooks.leave)
+        m_hooks.leave();
+    return true;
+}
+
 void FieldGuard::left()
 {
-    Guarded([this] {
-        if (m_hooks.check && m_hooks.check()) {
-            g_returning = m_field;
-            m_field->setFocus(Qt::OtherFocusReason);
-            g_returning = nullptr;
-            SelectAllText(m_field);
-            return;
-        }
-        if (m_hooks.leave)
-            m_hooks.leave();
-    });
+    Guarded([this] { check(); });
+}
+
+bool FieldGuard::commitFocus(QWidget *window)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !window || !window->isAncestorOf(focused))
+        return true;
+    // An editable combo's line edit has the focus in the combo's stead.
+    if (auto *combo = qobject_cast<QComboBox *>(focused->parentWidget());
+        combo && combo->lineEdit() == focused)
+        focused = combo;
+    auto *guard = focused->findChild<FieldGuard *>(QString(), Qt::FindDirectChildrenOnly);
+    return !guard || guard->check();
 }
 
 namespace {

@@ -37,6 +37,13 @@ public:
     // Watches `field` for as long as it lives.
     static void watch(QWidget *field, FieldHooks hooks);
 
+    // The field of `window` that has the focus is left as if the focus had
+    // moved on: its check runs and, when it passes, its action. False when
+    // the check kept the field (it has told the user why). A command that
+    // reads the fields without taking the focus (a toolbar button) runs
+    // this first, so it reads what the user typed, checked.
+    static bool commitFocus(QWidget *window);
+
     // Selects the whole text of a line edit, an editable combo or a spin box.
     static void SelectAllText(QWidget *field);
 
@@ -46,6 +53,7 @@ protected:
 private:
     FieldGuard(QWidget *field, FieldHooks hooks);
     void left();
+    bool check();
 
     QWidget *m_field;
     FieldHooks m_hooks;

@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "records/Globals.h"
+#include "records/PersonChecks.h"
 #include "records/StringTable.h"
 
 #include <QGridLayout>
@@ -50,6 +51,8 @@ QComboBox *lookupBox(QWidget *parent)
     // A long place name must not push the labels out of their column.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(10);
+    // A country or city saved with a person is one the import takes again.
+    box->lineEdit()->setMaxLength(PersonChecks::MaxTextLength);
     return box;
 }
 
@@ -395,8 +398,15 @@ void PlaceFields::setCityText(const QString &text)
 
 void PlaceFields::setGmt(const QVariantMap &row, const QString &column, const QString &fallback)
 {
-    const QString g = row.value(column).toString();
-    gmt->setText(g.trimmed().isEmpty() ? fallback : g);
+    const QVariant v = row.value(column);
+    if (v.isNull() || v.toString().trimmed().isEmpty()) {
+        gmt->setText(fallback);
+        return;
+    }
+    // Read once as every record reads it; a value in no known form is shown
+    // as it stands, for the box's check to refuse.
+    const auto minutes = Place::readGmt(v);
+    gmt->setText(minutes ? Place::gmtText(*minutes) : v.toString());
 }
 
 void PlaceFields::countryChange()
@@ -495,7 +505,7 @@ void PlaceFields::cityClick()
     postHint(QStringLiteral("If the City is ") + row.value(QStringLiteral("City")).toString()
              + QStringLiteral(", Press 'Enter' to update automatically."));
     writeCoordinates(row);
-    gmt->setText(row.value(QStringLiteral("GMTDIFF")).toString());
+    setGmt(row, QStringLiteral("GMTDIFF"), QString());
 }
 
 void PlaceFields::cityEnter()
@@ -672,18 +682,3 @@ bool PlaceFields::validLongitude(const QString &text, int maxDegrees)
 }
 
 bool PlaceFields::validGmt(const QString &text) { return Place::parseGmtText(text).has_value(); }
-
-double PlaceFields::gmtToHours(const QString &text, bool *ok)
-{
-    bool good = false;
-    const double x = Num::toDouble(text, &good);
-    if (ok)
-        *ok = good;
-    if (!good)
-        return 0;
-    const double whole = std::trunc(x);
-    // Work from the text's two minute digits so 5.3 is exactly 30 minutes.
-    const double minutes = std::round(std::fabs(x - whole) * 100);
-    const double sign = text.trimmed().startsWith(QLatin1Char('-')) ? -1 : 1;
-    return whole + sign * minutes / 60.0;
-}

@@ -110,8 +110,6 @@ public:
     static bool validLatitude(const QString &text);
     static bool validLongitude(const QString &text, int maxDegrees = 180);
     static bool validGmt(const QString &text);
-    // "+05.30" -> 5.5: the two digits after the point are minutes and keep the sign.
-    static double gmtToHours(const QString &text, bool *ok = nullptr);
 
     // The text of a masked box with its unfilled positions ("1_.30").
     static QString shown(const QLineEdit *box);

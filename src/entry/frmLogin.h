@@ -16,6 +16,7 @@
 #include "platform/Database.h"
 
 class BirthTime;
+class Place;
 class PlaceFields;
 class ImageButton;
 class QComboBox;
@@ -171,6 +172,10 @@ public:
     // as the single person's boxes hold them.
     static const QStringList &PersonColumns();
     QVariantList PersonFromFields() const;
+    // The single person's row as a save or an export writes it, after the
+    // box being typed in is left and the row passes the checks of an
+    // imported row; nothing when it fails (the user has been told why).
+    std::optional<QVariantList> CheckedPerson();
 
     // Person exchange files, made from the template ExpTemp.ZVP.
     struct FileDialogRequest {
@@ -207,7 +212,8 @@ private:
     void watchMomentFields();
     void watchPersonFields();
     void loadCouple(bool boy);
-    void showPlace(PlaceFields &fields, const clsPerson &p);
+    // A difference from GMT in no known form comes as `unreadGmt`, shown as it stands.
+    void showPlace(PlaceFields &fields, const Place &place, const QString &unreadGmt = QString());
     QString askFileName(const FileDialogRequest &request);
     void LanguageChosen();
     void LoadReportFonts(int rowOffset);

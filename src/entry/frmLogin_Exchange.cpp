@@ -2,6 +2,7 @@
 // entry window, a database file (.ZVD) every stored person. Both are copies
 // of the shipped template with its one Person table; either kind merges
 // into the records database by appending its rows.
+#include "entry/FieldGuard.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 
@@ -11,6 +12,7 @@
 #include "platform/Progress.h"
 #include "records/ExportTarget.h"
 #include "records/Globals.h"
+#include "records/PersonChecks.h"
 #include "records/PersonExchange.h"
 #include "startup/frmStatus.h"
 
@@ -71,6 +73,9 @@ QString frmLogin::askFileName(const FileDialogRequest &request)
 
 void frmLogin::ExportPerson()
 {
+    // The box being typed in is taken before its name presets the file's.
+    if (!FieldGuard::commitFocus(this))
+        return;
     FileDialogRequest request;
     request.save = true;
     request.title = QStringLiteral("Save Person Details To File");
@@ -80,8 +85,12 @@ void frmLogin::ExportPerson()
     const QString path = askFileName(request);
     if (path.isEmpty())
         return;
+    // What the program writes, its own import takes back.
+    const std::optional<QVariantList> person = CheckedPerson();
+    if (!person)
+        return;
     exportTo(path, QStringLiteral("Error! Could Not Save Person Details."),
-             [this] { return PersonExchange::Rows{PersonFromFields()}; });
+             [&person] { return PersonExchange::Rows{*person}; });
 }
 
 void frmLogin::ExportDatabase()
@@ -99,7 +108,15 @@ void frmLogin::ExportDatabase()
         if (!Globals::RecosDB)
             throw DatabaseError(QStringLiteral("The records database is not open."));
         NullProgress quiet;
-        return PersonExchange::ReadPersons(*Globals::RecosDB, quiet);
+        PersonExchange::Rows rows = PersonExchange::ReadPersons(*Globals::RecosDB, quiet);
+        // A file the import would refuse is no copy of the persons: a stored
+        // person that fails the checks is named for the user to correct.
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (const auto problem = PersonChecks::CheckRow(rows[i]))
+                throw DatabaseError(PersonChecks::StoredRowMessage(i + 1, rows[i], *problem));
+            PersonChecks::StoredForm(rows[i]);
+        }
+        return rows;
     });
 }
 

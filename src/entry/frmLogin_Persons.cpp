@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/Globals.h"
+#include "records/PersonChecks.h"
 #include "records/PersonExchange.h"
 #include "records/StringTable.h"
 #include "records/clsPerson.h"
@@ -212,18 +213,22 @@ void frmLogin::ShowPersonDetails()
     row.setLongDeg(double(Num::toLong(text("LongDeg"))));
     row.setLongMT(double(Num::toLong(text("LongMT"))));
     row.setTextEW(text("TextEW"));
-    row.setGMTDIFF(text("GMTDIFF"));
-    showPlace(*personPlace, row);
+    // Read once, as every record reads it; a difference in no known form is
+    // shown as it stands, for the box's check to refuse rather than to pass
+    // for another zone.
+    const QVariant gmt = rs.field(QStringLiteral("GMTDIFF"));
+    Place place = row.place();
+    const auto minutes = Place::readGmt(gmt);
+    place.gmtMinutes = minutes.value_or(0);
+    showPlace(*personPlace, place, minutes ? QString() : QStringLiteral("%1").arg(cell(gmt)));
 }
 
-// The place of a person's record into a party's boxes, whole; a difference
-// from GMT the row keeps in no known form is shown as it stands, for the
-// check to refuse rather than to pass for another zone.
-void frmLogin::showPlace(PlaceFields &fields, const clsPerson &p)
+// The place of a person's record into a party's boxes, whole.
+void frmLogin::showPlace(PlaceFields &fields, const Place &place, const QString &unreadGmt)
 {
-    fields.setPlace(p.place());
-    if (!Place::parseStoredGmt(p.GMTDIFF()))
-        fields.gmt->setText(p.GMTDIFF().trimmed());
+    fields.setPlace(place);
+    if (!unreadGmt.isNull())
+        fields.gmt->setText(unreadGmt);
 }
 
 void frmLogin::LoadBoyDetails() { loadCouple(true); }
@@ -248,7 +253,7 @@ void frmLogin::loadCouple(bool boy)
         time->select(ampm.toInt() - 1);
     else
         time->leave(); // a row without its half of the day: the options follow the hour
-    showPlace(*place, p);
+    showPlace(*place, p.place());
 }
 
 namespace {
@@ -293,9 +298,29 @@ const QStringList &frmLogin::PersonColumns() { return PersonExchange::Columns();
 
 QVariantList frmLogin::PersonFromFields() const { return personValues(*this); }
 
+std::optional<QVariantList> frmLogin::CheckedPerson()
+{
+    // A box still being typed in (a toolbar button takes no focus) is left
+    // first, so what is saved is what the user typed, checked.
+    if (!FieldGuard::commitFocus(this))
+        return std::nullopt;
+    QVariantList values = PersonFromFields();
+    if (const auto problem = PersonChecks::CheckRow(values)) {
+        Messages::show(PersonChecks::SaveMessage(values, *problem), QStringLiteral("Person Not Saved"),
+                       Messages::Buttons::Ok, Messages::Icon::Warning);
+        return std::nullopt;
+    }
+    PersonChecks::StoredForm(values);
+    return values;
+}
+
 void frmLogin::SavePerson()
 {
     if (!Globals::RecosDB)
+        return;
+    // The same checks as an imported row: nothing stored here is refused there.
+    const std::optional<QVariantList> values = CheckedPerson();
+    if (!values)
         return;
     const QString name = cmbPerson->currentText();
     RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {name});
@@ -305,9 +330,8 @@ void frmLogin::SavePerson()
     } else {
         rs.addNew();
     }
-    const QVariantList values = PersonFromFields();
     for (int i = 0; i < PersonColumns().size(); ++i)
-        rs.setField(PersonColumns()[i], values[i]);
+        rs.setField(PersonColumns()[i], (*values)[i]);
     rs.update();
     FillPersonLists();
     // Writing the kept name back runs its look-up again.
@@ -348,6 +372,28 @@ void frmLogin::SaveCity()
 {
     if (!Globals::RecosDB)
         return;
+    if (!FieldGuard::commitFocus(this))
+        return;
+    // The checks of the boxes themselves: a city stored here fills the
+    // boxes of every party, and a search takes only a place they pass.
+    const auto lat = Place::parseAngleText(PlaceFields::shown(personPlace->lati));
+    const auto lon = Place::parseAngleText(PlaceFields::shown(personPlace->longi));
+    const auto gmt = Place::parseGmtText(PlaceFields::shown(personPlace->gmt));
+    const auto refuse = [](QWidget *box, int textId, const QString &title) {
+        Messages::show(LoadResString(textId), title, Messages::Buttons::Ok, Messages::Icon::Warning);
+        box->setFocus();
+    };
+    if (!lat || !Place::validLatitude(lat->degrees, lat->minutes))
+        return refuse(personPlace->lati, 7, QStringLiteral("Invalid Latitude"));
+    if (!lon || !Place::validLongitude(lon->degrees, lon->minutes))
+        return refuse(personPlace->longi, 8, QStringLiteral("Invalid Longitude"));
+    if (!gmt)
+        return refuse(personPlace->gmt, 9, QStringLiteral("Invalid GMT"));
+    if (!Place::validNorthSouth(personPlace->ns->text()) || !Place::validEastWest(personPlace->ew->text())) {
+        Messages::show(QStringLiteral("Please type N or S, and E or W, beside the latitude and longitude."),
+                       QStringLiteral("Velantor"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        return;
+    }
     const QString cityName = personPlace->city->currentText();
     RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("City"), QStringLiteral("City = ?"), {cityName});
     if (rs.recordCount() > 0) {
@@ -357,20 +403,13 @@ void frmLogin::SaveCity()
         rs.addNew();
     }
     // Degrees and minutes packed as the city rows keep them: 028:34 is 2834.
-    auto packed = [](const QLineEdit *box) -> QVariant {
-        const QString t = PlaceFields::shown(box);
-        const QString digits = t.left(3) + t.right(2);
-        bool ok = false;
-        const long long v = Num::toLong(digits, &ok);
-        return ok ? QVariant(v) : QVariant(digits);
-    };
     rs.setField(QStringLiteral("City"), cityName);
-    rs.setField(QStringLiteral("Lat"), packed(personPlace->lati));
-    rs.setField(QStringLiteral("Longy"), packed(personPlace->longi));
-    rs.setField(QStringLiteral("NOSO"), personPlace->ns->text());
-    rs.setField(QStringLiteral("EaWe"), personPlace->ew->text());
+    rs.setField(QStringLiteral("Lat"), lat->degrees * 100 + lat->minutes);
+    rs.setField(QStringLiteral("Longy"), lon->degrees * 100 + lon->minutes);
+    rs.setField(QStringLiteral("NOSO"), personPlace->ns->text().trimmed().toUpper());
+    rs.setField(QStringLiteral("EaWe"), personPlace->ew->text().trimmed().toUpper());
     rs.setField(QStringLiteral("Country"), personPlace->country->currentText());
-    rs.setField(QStringLiteral("GMTDIFF"), PlaceFields::shown(personPlace->gmt));
+    rs.setField(QStringLiteral("GMTDIFF"), Place::gmtText(*gmt));
     rs.update();
 }
 

@@ -105,6 +105,16 @@ QString shownParts(std::initializer_list<std::pair<const char *, QVariant>> part
     return out.join(QStringLiteral(", "));
 }
 
+// The person named for the user, shortened.
+QString who(const QVariantList &row)
+{
+    QString name = row.isEmpty() || row[Name].typeId() == QMetaType::QByteArray ? QString()
+                                                                               : row[Name].toString().trimmed();
+    if (name.size() > 60)
+        name = name.left(60) + QStringLiteral("...");
+    return name.isEmpty() ? QStringLiteral("no name") : name;
+}
+
 std::optional<Problem> fail(Field field, const QString &value) { return Problem{field, value}; }
 
 std::optional<Problem> checkText(const QVariant &v, Field field, bool required)
@@ -196,23 +206,39 @@ std::optional<Problem> CheckRow(const QVariantList &row)
         return fail(Field::EastWest, shown(row[TextEW]));
     if (auto p = checkText(row[City], Field::City, false))
         return p;
-    // As typed in the GMT box: "+05.30".
-    const auto gmt = text(row[GMTDIFF]);
-    if (!gmt || !Place::parseGmtText(*gmt))
+    // Read as every record reads it: "+05.30", a stored number by its text.
+    if (!Place::parseGmt(row[GMTDIFF]))
         return fail(Field::Gmt, shown(row[GMTDIFF]));
     return std::nullopt;
 }
 
+QString SaveMessage(const QVariantList &row, const Problem &problem)
+{
+    return QStringLiteral("The person's details were not saved (%1): %2 is not valid: %3.")
+        .arg(who(row), FieldText(problem.field), problem.value);
+}
+
+QString StoredRowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem)
+{
+    return QStringLiteral("Stored person %1 (%2): %3 is not valid: %4. Please correct or delete this person; "
+                          "nothing was exported.")
+        .arg(rowNumber)
+        .arg(who(row), FieldText(problem.field), problem.value);
+}
+
+void StoredForm(QVariantList &row)
+{
+    if (row.size() != ColumnCount)
+        return;
+    if (const auto minutes = Place::parseGmt(row[GMTDIFF]))
+        row[GMTDIFF] = Place::gmtText(*minutes);
+}
+
 QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem)
 {
-    QString name = row.isEmpty() || row[Name].typeId() == QMetaType::QByteArray ? QString()
-                                                                               : row[Name].toString().trimmed();
-    if (name.size() > 60)
-        name = name.left(60) + QStringLiteral("...");
-    const QString who = name.isEmpty() ? QStringLiteral("no name") : name;
     return QStringLiteral("Row %1 (%2): %3 is not valid: %4. Nothing was imported.")
         .arg(rowNumber)
-        .arg(who, FieldText(problem.field), problem.value);
+        .arg(who(row), FieldText(problem.field), problem.value);
 }
 
 } // namespace PersonChecks

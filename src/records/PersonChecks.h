@@ -46,6 +46,16 @@ struct Problem {
 // that the entry window would refuse, if any.
 std::optional<Problem> CheckRow(const QVariantList &row);
 
+// "The person's details were not saved (Asha): ...", for a row refused before it is written.
+QString SaveMessage(const QVariantList &row, const Problem &problem);
+
+// "Stored person 3 (Asha): ...", for a stored row that an export refuses.
+QString StoredRowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem);
+
+// A row that passed CheckRow in the form the program stores: the
+// difference from GMT as "+05.30" whatever form the file held it in.
+void StoredForm(QVariantList &row);
+
 // "Row 3 (Asha): ..." naming the row (counted from 1), the person and the field.
 QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem);
 

@@ -183,6 +183,7 @@ Rows readChecked(Database &file, Progress &progress, int from, int to)
             row << reader.value(i);
         if (const auto problem = PersonChecks::CheckRow(row))
             throw DatabaseError(PersonChecks::RowMessage(rows.size() + 1, row, *problem));
+        PersonChecks::StoredForm(row);
         chars += textChars(row);
         if (rows.size() >= MaxRows || chars > MaxTextChars)
             throw DatabaseError(QStringLiteral("The file holds more persons than an exchange file may hold."));

@@ -2,8 +2,6 @@
 
 #include "platform/Numbers.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace {
@@ -66,7 +64,7 @@ std::optional<Place::Angle> Place::parseAngleText(const QString &text)
     return Angle{*d, *m};
 }
 
-std::optional<int> Place::parseGmtText(const QString &text)
+std::optional<int> Place::readGmt(const QString &text)
 {
     QString t = text.trimmed();
     int sign = 1;
@@ -75,38 +73,59 @@ std::optional<int> Place::parseGmtText(const QString &text)
         t = t.mid(1).trimmed();
     }
     const int point = t.indexOf(QLatin1Char('.'));
-    const auto h = digits(point < 0 ? t : t.left(point));
-    // The two digits after the point are minutes ("+05.30"); "5.3" is 5:30 too.
+    const QString hourText = point < 0 ? t : t.left(point);
     const QString minuteText = point < 0 ? QString() : t.mid(point + 1);
+    // Hours of at most two digits (leading zeros aside), so no stored text
+    // reaches past an int.
+    const auto h = digits(hourText);
+    if (!h || *h > 99 || minuteText.size() > 2 || (point >= 0 && minuteText.isEmpty()))
+        return std::nullopt;
     std::optional<int> m = minuteText.isEmpty() ? std::optional<int>(0) : digits(minuteText);
-    if (!h || !m || minuteText.size() > 2)
+    if (!m)
         return std::nullopt;
     if (minuteText.size() == 1)
         *m *= 10;
     if (*m > 59)
         return std::nullopt;
-    const int minutes = sign * (*h * 60 + *m);
-    if (!validGmtMinutes(minutes))
+    return sign * (*h * 60 + *m);
+}
+
+std::optional<int> Place::readGmt(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 100)
+            return std::nullopt;
+        return readGmt(Num::plain(d));
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::QString: {
+        if (value.isNull())
+            return std::nullopt;
+        return readGmt(value.toString());
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int> Place::parseGmtText(const QString &text)
+{
+    const auto minutes = readGmt(text);
+    if (!minutes || !validGmtMinutes(*minutes))
         return std::nullopt;
     return minutes;
 }
 
-std::optional<int> Place::parseStoredGmt(const QString &text)
+std::optional<int> Place::parseGmt(const QVariant &value)
 {
-    const QString t = text.trimmed();
-    // A row keeps the typed "+hh.mm", two digits on each side of the point;
-    // a chart keeps decimal hours ("5.75" is Nepal's 5:45, not 5:75).
-    static const QRegularExpression typed(QStringLiteral("^[+-]?\\s*\\d\\d\\.\\d\\d$"));
-    if (typed.match(t).hasMatch()) {
-        if (const auto minutes = parseGmtText(t))
-            return minutes;
-    }
-    bool ok = false;
-    const double hours = Num::toDouble(t, &ok);
-    if (!ok || std::fabs(hours) > 24)
-        return std::nullopt;
-    const int minutes = int(std::lround(hours * 60));
-    if (!validGmtMinutes(minutes))
+    const auto minutes = readGmt(value);
+    if (!minutes || !validGmtMinutes(*minutes))
         return std::nullopt;
     return minutes;
 }

@@ -4,6 +4,7 @@
 // It is parsed once where it comes in (a box, a row, a record) and the layers
 // hand the value around, not its texts.
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -41,12 +42,20 @@ public:
         int degrees = 0, minutes = 0;
     };
     static std::optional<Angle> parseAngleText(const QString &text);
-    // "+05.30": minutes ahead of GMT when it is a difference of at most 59
-    // minutes past the hour within the real zones, else nothing.
+    // The one reading of a difference from GMT, wherever it comes in (a box,
+    // a row, a file): signed hours and minutes, "+05.30". The digits before
+    // the point are hours, the one or two after it minutes; one digit is
+    // tens of minutes ("5.3" is 5:30, as 11.3 is 11:30 in the hh.mm
+    // notation). Minutes past 59, more than two digits after the point, or
+    // anything else is no difference. The range is not checked here.
+    static std::optional<int> readGmt(const QString &text);
+    // A stored value: a text as above, or a number written as its shortest
+    // decimal text (5.5 is 5:50, 5.75 is none). Null and empty are none.
+    static std::optional<int> readGmt(const QVariant &value);
+    // The same, within the real zones (validGmtMinutes): what every box,
+    // save and import takes.
     static std::optional<int> parseGmtText(const QString &text);
-    // A stored difference: "+05.30" as typed and stored in rows, or decimal
-    // hours (5.5) as a chart keeps it.
-    static std::optional<int> parseStoredGmt(const QString &text);
+    static std::optional<int> parseGmt(const QVariant &value);
     static QString angleText(int degrees, int minutes);   // "019:04"
     static QString gmtText(int minutes);                  // "+05.30", "-03.30"
 

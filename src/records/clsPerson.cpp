@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/Globals.h"
+#include "records/PersonChecks.h"
 
 #include <QTimeZone>
 
@@ -86,9 +87,23 @@ double hhmm(int hour, int minutes) { return (hour * 100.0 + minutes) / 100.0; }
 
 // ------------------------------------------------------------------ fields
 
-QString clsPerson::GMTDIFF() const { return m_f.GMTDIFF; }
-void clsPerson::setGMTDIFF(const QString &v) { m_f.GMTDIFF = v; }
-void clsPerson::setGMTDIFF(double hours) { m_f.GMTDIFF = Num::plain(hours); }
+QString clsPerson::GMTDIFF() const { return Place::gmtText(m_f.GmtMinutes); }
+
+void clsPerson::setGMTDIFF(const QString &v)
+{
+    const auto minutes = Place::readGmt(v);
+    if (!minutes)
+        throw ConversionError{QStringLiteral("Type mismatch: %1").arg(v)};
+    m_f.GmtMinutes = *minutes;
+}
+
+void clsPerson::setGMTDIFF(double hours)
+{
+    // A day either way is more than any zone; past it the number is no difference.
+    if (!std::isfinite(hours) || std::fabs(hours) > 24)
+        throw ConversionError{QStringLiteral("Overflow")};
+    m_f.GmtMinutes = int(Num::roundHalfEven(hours * 60));
+}
 
 QString clsPerson::Name() const { return m_f.Name.trimmed(); }
 void clsPerson::setName(const QString &v) { m_f.Name = v; }
@@ -246,7 +261,7 @@ Place clsPerson::place() const
     p.longDeg = m_f.LongDeg;
     p.longMin = m_f.LongMT;
     p.ew = m_f.TextEW.trimmed().isEmpty() ? QLatin1Char('E') : m_f.TextEW.trimmed().at(0).toUpper();
-    p.gmtMinutes = Place::parseStoredGmt(m_f.GMTDIFF).value_or(0);
+    p.gmtMinutes = m_f.GmtMinutes;
     p.timeCorr = m_f.TimeCorr;
     p.timeCorrIndex = m_f.TimeCorrInde;
     return p;
@@ -262,7 +277,7 @@ void clsPerson::setPlace(const Place &p, PlaceCopy copy)
     m_f.LongDeg = p.longDeg;
     m_f.LongMT = p.longMin;
     m_f.TextEW = QString(p.ew);
-    setGMTDIFF(p.gmtHours());
+    m_f.GmtMinutes = p.gmtMinutes;
     if (copy == PlaceCopy::WithoutTimeCorrection)
         return;
     m_f.TimeCorr = p.timeCorr;
@@ -430,8 +445,16 @@ void clsPerson::MoveNext()
 
 void clsPerson::Delete() { persons().deleteRow(); }
 
+void clsPerson::requireValid() const
+{
+    const QVariantList row = ExchangeRow();
+    if (const auto problem = PersonChecks::CheckRow(row))
+        throw DatabaseError(PersonChecks::SaveMessage(row, *problem));
+}
+
 void clsPerson::Save()
 {
+    requireValid();
     RecordSet &rs = persons();
     rs.edit();
     WriteFields(rs);
@@ -440,6 +463,7 @@ void clsPerson::Save()
 
 void clsPerson::AddNew()
 {
+    requireValid();
     RecordSet &rs = persons();
     rs.addNew();
     WriteFields(rs);
@@ -455,6 +479,24 @@ std::int16_t clsPerson::FindPerson(const QString &name)
         return 0;
     LoadFields(rs);
     return 1;
+}
+
+// An hour of 24 is saved as 00 of the next date, and its half of the day
+// goes with it: PM at 24:30 is AM at 00:30.
+int clsPerson::savedAmPm() const
+{
+    const Moment m = carried();
+    if (m_f.AMPM == 0 || m.hour == m_f.Hour)
+        return m_f.AMPM;
+    return m.hour >= 12 ? 2 : 1;
+}
+
+QVariantList clsPerson::ExchangeRow() const
+{
+    const Moment m = carried();
+    return {m_f.Name, int(m_f.Sex), m.day, m.month, m.year, m.hour, m_f.Minutes, m_f.seconds, savedAmPm(),
+            m_f.Country, m_f.LatDeg, m_f.LatMT, m_f.TextNS, m_f.LongDeg, m_f.LongMT, m_f.TextEW, m_f.PLOB,
+            GMTDIFF()};
 }
 
 void clsPerson::LoadFields(const RecordSet &rs)
@@ -478,7 +520,13 @@ void clsPerson::LoadFields(const RecordSet &rs)
     next.setTextEW(columnText(rs, QStringLiteral("TextEW")));
     next.setTextNS(columnText(rs, QStringLiteral("TextNS")));
     next.setYear(columnNumber(rs, QStringLiteral("Year")));
-    next.setGMTDIFF(columnText(rs, QStringLiteral("GMTDIFF")));
+    // Read once here, in the one form every check and chart reads it. An
+    // empty column names no zone: it is refused, not taken for GMT itself.
+    const QVariant gmt = rs.field(QStringLiteral("GMTDIFF"));
+    const auto minutes = Place::readGmt(gmt);
+    if (!minutes)
+        throw ConversionError{QStringLiteral("Type mismatch in GMTDIFF: '%1'").arg(gmt.toString())};
+    next.m_f.GmtMinutes = *minutes;
     const QVariant corr = rs.field(QStringLiteral("TCorrVal"));
     next.setTimeCorr(corr.isNull() ? QStringLiteral("+00.00") : columnText(rs, QStringLiteral("TCorrVal")));
     next.setTimeCorrInde(columnNumber(rs, QStringLiteral("Tcorrinde")));
@@ -489,7 +537,7 @@ void clsPerson::WriteFields(RecordSet &rs) const
 {
     // A stored hour of 24 would name the wrong day when read back elsewhere.
     const Moment m = carried();
-    rs.setField(QStringLiteral("AMPM"), int(m_f.AMPM));
+    rs.setField(QStringLiteral("AMPM"), savedAmPm());
     rs.setField(QStringLiteral("Country"), m_f.Country);
     rs.setField(QStringLiteral("Day"), m.day);
     rs.setField(QStringLiteral("Hour"), m.hour);
@@ -506,7 +554,7 @@ void clsPerson::WriteFields(RecordSet &rs) const
     rs.setField(QStringLiteral("TextEW"), m_f.TextEW);
     rs.setField(QStringLiteral("TextNS"), m_f.TextNS);
     rs.setField(QStringLiteral("Year"), m.year);
-    rs.setField(QStringLiteral("GMTDIFF"), m_f.GMTDIFF);
+    rs.setField(QStringLiteral("GMTDIFF"), GMTDIFF());
     rs.setField(QStringLiteral("TCorrVal"), m_f.TimeCorr);
     rs.setField(QStringLiteral("Tcorrinde"), m_f.TimeCorrInde);
 }

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +23,12 @@ public:
     clsPerson() = default;
 
     // ---- fields (table Person) -------------------------------------------
-    QString GMTDIFF() const; // as stored, untrimmed: "+05.30" from a row, "5.5" from a chart
+    // The difference from GMT is held as whole minutes; its text is the
+    // stored form "+05.30". The text setter reads that form (Place::readGmt:
+    // "+05.30", "5.3" for 5:30) and raises ConversionError for any other;
+    // the number setter takes decimal hours, as a chart hands them (5.5 for
+    // 5:30), to the nearest minute.
+    QString GMTDIFF() const;
     void setGMTDIFF(const QString &v);
     void setGMTDIFF(double hours);
 
@@ -135,11 +141,17 @@ public:
     void MoveLast();
     void MoveNext();
     void Delete();
+    // Both write only a record that the import of an exchange file would
+    // take again: otherwise DatabaseError says which field fails.
     void Save();
     void AddNew();
     // Loads the first row of Person in RecosDB with exactly this name; 1 when
     // found, 0 (and the fields unchanged) otherwise.
     std::int16_t FindPerson(const QString &name);
+
+    // The eighteen exchanged columns as a save writes them (the hour of 24
+    // carried into the next date), in the order of the exchange files.
+    QVariantList ExchangeRow() const;
 
 private:
     struct Moment {
@@ -152,6 +164,8 @@ private:
     const RecordSet &persons() const;
     void LoadFields(const RecordSet &rs);
     void WriteFields(RecordSet &rs) const;
+    void requireValid() const;
+    int savedAmPm() const;
 
     struct Fields {
         QString Name;
@@ -171,7 +185,7 @@ private:
         int LongDeg = 0;
         int LongMT = 0;
         QString TextEW;
-        QString GMTDIFF;
+        int GmtMinutes = 0; // ahead of GMT
         QString TimeCorr;
         int TimeCorrInde = 0;
     };

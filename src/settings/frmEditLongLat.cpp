@@ -495,6 +495,18 @@ void frmEditLongLat::requeryCountries()
 
 // ----------------------------------------------------------------- cities
 
+namespace {
+
+// A stored difference as the box shows it, read as every record reads it;
+// one in no known form stands as it is, for Save to refuse.
+QString gmtShown(const QVariant &stored)
+{
+    const auto minutes = Place::readGmt(stored);
+    return minutes ? Place::gmtText(*minutes) : stored.toString();
+}
+
+} // namespace
+
 void frmEditLongLat::CitySelected(int index)
 {
     RunGuarded(kTitle, [this, index] {
@@ -509,11 +521,11 @@ void frmEditLongLat::CitySelected(int index)
         cbocCountry->setEditText(m_cities->field(kCountry).toString());
         // The city's own difference: many places differ from their country's.
         // A city without one takes its country's.
-        const QString gmt = m_cities->field(QStringLiteral("GMTDIFF")).toString();
-        if (gmt.trimmed().isEmpty())
+        const QVariant gmt = m_cities->field(QStringLiteral("GMTDIFF"));
+        if (gmt.toString().trimmed().isEmpty())
             CountryTextChanged(cbocCountry->currentText());
         else
-            txtCitGMT->setText(gmt);
+            txtCitGMT->setText(gmtShown(gmt));
         const bool north = m_cities->field(QStringLiteral("NOSO")).toString() == QLatin1String("N");
         (north ? optNorth : optSouth)->setChecked(true);
         const bool east = m_cities->field(QStringLiteral("EaWe")).toString() == QLatin1String("E");
@@ -529,7 +541,7 @@ void frmEditLongLat::CountryTextChanged(const QString &name)
         // The typed name goes to the query as a value.
         RecordSet rs = RecordSet::select(Globals::RecosDB, kCountry, QStringLiteral("Name = ?"), {name});
         if (rs.recordCount() > 0)
-            txtCitGMT->setText(rs.field(QStringLiteral("GMTDIF")).toString());
+            txtCitGMT->setText(gmtShown(rs.field(QStringLiteral("GMTDIF"))));
     });
 }
 
@@ -583,6 +595,15 @@ void frmEditLongLat::CitySave()
             }
             if (!DegreesInRange(txtLat) || !DegreesInRange(txtLong))
                 return;
+            // The city takes its country's difference, within the real
+            // zones as the country tab and every other box take it.
+            const auto gmt = Place::parseGmtText(txtCitGMT->displayText());
+            if (!gmt) {
+                Messages::show(LoadResString(9) + QStringLiteral("\nThe city takes the difference of its country: "
+                                                                 "please correct it on the Country tab."),
+                               QStringLiteral("Invalid GMT"), Messages::Buttons::Ok, Messages::Icon::Warning);
+                return;
+            }
             if (mode == ModeChange && !moveTo(m_cities.get(), m_cityRow)) {
                 Messages::show(QStringLiteral("Please select the city to modify from the list."), kTitle,
                                Messages::Buttons::Ok, Messages::Icon::Warning);
@@ -600,7 +621,7 @@ void frmEditLongLat::CitySave()
             m_cities->setField(QStringLiteral("EaWe"),
                                optEast->isChecked() ? QStringLiteral("E") : QStringLiteral("W"));
             m_cities->setField(kCountry, country);
-            m_cities->setField(QStringLiteral("GMTDIFF"), txtCitGMT->text());
+            m_cities->setField(QStringLiteral("GMTDIFF"), Place::gmtText(*gmt));
             m_cities->update();
             if (mode == ModeChange) {
                 requeryCities();
@@ -689,7 +710,7 @@ void frmEditLongLat::CountrySelected(int index)
         if (!moveTo(m_countries.get(), row))
             return;
         m_countryRow = row;
-        txtGMTDiff->setText(m_countries->field(QStringLiteral("GMTDIF")).toString());
+        txtGMTDiff->setText(gmtShown(m_countries->field(QStringLiteral("GMTDIF"))));
     });
 }
 
@@ -719,8 +740,8 @@ void frmEditLongLat::CountrySave()
         const QString name = cboCNTRY->currentText();
         // A country's difference reaches every city of it: one outside the
         // real zones would make them places no search takes.
-        if ((m_countryMode == ModeAdd || m_countryMode == ModeChange)
-            && !Place::parseGmtText(txtGMTDiff->text())) {
+        const auto gmt = Place::parseGmtText(txtGMTDiff->displayText());
+        if ((m_countryMode == ModeAdd || m_countryMode == ModeChange) && !gmt) {
             Messages::show(LoadResString(9), QStringLiteral("Invalid GMT"), Messages::Buttons::Ok,
                            Messages::Icon::Warning);
             txtGMTDiff->setFocus();
@@ -729,7 +750,7 @@ void frmEditLongLat::CountrySave()
         if (m_countryMode == ModeAdd) {
             m_countries->addNew();
             m_countries->setField(QStringLiteral("Name"), name);
-            m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());
+            m_countries->setField(QStringLiteral("GMTDIF"), Place::gmtText(*gmt));
             m_countries->update();
             WaitCursor wait;
             requeryCountries();
@@ -752,7 +773,7 @@ void frmEditLongLat::CountrySave()
                 Transaction change(*Globals::RecosDB);
                 m_countries->edit();
                 m_countries->setField(QStringLiteral("Name"), name);
-                m_countries->setField(QStringLiteral("GMTDIF"), txtGMTDiff->text());
+                m_countries->setField(QStringLiteral("GMTDIF"), Place::gmtText(*gmt));
                 m_countries->update();
                 if (renamed)
                     Globals::RecosDB->exec(

@@ -2,6 +2,7 @@
 // leaving, look-ups while typing, the list fillers and the person records
 // with their exchange files. Each test works on its own copy of the records
 // database.
+#include "calc/clsPlanets.h"
 #include "entry/BirthFields.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
@@ -9,10 +10,13 @@
 #include "platform/Messages.h"
 #include "records/Globals.h"
 #include "records/PersonExchange.h"
+#include "records/Place.h"
+#include "records/clsPerson.h"
 #include "records/StringTable.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,10 +28,13 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include <swephexp.h>
 
 namespace {
 
@@ -1244,6 +1251,231 @@ TEST_F(ExchangeTest, AHostileFileIsRefusedWithItsRowAndFieldNamed)
         EXPECT_TRUE(window->isEnabled());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// ------------------------------------------- the difference from GMT
+
+// The chart of a stored person: its moment in UT, and independently the
+// library's day count of the UT that the local time and `minutes` give.
+void expectChartAtUt(const QString &name, int year, int month, int day, double localHours, int minutes)
+{
+    clsPlanets chart;
+    ASSERT_EQ(chart.clsPerson().FindPerson(name), 1) << name.toStdString();
+    EXPECT_EQ(chart.clsPerson().place().gmtMinutes, minutes) << name.toStdString();
+    chart.Calculate();
+    const double expected = swe_julday(year, month, day, localHours - minutes / 60.0, SE_GREG_CAL);
+    EXPECT_NEAR(chart.JulianDayUT(), expected, 1e-7) << name.toStdString();
+}
+
+QVariant exportedGmt(const QString &file)
+{
+    auto zvp = Database::open(file, Database::Mode::ReadOnly);
+    return zvp->scalar(QStringLiteral("SELECT GMTDIFF FROM Person"));
+}
+
+// Each form a difference from GMT is typed in: the box reads it, the save
+// and the export write it in its one form, the import takes it back, and the
+// chart computes with the same minutes.
+TEST_F(ExchangeTest, EveryTypedGmtIsOneValueFromTheBoxToTheChart)
+{
+    const struct {
+        const char *typed;
+        int minutes;
+    } cases[] = {
+        {"+10.15", 615}, {"+10.33", 633}, {"+11.15", 675}, {"-10.15", -615},
+        {"+05.45", 345}, {"+12.45", 765}, {"-03.30", -210}, {"+14.00", 840},
+    };
+    open(3);
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Zone %1").arg(++n);
+        typePerson(name, false, "15/06/2020", "10.00");
+        typeAndLeave(window->personPlace->gmt, QString::fromLatin1(c.typed), window->txtBDate);
+        EXPECT_TRUE(recorder->messages.empty()) << c.typed;
+        ASSERT_TRUE(window->personPlace->value()) << c.typed;
+        EXPECT_EQ(window->personPlace->value()->gmtMinutes, c.minutes) << c.typed;
+        tool("Save");
+        const QString text = Place::gmtText(c.minutes);
+        EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT GMTDIFF FROM Person WHERE Name = ?"), {name}),
+                  QVariant(text))
+            << c.typed;
+        expectChartAtUt(name, 2020, 6, 15, 10, c.minutes);
+
+        const QString file = dir.filePath(QStringLiteral("zone%1.ZVP").arg(n));
+        answer(file);
+        tool("SaveFile");
+        EXPECT_EQ(exportedGmt(file), QVariant(text)) << c.typed;
+        Globals::RecosDB->exec(QStringLiteral("DELETE FROM Person WHERE Name = ?"), {name});
+        tool("GetFile");
+        EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT GMTDIFF FROM Person WHERE Name = ?"), {name}),
+                  QVariant(text))
+            << c.typed;
+        expectChartAtUt(name, 2020, 6, 15, 10, c.minutes);
+        EXPECT_TRUE(recorder->messages.empty()) << c.typed;
+    }
+}
+
+// A file may hold a difference in another form than the program writes: a
+// short text or a number. The import and the chart read it alike, the
+// program stores and shows it in its one form and exports it so.
+TEST_F(ExchangeTest, EveryStoredGmtFormIsReadAlikeByTheImportAndTheChart)
+{
+    const struct {
+        const char *literal; // as SQL writes it into an untyped column
+        int minutes;
+    } cases[] = {
+        {"'+5.3'", 330}, {"'5.30'", 330}, {"5.5", 350}, {"'10.25'", 625}, {"'+10.15'", 615},
+        {"'-10.15'", -615}, {"-3.3", -210}, {"'+05.45'", 345}, {"5", 300},
+    };
+    open(3);
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Stored %1").arg(++n);
+        const QString fileName = QStringLiteral("stored%1.ZVP").arg(n);
+        TestSupport::makeDatabase(
+            dir, fileName,
+            QStringLiteral("CREATE TABLE Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, Country, "
+                           "LatDeg, LatMT, TextNS, LongDeg, LongMT, TextEW, City, GMTDIFF);"
+                           "INSERT INTO Person VALUES ('%1', 2, 15, 6, 2020, 10, 0, 0, 1, 'India', '028', 39, 'N', "
+                           "'077', 13, 'E', 'Delhi', %2);")
+                .arg(name, QString::fromLatin1(c.literal)));
+        recorder->messages.clear();
+        answer(dir.filePath(fileName));
+        tool("GetFile");
+        ASSERT_TRUE(recorder->messages.empty()) << c.literal << ": " << recorder->messages[0].text.toStdString();
+        const QString text = Place::gmtText(c.minutes);
+        EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT GMTDIFF FROM Person WHERE Name = ?"), {name}),
+                  QVariant(text))
+            << c.literal;
+        expectChartAtUt(name, 2020, 6, 15, 10, c.minutes);
+        window->cmbPerson->setEditText(name);
+        EXPECT_EQ(window->personPlace->gmt->text(), text) << c.literal;
+        const QString out = dir.filePath(QStringLiteral("again%1.ZVP").arg(n));
+        answer(out);
+        tool("SaveFile");
+        EXPECT_EQ(exportedGmt(out), QVariant(text)) << c.literal;
+    }
+}
+
+QAction *toolAction(frmLogin &w, const char *key)
+{
+    for (QAction *a : w.tbTools->actions())
+        if (a->data().toString() == QLatin1String(key))
+            return a;
+    return nullptr;
+}
+
+// The toolbar takes no focus: what the time box still holds is left as if
+// the focus had moved on, so its half of the day follows, or the box
+// refuses it with its message and nothing is written.
+TEST_F(ExchangeTest, SaveAndExportTakeTheTimeBeingTyped)
+{
+    open(3);
+    typePerson(QStringLiteral("Typing"), false, "15/06/2020", "09.00");
+    ASSERT_TRUE(window->personTime->am->isChecked());
+    QLineEdit *time = window->personTime->time;
+    auto typeOnly = [&](const char *text) {
+        // An import's progress window may have taken the activation.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        focus(time);
+        time->selectAll();
+        time->del();
+        QTest::keyClicks(time, QString::fromLatin1(text));
+        ASSERT_TRUE(time->hasFocus());
+    };
+    typeOnly("15.00");
+    toolAction(*window, "Save")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT Hour || ' ' || AMPM FROM Person WHERE Name = 'Typing'")),
+              QVariant(QStringLiteral("15 2")));
+
+    const QString file = dir.filePath(QStringLiteral("typing.ZVP"));
+    answer(file);
+    typeOnly("08.30");
+    toolAction(*window, "SaveFile")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(recorder->messages.empty());
+    {
+        auto zvp = Database::open(file, Database::Mode::ReadOnly);
+        EXPECT_EQ(zvp->scalar(QStringLiteral("SELECT Hour || ' ' || Minutes || ' ' || AMPM FROM Person")),
+                  QVariant(QStringLiteral("8 30 1")));
+    }
+    Globals::RecosDB->exec(QStringLiteral("DELETE FROM Person"));
+    tool("GetFile");
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Typing'")), 1);
+
+    // A time the box refuses is refused with the box's own message.
+    typeOnly("25.00");
+    toolAction(*window, "Save")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Invalid Time"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Hour FROM Person WHERE Name = 'Typing'")), 8);
+    EXPECT_TRUE(time->hasFocus());
+}
+
+// What the boxes would hold past the import's checks is refused on save and
+// on export with the field named, and nothing is written.
+TEST_F(ExchangeTest, WhatTheImportWouldRefuseIsNeitherSavedNorExported)
+{
+    open(3);
+    focus(window->cmbPerson);
+    typePerson(QStringLiteral("Undated"), false, "00/00/0000", "10.00");
+    tool("Save");
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Person Not Saved"));
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("date of birth")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0);
+    const QString file = dir.filePath(QStringLiteral("undated.ZVP"));
+    answer(file);
+    tool("SaveFile");
+    EXPECT_EQ(recorder->messages.size(), 2u);
+    EXPECT_FALSE(QFile::exists(file));
+    // An empty name is no person either.
+    typePerson(QString(), false, "15/06/2020", "10.00");
+    tool("Save");
+    EXPECT_EQ(recorder->messages.size(), 3u);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0);
+}
+
+// A stored person the import would refuse keeps the database from being
+// exported as a file the program could not read back; the person is named.
+TEST_F(ExchangeTest, ADatabaseExportNamesAStoredPersonTheImportWouldRefuse)
+{
+    addPerson(QStringLiteral("Fine"), 2);
+    addPerson(QStringLiteral("Far East"), 2);
+    Globals::RecosDB->exec(QStringLiteral("UPDATE Person SET GMTDIFF = '+15.00' WHERE Name = 'Far East'"));
+    open(3);
+    const QString file = dir.filePath(QStringLiteral("all.ZVD"));
+    answer(file);
+    tool("SaveDB");
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("Far East"))) << recorder->messages[0].text.toStdString();
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("GMT")));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// The name boxes take no more than the import does, so a long name typed
+// comes back from its own file.
+TEST_F(ExchangeTest, ALongNameRoundTrips)
+{
+    open(3);
+    for (QComboBox *box : {window->cmbPerson, window->cmbBoyName, window->cmbGalName})
+        EXPECT_EQ(box->lineEdit()->maxLength(), 1000) << box->objectName().toStdString();
+    typePerson(QString(1500, QLatin1Char('n')), false, "15/06/2020", "10.00");
+    const QString name = window->cmbPerson->currentText();
+    EXPECT_EQ(name.size(), 1000);
+    tool("Save");
+    const QString file = dir.filePath(QStringLiteral("long.ZVP"));
+    answer(file);
+    tool("SaveFile");
+    Globals::RecosDB->exec(QStringLiteral("DELETE FROM Person"));
+    tool("GetFile");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person WHERE Name = ?"), {name}), 1);
 }
 
 // The records database matches the exchange files' filter; an export onto it

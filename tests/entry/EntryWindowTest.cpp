@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
+#include "records/Place.h"
 #include "startup/RunState.h"
 #include "startup/frmStatus.h"
 #include "support/TestSupport.h"
@@ -169,11 +170,12 @@ TEST(PlaceFields, GmtRuleAndChecks)
 {
     struct Case {
         const char *text;
-        double hours;
-    } cases[] = {{"+05.30", 5.5}, {"+05.45", 5.75}, {"-03.30", -3.5}, {"-00.30", -0.5},
-                 {"+00.00", 0},   {"-05.30", -5.5}, {"+12.00", 12}};
+        int minutes;
+    } cases[] = {{"+05.30", 330}, {"+05.45", 345}, {"-03.30", -210}, {"-00.30", -30},
+                 {"+00.00", 0},   {"-05.30", -330}, {"+12.00", 720}, {" 10.15", 615}};
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(PlaceFields::gmtToHours(QString::fromLatin1(c.text)), c.hours) << c.text;
+        EXPECT_EQ(Place::parseGmtText(QString::fromLatin1(c.text)), c.minutes) << c.text;
+    EXPECT_FALSE(PlaceFields::validGmt(QStringLiteral("+_5.30"))); // an unfilled position
     EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("-12.00")));
     EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("+12.00")));
     EXPECT_TRUE(PlaceFields::validGmt(QStringLiteral("+14.00")));
@@ -248,7 +250,8 @@ TEST_F(GenerateTest, SpanSearchFromTheWindowFindsAMomentInTheSpan)
     EXPECT_EQ(Globals::PersonPlanets->clsPerson().Name(), QStringLiteral("Ravi O'Neil"));
     EXPECT_EQ(Globals::PersonPlanets->clsPerson().Hour(), QStringLiteral("14"));
     EXPECT_EQ(Globals::PersonPlanets->clsPerson().AMPM(), QStringLiteral("2"));
-    EXPECT_EQ(Globals::PersonPlanets->clsPerson().GMTDIFF().trimmed(), QStringLiteral("5.5"));
+    EXPECT_EQ(Globals::PersonPlanets->clsPerson().place().gmtMinutes, 330);
+    EXPECT_EQ(Globals::PersonPlanets->clsPerson().GMTDIFF(), QStringLiteral("+05.30"));
     clsMuhurtha &engine = CurrentMuhurtha();
     EXPECT_EQ(engine.MuhuName(), chosen);
     const QDate best = engine.BestMuhuDate().date();

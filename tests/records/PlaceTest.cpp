@@ -38,7 +38,7 @@ TEST(Place, RecordPageTextsComeFromThePlace)
     EXPECT_EQ(p.GetLatitudeFull(), "19.04 N");
     EXPECT_EQ(p.GetLongitudeFull(), "72.53 E");
     EXPECT_EQ(p.GetLatti(), "19.04N");
-    EXPECT_EQ(p.GMTDIFF(), "5.5");
+    EXPECT_EQ(p.GMTDIFF(), "+05.30");
     EXPECT_EQ(p.place(), mumbai);
     EXPECT_DOUBLE_EQ(p.place().latitude(), 19 + 4 / 60.0);
 }
@@ -95,19 +95,38 @@ TEST(Place, GmtRunsFromTwelveBehindToFourteenAhead)
     EXPECT_EQ(Place::gmtText(840), "+14.00");
 }
 
-TEST(Place, StoredGmtInEitherForm)
+// One reading wherever a difference comes in: hours, a point, and minutes
+// in one digit (tens) or two. A stored number reads as its decimal text.
+TEST(Place, EveryStoredFormHasOneReading)
 {
     const struct {
-        const char *text;
+        QVariant stored;
         std::optional<int> minutes;
     } cases[] = {
-        {"+05.30", 330}, {"5.5", 330},      {"-3.5", -210},   {"13", 780},       {"99", std::nullopt},
-        // Quarter hours as a chart keeps them: Nepal and the Chatham Islands.
-        {"5.75", 345},   {"12.75", 765},    {"+05.45", 345},  {"-09.30", -570},  {"05.45", 345},
-        {"-0.5", -30},   {"+12.45", 765},
+        {QStringLiteral("+10.15"), 615},    {QStringLiteral("10.33"), 633},     {QStringLiteral("11.15"), 675},
+        {QStringLiteral("-10.15"), -615},   {QStringLiteral("+5.3"), 330},      {QStringLiteral("5.30"), 330},
+        {QStringLiteral("+05.45"), 345},    {QStringLiteral(" -03.30 "), -210}, {QStringLiteral("+12.45"), 765},
+        {QStringLiteral("13"), 780},        {QStringLiteral("+ 05.30"), 330},   {QVariant(5.5), 350},
+        {QVariant(5.3), 330},               {QVariant(-3.3), -210},             {QVariant(10.15), 615},
+        {QVariant(5), 300},                 {QVariant(qlonglong(-4)), -240},
+        // Decimal hours are no form of the column: 5.75 would be 5:75.
+        {QStringLiteral("5.75"), std::nullopt}, {QVariant(5.75), std::nullopt},
+        {QStringLiteral("+05.60"), std::nullopt}, {QStringLiteral("5.300"), std::nullopt},
+        {QStringLiteral("5."), std::nullopt},   {QStringLiteral("+"), std::nullopt},
+        {QStringLiteral("1e1"), std::nullopt},  {QStringLiteral("+_5.30"), std::nullopt},
+        {QStringLiteral("05:30"), std::nullopt}, {QStringLiteral("123.00"), std::nullopt},
+        {QVariant(QByteArray("+05.30")), std::nullopt}, {QVariant(), std::nullopt},
+        {QVariant(QMetaType(QMetaType::QString)), std::nullopt},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(Place::parseStoredGmt(QString::fromLatin1(c.text)), c.minutes) << c.text;
+    for (const auto &c : cases) {
+        EXPECT_EQ(Place::readGmt(c.stored), c.minutes) << c.stored.toString().toStdString();
+        if (c.stored.typeId() == QMetaType::QString)
+            EXPECT_EQ(Place::readGmt(c.stored.toString()), c.minutes) << c.stored.toString().toStdString();
+    }
+    // Past the real zones a difference reads, and no check takes it.
+    EXPECT_EQ(Place::readGmt(QStringLiteral("+15.00")), 900);
+    EXPECT_EQ(Place::parseGmt(QStringLiteral("+15.00")), std::nullopt);
+    EXPECT_EQ(Place::parseGmt(QVariant(5.5)), 350);
 }
 
 // A record hands its place on whole, and a chart's copy that never carried
@@ -126,7 +145,7 @@ TEST(Place, ARecordTakesAndGivesThePlaceWhole)
     kathmandu.timeCorrIndex = 2;
     clsPerson chart;
     chart.setPlace(kathmandu);
-    EXPECT_EQ(chart.GMTDIFF(), QStringLiteral("5.75"));
+    EXPECT_EQ(chart.GMTDIFF(), QStringLiteral("+05.45"));
     EXPECT_EQ(chart.place(), kathmandu);
 
     clsPerson other;

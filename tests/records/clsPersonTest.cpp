@@ -2,6 +2,7 @@
 #include "platform/Numbers.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 // Readable failures for texts.
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -50,7 +52,7 @@ TEST(PersonFields, GettersGiveTheirTexts)
     EXPECT_EQ(p.Year(), "2010");
     EXPECT_EQ(p.Hour(), "7");
     EXPECT_EQ(p.Name(), "Asha Rao");
-    EXPECT_EQ(p.GMTDIFF(), " +05.30 ");
+    EXPECT_EQ(p.GMTDIFF(), "+05.30"); // the difference, in its one stored form
     EXPECT_EQ(p.Country(), "India");
 }
 
@@ -60,7 +62,7 @@ TEST(PersonFields, NewRecordIsEmpty)
     EXPECT_EQ(p.Name(), "");
     EXPECT_EQ(p.Sex(), "0");
     EXPECT_EQ(p.Day(), "00");
-    EXPECT_EQ(p.GMTDIFF(), "");
+    EXPECT_EQ(p.GMTDIFF(), "+00.00");
     EXPECT_EQ(p.TimeCorr(), "");
     EXPECT_EQ(p.TimeCorrInde(), 0);
     EXPECT_EQ(p.GetDB(), nullptr);
@@ -100,15 +102,32 @@ TEST(PersonFields, HemisphereLettersAreStoredUpperCase)
     EXPECT_EQ(p.TextEW(), "W");
 }
 
-TEST(PersonFields, GmtDifferenceKeepsEitherForm)
+// The record holds minutes: a chart's decimal hours and a row's hh.mm text
+// are two ways in, and one form comes out.
+TEST(PersonFields, GmtDifferenceIsOneValue)
 {
     clsPerson p;
-    p.setGMTDIFF(5.5);
-    EXPECT_EQ(p.GMTDIFF(), "5.5");
-    p.setGMTDIFF(-3.75);
-    EXPECT_EQ(p.GMTDIFF(), "-3.75");
-    p.setGMTDIFF(QStringLiteral("+05.30"));
-    EXPECT_EQ(p.GMTDIFF(), "+05.30");
+    const struct {
+        QVariant in;
+        int minutes;
+        const char *text;
+    } cases[] = {
+        {5.5, 330, "+05.30"},          {-3.75, -225, "-03.45"},       {5.75, 345, "+05.45"},
+        {10.25, 615, "+10.15"},        {QStringLiteral("+10.15"), 615, "+10.15"},
+        {QStringLiteral("10.33"), 633, "+10.33"}, {QStringLiteral("-10.15"), -615, "-10.15"},
+        {QStringLiteral("+5.3"), 330, "+05.30"},  {QStringLiteral("5.30"), 330, "+05.30"},
+    };
+    for (const auto &c : cases) {
+        if (c.in.typeId() == QMetaType::QString)
+            p.setGMTDIFF(c.in.toString());
+        else
+            p.setGMTDIFF(c.in.toDouble());
+        EXPECT_EQ(p.place().gmtMinutes, c.minutes) << c.in.toString().toStdString();
+        EXPECT_EQ(p.GMTDIFF(), c.text) << c.in.toString().toStdString();
+    }
+    EXPECT_THROW(p.setGMTDIFF(QStringLiteral("5.75")), ConversionError);
+    EXPECT_THROW(p.setGMTDIFF(QStringLiteral("east")), ConversionError);
+    EXPECT_EQ(p.GMTDIFF(), "+05.30"); // a failed set keeps the field
 }
 
 // ------------------------------------------------------- formatted values
@@ -500,20 +519,19 @@ TEST_F(PersonStore, FindPersonMatchesNamesLiterally)
 
 TEST_F(PersonStore, NullColumnsReadAsZeroOrEmpty)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name) VALUES ('Bare')"));
+    db->exec(QStringLiteral("INSERT INTO Person (Name, GMTDIFF) VALUES ('Bare', '+00.00')"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Bare")), 1);
     EXPECT_EQ(p.Country(), "");
     EXPECT_EQ(p.Year(), "0");
-    EXPECT_EQ(p.GMTDIFF(), "");
     EXPECT_EQ(p.TimeCorr(), "+00.00");
     EXPECT_EQ(p.TimeCorrInde(), 0);
 }
 
 TEST_F(PersonStore, NumbersStoredAsTextLoadAsNumbers)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name, LatDeg, LatMT, LongDeg, LongMT, Day) "
-                            "VALUES ('Padded', '028', '05', '077', '13', ' 7')"));
+    db->exec(QStringLiteral("INSERT INTO Person (Name, LatDeg, LatMT, LongDeg, LongMT, Day, GMTDIFF) "
+                            "VALUES ('Padded', '028', '05', '077', '13', ' 7', '+05.30')"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Padded")), 1);
     EXPECT_EQ(p.LatDeg(), "28");
@@ -527,7 +545,7 @@ TEST_F(PersonStore, NumbersStoredAsTextLoadAsNumbers)
 
 TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW) VALUES ('Low', 's', 'w')"));
+    db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW, GMTDIFF) VALUES ('Low', 's', 'w', '-03.00')"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Low")), 1);
     EXPECT_EQ(p.GetLatti(), "0.00S");
@@ -585,6 +603,77 @@ TEST_F(PersonStore, AMissingPersonListFails)
     db->exec(QStringLiteral("DROP VIEW qryPersonName"));
     clsPerson p;
     EXPECT_THROW(p.SetDB(db), DatabaseError);
+}
+
+// The record's own save holds it to the checks of an imported row, so what
+// it writes the import takes back; the half of the day goes with a carried hour.
+TEST_F(PersonStore, SaveAndAddNewWriteOnlyWhatTheImportTakes)
+{
+    clsPerson p = at(15, 6, 2020, 15, 0);
+    p.setName(QStringLiteral("Checked"));
+    p.setSex(2);
+    p.setAMPM(1); // 15:00 marked AM
+    p.setLatDeg(28);
+    p.setLatMT(39);
+    p.setTextNS(QStringLiteral("N"));
+    p.setLongDeg(77);
+    p.setLongMT(13);
+    p.setTextEW(QStringLiteral("E"));
+    p.setGMTDIFF(QStringLiteral("+05.30"));
+    p.SetDB(db);
+    const auto stored = [this] { return db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(); };
+    EXPECT_THROW(p.AddNew(), DatabaseError);
+    p.setAMPM(2);
+    p.setGMTDIFF(15.0); // past the zones
+    EXPECT_THROW(p.AddNew(), DatabaseError);
+    p.setGMTDIFF(QStringLiteral("-10.15"));
+    p.setName(QString(1001, QLatin1Char('x')));
+    EXPECT_THROW(p.AddNew(), DatabaseError);
+    EXPECT_EQ(stored(), 0);
+    p.setName(QStringLiteral("Checked"));
+    p.AddNew();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT GMTDIFF FROM Person")).toString(), "-10.15");
+
+    clsPerson late = at(31, 12, 2010, 24, 30);
+    late.setName(QStringLiteral("Late"));
+    late.setSex(1);
+    late.setAMPM(2);
+    late.setTextNS(QStringLiteral("N"));
+    late.setTextEW(QStringLiteral("E"));
+    late.SetDB(db);
+    late.AddNew();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Year || '/' || Hour || ':' || Minutes || ' ' || AMPM FROM Person "
+                                        "WHERE Name = 'Late'"))
+                  .toString(),
+              "2011/0:30 1");
+}
+
+// A stored number reads as its text, whatever the column's type: 5.5 is
+// 5:50. A difference in no form, or none at all, names no zone.
+TEST(PersonStoreForms, AStoredNumberReadsAsItsText)
+{
+    QTemporaryDir dir;
+    Globals::RecosDB = TestSupport::makeDatabase(
+        dir, QStringLiteral("untyped.Dat"),
+        QStringLiteral("CREATE TABLE Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, Country, City, "
+                       "LatDeg, LatMT, TextNS, LongDeg, LongMT, TextEW, GMTDIFF, TCorrVal, Tcorrinde);"
+                       "INSERT INTO Person (Name, GMTDIFF) VALUES ('Real', 5.5), ('Text', '+5.3'), ('Whole', 5), "
+                       "('Hours', '5.75'), ('Empty', ''), ('Null', NULL);"));
+    const struct {
+        const char *name;
+        std::optional<int> minutes;
+    } cases[] = {{"Real", 350}, {"Text", 330}, {"Whole", 300}, {"Hours", std::nullopt}, {"Empty", std::nullopt},
+                 {"Null", std::nullopt}};
+    for (const auto &c : cases) {
+        clsPerson p;
+        if (!c.minutes) {
+            EXPECT_THROW(p.FindPerson(QString::fromLatin1(c.name)), ConversionError) << c.name;
+            continue;
+        }
+        ASSERT_EQ(p.FindPerson(QString::fromLatin1(c.name)), 1) << c.name;
+        EXPECT_EQ(p.place().gmtMinutes, *c.minutes) << c.name;
+    }
+    Globals::RecosDB.reset();
 }
 
 TEST_F(PersonStore, AddNewSaveAndDeleteRoundTrip)

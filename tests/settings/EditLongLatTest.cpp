@@ -545,6 +545,55 @@ TEST_F(EditLongLatTest, ACountrysGmtDifferenceIsAZoneFromMinusTwelveToPlusFourte
     EXPECT_EQ(Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = 'Samoa'").toString(), "+13.00");
 }
 
+// The city tab holds a city to the same zones as the country tab: a
+// difference stored outside them (a city's own or its country's) is not
+// written again, and one inside them is written in its one form.
+TEST_F(EditLongLatTest, ACitysGmtDifferenceIsAZoneFromMinusTwelveToPlusFourteen)
+{
+    Globals::RecosDB->exec("INSERT INTO Country (Name, GMTDIF) VALUES ('Farland', '+15.00')");
+    const struct {
+        const char *city;
+        QVariant gmt;
+        const char *stored; // nullptr: refused
+    } cases[] = {
+        {"Zone A", QStringLiteral("+15.00"), nullptr}, {"Zone B", QStringLiteral("+99.99"), nullptr},
+        {"Zone C", QStringLiteral("-13.00"), nullptr}, {"Zone D", QStringLiteral("+05.75"), nullptr},
+        {"Zone E", QStringLiteral("+05.45"), "+05.45"}, {"Zone F", QStringLiteral("+14.00"), "+14.00"},
+        {"Zone G", QStringLiteral("-12.00"), "-12.00"}, {"Zone H", QVariant(5.5), "+05.50"},
+    };
+    for (const auto &c : cases)
+        Globals::RecosDB->exec("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                               "VALUES (?, 1000, 2000, 'N', 'E', 'India', ?)",
+                               {QString::fromLatin1(c.city), c.gmt});
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    for (const auto &c : cases) {
+        const QString city = QString::fromLatin1(c.city);
+        recorder->messages.clear();
+        pick(w->cmbCityList, city);
+        w->cmdChange->click();
+        w->txtLat->setText("011:00");
+        w->cmdSave->click();
+        if (c.stored) {
+            EXPECT_TRUE(recorder->messages.empty()) << c.city;
+            EXPECT_EQ(cityField(c.city, "GMTDIFF").toString(), QString::fromLatin1(c.stored)) << c.city;
+            EXPECT_EQ(cityField(c.city, "Lat").toInt(), 1100) << c.city;
+        } else {
+            ASSERT_EQ(recorder->messages.size(), 1u) << c.city;
+            EXPECT_EQ(recorder->messages[0].title, "Invalid GMT");
+            EXPECT_EQ(cityField(c.city, "Lat").toInt(), 1000) << c.city; // the row as it was
+        }
+    }
+    // A new city of a country stored outside the zones is not added.
+    recorder->messages.clear();
+    w->cmdAdd->click();
+    type(w->cbocCountry, "Farland");
+    type(w->cmbCityList, "Farland Halt");
+    w->cmdSave->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, "Invalid GMT");
+    EXPECT_EQ(count("City", "City", "Farland Halt"), 0);
+}
+
 TEST_F(EditLongLatTest, ModifyOfAListedCountryChangesItsRow)
 {
     frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
