@@ -5,13 +5,40 @@
 #include <QProcess>
 #include <QTimer>
 
-namespace DesktopTool {
+#include <memory>
 
-Outcome Run(const QString &program, const QStringList &arguments, int waitMs)
+namespace DesktopTool {
+namespace {
+
+QProcess *newProcess()
 {
     auto *process = new QProcess(QCoreApplication::instance());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    return process;
+}
+
+Outcome endedOutcome(const QProcess &process)
+{
+    Outcome out;
+    out.crashed = process.exitStatus() != QProcess::NormalExit;
+    out.exitCode = process.exitCode();
+    return out;
+}
+
+Outcome notStarted(const QProcess &process)
+{
+    Outcome out;
+    out.started = false;
+    out.startError = process.errorString();
+    return out;
+}
+
+} // namespace
+
+Outcome Run(const QString &program, const QStringList &arguments, int waitMs)
+{
+    QProcess *process = newProcess();
 
     QEventLoop wait;
     bool failedToStart = false;
@@ -34,14 +61,30 @@ Outcome Run(const QString &program, const QStringList &arguments, int waitMs)
         return out;
     }
     process->deleteLater();
-    if (failedToStart) {
-        out.started = false;
-        out.startError = process->errorString();
-        return out;
-    }
-    out.crashed = process->exitStatus() != QProcess::NormalExit;
-    out.exitCode = process->exitCode();
-    return out;
+    return failedToStart ? notStarted(*process) : endedOutcome(*process);
+}
+
+void Start(const QString &program, const QStringList &arguments, std::function<void(const Outcome &)> finished)
+{
+    QProcess *process = newProcess();
+    // The helper's end, or its failure to start (which has no end), answers
+    // once.
+    auto answered = std::make_shared<bool>(false);
+    const auto answer = [process, answered, finished](const Outcome &out) {
+        if (*answered)
+            return;
+        *answered = true;
+        process->deleteLater();
+        // A helper ended by the program's own end is no failure to tell.
+        if (finished && !QCoreApplication::closingDown())
+            finished(out);
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, answer] { answer(endedOutcome(*process)); });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            answer(notStarted(*process));
+    });
+    process->start(program, arguments);
 }
 
 } // namespace DesktopTool

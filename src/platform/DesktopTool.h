@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace DesktopTool {
 
 struct Outcome {
@@ -20,5 +22,11 @@ struct Outcome {
 // it started) and counts as handed over. Its output is not read: the exit
 // code says what went wrong.
 Outcome Run(const QString &program, const QStringList &arguments, int waitMs);
+
+// Starts the helper and returns at once; `finished` is called from the event
+// loop when it ends or could not be started, however late that is. A helper
+// that keeps running (the program it started runs under it) is left to run
+// and never calls back.
+void Start(const QString &program, const QStringList &arguments, std::function<void(const Outcome &)> finished);
 
 } // namespace DesktopTool

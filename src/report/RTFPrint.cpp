@@ -7,17 +7,20 @@
 #include "records/MuhuCategory.h"
 #include "records/clsPerson.h"
 #include "report/CoverLayout.h"
+#include "report/NameLine.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -44,10 +47,8 @@ public:
         // blank line, in mid-sentence.
         m_area = QSizeF(std::max(TwipsPerInch, sheet.width() - m.left() - m.right()),
                         std::max(TwipsPerInch, std::floor(sheet.height() - m.top() - m.bottom())));
-        m_doc.reset(source.clone());
-        m_doc->documentLayout()->setPaintDevice(&m_device);
-        m_doc->setDocumentMargin(0);
-        m_doc->setPageSize(m_area);
+        layOut(source);
+        keepHeadingsWithText();
     }
 
     // The pages up to the last one with text: the empty paragraph after the
@@ -72,6 +73,58 @@ public:
     }
 
 private:
+    int pageOf(double top) const { return int(std::floor(top / m_area.height() + 1e-9)); }
+
+    void layOut(const QTextDocument &source)
+    {
+        m_doc.reset(source.clone());
+        m_doc->documentLayout()->setPaintDevice(&m_device);
+        m_doc->setDocumentMargin(0);
+        m_doc->setPageSize(m_area);
+    }
+
+    // A heading whose text's first lines fall on the next page moves there
+    // too, one heading at a time from the top. The text is laid out afresh
+    // after each move: the layout's own update after a change of format
+    // leaves the pages below where they were.
+    void keepHeadingsWithText()
+    {
+        for (QTextBlock heading = headingAtFoot(); heading.isValid(); heading = headingAtFoot()) {
+            QTextBlockFormat format;
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(heading).mergeBlockFormat(format);
+            const std::unique_ptr<QTextDocument> marked = std::move(m_doc);
+            layOut(*marked);
+        }
+    }
+
+    // The first heading that ends a page without the first lines of its
+    // text; a heading at the top of its page has all the room there is.
+    QTextBlock headingAtFoot() const
+    {
+        const QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+        for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
+            // One moved already starts a page (and is never taken twice).
+            const bool moved = block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            if (!RTFPrint::IsHeading(block) || moved)
+                continue;
+            const QTextBlock text = block.next();
+            const QTextLayout *own = block.layout();
+            const QTextLayout *next = text.layout();
+            if (!own || !next || own->lineCount() == 0 || next->lineCount() == 0)
+                continue;
+            const double blockTop = layout->blockBoundingRect(block).top();
+            const double top = blockTop + own->lineAt(0).y();
+            const double last = blockTop + own->lineAt(own->lineCount() - 1).y();
+            const int kept = std::min(RTFPrint::LinesKeptWithHeading, next->lineCount());
+            const double textTop = layout->blockBoundingRect(text).top() + next->lineAt(kept - 1).y();
+            const bool atPageTop = top - pageOf(top) * m_area.height() < 1;
+            if (pageOf(textTop) > pageOf(last) && !atPageTop)
+                return block;
+        }
+        return {};
+    }
+
     // Every laid-out line with its block's left edge, its top in the whole
     // text and the page it falls on.
     template <class Visit>
@@ -86,7 +139,7 @@ private:
             for (int i = 0; i < lines->lineCount(); ++i) {
                 const QTextLine line = lines->lineAt(i);
                 const double top = blockBox.top() + line.y();
-                visit(block, line, blockBox.left(), top, int(std::floor(top / m_area.height() + 1e-9)));
+                visit(block, line, blockBox.left(), top, pageOf(top));
             }
         }
     }
@@ -133,14 +186,30 @@ QString personName(const std::shared_ptr<clsPlanets> &chart)
     return chart ? chart->clsPerson().Name() : QString();
 }
 
+// The names of the header: the person's, or the boy's and the girl's.
+std::pair<QString, QString> headerNames()
+{
+    const auto &engine = Globals::CurrentMuhurtha;
+    if (engine && IsMarriageCategory(engine->MuhuCategory()))
+        return {personName(Globals::BoyPlanets), personName(Globals::GirlPlanets)};
+    return {personName(Globals::PersonPlanets), QString()};
+}
+
+const QString HeaderJoiner = QStringLiteral(" & ");
+
 } // namespace
 
 QString PageHeaderName()
 {
-    const auto &engine = Globals::CurrentMuhurtha;
-    if (engine && IsMarriageCategory(engine->MuhuCategory()))
-        return personName(Globals::BoyPlanets) + QStringLiteral(" & ") + personName(Globals::GirlPlanets);
-    return personName(Globals::PersonPlanets);
+    const auto [first, second] = headerNames();
+    return NameLine::Join(first, second, HeaderJoiner);
+}
+
+QString PageHeaderName(const PageCanvas &canvas, double width)
+{
+    const auto [first, second] = headerNames();
+    return NameLine::Fit(first, second, HeaderJoiner, width,
+                         [&canvas](const QString &text) { return canvas.textWidth(text); });
 }
 
 namespace {
@@ -155,6 +224,24 @@ QFont withFamily(QFont font, const QString &family, double points, bool bold)
 }
 
 } // namespace
+
+namespace {
+
+QFont firstFont(const QTextBlock &block)
+{
+    QTextCursor at(block);
+    at.setPosition(block.position() + 1);
+    return at.charFormat().font();
+}
+
+} // namespace
+
+bool RTFPrint::IsHeading(const QTextBlock &block)
+{
+    const QTextBlock next = block.next();
+    return block.isValid() && !block.text().trimmed().isEmpty() && next.isValid() &&
+           !next.text().trimmed().isEmpty() && firstFont(block) != firstFont(next);
+}
 
 int RTFPrint::PageCount(const QTextDocument &text, const PageCanvas &printer)
 {
@@ -182,7 +269,8 @@ void PrintPageHeader(PageCanvas &printer)
     printer.drawLine({6360, 1600}, {10920, 1600});
     printer.setTextColor(printer.penColor());
     printer.setFont(withFamily(printer.font(), QStringLiteral("Arial"), 11, false));
-    printer.drawTextAt({480, 1280}, PageHeaderName());
+    // The name keeps to the left rule's length, clear of the logo.
+    printer.drawTextAt({480, 1280}, PageHeaderName(printer, 5040 - 480));
     if (Globals::PageNo == 0)
         Globals::PageNo = 1;
     printer.drawEllipse(QRectF(5708 - 607.5, 1488 - 607.5, 1215, 1215));

@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProgressBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -27,6 +29,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -97,6 +100,28 @@ int alignmentFlags(int alignment)
     case 2: return Qt::AlignHCenter;
     default: return -1;
     }
+}
+
+// The format a line of the text is written in: that of its first
+// character, or of its paragraph when it is empty.
+QTextCharFormat lineFormat(const QTextBlock &block)
+{
+    if (block.text().isEmpty())
+        return block.charFormat();
+    QTextCursor at(block);
+    at.setPosition(block.position() + 1);
+    return at.charFormat();
+}
+
+// The height of one line in `font` in the canvas's units, as the PDF
+// writer's 1200 dots to the inch measure it.
+double lineHeight(const QFont &font, double unitsPerInch)
+{
+    constexpr double Dpi = 1200;
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(int(std::lround(Dpi / 0.0254)));
+    device.setDotsPerMeterY(int(std::lround(Dpi / 0.0254)));
+    return QFontMetricsF(font, &device).height() * unitsPerInch / Dpi;
 }
 
 std::unique_ptr<PageCanvas> makePdf(const QString &fileName)
@@ -250,12 +275,9 @@ void clsPDFExporter::PrintTextControl(QTextEdit &text)
         // The text ends with a line break: the empty paragraph after it is no line.
         if (!block.next().isValid() && line.isEmpty())
             break;
-        QTextCharFormat format = block.charFormat();
-        if (!line.isEmpty()) {
-            QTextCursor at(block);
-            at.setPosition(block.position() + 1);
-            format = at.charFormat();
-        }
+        if (RTFPrint::IsHeading(block))
+            KeepHeadingWithText(block, base);
+        const QTextCharFormat format = lineFormat(block);
         QFont font = pdfFont(format.font().resolve(base));
         m_canvas->setFont(font);
         m_canvas->setTextColor(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
@@ -264,6 +286,33 @@ void clsPDFExporter::PrintTextControl(QTextEdit &text)
             line = QStringLiteral("\r\n");
         PrintTextLine(line);
     }
+}
+
+// A heading that would stand at the foot of a page with the first lines of
+// its text on the next one starts the next page itself. The lines are
+// counted and measured a little generously: a page ended early costs
+// only room.
+void clsPDFExporter::KeepHeadingWithText(const QTextBlock &heading, const QFont &base)
+{
+    if (m_textY <= TextTop)
+        return;
+    const QFont kept = m_canvas->font();
+    const auto measure = [&](const QTextBlock &block, int *lines) {
+        const QFont font = pdfFont(lineFormat(block).font().resolve(base));
+        m_canvas->setFont(font);
+        *lines = std::max(1, int(std::ceil(m_canvas->textWidth(block.text()) / (0.9 * LineFill))));
+        return 1.05 * lineHeight(font, m_canvas->unitsPerInch());
+    };
+    int headingLines = 0;
+    int textLines = 0;
+    const double headingHeight = measure(heading, &headingLines);
+    const double textHeight = measure(heading.next(), &textLines);
+    m_canvas->setFont(kept);
+    const int keptLines = std::min(RTFPrint::LinesKeptWithHeading, textLines);
+    // A line is written on a page while its top is above the text's bottom.
+    const double lastTop = m_textY + headingLines * headingHeight + (keptLines - 1) * textHeight;
+    if (lastTop > TextBottom)
+        NewTextPage();
 }
 
 // Fills lines word by word up to LineFill wide. A word wider than a line on
@@ -362,7 +411,8 @@ void clsPDFExporter::PrintPageFrame()
     name.setPointSize(11);
     name.setBold(false);
     c.setFont(name);
-    c.drawTextAt({85, 226}, PageHeaderName());
+    // The name keeps to the left rule's length, clear of the logo.
+    c.drawTextAt({85, 226}, PageHeaderName(c, 889 - 85));
     c.drawEllipse(QRectF(QPointF(899, 168), QPointF(1114, 382)));
     QFont logo(QStringLiteral("Zorvik Astro"));
     logo.setPointSize(36);

@@ -12,6 +12,8 @@
 class Kundali;
 class PageCanvas;
 class PageModel;
+class QFont;
+class QTextBlock;
 class QTextEdit;
 class QWidget;
 class frmStatus;
@@ -63,6 +65,7 @@ private:
     void PrintRectangle(const PageModel &page, const PageElement &shape);
     void PrintCircle(const PageElement &shape);
     void PrintTextControl(QTextEdit &text);
+    void KeepHeadingWithText(const QTextBlock &heading, const QFont &base);
     void PrintTextLine(const QString &line);
     QString WriteLongWord(const QString &word);
     void WriteTextLine(const QString &text);

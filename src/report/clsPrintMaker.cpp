@@ -9,8 +9,11 @@
 #include "report/PageModel.h"
 #include "report/frmMuhuCover.h"
 #include "report/mdiMother.h"
-#include "startup/frmMessage.h"
+#include "startup/frmStatus.h"
 #include "records/Globals.h"
+#include "records/StringTable.h"
+
+#include <QApplication>
 
 
 namespace {
@@ -46,10 +49,14 @@ clsPrintMaker &PrintMaker()
     return *Globals::PrintMaker;
 }
 
+// The run has failed: its progress window goes before the message, so none
+// stays behind at the value it had. A warning with OK, as every other error.
 void ShowPrintError()
 {
-    frmMessage message(mdiMother::Loaded());
-    message.ShowMessage(12, 126, mdiMother::Loaded(), false);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *status = qobject_cast<frmStatus *>(w))
+            status->close();
+    Messages::show(LoadResString(12), LoadResString(126), Messages::Buttons::Ok, Messages::Icon::Warning);
 }
 
 void PrintClientArea(QWidget &window, PageCanvas &printer)

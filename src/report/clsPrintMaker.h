@@ -44,5 +44,6 @@ clsPrintMaker &PrintMaker();
 // corner at its own size, or smaller to fit the sheet.
 void PrintClientArea(QWidget &window, PageCanvas &printer);
 
-// Shows the printing error (message 12 under title 126) over the main window.
+// Shows the printing error (message 12 under title 126) as a warning, after
+// closing the progress window of the run.
 void ShowPrintError();

@@ -10,6 +10,7 @@
 #include "platform/gui/OleColor.h"
 #include "platform/gui/Twips.h"
 #include "report/CoverLayout.h"
+#include "report/NameLine.h"
 #include "report/PagePainter.h"
 #include "startup/Functions2.h"
 #include "records/Globals.h"
@@ -174,15 +175,24 @@ void frmMuhuCover::FillNames()
     const auto nameOf = [](const std::shared_ptr<clsPlanets> &c) {
         return c ? c->clsPerson().Name() : QString();
     };
+    // The header's name line stays one line clear of the logo on screen,
+    // paper and PDF alike: fitted with room to spare for each device's own
+    // measure of the font.
+    const auto headerLine = [this](const QString &first, const QString &second) {
+        const PageElement *e = m_page.element(QStringLiteral("lblName"));
+        return e ? NameLine::Fit(first, second, QStringLiteral(" and "), e->box.width() * 0.92,
+                                 NameLine::Twips(e->font))
+                 : NameLine::Join(first, second, QStringLiteral(" and "));
+    };
     if (isMarriage()) {
         const QString boy = nameOf(Globals::BoyPlanets);
         const QString girl = nameOf(Globals::GirlPlanets);
-        setText(QStringLiteral("lblName"), boy + " and " + girl);
+        setText(QStringLiteral("lblName"), headerLine(boy, girl));
         setText(QStringLiteral("lblPer1Name"), boy);
         setText(QStringLiteral("lblPer2Name"), girl);
     } else {
         const QString name = nameOf(Globals::PersonPlanets);
-        setText(QStringLiteral("lblName"), name);
+        setText(QStringLiteral("lblName"), headerLine(name, QString()));
         setText(QStringLiteral("lblPer1Name"), name);
     }
 }

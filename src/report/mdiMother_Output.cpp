@@ -15,7 +15,6 @@
 #include "report/frmMuhuTxt.h"
 #include "report/frmPrint.h"
 #include "startup/RunState.h"
-#include "startup/frmMessage.h"
 #include "records/ExportTarget.h"
 #include "records/Globals.h"
 #include "records/MuhuCategory.h"
@@ -126,12 +125,9 @@ bool mdiMother::WritePDF()
     bool ok = pdf.StartExport() && pdf.ExportHoroscope();
     // A file that could not be finished is no export either.
     ok = pdf.FinishFile() && ok;
-    if (!ok) {
-        frmMessage message(this);
-        message.ShowMessageTxt(
-            QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute."),
-            QStringLiteral("Error Writing File"), this, false);
-    }
+    if (!ok)
+        Messages::show(QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute."),
+                       QStringLiteral("Error Writing File"), Messages::Buttons::Ok, Messages::Icon::Warning);
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -46,9 +47,9 @@ protected:
 TEST_F(HelpTest, AFailingOpenerIsToldOnceWithTheManualsPath)
 {
     QStringList asked;
-    Help::setOpener([&](const QUrl &url) {
+    Help::setOpener([&](const QUrl &url, const Help::Failed &failed) {
         asked << url.toLocalFile();
-        return false;
+        failed();
     });
     for (const auto &[where, help] : helpCommands()) {
         SCOPED_TRACE(where);
@@ -62,15 +63,17 @@ TEST_F(HelpTest, AFailingOpenerIsToldOnceWithTheManualsPath)
             << recorder->messages[0].text.toStdString();
         EXPECT_LT(recorder->messages[0].text.size(), 300);
         EXPECT_EQ(recorder->messages[0].buttons, Messages::Buttons::Ok);
+        EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
     }
 }
 
 TEST_F(HelpTest, AManualTheBrowserTookSaysNothing)
 {
     int asked = 0;
-    Help::setOpener([&](const QUrl &url) {
+    Help::setOpener([&](const QUrl &url, const Help::Failed &failed) {
         ++asked;
-        return url.isLocalFile() && QFile::exists(url.toLocalFile());
+        if (!url.isLocalFile() || !QFile::exists(url.toLocalFile()))
+            failed();
     });
     for (const auto &[where, help] : helpCommands()) {
         SCOPED_TRACE(where);
@@ -80,23 +83,88 @@ TEST_F(HelpTest, AManualTheBrowserTookSaysNothing)
     EXPECT_TRUE(recorder->messages.empty());
 }
 
-// The desktop's own opener, xdg-open, finding no browser: it ends with an
-// error, and the user hears of it.
-TEST_F(HelpTest, TheDesktopOpenerFindingNoBrowserIsTold)
+// A fake xdg-open first on PATH. It notes that it runs, waits until the
+// test lets it go (or a minute has passed), then ends with `code` as
+// xdg-open does when no browser takes the file. The test decides when it
+// ends, so no clock is read.
+class FakeXdgOpen {
+public:
+    explicit FakeXdgOpen(int code) : m_path(qgetenv("PATH"))
+    {
+        const QString script = m_bin.filePath(QStringLiteral("xdg-open"));
+        QFile file(script);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QStringLiteral("#!/bin/sh\n: > '%1'\ni=0\n"
+                                      "while [ ! -e '%2' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                                      "echo 'xdg-open: no method available for opening' >&2\n: > '%3'\nexit %4\n")
+                           .arg(startedFile(), goFile(), endingFile())
+                           .arg(code)
+                           .toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_path);
+    }
+    ~FakeXdgOpen()
+    {
+        release();
+        qputenv("PATH", m_path);
+    }
+    bool started() const { return QFile::exists(startedFile()); }
+    bool ending() const { return QFile::exists(endingFile()); }
+    void release() const
+    {
+        QFile go(goFile());
+        go.open(QIODevice::WriteOnly);
+    }
+
+private:
+    QString startedFile() const { return m_bin.filePath(QStringLiteral("started")); }
+    QString goFile() const { return m_bin.filePath(QStringLiteral("go")); }
+    QString endingFile() const { return m_bin.filePath(QStringLiteral("ending")); }
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+};
+
+// The desktop's own opener, xdg-open, may take a long time to find that no
+// browser can show the manual. The window goes on meanwhile, and the user
+// hears of the failure when it comes; a browser that took the file is
+// never a message.
+TEST_F(HelpTest, TheDesktopOpenerIsHeardWheneverItEndsWithoutBlockingTheWindow)
 {
-    QTemporaryDir bin;
-    const QString fake = bin.filePath(QStringLiteral("xdg-open"));
-    QFile script(fake);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
-    ShowManual();
-    qputenv("PATH", path);
-    ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_TRUE(recorder->messages[0].text.contains(QDir::toNativeSeparators(Help::ManualPath())));
+    const struct {
+        int code;
+        bool told;
+    } cases[] = {{3, true}, {4, true}, {0, false}};
+    for (const auto &[where, help] : helpCommands()) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(where) + ", exit code " + std::to_string(c.code));
+            recorder->messages.clear();
+            FakeXdgOpen fake(c.code);
+            help();
+            // Help has returned with the opener still at work: nothing is told yet,
+            // and the window answers events.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started(); }, 60000));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(recorder->messages.empty());
+            bool answered = false;
+            QTimer::singleShot(0, [&] { answered = true; });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 60000));
+            EXPECT_TRUE(recorder->messages.empty());
+
+            fake.release();
+            if (c.told) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder->messages.empty(); }, 60000));
+                ASSERT_EQ(recorder->messages.size(), 1u);
+                EXPECT_TRUE(recorder->messages[0].text.contains(QDir::toNativeSeparators(Help::ManualPath())));
+                EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+            } else {
+                // The helper's end has time to come through.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return fake.ending(); }, 60000));
+                QTest::qWait(500);
+                EXPECT_TRUE(recorder->messages.empty());
+            }
+        }
+    }
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "report/mdiMother.h"
 #include "startup/SessionReset.h"
 #include "startup/RunState.h"
-#include "startup/frmMessage.h"
 #include "records/Globals.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
@@ -200,25 +199,28 @@ TEST_F(PdfExportTest, TheCoverPageIsDrawnWhereItsDesignPutsIt)
         EXPECT_GT(qGray(page.pixel(blank)), 245);
 }
 
+// As every other error: one warning with an OK button, and no progress
+// window left standing.
 TEST_F(PdfExportTest, AFileThatCannotBeWrittenIsReportedAndNoMailFollows)
 {
     QDir(out.path()).mkdir(QStringLiteral("a folder.pdf"));
     for (const QString &file : {out.filePath(QStringLiteral("missing/x.pdf")), out.filePath(QStringLiteral("a folder.pdf"))}) {
         saveAs(file);
-        QStringList seen;
-        ModalWatcher watcher([&](QDialog &d) {
-            if (auto *m = qobject_cast<frmMessage *>(&d))
-                seen << m->windowTitle() << m->lblMessage->text();
-            else
-                seen << d.metaObject()->className();
-        });
+        recorder->messages.clear();
+        QStringList dialogs;
+        ModalWatcher watcher([&](QDialog &d) { dialogs << d.metaObject()->className(); });
         w->mnuFileMailPDF->trigger();
-        EXPECT_EQ(seen, QStringList({QStringLiteral("Error Writing File"),
-                                     QStringLiteral("Could not write to file. File could be open or set to 'Read "
-                                                    "Only' attribute.")}))
-            << file.toStdString();
+        EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(',').toStdString();
+        ASSERT_EQ(recorder->messages.size(), 1u) << file.toStdString();
+        EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Writing File"));
+        EXPECT_EQ(recorder->messages[0].text,
+                  QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute."));
+        EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+        EXPECT_EQ(recorder->messages[0].buttons, Messages::Buttons::Ok);
         EXPECT_FALSE(QFileInfo(file).isFile());
         EXPECT_FALSE(RunState::Active());
+        for (QWidget *top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<frmStatus *>(top) && top->isVisible());
     }
 }
 
@@ -239,15 +241,13 @@ TEST_F(PdfExportTest, AnExportOntoAFullDiskIsReportedAndKeepsTheOlderFile)
     pdf.close();
 
     disk.fill();
-    QStringList seen;
-    ModalWatcher watcher([&](QDialog &d) {
-        if (auto *m = qobject_cast<frmMessage *>(&d))
-            seen << m->windowTitle();
-        else
-            seen << d.metaObject()->className();
-    });
+    QStringList dialogs;
+    ModalWatcher watcher([&](QDialog &d) { dialogs << d.metaObject()->className(); });
     w->mnuFileMailPDF->trigger();
-    EXPECT_EQ(seen, QStringList{QStringLiteral("Error Writing File")});
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(',').toStdString();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Writing File"));
+    EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.readAll(), before);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),

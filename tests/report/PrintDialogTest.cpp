@@ -15,6 +15,7 @@
 #include "startup/SessionReset.h"
 #include "report/PrintTestSupport.h"
 #include "startup/RunState.h"
+#include "startup/frmStatus.h"
 #include "records/Globals.h"
 #include "records/clsIni.h"
 #include "records/clsPerson.h"
@@ -600,11 +601,10 @@ TEST_F(PrintDialogTest, WithNoPrinterPrintSaysSoOnceAndOffersAPdfFile)
     // Yes: the pages go to the file chosen, without a printer error.
     recorder->messages.clear();
     recorder->answerForQuestions = Messages::Answer::Yes;
-    PrintTest::MessageAnswers errors;
     d->cmdPrint->click();
     flushDeletes();
-    EXPECT_EQ(recorder->messages.size(), 1u);
-    EXPECT_TRUE(errors.shown.empty());
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("No Printer"));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(PrintTest::pdfPages(file), 2);
     EXPECT_TRUE(PrintTest::pdfText(file, 2).contains(QStringLiteral("Analysis line 1")));
@@ -639,11 +639,11 @@ TEST_F(PrintDialogTest, PrintingToAPdfFileWorksAfterAnyEarlierPrintError)
             PrintProgramPrinterToFile(QStringLiteral("/nonexistent-folder/velantor/out.pdf"));
             frmPrint *d = openDialog();
             tick(*d, true, false);
-            PrintTest::MessageAnswers answers;
+            recorder->messages.clear();
             d->cmdPrint->click();
             flushDeletes();
-            ASSERT_EQ(answers.shown.size(), 1u);
-            EXPECT_EQ(answers.shown[0].title, QStringLiteral("Erro Printing!"));
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Erro Printing!"));
             delete frmPrint::Loaded();
         }
         QTemporaryDir dir;
@@ -658,10 +658,8 @@ TEST_F(PrintDialogTest, PrintingToAPdfFileWorksAfterAnyEarlierPrintError)
         recorder->messages.clear();
         frmPrint *d = openDialog();
         tick(*d, true, false);
-        PrintTest::MessageAnswers answers;
         d->cmdPrint->click();
         flushDeletes();
-        EXPECT_TRUE(answers.shown.empty());
         EXPECT_TRUE(recorder->messages.empty());
         EXPECT_EQ(PrintTest::pdfPages(file), 1);
         SetPrinterSetupBox([this](QPrinter &, QWidget *) { ++setupBoxes; return false; });
@@ -677,12 +675,11 @@ TEST_F(PrintDialogTest, APrinterFailureOnTheCoverShowsMessageTwelveOnceAndPrints
     frmPrint *d = openDialog();
     tick(*d, true, true);
     const QPointer<frmPrint> dialog = d;
-    PrintTest::MessageAnswers answers;
     d->cmdPrint->click();
     flushDeletes();
-    ASSERT_EQ(answers.shown.size(), 1u);
-    EXPECT_EQ(answers.shown[0].title, QStringLiteral("Erro Printing!"));
-    EXPECT_TRUE(answers.shown[0].text.startsWith(QStringLiteral("Printer Performed an Invalid Operation.")));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Erro Printing!"));
+    EXPECT_TRUE(recorder->messages[0].text.startsWith(QStringLiteral("Printer Performed an Invalid Operation.")));
     EXPECT_TRUE(dialog.isNull());
     EXPECT_TRUE(Globals::CancelOutput);
 }
@@ -695,11 +692,10 @@ TEST_F(PrintDialogTest, APrinterFailureOnTheTextEndsTheRunAndKeepsTheDialog)
     frmPrint *d = openDialog();
     tick(*d, false, true);
     const QPointer<frmPrint> dialog = d;
-    PrintTest::MessageAnswers answers;
     d->cmdPrint->click();
     flushDeletes();
-    ASSERT_EQ(answers.shown.size(), 1u);
-    EXPECT_EQ(answers.shown[0].title, QStringLiteral("Erro Printing!"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Erro Printing!"));
     EXPECT_FALSE(dialog.isNull());
     EXPECT_TRUE(d->isEnabled());
     EXPECT_TRUE(w.tbMain->isEnabled());
@@ -710,6 +706,53 @@ TEST_F(PrintDialogTest, APrinterFailureOnTheTextEndsTheRunAndKeepsTheDialog)
     flushDeletes();
     EXPECT_EQ(printedNumbers(), QStringList{"1"});
     EXPECT_TRUE(dialog.isNull());
+}
+
+// Records each message and whether a progress window stood on the screen
+// when it came.
+class StatusAtMessage : public Messages::Recorder {
+public:
+    Messages::Answer show(const Messages::Message &m) override
+    {
+        bool standing = false;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            standing = standing || (qobject_cast<frmStatus *>(top) && top->isVisible());
+        statusShown.push_back(standing);
+        return Messages::Recorder::show(m);
+    }
+    std::vector<bool> statusShown;
+};
+
+// Printing to a file in a folder that does not exist: whichever page fails,
+// the progress window is gone before the one warning comes, and none is
+// left behind.
+TEST_F(PrintDialogTest, APrintToAMissingFolderClosesTheProgressWindowBeforeItsOneWarning)
+{
+    SetPrintJobOpener(nullptr);
+    PrintProgramPrinterToFile(QStringLiteral("/nonexistent-folder/velantor/out.pdf"));
+    search(3);
+    const struct {
+        bool cover, text;
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("cover ") + (c.cover ? "yes" : "no") + ", text " + (c.text ? "yes" : "no"));
+        auto seen = std::make_shared<StatusAtMessage>();
+        Messages::ScopedSink watch(seen);
+        frmPrint *d = openDialog();
+        tick(*d, c.cover, c.text);
+        d->cmdPrint->click();
+        flushDeletes();
+        ASSERT_EQ(seen->messages.size(), 1u);
+        EXPECT_EQ(seen->messages[0].title, QStringLiteral("Erro Printing!"));
+        EXPECT_EQ(seen->messages[0].icon, Messages::Icon::Warning);
+        EXPECT_EQ(seen->messages[0].buttons, Messages::Buttons::Ok);
+        EXPECT_FALSE(seen->statusShown[0]) << "the progress window stood under the message";
+        for (QWidget *top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<frmStatus *>(top) && top->isVisible()) << "a progress window was left";
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/nonexistent-folder/velantor/out.pdf")));
+        delete frmPrint::Loaded();
+        flushDeletes();
+    }
 }
 
 // ------------------------------------------------------------ main window

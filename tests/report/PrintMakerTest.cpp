@@ -4,6 +4,7 @@
 #include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/gui/RecordingCanvas.h"
+#include "platform/Messages.h"
 #include "report/HTML.h"
 #include "report/CoverLayout.h"
 #include "report/PageModel.h"
@@ -523,15 +524,17 @@ TEST_F(PrintMakerTest, APrinterThatCannotStartShowsMessageTwelveAndCancelsTheRun
     frmMuhuCover cover;
     QTextEdit edit;
     fillText(edit, 3);
-    PrintTest::MessageAnswers answers;
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
     OutputTopicPage(&cover, OutputMode::Print);
     OutputTopicPage(&cover, OutputMode::Print);
     OutputTopicText(&edit, nullptr, OutputMode::Print);
-    ASSERT_EQ(answers.shown.size(), 1u);
-    EXPECT_EQ(answers.shown[0].title, QStringLiteral("Erro Printing!"));
-    EXPECT_EQ(answers.shown[0].text, QStringLiteral("Printer Performed an Invalid Operation. Please Check if "
-                                                    "Printer is Connected or Has Enough Paper."));
-    EXPECT_FALSE(answers.shown[0].dontShowOffered);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Erro Printing!"));
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Printer Performed an Invalid Operation. Please Check if "
+                                                         "Printer is Connected or Has Enough Paper."));
+    EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+    EXPECT_EQ(recorder->messages[0].buttons, Messages::Buttons::Ok);
     EXPECT_TRUE(Globals::CancelOutput);
 }
 

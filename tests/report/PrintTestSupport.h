@@ -1,11 +1,7 @@
 #pragma once
-// What the printing tests share: answering the message dialog, a printer
-// that writes a PDF file, and reading such a file back with poppler.
-#include "startup/frmMessage.h"
-
+// What the printing tests share: a printer that writes a PDF file, and
+// reading such a file back with poppler.
 #include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -15,34 +11,6 @@
 #include <memory>
 
 namespace PrintTest {
-
-// Closes every message dialog that comes up while the object lives and
-// keeps its title and text.
-class MessageAnswers {
-public:
-    struct Shown {
-        QString title;
-        QString text;
-        bool dontShowOffered = false;
-    };
-
-    MessageAnswers()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *m = qobject_cast<frmMessage *>(QApplication::activeModalWidget())) {
-                shown.push_back({m->windowTitle(), m->lblMessage->text(), m->chkDontShow->isVisible()});
-                m->cmdOK->click();
-            }
-        });
-        m_timer.start();
-    }
-
-    std::vector<Shown> shown;
-
-private:
-    QTimer m_timer;
-};
 
 // A printer whose pages go into a PDF file.
 inline std::unique_ptr<QPrinter> pdfPrinter(const QString &file)
