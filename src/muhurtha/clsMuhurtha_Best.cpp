@@ -20,6 +20,8 @@ void clsMuhurtha::SelectBest()
         m_NoPermittedMoment = IsProhibited(i);
     m_BestMoment = pick.best;
     m_BestDayMoments = pick.dayMoments;
+    m_WindowStart = {};
+    m_WindowEnd = {};
     // The FructElems texts that are shown: the best moment's and its day's.
     if (pick.bestIndex >= 0)
         m_BestMoment.Elems = FructElemsOf(pick.bestIndex);
@@ -47,6 +49,9 @@ void clsMuhurtha::SelectBest()
     const int start = LagnaStartDeg(Num::variantToDouble(best->PlanetLongi(PlanetIndex::Lagna)));
     m_LagnaStartPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start, 30, *best);
     m_LagnaEndPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start + 30, 30, *best);
+    // A checked moment is shown as itself, never as a span.
+    if (!m_IsMomentCheck)
+        FindBestWindow();
 }
 
 VedicDay clsMuhurtha::BestMuhuDay()
@@ -71,6 +76,17 @@ QStringList clsMuhurtha::BestMuhuProhibitions() const
     QStringList codes;
     for (const FructItem &item : ParseFructElems(m_BestMoment.Elems)) {
         if (ScoreBook::Prohibits(item.score) && !codes.contains(item.code))
+            codes << item.code;
+    }
+    return codes;
+}
+
+QStringList clsMuhurtha::BestMuhuBars()
+{
+    QStringList codes;
+    for (const FructItem &item : ParseFructElems(m_BestMoment.Elems)) {
+        const bool bars = ScoreBook::Prohibits(item.score) || m_Scores.BarsBeginning(item.code);
+        if (bars && !codes.contains(item.code))
             codes << item.code;
     }
     return codes;
