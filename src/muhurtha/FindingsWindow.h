@@ -15,5 +15,7 @@ struct MinuteSpan {
 // of `step` minutes from the centre is tested, and each end is the last
 // minute found the same before the first found different. A change that
 // comes and goes within one step is not seen, so `step` is shorter than
-// the shortest finding a rule can hold for.
-MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same, int step = 10);
+// the shortest finding a rule can hold for: the signs, the panchanga and the
+// day only move on, and the shortest spell that comes and goes, Rahu kaal,
+// lasts an eighth of the daytime (45 minutes on a short day at 60 degrees).
+MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same, int step = 20);

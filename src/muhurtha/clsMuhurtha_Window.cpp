@@ -24,7 +24,7 @@ int wholeMinutes(double hhmm)
 // What the pages state of a moment besides its elements: the panchanga, the
 // day of the rules, the month and the sign of every body (the lagna's among
 // them, so the window stays in the best moment's lagna).
-constexpr int ShownValues = 7 + 10;
+constexpr int ShownValues = 6 + 10;
 
 struct Findings {
     std::vector<quint64> present;
@@ -66,10 +66,10 @@ void clsMuhurtha::FindBestWindow()
         f.present.assign(size_t(std::max(m_PresenceWords, 1)), 0);
         EvaluateElements(facts, f.present.data());
         const double sun = Num::variantToDouble(chart.PlanetLongi(PlanetIndex::Sun));
-        f.shown = {chart.Tithi(), chart.Nakshatra(), chart.YogaNumber(), chart.KaranNumber(),
-                   facts.WeekDayOfBirth(), facts.VikramiMonth(), chart.VikramiMonth(sun, moment)};
+        f.shown = {chart.Tithi(),        chart.Nakshatra(),       chart.YogaNumber(),
+                   chart.KaranNumber(),  facts.WeekDayOfBirth(),  chart.VikramiMonth(sun, moment)};
         for (int body = 0; body < 10; ++body)
-            f.shown[size_t(7 + body)] = chart.PlanetRashiNum(body);
+            f.shown[size_t(6 + body)] = chart.PlanetRashiNum(body);
         return f;
     };
     const Findings best = findingsAt(centre);
