@@ -5,6 +5,7 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
+#include "platform/gui/Twips.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
 #include "report/frmMuhuCover.h"
@@ -12,6 +13,7 @@
 #include "support/SearchFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -166,6 +168,37 @@ TEST_F(WindowPagesTest, TheLagnaPurityParagraphNamesTheBodyAndTheHouse)
         EXPECT_EQ((best.PlanetRashiNum(body) - lagna + 12) % 12 + 1, p.captured(2).toInt()) << placement.toStdString();
     }
     EXPECT_FALSE(text.contains(QStringLiteral("own lord stands in the lagna")));
+}
+
+// Hours that run past midnight: the window runs on into the next date while
+// the findings hold, its end carries that date, and the row still fits
+// beside the chart.
+TEST_F(WindowPagesTest, AWindowPastMidnightDatesItsEndAndFitsItsRow)
+{
+    auto place = chartAt(setMumbai, {});
+    clsMuhurtha &engine = CurrentMuhurtha();
+    engine.CheckMuhurtha(QStringLiteral("Opening a Shop"), QStringLiteral("Business"),
+                         QDateTime(QDate(2025, 11, 3), QTime(0, 0)), QDateTime(QDate(2025, 11, 3), QTime(0, 0)),
+                         23.30, 3.00, *place);
+    ASSERT_EQ(engine.BestWindowEnd().date(), QDate(2025, 11, 4));
+    frmMuhuCover cover;
+    cover.Load();
+    const QString from = cover.labelText(QStringLiteral("lblBMFrom"));
+    const QString to = cover.labelText(QStringLiteral("lblBMTo"));
+    EXPECT_EQ(from, QStringLiteral("11:30 PM"));
+    ASSERT_TRUE(to.startsWith(QStringLiteral("04/11/2025 "))) << to.toStdString();
+    EXPECT_EQ(timeOf(to.mid(11)), engine.BestWindowEnd().time());
+    const PageModel &page = cover.page();
+    const PageElement *fromBox = page.element(QStringLiteral("lblBMFrom"));
+    const PageElement *caption = page.element(QStringLiteral("lblMuhuTo"));
+    const PageElement *toBox = page.element(QStringLiteral("lblBMTo"));
+    for (const PageElement *e : {fromBox, caption, toBox}) {
+        const double width = QFontMetricsF(e->font).horizontalAdvance(e->text) * Twips::PerPixel;
+        EXPECT_LE(width, e->box.width()) << e->name.toStdString();
+    }
+    EXPECT_LE(fromBox->box.right(), caption->box.left());
+    EXPECT_LE(caption->box.right(), toBox->box.left());
+    EXPECT_LT(toBox->box.right(), 5640);
 }
 
 } // namespace
