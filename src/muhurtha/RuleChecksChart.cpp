@@ -64,22 +64,29 @@ int SignLordOf(int sign)
     return validSign(sign) ? kLord[sign - 1] : 0;
 }
 
-bool CheckLagnaShuddhi(const BodyValues &signs)
+std::vector<PurityBreak> LagnaShuddhiBreaks(const BodyValues &signs)
 {
+    std::vector<PurityBreak> breaks;
     const int lagna = signs[0];
     if (!validSign(lagna))
-        return false;
-    bool broken = false;
-    for (const HouseBan &ban : kHouseBans) {
-        const int sign = signs[ban.body];
-        if (validSign(sign) && (ban.houses & (1u << HouseFromLagna(lagna, sign))))
-            broken = true;
-    }
+        return breaks;
     const int lord = SignLordOf(lagna);
-    if (validSign(signs[lord]) && HouseFromLagna(lagna, signs[lord]) == 1)
-        broken = true;
-    return broken;
+    for (int body = 1; body < int(signs.size()); ++body) {
+        const int sign = signs[body];
+        if (!validSign(sign))
+            continue;
+        const int house = HouseFromLagna(lagna, sign);
+        if (body == lord && house == 1)
+            continue;
+        for (const HouseBan &ban : kHouseBans) {
+            if (ban.body == body && (ban.houses & (1u << house)))
+                breaks.push_back({body, house});
+        }
+    }
+    return breaks;
 }
+
+bool CheckLagnaShuddhi(const BodyValues &signs) { return !LagnaShuddhiBreaks(signs).empty(); }
 
 // The body's own star is the first of the count either way: the 12th
 // forward from 20 is 4, the 7th back from 3 is 24.

@@ -9,6 +9,7 @@
 // ranges answer false.
 
 #include <array>
+#include <vector>
 
 namespace MuhuRules {
 
@@ -18,9 +19,19 @@ using BodyValues = std::array<int, 10>;
 // "JUPVENCOMBUST": clsPlanets::Combust of Jupiter (5) or of Venus (3).
 bool IsJupVenCombust(bool jupiterCombust, bool venusCombust);
 
-// "LAGNASHUDDHI": a body stands in a house that breaks the lagna's purity,
-// or the lagna's lord stands in the 1st. signs: clsPlanets::PlanetRashiNum
-// of bodies 0..9 (houses are counted by whole signs from signs[0]).
+// A body in a house that breaks the lagna's purity.
+struct PurityBreak {
+    int body;  // PlanetIndex
+    int house; // whole-sign house from the lagna, 1..12
+};
+
+// The placements that break the lagna's purity, in body order. The lagna's
+// own lord in the lagna strengthens it and breaks nothing, even where the
+// table bars that body from the 1st. signs: clsPlanets::PlanetRashiNum of
+// bodies 0..9 (houses are counted by whole signs from signs[0]).
+std::vector<PurityBreak> LagnaShuddhiBreaks(const BodyValues &signs);
+
+// "LAGNASHUDDHI": some placement breaks the lagna's purity.
 bool CheckLagnaShuddhi(const BodyValues &signs);
 
 // The whole-sign house of a body's sign counted from the lagna's sign.

@@ -12,7 +12,11 @@ void ScoreBook::setDatabase(DatabasePtr db)
     clear();
 }
 
-void ScoreBook::clear() { m_rows.clear(); }
+void ScoreBook::clear()
+{
+    m_rows.clear();
+    m_bars.reset();
+}
 
 int ScoreBook::DoshaIndex(const QString &code)
 {
@@ -47,4 +51,18 @@ const ScoreBook::Row &ScoreBook::row(const QString &code)
         }
     }
     return *m_rows.insert(key, r);
+}
+
+bool ScoreBook::BarsBeginning(const QString &code)
+{
+    if (!m_bars) {
+        m_bars.emplace();
+        const QString table = QStringLiteral("BeginningBars");
+        if (m_db && m_db->hasTable(table)) {
+            RecordSet rs = RecordSet::table(m_db, table);
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                m_bars->insert(rs.field(QStringLiteral("element")).toString().toUpper());
+        }
+    }
+    return m_bars->contains(code.toUpper());
 }

@@ -2,7 +2,10 @@
 #include "platform/Database.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 // The SCORE table of the rules database: the points of an element and
 // whether it always counts toward the attainable score. Rows are read once
@@ -44,6 +47,10 @@ public:
     int Presence(const QString &code);
     // maxeffect of that row; false when there is none.
     bool MaxEffect(const QString &code);
+    // Whether the element is one under which the texts avoid every new
+    // beginning, whatever the activity (a row of table BeginningBars); a
+    // rules database without that table marks none.
+    bool BarsBeginning(const QString &code);
 
 private:
     struct Row {
@@ -54,4 +61,5 @@ private:
 
     DatabasePtr m_db;
     QHash<QString, Row> m_rows; // by upper-case code
+    std::optional<QSet<QString>> m_bars; // upper-case codes, read on first use
 };

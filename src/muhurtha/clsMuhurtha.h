@@ -122,6 +122,18 @@ public:
     // the moment's carries that date ("22/11/2025 11:29 PM").
     QString GetLagnaStartTime(const QDateTime &moment);
     QString GetLagnaEndTime(const QDateTime &moment);
+    // The window of the best moment of a span search: the part of its
+    // lagna's span within the dates and hours searched over which every
+    // finding of the best moment holds, each minute with the same elements
+    // of the list present and the same panchanga, weekday, month and signs
+    // as the best moment. Start and end are its first and its last minute;
+    // both null after the check of one moment or a search without samples.
+    QDateTime BestWindowStart() const { return m_WindowStart; }
+    QDateTime BestWindowEnd() const { return m_WindowEnd; }
+    // The codes present at the best moment under which the texts avoid every
+    // beginning, in list order: the prohibitions and the elements that the
+    // rules mark as barring every beginning (Rahu kaal, Bhadra).
+    QStringList BestMuhuBars();
     QString GetMuhuPrediCode(const QString &name) const;
     bool GetHariShayan(int tithi, int vikramiMonth) const;
     bool GetKharMaas(int sunSign) const;
@@ -209,6 +221,9 @@ private:
     bool IsProhibited(int index) const;
     std::shared_ptr<clsPlanets> ChartAt(const QDateTime &moment);
     QString LagnaTime(const QDateTime &moment, int signOffset);
+
+    // Window of the best moment (clsMuhurtha_Window.cpp)
+    void FindBestWindow();
     int checkedIndex(int i) const;
 
     std::shared_ptr<clsPlanets> m_Planets;
@@ -232,6 +247,8 @@ private:
     MuhuMoment m_BestMoment;
     QVector<MuhuMoment> m_BestDayMoments{MuhuMoment{}};
     std::shared_ptr<clsGochara> m_LagnaFinder;
+    QDateTime m_WindowStart;
+    QDateTime m_WindowEnd;
     double m_TimeStart = 0;
     double m_TimeEnd = 0;
 

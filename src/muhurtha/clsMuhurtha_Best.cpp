@@ -21,6 +21,8 @@ void clsMuhurtha::SelectBest()
         m_NoPermittedMoment = IsProhibited(i);
     m_BestMoment = pick.best;
     m_BestDayMoments = pick.dayMoments;
+    m_WindowStart = {};
+    m_WindowEnd = {};
     // The FructElems texts that are shown: the best moment's and its day's.
     if (pick.bestIndex >= 0)
         m_BestMoment.Elems = FructElemsOf(pick.bestIndex);
@@ -48,6 +50,9 @@ void clsMuhurtha::SelectBest()
     const int start = LagnaStartDeg(Num::variantToDouble(best->PlanetLongi(PlanetIndex::Lagna)));
     m_LagnaStartPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start, 30, *best);
     m_LagnaEndPlanets = SharedGochara().Gochara(PlanetIndex::Lagna, start + 30, 30, *best);
+    // A checked moment is shown as itself, never as a span.
+    if (!m_IsMomentCheck)
+        FindBestWindow();
 }
 
 VedicDay clsMuhurtha::BestMuhuDay()
@@ -85,6 +90,17 @@ QStringList clsMuhurtha::BestMuhuProhibitions() const
     for (const FructItem &item : items) {
         const bool closes = ScoreBook::Prohibits(item.score) || (closedByDoshas && doshas.contains(item.code));
         if (closes && !codes.contains(item.code))
+            codes << item.code;
+    }
+    return codes;
+}
+
+QStringList clsMuhurtha::BestMuhuBars()
+{
+    QStringList codes;
+    for (const FructItem &item : ParseFructElems(m_BestMoment.Elems)) {
+        const bool bars = ScoreBook::Prohibits(item.score) || m_Scores.BarsBeginning(item.code);
+        if (bars && !codes.contains(item.code))
             codes << item.code;
     }
     return codes;

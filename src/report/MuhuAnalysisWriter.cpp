@@ -100,8 +100,15 @@ void MuhuAnalysisWriter::AddScoreText()
     SetNormalStyle(m_text);
     // The bands of a search speak of the span searched; a checked moment
     // has bands of its own.
-    insert(muhu(QString::number(ScoreBand(m_in.percent)), m_in.momentCheck ? "Momentscore" : "Muhuscore") +
-           Enters(2));
+    const char *category = m_in.momentCheck ? "Momentscore" : "Muhuscore";
+    // No band's praise stands above a finding that bars every beginning.
+    if (!m_in.heldBackBy.isEmpty()) {
+        QString verdict = muhu(QStringLiteral("HELDBACK"), category);
+        verdict.replace(QStringLiteral("%1"), m_in.heldBackBy.join(QStringLiteral(", ")));
+        insert(verdict + Enters(2));
+        return;
+    }
+    insert(muhu(QString::number(ScoreBand(m_in.percent)), category) + Enters(2));
 }
 
 void MuhuAnalysisWriter::AddNoPermittedNote()
@@ -154,7 +161,7 @@ void MuhuAnalysisWriter::AddElementReport(const QString &code)
     }
     if (GetElementScore(m_in.fructElems, code, &score)) {
         AddElementHeading(code);
-        AddElementText(score > 0, code);
+        AddElementText(score > 0, code, code == QLatin1String("LAGNASHUDDHI") ? PurityBreakText() : QString());
     } else if (IsReportedWhenAbsent(code)) {
         AddElementHeading(code);
         AddElementText(false, code);
@@ -227,7 +234,22 @@ QString MuhuAnalysisWriter::GetElementTextCategory(bool favourable, const QStrin
     return QStringLiteral("MUHUPRED");
 }
 
-void MuhuAnalysisWriter::AddElementText(bool favourable, const QString &code)
+// "At this moment the purity is broken by Mars in house 8."; empty when
+// nothing is named.
+QString MuhuAnalysisWriter::PurityBreakText() const
+{
+    if (m_in.purityBreaks.isEmpty())
+        return {};
+    const QString place = muhu(QStringLiteral("LAGNASHUDDHIPLACE"), "MUHUPRED");
+    QStringList placements;
+    for (const MuhuAnalysisInput::PurityBreak &b : m_in.purityBreaks)
+        placements << QString(place).replace(QStringLiteral("%1"), b.body).replace(QStringLiteral("%2"),
+                                                                                  QString::number(b.house));
+    QString text = muhu(QStringLiteral("LAGNASHUDDHIBROKEN"), "MUHUPRED");
+    return text.replace(QStringLiteral("%1"), placements.join(QStringLiteral(", ")));
+}
+
+void MuhuAnalysisWriter::AddElementText(bool favourable, const QString &code, const QString &more)
 {
     QString head = GetElementTextHead(favourable, code, m_in.prediCode);
     // A couple's Chandra bala is the Moon's strength for both partners.
@@ -237,7 +259,7 @@ void MuhuAnalysisWriter::AddElementText(bool favourable, const QString &code)
     if (head.isEmpty() || category.isEmpty())
         return;
     SetNormalStyle(m_text);
-    insert(muhu(head, category) + Enters(2));
+    insert(muhu(head, category) + (more.isEmpty() ? QString() : QLatin1Char(' ') + more) + Enters(2));
 }
 
 QString MuhuAnalysisWriter::general(const char *head, const char *category) const

@@ -29,6 +29,16 @@ struct MuhuAnalysisInput {
     // Pisces, an intercalary lunar month, or both.
     bool kharMaasSign = true;
     bool intercalaryMonth = false;
+    // The names of what holds the moment back: present elements under
+    // which the texts avoid every new beginning. The verdict then names
+    // them instead of a band's praise.
+    QStringList heldBackBy;
+    // What breaks the lagna's purity: each body's name and its house.
+    struct PurityBreak {
+        QString body;
+        int house = 0;
+    };
+    QList<PurityBreak> purityBreaks;
 };
 
 // Writes the analysis of the best muhurtha into a rich-text control at its
@@ -58,7 +68,8 @@ private:
     void AddElementReport(const QString &code);
     void AddElementHeading(const QString &code);
     void AddKharMaasReport();
-    void AddElementText(bool favourable, const QString &code);
+    void AddElementText(bool favourable, const QString &code, const QString &more = {});
+    QString PurityBreakText() const;
 
     QString general(const char *head, const char *category) const;
     QString muhu(const QString &head, const QString &category) const;

@@ -227,12 +227,17 @@ void frmMuhuCover::FillBestMuhurtha()
         clsPlanets &b = *BestChart;
         ::clsPerson &q = b.clsPerson();
         const QDate day = q.GetBirthDate().date();
-        // An end of the window round midnight lies on another date than the
-        // best moment's and says so.
-        if (const auto start = engine.LagnaStartPlanets())
-            setText(QStringLiteral("lblBMFrom"), LagnaWindowText(start->clsPerson(), day));
-        if (const auto end = engine.LagnaEndPlanets())
-            setText(QStringLiteral("lblBMTo"), LagnaWindowText(end->clsPerson(), day));
+        if (engine.IsMomentCheck()) {
+            // A checked moment is shown as itself, with no span.
+            setText(QStringLiteral("lblBMFrom"), q.GetBirthTimeFull());
+            for (const char *name : {"lblMuhuTo", "lblBMTo"})
+                m_page.element(QString::fromLatin1(name))->visible = false;
+        } else if (engine.BestWindowStart().isValid()) {
+            // The window over which the findings printed here hold; an end
+            // round midnight lies on another date and says so.
+            setText(QStringLiteral("lblBMFrom"), WindowTimeText(engine.BestWindowStart(), day));
+            setText(QStringLiteral("lblBMTo"), WindowTimeText(engine.BestWindowEnd(), day));
+        }
         const double sun = Num::variantToDouble(b.PlanetLongi(PlanetIndex::Sun));
         setText(QStringLiteral("lblBMDate"), b.ConvertDateToText(day));
         setText(QStringLiteral("lblBMLagna"), text(b.PlanetRashiName(PlanetIndex::Lagna)));
@@ -317,6 +322,8 @@ void frmMuhuCover::SetCoverCaptions()
     };
     for (const auto &g : gen)
         setText(g.label, w.GetGenText(g.head));
+    if (moment)
+        setText(QStringLiteral("lblMuhuFrom"), w.GetGenText(QStringLiteral("Time")));
     SetPersonCaptions(QStringLiteral("Per1"));
     if (isMarriage())
         SetPersonCaptions(QStringLiteral("Per2"));

@@ -2,11 +2,13 @@
 
 #include "calc/VedicDay.h"
 #include "calc/clsPlanets.h"
+#include "muhurtha/RuleChecksChart.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/ErrorGuard.h"
 #include "platform/gui/Twips.h"
 #include "report/MuhuAnalysisWriter.h"
 #include "records/Globals.h"
+#include "records/MuhuCategory.h"
 #include "records/clsPerson.h"
 
 #include <QLabel>
@@ -54,8 +56,15 @@ void frmMuhuTxt::Load()
                 input.dayNote = MuhuAnalysisInput::DayNote::NoSunset;
             input.kharMaasSign = engine.GetKharMaas(int(best->PlanetSign(PlanetIndex::Sun)));
             input.intercalaryMonth = best->IsIntercalaryMonth(best->clsPerson().GetBirthDate());
+            MuhuRules::BodyValues signs{};
+            for (int body = 0; body < int(signs.size()); ++body)
+                signs[size_t(body)] = best->PlanetRashiNum(body);
+            for (const MuhuRules::PurityBreak &b : MuhuRules::LagnaShuddhiBreaks(signs))
+                input.purityBreaks.append({m_textChart->PlanetNameFull(b.body).toString(), b.house});
         }
-        input.couple = engine.MuhuCategory() == QLatin1String("MARRIAGE");
+        input.couple = IsMarriageCategory(engine.MuhuCategory());
+        for (const QString &code : engine.BestMuhuBars())
+            input.heldBackBy << m_textChart->GetHeadValue(TextTableKind::Muhu, code, QStringLiteral("MuhuElems")).toString();
         Load(input);
     });
 }

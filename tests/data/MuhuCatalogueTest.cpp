@@ -5,6 +5,9 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -317,6 +320,43 @@ TEST_F(MuhuCatalogue, TextsOfACheckedMomentAndOfTheDayExist)
         EXPECT_TRUE(hasText("Muhu", head, "DayNote")) << head;
     const QString before = muhuText(QStringLiteral("BEFORESUNRISE"), QStringLiteral("DayNote"));
     EXPECT_TRUE(before.contains(QStringLiteral("%1")) && before.contains(QStringLiteral("%2")));
+}
+
+// The elements marked as barring every beginning are exactly those whose own
+// explanation says the texts avoid or reject them for every beginning: each
+// a code the engine knows, a fault by its points, with a name for the
+// verdict that it holds a moment back.
+TEST_F(MuhuCatalogue, TheBeginningBarsAreTheElementsWhoseTextBarsEveryBeginning)
+{
+    QSet<QString> marked;
+    RecordSet bars = RecordSet::table(rules, QStringLiteral("BeginningBars"));
+    for (bars.moveFirst(); !bars.eof(); bars.moveNext())
+        marked.insert(bars.field(QStringLiteral("element")).toString());
+    QSet<QString> saying;
+    const QRegularExpression everyBeginning(QStringLiteral("(avoid|reject)[^.]*\\bevery\\b"));
+    RecordSet rows = RecordSet::table(texts, QStringLiteral("Muhu"));
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        if (rows.field(QStringLiteral("Category")).toString() == QLatin1String("MUHUPRED") &&
+            everyBeginning.match(rows.field(QStringLiteral("Val")).toString()).hasMatch())
+            saying.insert(rows.field(QStringLiteral("Head")).toString());
+    }
+    EXPECT_FALSE(marked.isEmpty());
+    EXPECT_EQ(marked, saying);
+    for (const QString &code : marked) {
+        EXPECT_TRUE(ElementCodes().contains(code)) << code.toStdString();
+        EXPECT_LT(rules->scalar(QStringLiteral("SELECT Presence FROM SCORE WHERE element = ?"), {code}).toInt(), 0)
+            << code.toStdString();
+        EXPECT_TRUE(hasText("Muhu", code, "MuhuElems")) << code.toStdString();
+    }
+    for (const char *category : {"Muhuscore", "Momentscore"}) {
+        EXPECT_TRUE(hasText("Muhu", "HELDBACK", category)) << category;
+        EXPECT_TRUE(texts->scalar(QStringLiteral("SELECT Val FROM Muhu WHERE Head = 'HELDBACK' AND Category = ?"),
+                                  {QString::fromLatin1(category)})
+                        .toString()
+                        .contains(QStringLiteral("%1")));
+    }
+    EXPECT_TRUE(hasText("Muhu", "LAGNASHUDDHIBROKEN", "MUHUPRED"));
+    EXPECT_TRUE(hasText("Muhu", "LAGNASHUDDHIPLACE", "MUHUPRED"));
 }
 
 // The explanation heads the analysis page reads for each element code,

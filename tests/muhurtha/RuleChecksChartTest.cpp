@@ -27,13 +27,37 @@ TEST(RuleChecksChart, LagnaShuddhiHoldsForABadlyPlacedBody)
     }
 }
 
-TEST(RuleChecksChart, LagnaShuddhiHoldsWhenTheLagnaLordIsInTheLagna)
+// The lagna's own lord in the lagna strengthens it: no fault, even for a
+// lord (Sun, Moon, Mars, Saturn) that the table bars from the 1st.
+TEST(RuleChecksChart, TheLagnaLordInTheLagnaBreaksNothing)
 {
-    // Lagna in Taurus, its lord Venus in Taurus; every other body harmless.
-    BodyValues signs = {2, 3, 4, 2, 4, 6, 12, 10, 5, 11};
+    const struct { BodyValues signs; } pure[] = {
+        {{2, 3, 4, 2, 4, 6, 12, 10, 5, 11}}, // Taurus, Venus in Taurus
+        {{5, 5, 6, 8, 6, 9, 3, 1, 8, 2}},    // Leo, Sun in Leo
+        {{1, 2, 3, 4, 1, 5, 11, 9, 4, 10}},  // Aries, Mars in Aries
+        {{11, 12, 1, 2, 12, 3, 11, 3, 2, 8}}, // Aquarius, Saturn in Aquarius
+    };
+    for (const auto &c : pure) {
+        EXPECT_FALSE(CheckLagnaShuddhi(c.signs)) << "lagna " << c.signs[0];
+        EXPECT_TRUE(LagnaShuddhiBreaks(c.signs).empty()) << "lagna " << c.signs[0];
+    }
+    // Mars is no lord of Taurus: in the 1st it still breaks the purity.
+    BodyValues signs = {2, 3, 4, 2, 2, 6, 12, 10, 5, 11};
     EXPECT_TRUE(CheckLagnaShuddhi(signs));
-    signs[3] = 5; // Venus to the 4th
-    EXPECT_FALSE(CheckLagnaShuddhi(signs));
+}
+
+// The breaks name each offending body with its house, in body order.
+TEST(RuleChecksChart, LagnaShuddhiNamesTheBodyAndTheHouse)
+{
+    BodyValues signs = pureAries();
+    signs[8] = 7; // Rahu in the 7th
+    signs[4] = 8; // Mars in the 8th
+    const std::vector<PurityBreak> breaks = LagnaShuddhiBreaks(signs);
+    ASSERT_EQ(breaks.size(), 2u);
+    EXPECT_EQ(breaks[0].body, 4);
+    EXPECT_EQ(breaks[0].house, 8);
+    EXPECT_EQ(breaks[1].body, 8);
+    EXPECT_EQ(breaks[1].house, 7);
 }
 
 TEST(RuleChecksChart, HousesCountByWholeSignsAcrossPisces)

@@ -93,37 +93,23 @@ protected:
     TestSupport::UserDir userDir;
 };
 
-// Half an hour after midnight on Sunday 23 November 2025 at Delhi: the lagna
-// rose late on the 22nd, and the moment still belongs to Saturday.
-TEST_F(MomentPagesTest, TheCoverDatesTheWindowsEndOnTheDayBeforeOnScreenAndOnPaper)
+// Half an hour after midnight on Sunday 23 November 2025 at Delhi: the
+// moment still belongs to Saturday, and the cover shows the moment itself,
+// on screen and on paper, with no span around it.
+TEST_F(MomentPagesTest, TheCoverShowsTheCheckedMomentOnScreenAndOnPaper)
 {
     checkMoment(Delhi, QDateTime(QDate(2025, 11, 23), QTime(0, 30), Qt::UTC));
     frmMuhuCover cover;
     cover.Load();
-    const QString from = cover.labelText(QStringLiteral("lblBMFrom"));
-    const QString to = cover.labelText(QStringLiteral("lblBMTo"));
-    EXPECT_TRUE(from.startsWith(QStringLiteral("22/11/2025 "))) << from.toStdString();
-    EXPECT_TRUE(from.endsWith(QStringLiteral(" PM"))) << from.toStdString();
-    EXPECT_FALSE(to.contains(QLatin1Char('/'))) << to.toStdString();
+    EXPECT_EQ(cover.labelText(QStringLiteral("lblBMFrom")), QStringLiteral("12:30 AM"));
+    EXPECT_EQ(cover.labelText(QStringLiteral("lblMuhuFrom")), QStringLiteral("Time"));
     EXPECT_EQ(cover.labelText(QStringLiteral("lblBMDate")), QStringLiteral("23 November 2025"));
     EXPECT_EQ(cover.labelText(QStringLiteral("lblBMDay")), QStringLiteral("Saturday"));
+    for (const char *hidden : {"lblMuhuTo", "lblBMTo"})
+        EXPECT_FALSE(cover.page().isShown(*cover.page().element(QString::fromLatin1(hidden)))) << hidden;
     // A checked moment is no search's best.
     EXPECT_EQ(cover.labelText(QStringLiteral("lblBestMuhurtha")), QStringLiteral("The Moment Checked"));
     EXPECT_EQ(cover.labelText(QStringLiteral("lblMuhuDet")), QStringLiteral("Details of the Check"));
-
-    // The row holds the longer time without running into the "To" or past
-    // the line beside the chart.
-    const PageModel &page = cover.page();
-    const PageElement *fromBox = page.element(QStringLiteral("lblBMFrom"));
-    const PageElement *caption = page.element(QStringLiteral("lblMuhuTo"));
-    const PageElement *toBox = page.element(QStringLiteral("lblBMTo"));
-    for (const PageElement *e : {fromBox, caption, toBox}) {
-        const double width = QFontMetricsF(e->font).horizontalAdvance(e->text) * Twips::PerPixel;
-        EXPECT_LE(width, e->box.width()) << e->name.toStdString();
-    }
-    EXPECT_LE(fromBox->box.right(), caption->box.left());
-    EXPECT_LE(caption->box.right(), toBox->box.left());
-    EXPECT_LT(toBox->box.right(), 5640);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("cover.pdf"));
@@ -136,7 +122,7 @@ TEST_F(MomentPagesTest, TheCoverDatesTheWindowsEndOnTheDayBeforeOnScreenAndOnPap
         ASSERT_TRUE(job.EndDoc());
     }
     const QString paper = PrintTest::pdfText(file, 1).simplified();
-    EXPECT_TRUE(paper.contains(from)) << paper.toStdString();
+    EXPECT_TRUE(paper.contains(QStringLiteral("12:30 AM"))) << paper.toStdString();
     EXPECT_TRUE(paper.contains(QStringLiteral("Saturday"))) << paper.toStdString();
     Globals::PageNo = 0;
 }

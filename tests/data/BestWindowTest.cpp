@@ -1,0 +1,147 @@
+// The window shown for the best moment of a real search: at every minute of
+// it the engine's own check of that one moment finds the same elements, the
+// same panchanga and the same signs as at the best moment, and just outside
+// it (within the hours asked) it finds something else.
+#include "calc/VedicDay.h"
+#include "calc/clsPlanets.h"
+#include "muhurtha/clsMuhurtha.h"
+#include "platform/Numbers.h"
+#include "records/Globals.h"
+#include "records/clsPerson.h"
+#include "support/SearchFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace SearchFixtures;
+
+void setMumbai(clsPerson &p)
+{
+    setPlace(p, 18, 58, QStringLiteral("N"), 72, 50, QStringLiteral("E"), 5.5, QStringLiteral("Mumbai"),
+             QStringLiteral("India"));
+}
+
+// What a check of one moment finds there, through a second engine.
+struct Seen {
+    QString elems;
+    QVector<int> shown; // tithi, nakshatra, yoga, karana, weekday, month, signs of bodies 0..9
+    bool operator==(const Seen &) const = default;
+};
+
+class BestWindow : public ::testing::Test {
+protected:
+    void SetUp() override { setMumbai(place.clsPerson()); }
+
+    void search(const QString &name, const QString &category, QDate from, QDate to, double hourFrom, double hourTo)
+    {
+        m_name = name;
+        m_category = category;
+        engine.CheckMuhurtha(name, category, QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)), hourFrom,
+                             hourTo, place);
+        ASSERT_TRUE(engine.BestWindowStart().isValid());
+        ASSERT_TRUE(engine.BestWindowEnd().isValid());
+    }
+
+    Seen seenAt(const QDateTime &moment)
+    {
+        clsPlanets at;
+        place.CopySettingTo(at);
+        at.clsPerson().SetBirthDate(moment);
+        at.clsPerson().setSeconds(0);
+        probe.CheckMuhuMoment(m_name, m_category, at);
+        clsPlanets &b = *probe.BestPlanets();
+        Seen s;
+        s.elems = probe.BestMuhuFructElems();
+        const double sun = Num::variantToDouble(b.PlanetLongi(1));
+        s.shown = {b.Tithi(), b.Nakshatra(), b.YogaNumber(), b.KaranNumber(), probe.BestMuhuDay().weekday,
+                   b.VikramiMonth(sun, moment)};
+        for (int body = 0; body < 10; ++body)
+            s.shown << b.PlanetRashiNum(body);
+        return s;
+    }
+
+    // Minute by minute: the window holds the best moment's findings, and the
+    // minutes next to it, within the hours asked, do not.
+    void expectWindowHolds(const QDateTime &hoursFrom, const QDateTime &hoursTo)
+    {
+        const QDateTime first = engine.BestWindowStart();
+        const QDateTime last = engine.BestWindowEnd();
+        const QDateTime best = engine.BestMuhuDate();
+        ASSERT_LE(hoursFrom, first);
+        ASSERT_LE(first, best);
+        ASSERT_LE(best, last);
+        ASSERT_LE(last, hoursTo);
+        const Seen atBest = seenAt(best);
+        EXPECT_EQ(atBest.elems, engine.BestMuhuFructElems());
+        for (QDateTime m = first; m <= last; m = m.addSecs(60))
+            EXPECT_EQ(seenAt(m), atBest) << m.toString(Qt::ISODate).toStdString();
+        const QDateTime before = first.addSecs(-60);
+        if (before >= hoursFrom)
+            EXPECT_NE(seenAt(before), atBest) << before.toString(Qt::ISODate).toStdString();
+        const QDateTime after = last.addSecs(60);
+        if (after <= hoursTo)
+            EXPECT_NE(seenAt(after), atBest) << after.toString(Qt::ISODate).toStdString();
+    }
+
+    QDateTime onBestDay(int hour, int minute) const
+    {
+        return QDateTime(engine.BestMuhuDate().date(), QTime(hour, minute), Qt::UTC);
+    }
+
+    clsMuhurtha engine;
+    clsMuhurtha probe;
+    clsPlanets place;
+    QString m_name, m_category;
+};
+
+// Buying a vehicle at Mumbai in early March 2027: the lagna span of the best
+// sample runs into Friday's Rahu kaal, which the window must leave out.
+TEST_F(BestWindow, TheMumbaiVehicleWindowHoldsEveryFindingMinuteByMinute)
+{
+    search(QStringLiteral("Buying a Vehicle"), QStringLiteral("BUYSELL"), QDate(2027, 3, 1), QDate(2027, 3, 14), 6.00,
+           21.00);
+    expectWindowHolds(onBestDay(6, 0), onBestDay(21, 0));
+    EXPECT_FALSE(engine.BestMuhuFructElems().contains(QStringLiteral("RAHUKAAL")));
+}
+
+// Hours of one minute give a window of that minute, whatever the lagna's span.
+TEST_F(BestWindow, HoursOfOneMinuteGiveThatMinute)
+{
+    search(QStringLiteral("Buying a Vehicle"), QStringLiteral("BUYSELL"), QDate(2027, 3, 1), QDate(2027, 3, 3), 13.18,
+           13.18);
+    EXPECT_EQ(engine.BestWindowStart(), onBestDay(13, 18));
+    EXPECT_EQ(engine.BestWindowEnd(), onBestDay(13, 18));
+}
+
+// Hours from 06:00 to 07:00 sample 06:00 alone; the best sample's lagna
+// rose before 06:00, but the window starts no earlier than the hours asked,
+// and ends within them.
+TEST_F(BestWindow, TheHoursCutTheLagnaSpan)
+{
+    search(QStringLiteral("Buying a Vehicle"), QStringLiteral("BUYSELL"), QDate(2027, 3, 1), QDate(2027, 3, 14), 6.00,
+           7.00);
+    ASSERT_LT(engine.LagnaStartPlanets()->clsPerson().GetBirthDate(), onBestDay(6, 0));
+    EXPECT_EQ(engine.BestWindowStart(), onBestDay(6, 0));
+    expectWindowHolds(onBestDay(6, 0), onBestDay(7, 0));
+}
+
+// A wedding in May 2027 at New Delhi, in the evening: the best sample's
+// lagna rises while the Moon is still in the nakshatra before the best
+// moment's, so the window starts later than the lagna.
+TEST_F(BestWindow, ANakshatraChangeInsideTheLagnaSpanCutsTheWindow)
+{
+    WeddingCouple couple;
+    setDelhi(place.clsPerson());
+    search(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"), QDate(2027, 5, 1), QDate(2027, 5, 31),
+           18.00, 23.59);
+    expectWindowHolds(onBestDay(18, 0), onBestDay(23, 59));
+    const QDateTime lagnaRose = engine.LagnaStartPlanets()->clsPerson().GetBirthDate().addSecs(120);
+    const Seen atBest = seenAt(engine.BestMuhuDate());
+    const Seen early = seenAt(lagnaRose);
+    ASSERT_EQ(early.shown[6], atBest.shown[6]) << "the same lagna";
+    EXPECT_NE(early.shown[1], atBest.shown[1]) << "another nakshatra";
+    EXPECT_GT(engine.BestWindowStart(), lagnaRose);
+}
+
+} // namespace
