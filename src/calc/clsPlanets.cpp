@@ -226,7 +226,7 @@ double clsPlanets::LagnaAt(RulesBasis &basis, const QDate &date, int minute)
     SetSiderealModeOnce(basis);
     VectorState::ClearUpper();
     // The hours as DoCalculate reads them from a record at that minute.
-    Compute(Scope::Lagna, basis, date, double(minute / 60) + double(minute % 60) / 60, false);
+    Compute(Scope::LagnaAlone, basis, date, double(minute / 60) + double(minute % 60) / 60, false);
     return m_lon[PlanetIndex::Lagna];
 }
 
@@ -312,7 +312,9 @@ void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double loca
     const int lastEntry = scope == Scope::Whole ? 26 : scope == Scope::Rules ? PlanetIndex::Pluto
                           : scope == Scope::Sun ? PlanetIndex::Sun : 0;
     ApplyAyanamsha(basis, lastEntry);
-    if (scope != Scope::Sun)
+    if (scope == Scope::LagnaAlone)
+        CalcLagnaAlone();
+    else if (scope != Scope::Sun)
         CalcBhavas(scope == Scope::Whole);
     if (scope == Scope::Whole || scope == Scope::Rules)
         LysPanchang();
