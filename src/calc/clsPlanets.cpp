@@ -265,9 +265,11 @@ void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double loca
     ut = adjustHour(ut + correction, date);
 
     // The library sees the UT moment in whole minutes; 24:00 stays on its date.
-    m_utYear = date.year();
-    m_utMonth = date.month();
-    m_utDay = date.day();
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // once: each part alone converts the whole date
+    m_utYear = year;
+    m_utMonth = month;
+    m_utDay = day;
     m_utHour = wholeMinutes(ut) / 60.0;
     m_dayNumber = LysDayNumber(m_utDay, m_utMonth, m_utYear);
     m_dayFraction = (m_utHour - 12) / 24;
