@@ -61,15 +61,19 @@ double wrapBelow360(double v) { return v >= 360 ? v - 360 : v; }
 
 } // namespace
 
-Houses DivideHouses(double asc, double mc)
+double RisingLagna(double asc, double mc)
 {
-    Houses h;
     // Inside the polar circles the formula can put the midheaven more than
     // half a circle behind the lagna; the opposite point then rises (as the
     // ephemeris library also takes it), which keeps every quadrant positive.
-    double behind = std::fmod(asc - mc + 720, 360.0);
-    if (behind > 180)
-        asc = wrapBelow360(asc + 180);
+    const double behind = std::fmod(asc - mc + 720, 360.0);
+    return behind > 180 ? wrapBelow360(asc + 180) : asc;
+}
+
+Houses DivideHouses(double asc, double mc)
+{
+    Houses h;
+    asc = RisingLagna(asc, mc);
     const double ic = wrapBelow360(mc + 180);
     const double p = std::fmod(ic - asc + 720, 360.0) / 3; // a third of lagna to lower meridian
     const double q = 60 - p;                                // a third of lower meridian to descendant

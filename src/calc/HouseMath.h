@@ -36,5 +36,8 @@ struct Houses {
 // Mid-points by trisecting the quadrants between the lagna and the
 // midheaven, and beginnings half way between neighbouring mid-points.
 Houses DivideHouses(double asc, double mc);
+// The lagna the houses start from (their first mid-point), without the
+// houses: the ascendant, or inside the polar circles its opposite point.
+double RisingLagna(double asc, double mc);
 
 } // namespace HouseMath

@@ -14,19 +14,41 @@ namespace {
 
 constexpr int MinutesPerDay = 24 * 60;
 
-// A copy of the chart at the place and on the clock of its record, moved
-// through the minutes of one civil date. The place and the settings are read
-// once for the date, and the chart computes no more than the lagna or the
-// Sun asks for: they come out as from the whole calculation.
-class DayWalk {
+// A copy of the chart at the place and on the clock of its record, which
+// finds the lagna and the Sun at any minute of any date there. The place and
+// the settings are read once, and the chart computes no more than the lagna
+// or the Sun asks for: they come out as from the whole calculation.
+class HorizonChart {
 public:
-    DayWalk(clsPlanets &chart, const QDate &date) : m_date(date)
+    explicit HorizonChart(clsPlanets &chart)
     {
         chart.CopySettingTo(m_work);
         // The copy leaves the correction behind; the sunrise must be on the
         // same clock as the record's own moments.
         m_work.clsPerson().setTimeCorr(chart.clsPerson().TimeCorr());
         m_basis = m_work.ReadRulesBasis();
+    }
+
+    // Each date sets the library's sidereal mode afresh: the mode is the
+    // calling thread's.
+    void newDate() { m_basis.siderealModeSet = false; }
+    double lagnaAt(const QDate &date, int minute) { return m_work.LagnaAt(m_basis, date, minute); }
+    double sunAt(const QDate &date, int minute) { return m_work.SunAt(m_basis, date, minute); }
+    // The ayanamsha of the last Sun computed, and the place's latitude.
+    double ayanamsha() const { return m_work.LysPlnt(PlanetIndex::AyanamshaEntry); }
+    double latitude() const { return m_basis.place.latitude(); }
+
+private:
+    clsPlanets m_work;
+    clsPlanets::RulesBasis m_basis;
+};
+
+// The chart moved through the minutes of one civil date.
+class DayWalk {
+public:
+    DayWalk(HorizonChart &chart, const QDate &date) : m_date(date), m_chart(chart)
+    {
+        m_chart.newDate();
         m_lagna.fill(std::numeric_limits<double>::quiet_NaN());
     }
 
@@ -36,14 +58,13 @@ public:
     {
         double &known = m_lagna[size_t(minute)];
         if (std::isnan(known))
-            known = m_work.LagnaAt(m_basis, m_date, minute);
+            known = m_chart.lagnaAt(m_date, minute);
         return known;
     }
 
-    double sunAt(int minute) { return m_work.SunAt(m_basis, m_date, minute); }
-    // The ayanamsha of the last Sun computed, and the place's latitude.
-    double ayanamsha() const { return m_work.LysPlnt(PlanetIndex::AyanamshaEntry); }
-    double latitude() const { return m_basis.place.latitude(); }
+    double sunAt(int minute) { return m_chart.sunAt(m_date, minute); }
+    double ayanamsha() const { return m_chart.ayanamsha(); }
+    double latitude() const { return m_chart.latitude(); }
 
     // The lagna is the rising point of the ecliptic, so it meets the Sun's
     // longitude as the Sun comes over the eastern horizon. Away from the
@@ -105,8 +126,7 @@ private:
     static constexpr double MaxLeadPerMinute = 10; // degrees
 
     QDate m_date;
-    clsPlanets m_work;
-    clsPlanets::RulesBasis m_basis;
+    HorizonChart &m_chart;
     std::array<double, MinutesPerDay + 1> m_lagna; // by minute, NaN until computed
 };
 
@@ -195,13 +215,40 @@ std::optional<QDateTime> horizonOfDate(DayWalk &walk, double offset, int from = 
     return walk.momentOf(*minute);
 }
 
+SunTimes timesOfDate(HorizonChart &chart, const QDate &date)
+{
+    // One walk for both: the sunset's scan reads the lagnas the sunrise's
+    // scan already computed.
+    DayWalk walk(chart, date);
+    SunTimes times;
+    times.rise = horizonOfDate(walk, 0);
+    // The sunset comes after the sunrise, about where the Sun's day arc puts it.
+    const int from = times.rise ? int(QDateTime(date, QTime(0, 0), Qt::UTC).secsTo(*times.rise) / 60) : 0;
+    const std::optional<int> hint = times.rise ? sunsetGuess(walk, from) : std::nullopt;
+    times.set = horizonOfDate(walk, 180, alignedDown(from), hint);
+    return times;
+}
+
 } // namespace
+
+// The chart with which a book bound to a place finds its dates, made once.
+struct SunriseBook::Finder {
+    explicit Finder(clsPlanets &chart) : chart(chart) {}
+    HorizonChart chart;
+};
+
+SunriseBook::SunriseBook() = default;
+
+SunriseBook::SunriseBook(SunriseBook *shared) : m_shared(shared) {}
+
+SunriseBook::~SunriseBook() = default;
 
 std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
 {
     if (!date.isValid())
         return std::nullopt;
-    DayWalk walk(chart, date);
+    HorizonChart horizon(chart);
+    DayWalk walk(horizon, date);
     return horizonOfDate(walk, 0);
 }
 
@@ -214,16 +261,8 @@ SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date)
 {
     if (!date.isValid())
         return {};
-    // One walk for both: the sunset's scan reads the lagnas the sunrise's
-    // scan already computed.
-    DayWalk walk(chart, date);
-    SunTimes times;
-    times.rise = horizonOfDate(walk, 0);
-    // The sunset comes after the sunrise, about where the Sun's day arc puts it.
-    const int from = times.rise ? int(QDateTime(date, QTime(0, 0), Qt::UTC).secsTo(*times.rise) / 60) : 0;
-    const std::optional<int> hint = times.rise ? sunsetGuess(walk, from) : std::nullopt;
-    times.set = horizonOfDate(walk, 180, alignedDown(from), hint);
-    return times;
+    HorizonChart horizon(chart);
+    return timesOfDate(horizon, date);
 }
 
 std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date) { return TimesOf(chart, date).rise; }
@@ -255,7 +294,7 @@ SunTimes SunriseBook::TimesOf(clsPlanets &chart, const QDate &date)
     lock.unlock();
     SunTimes times;
     try {
-        times = m_shared ? m_shared->TimesOf(chart, date) : SunTimesOfDate(chart, date);
+        times = m_shared ? m_shared->TimesOf(chart, date) : find(chart, date);
     } catch (...) {
         lock.lock();
         m_days.erase(date);
@@ -270,21 +309,53 @@ SunTimes SunriseBook::TimesOf(clsPlanets &chart, const QDate &date)
     return times;
 }
 
+SunTimes SunriseBook::find(clsPlanets &chart, const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    // A thread that finds the book's chart in use makes its own rather
+    // than wait.
+    {
+        std::unique_lock<std::mutex> finding(m_finderMutex, std::try_to_lock);
+        if (finding.owns_lock() && m_finder)
+            return timesOfDate(m_finder->chart, date);
+    }
+    return SunTimesOfDate(chart, date);
+}
+
 void SunriseBook::clear()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::scoped_lock lock(m_mutex, m_finderMutex);
     m_days.clear();
     m_place.clear();
     m_bound = false;
+    m_finder.reset();
 }
 
 void SunriseBook::bind(clsPlanets &chart)
 {
     const QString place = placeKey(chart);
-    std::lock_guard<std::mutex> lock(m_mutex);
+    // Only the book that finds its dates itself needs the chart.
+    auto finder = m_shared ? nullptr : std::make_unique<Finder>(chart);
+    std::scoped_lock lock(m_mutex, m_finderMutex);
     m_days.clear();
     m_place = place;
     m_bound = true;
+    m_finder = std::move(finder);
+}
+
+void SunriseBook::takeFrom(SunriseBook &other)
+{
+    std::map<QDate, Day> days;
+    {
+        std::lock_guard<std::mutex> lock(other.m_mutex);
+        days.swap(other.m_days);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto &[date, day] : days) {
+        if (day.found)
+            m_days.emplace(date, day);
+    }
 }
 
 QString GetSunRiseTime(clsPlanets &chart, int /*unused*/, bool *reached)

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -41,11 +42,14 @@ SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date);
 // again.
 class SunriseBook {
 public:
-    SunriseBook() = default;
+    SunriseBook();
     // The book of one thread in front of `shared`, the book of the threads
     // together: a date it does not hold yet is asked of the shared book, so
     // that the threads meet there once a date and not at every moment.
-    explicit SunriseBook(SunriseBook *shared) : m_shared(shared) {}
+    explicit SunriseBook(SunriseBook *shared);
+    ~SunriseBook();
+    SunriseBook(const SunriseBook &) = delete;
+    SunriseBook &operator=(const SunriseBook &) = delete;
 
     std::optional<QDateTime> Of(clsPlanets &chart, const QDate &date);
     SunTimes TimesOf(clsPlanets &chart, const QDate &date);
@@ -53,10 +57,19 @@ public:
     // Empties the book for the place of `chart` and keeps it for that place
     // alone, without reading the place of the charts it is asked about
     // again, until the next clear(): for a search at one place, where
-    // reading the place at every moment costs more than the lookup.
+    // reading the place at every moment costs more than the lookup. A
+    // bound book that finds its dates itself keeps a copy of the chart for
+    // them, made here, so that a date costs no reading of the place or the
+    // settings.
     void bind(clsPlanets &chart);
+    // Adds the days `other` has found and this book does not hold; both
+    // books are of the same place. `other` is left empty.
+    void takeFrom(SunriseBook &other);
 
 private:
+    struct Finder;
+    SunTimes find(clsPlanets &chart, const QDate &date);
+
     struct Day {
         bool found = false; // false while a thread searches it
         SunTimes times;
@@ -67,6 +80,8 @@ private:
     bool m_bound = false;
     std::map<QDate, Day> m_days;
     SunriseBook *m_shared = nullptr;
+    std::mutex m_finderMutex; // held while m_finder finds a date
+    std::unique_ptr<Finder> m_finder;
 };
 
 // The time of sunrise on the chart's own date as the record's hh.mm text

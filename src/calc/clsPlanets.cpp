@@ -226,7 +226,7 @@ double clsPlanets::LagnaAt(RulesBasis &basis, const QDate &date, int minute)
     SetSiderealModeOnce(basis);
     VectorState::ClearUpper();
     // The hours as DoCalculate reads them from a record at that minute.
-    Compute(Scope::Lagna, basis, date, double(minute / 60) + double(minute % 60) / 60, false);
+    Compute(Scope::LagnaAlone, basis, date, double(minute / 60) + double(minute % 60) / 60, false);
     return m_lon[PlanetIndex::Lagna];
 }
 
@@ -265,9 +265,11 @@ void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double loca
     ut = adjustHour(ut + correction, date);
 
     // The library sees the UT moment in whole minutes; 24:00 stays on its date.
-    m_utYear = date.year();
-    m_utMonth = date.month();
-    m_utDay = date.day();
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // once: each part alone converts the whole date
+    m_utYear = year;
+    m_utMonth = month;
+    m_utDay = day;
     m_utHour = wholeMinutes(ut) / 60.0;
     m_dayNumber = LysDayNumber(m_utDay, m_utMonth, m_utYear);
     m_dayFraction = (m_utHour - 12) / 24;
@@ -312,7 +314,9 @@ void clsPlanets::Compute(Scope scope, RulesBasis &basis, QDate date, double loca
     const int lastEntry = scope == Scope::Whole ? 26 : scope == Scope::Rules ? PlanetIndex::Pluto
                           : scope == Scope::Sun ? PlanetIndex::Sun : 0;
     ApplyAyanamsha(basis, lastEntry);
-    if (scope != Scope::Sun)
+    if (scope == Scope::LagnaAlone)
+        CalcLagnaAlone();
+    else if (scope != Scope::Sun)
         CalcBhavas(scope == Scope::Whole);
     if (scope == Scope::Whole || scope == Scope::Rules)
         LysPanchang();

@@ -608,7 +608,8 @@ private:
     friend struct clsPlanetsProbe; // tests read the time values and run single steps
 
     // How much of the chart a calculation computes.
-    enum class Scope { Whole, Rules, Lagna, Sun };
+    // LagnaAlone: the lagna without the houses, for the minutes of a date.
+    enum class Scope { Whole, Rules, Lagna, LagnaAlone, Sun };
     // The record's moment, at the place and settings of `basis` or, without
     // one, as the record and the settings store hold them now.
     void DoCalculate(Scope scope, RulesBasis *basis = nullptr);
@@ -685,6 +686,15 @@ private:
     // =====================================================================
 
     void CalcBhavas(bool withKP = true);
+    // Sets the sidereal time of the moment and gives the ascendant and the
+    // midheaven that the houses start from.
+    struct Angles {
+        double asc = 0;
+        double mc = 0;
+    };
+    Angles CalcAngles();
+    // The lagna entry alone, as CalcBhavas gives it; the houses are left.
+    void CalcLagnaAlone();
     double LysAscendant(double st, double lat) const;
     std::array<double, 13> m_bhavMid{};
     std::array<double, 13> m_bhavBegin{};

@@ -4,7 +4,7 @@
 #include "calc/HouseMath.h"
 #include "calc/clsPlanets.h"
 
-void clsPlanets::CalcBhavas(bool withKP)
+clsPlanets::Angles clsPlanets::CalcAngles()
 {
     m_bhavAyan = m_lon[PlanetIndex::AyanamshaEntry];
     const double T = m_julianCenturies;
@@ -17,14 +17,27 @@ void clsPlanets::CalcBhavas(bool withKP)
 
     const double ut = m_dayFraction * 24 + 12;
     m_siderealTime = HouseMath::LocalSiderealTime(T, ut, lonHours);
-    const double mc = HouseMath::Midheaven(m_siderealTime, m_obliquity, m_bhavAyan);
-    const double asc = LysAscendant(m_siderealTime, lat);
-    const HouseMath::Houses h = HouseMath::DivideHouses(asc, mc);
+    Angles a;
+    a.mc = HouseMath::Midheaven(m_siderealTime, m_obliquity, m_bhavAyan);
+    a.asc = LysAscendant(m_siderealTime, lat);
+    return a;
+}
+
+void clsPlanets::CalcBhavas(bool withKP)
+{
+    const Angles a = CalcAngles();
+    const HouseMath::Houses h = HouseMath::DivideHouses(a.asc, a.mc);
     m_bhavMid = h.mid;
     m_bhavBegin = h.begin;
     m_lon[0] = h.mid[0];
     if (withKP)
         m_kpCusps[0] = h.mid[0] + m_bhavAyan - KPAyanVal();
+}
+
+void clsPlanets::CalcLagnaAlone()
+{
+    const Angles a = CalcAngles();
+    m_lon[0] = HouseMath::RisingLagna(a.asc, a.mc);
 }
 
 double clsPlanets::LysAscendant(double st, double lat) const

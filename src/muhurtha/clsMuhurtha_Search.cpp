@@ -65,16 +65,45 @@ void copyRecord(const clsPerson &from, clsPerson &to)
     to.setPlace(from.place());
 }
 
-// Hands out the days of a search in order and keeps the failure of the
-// earliest day that failed; no day is handed out after a failure.
-class DayQueue {
+// Hands out the days of a search: each thread owns a run of consecutive
+// days and takes them in order, so that the sunrise of the date before a
+// day is one the thread found itself, for the day before, and no thread
+// waits for another's. A thread that has done its own run takes the later
+// half of the longest run left. Keeps the failure of the earliest day that
+// failed; after a failure only the days before it are handed out, so that
+// every day before it is sampled, as in a search in turn.
+class DayShares {
 public:
-    explicit DayQueue(int days) : m_days(days) {}
+    DayShares(int days, int threads) : m_days(days), m_shares(size_t(threads))
+    {
+        for (int t = 0; t < threads; ++t)
+            m_shares[size_t(t)] = {int(qint64(days) * t / threads), int(qint64(days) * (t + 1) / threads)};
+    }
 
-    int take()
+    int take(int thread)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_error || m_next >= m_days ? -1 : m_next++;
+        const int limit = m_error ? m_errorDay : m_days;
+        Share &own = m_shares[size_t(thread)];
+        if (own.next < std::min(own.end, limit))
+            return own.next++;
+        // Another's run, where two days at least are left: it keeps the
+        // day it works on next.
+        Share *longest = nullptr;
+        int most = 1;
+        for (Share &s : m_shares) {
+            const int left = std::min(s.end, limit) - s.next;
+            if (left > most) {
+                most = left;
+                longest = &s;
+            }
+        }
+        if (!longest)
+            return -1;
+        own.end = std::min(longest->end, limit);
+        own.next = own.end - most / 2;
+        longest->end = own.next;
+        return own.next++;
     }
     void dayDone()
     {
@@ -117,10 +146,15 @@ public:
     int errorTaken() const { return m_errorTaken; }
 
 private:
+    struct Share {
+        int next = 0;
+        int end = 0;
+    };
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     const int m_days;
-    int m_next = 0;
+    std::vector<Share> m_shares; // by thread, the calling thread first
     int m_done = 0;
     int m_ended = 0;
     std::exception_ptr m_error;
@@ -256,7 +290,9 @@ clsMuhurtha::Sampler clsMuhurtha::ExtraSampler(const clsPlanets::RulesBasis &bas
     s.chart = s.ownChart.get();
     s.basis = basis;
     s.basis.siderealModeSet = false; // the library's mode is per thread
-    s.sunrises = std::make_unique<SunriseBook>(&m_Sunrises);
+    // A book of the thread's own: its days are its own run, and the
+    // sunrises they ask for are found in the thread (see DayShares).
+    s.sunrises = std::make_unique<SunriseBook>();
     s.sunrises->bind(*m_Planets);
     return s;
 }
@@ -272,21 +308,22 @@ void clsMuhurtha::SampleDaysInThreads(int days, int perDay, int firstMinute)
     for (int i = 1; i < threads; ++i)
         extra.push_back(ExtraSampler(own.basis));
 
-    DayQueue queue(days);
+    DayShares shares(days, threads);
     // Each day writes only its own samples, into a list sized beforehand.
     MuhuMoment *samples = m_Moments.data();
-    const auto sampleDays = [&](Sampler &s, bool callingThread) {
-        for (int day = queue.take(); day >= 0; day = queue.take()) {
+    const auto sampleDays = [&](Sampler &s, int thread) {
+        const bool callingThread = thread == 0;
+        for (int day = shares.take(thread); day >= 0; day = shares.take(thread)) {
             int taken = 0;
             try {
                 SampleDay(s, day, perDay, firstMinute, samples, taken);
             } catch (...) {
-                queue.failed(day, taken, std::current_exception());
+                shares.failed(day, taken, std::current_exception());
                 break;
             }
-            queue.dayDone();
+            shares.dayDone();
             if (callingThread)
-                showProgress(percentOf(queue.done(), days));
+                showProgress(percentOf(shares.done(), days));
         }
     };
     {
@@ -294,23 +331,26 @@ void clsMuhurtha::SampleDaysInThreads(int days, int perDay, int firstMinute)
         if (others > 0) {
             if (!m_Workers)
                 m_Workers = std::make_unique<WorkerPool>();
-            m_Workers->start(others, [&queue, &sampleDays, &extra](int i) {
-                sampleDays(extra[size_t(i)], false);
-                queue.threadEnded();
+            m_Workers->start(others, [&shares, &sampleDays, &extra](int i) {
+                sampleDays(extra[size_t(i)], i + 1);
+                shares.threadEnded();
             });
         }
         PoolWaiter waiter(others > 0 ? m_Workers.get() : nullptr);
-        sampleDays(own, true);
+        sampleDays(own, 0);
         // The window repaints while the other threads finish their days.
-        while (queue.waitWhileRunning(others))
-            showProgress(percentOf(queue.done(), days));
+        while (shares.waitWhileRunning(others))
+            showProgress(percentOf(shares.done(), days));
     }
-    if (queue.error()) {
+    // The best moment's pages ask again for the sunrises the threads found.
+    for (Sampler &s : extra)
+        m_Sunrises.takeFrom(*s.sunrises);
+    if (shares.error()) {
         // As a search in turn leaves it: the samples before the failure.
-        const int kept = queue.errorDay() * perDay + queue.errorTaken();
+        const int kept = shares.errorDay() * perDay + shares.errorTaken();
         m_Moments.resize(kept);
         m_Presence.resize(size_t(kept) * size_t(m_PresenceWords));
-        std::rethrow_exception(queue.error());
+        std::rethrow_exception(shares.error());
     }
     showProgress(100);
 }

@@ -164,3 +164,25 @@ TEST(HouseMath, HousesStayOrderedInsideThePolarCircle)
         }
     }
 }
+
+// A sunrise search reads the lagna alone at many minutes: it must be the
+// first mid-point of the houses, also where the opposite point rises.
+TEST(HouseMath, LagnaAloneIsTheFirstMidPointOfTheHouses)
+{
+    int opposite = 0;
+    int samples = 0;
+    for (const double lat : {28.65, -33.87, 69.65, -75.0}) {
+        for (double st = 0; st < 24; st += 0.25) {
+            const double eps = 23.44;
+            const double asc = HouseMath::Ascendant(st, lat, eps, 23.9);
+            const double mc = HouseMath::Midheaven(st, eps, 23.9);
+            const double alone = HouseMath::RisingLagna(asc, mc);
+            EXPECT_EQ(alone, HouseMath::DivideHouses(asc, mc).mid[0]) << "lat " << lat << " st " << st;
+            opposite += alone != asc;
+            ++samples;
+        }
+    }
+    // Both ways were walked.
+    EXPECT_GT(opposite, 0);
+    EXPECT_LT(opposite, samples);
+}

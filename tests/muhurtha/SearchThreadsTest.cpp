@@ -139,6 +139,34 @@ TEST_F(SearchThreadsTest, AnyNumberOfThreadsGivesTheSamplesOfOne)
     EXPECT_FALSE(progress->otherThread);
 }
 
+// Samples before sunrise belong to the date before, whose sunrise the
+// rules read: every thread needs the sunrise of the date before its first
+// day, which is the last day of another thread. However the days are shared
+// out, each sample reads the sunrise a search in turn reads.
+TEST_F(SearchThreadsTest, SamplesBeforeSunriseReadTheDateBeforeAsInTurn)
+{
+    clsMuhurtha engine(rulesWithSunrise());
+    const QDate first(2027, 3, 3);
+    const QDate last(2027, 5, 9); // 68 days, shared out unevenly
+    // 00:00 and 02:30 and 05:00, before every sunrise of the span at New Delhi.
+    const Result one = search(engine, 1, first, last, 0.00, 5.00);
+    ASSERT_EQ(one.samples.size(), 68 * 3);
+    for (const int threads : {2, 3, 5, 8}) {
+        const Result many = search(engine, threads, first, last, 0.00, 5.00);
+        const std::string what = std::to_string(threads) + " threads";
+        expectSameSamples(many.samples, one.samples, what);
+        EXPECT_EQ(many.bestTime, one.bestTime) << what;
+        EXPECT_EQ(many.bestDate, one.bestDate) << what;
+        EXPECT_EQ(many.bestElems, one.bestElems) << what;
+    }
+    // The engine keeps the sunrises its threads found for the best moment's
+    // pages: the Vedic day of the best moment is that of a search in turn.
+    const VedicDay day = engine.BestMuhuDay();
+    ASSERT_TRUE(day.sunrise.has_value());
+    EXPECT_EQ(day.sunrise->date(), one.bestDate.date().addDays(-1));
+    EXPECT_TRUE(day.beforeSunrise);
+}
+
 // The working chart after a search holds the last sample, calculated whole,
 // with its record moved on past the window of the span's last day.
 TEST_F(SearchThreadsTest, WorkingChartEndsWhereASearchInTurnLeavesIt)
