@@ -11,7 +11,6 @@
 #include "records/clsPerson.h"
 
 #include <QDate>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -29,15 +28,6 @@ double numberOf(const QString &text)
 int intSetting(const Keys::StoreKey &key)
 {
     return static_cast<int>(Num::roundHalfEven(numberOf(ReadSetting(key))));
-}
-
-// The numeric value of the leading part of a text ("+00.30 h" gives 0.3);
-// a text with no number in front gives 0.
-double leadingNumber(const QString &text)
-{
-    static const QRegularExpression lead(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch m = lead.match(text);
-    return m.hasMatch() ? numberOf(m.captured(0)) : 0;
 }
 
 // Brings an hour past the end or before the start of the day back into it,
@@ -197,7 +187,7 @@ clsPlanets::RulesBasis clsPlanets::ReadRulesBasis()
     ::clsPerson &p = clsPerson();
     RulesBasis b;
     b.place = p.place();
-    b.correction = leadingNumber(b.place.timeCorr);
+    b.correction = b.place.timeCorrHours();
     b.ayanType = AyanType();
     if (b.ayanType == AyanamshaType::Custom)
         b.customAyanamsha = numberOf(ReadSetting(Keys::CustAyan));

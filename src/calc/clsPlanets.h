@@ -52,7 +52,7 @@ public:
     // they stand.
     struct RulesBasis {
         Place place;           // where every moment of the basis is
-        double correction = 0; // the leading number of the place's time correction
+        double correction = 0; // the place's time correction, in hours
         int ayanType = 1;
         double customAyanamsha = 0; // read only for AyanType 13
         // The library's sidereal mode is set at the first calculation with

@@ -165,6 +165,7 @@ QString FieldText(Field field)
     case Field::EastWest: return QStringLiteral("east or west (TextEW: E or W)");
     case Field::City: return QStringLiteral("the place of birth (City)");
     case Field::Gmt: return QStringLiteral("the difference from GMT (GMTDIFF: -12.00 to +14.00)");
+    case Field::TimeCorrection: return QStringLiteral("the time correction (TCorrVal: -12.00 to +12.00)");
     }
     return QString();
 }
@@ -209,6 +210,13 @@ std::optional<Problem> CheckRow(const QVariantList &row)
     // Read as every record reads it: "+05.30", a stored number by its text.
     if (!Place::parseGmt(row[GMTDIFF]))
         return fail(Field::Gmt, shown(row[GMTDIFF]));
+    return std::nullopt;
+}
+
+std::optional<Problem> CheckTimeCorrection(const QVariant &value)
+{
+    if (!Place::parseTimeCorr(value))
+        return fail(Field::TimeCorrection, shown(value));
     return std::nullopt;
 }
 

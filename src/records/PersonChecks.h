@@ -29,7 +29,8 @@ constexpr int MaxTextLength = 1000;
 
 // One field of a person row, to tell the user which one is wrong.
 enum class Field {
-    Name, Sex, Date, Time, AmPm, Seconds, Country, Latitude, NorthSouth, Longitude, EastWest, City, Gmt
+    Name, Sex, Date, Time, AmPm, Seconds, Country, Latitude, NorthSouth, Longitude, EastWest, City, Gmt,
+    TimeCorrection
 };
 
 // The field's name for the user, with the columns it is stored in.
@@ -45,6 +46,11 @@ struct Problem {
 // LongDeg, LongMT, TextEW, City, GMTDIFF, in this order): the first field
 // that the entry window would refuse, if any.
 std::optional<Problem> CheckRow(const QVariantList &row);
+
+// Checks a stored time correction (column TCorrVal, which the exchange
+// files do not carry): the form of the difference from GMT, within
+// -12.00 to +12.00; an empty value is no correction.
+std::optional<Problem> CheckTimeCorrection(const QVariant &value);
 
 // "The person's details were not saved (Asha): ...", for a row refused before it is written.
 QString SaveMessage(const QVariantList &row, const Problem &problem);

@@ -40,6 +40,8 @@ bool Place::validLongitude(int degrees, int minutes, int maxDegrees)
 
 bool Place::validGmtMinutes(int minutes) { return minutes >= MinGmtMinutes && minutes <= MaxGmtMinutes; }
 
+bool Place::validTimeCorrMinutes(int minutes) { return std::abs(minutes) <= MaxTimeCorrMinutes; }
+
 bool Place::validNorthSouth(const QString &text)
 {
     const QString t = text.trimmed().toUpper();
@@ -130,6 +132,22 @@ std::optional<int> Place::parseGmt(const QVariant &value)
     return minutes;
 }
 
+std::optional<int> Place::readTimeCorr(const QVariant &value)
+{
+    // An empty column means no correction was ever set.
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
+        return 0;
+    return readGmt(value);
+}
+
+std::optional<int> Place::parseTimeCorr(const QVariant &value)
+{
+    const auto minutes = readTimeCorr(value);
+    if (!minutes || !validTimeCorrMinutes(*minutes))
+        return std::nullopt;
+    return minutes;
+}
+
 QString Place::angleText(int degrees, int minutes)
 {
     return QStringLiteral("%1").arg(degrees, 3, 10, QLatin1Char('0')) + QLatin1Char(':') + twoDigits(minutes);
@@ -172,5 +190,7 @@ std::optional<Place::Field> Place::invalidField() const
         return Field::EastWest;
     if (!validGmtMinutes(gmtMinutes))
         return Field::Gmt;
+    if (!validTimeCorrMinutes(timeCorrMinutes))
+        return Field::TimeCorrection;
     return std::nullopt;
 }

@@ -20,17 +20,20 @@ public:
     int longDeg = 0, longMin = 0;
     QChar ew = QLatin1Char('E');
     int gmtMinutes = 0;                             // standard time ahead of GMT, in minutes
-    QString timeCorr = QStringLiteral("+00.00");    // as entered, "+hh.mm"
+    int timeCorrMinutes = 0;                        // added to UT, in minutes
     int timeCorrIndex = 0;
 
     // Real zones run from 12 hours behind GMT to 14 ahead (Kiribati's Line Islands).
     static constexpr int MinGmtMinutes = -12 * 60;
     static constexpr int MaxGmtMinutes = 14 * 60;
+    // A time correction moves the clock by at most half a day either way.
+    static constexpr int MaxTimeCorrMinutes = 12 * 60;
 
     // ---- checks of one part, shared by every box, record and imported row
     static bool validLatitude(int degrees, int minutes);
     static bool validLongitude(int degrees, int minutes, int maxDegrees = 180);
     static bool validGmtMinutes(int minutes);
+    static bool validTimeCorrMinutes(int minutes);
     static bool validNorthSouth(const QString &text);
     static bool validEastWest(const QString &text);
 
@@ -56,6 +59,11 @@ public:
     // save and import takes.
     static std::optional<int> parseGmtText(const QString &text);
     static std::optional<int> parseGmt(const QVariant &value);
+    // A time correction, in the same form and by the same reading; a null
+    // or blank value is no correction (0). readTimeCorr leaves the range
+    // unchecked, parseTimeCorr takes it within validTimeCorrMinutes.
+    static std::optional<int> readTimeCorr(const QVariant &value);
+    static std::optional<int> parseTimeCorr(const QVariant &value);
     static QString angleText(int degrees, int minutes);   // "019:04"
     static QString gmtText(int minutes);                  // "+05.30", "-03.30"
 
@@ -68,6 +76,7 @@ public:
     double latitude() const;  // degrees, north positive
     double longitude() const; // degrees, east positive
     double gmtHours() const { return gmtMinutes / 60.0; }
+    double timeCorrHours() const { return timeCorrMinutes / 60.0; }
 
     // The first part of the place that fails its check, if any.
     std::optional<Field> invalidField() const;

@@ -168,9 +168,22 @@ void clsPerson::setTextEW(const QString &v) { m_f.TextEW = v.toUpper(); }
 QString clsPerson::PLOB() const { return m_f.PLOB.trimmed(); }
 void clsPerson::setPLOB(const QString &v) { m_f.PLOB = v; }
 
-QString clsPerson::TimeCorr() const { return m_f.TimeCorr; }
-void clsPerson::setTimeCorr(const QString &v) { m_f.TimeCorr = v; }
-void clsPerson::setTimeCorr(double v) { m_f.TimeCorr = Num::plain(v); }
+QString clsPerson::TimeCorr() const { return Place::gmtText(m_f.TimeCorrMinutes); }
+
+void clsPerson::setTimeCorr(const QString &v)
+{
+    const auto minutes = Place::readTimeCorr(QVariant(v));
+    if (!minutes)
+        throw ConversionError{QStringLiteral("Type mismatch: %1").arg(v)};
+    m_f.TimeCorrMinutes = *minutes;
+}
+
+void clsPerson::setTimeCorr(double hours)
+{
+    if (!std::isfinite(hours) || std::fabs(hours) > 24)
+        throw ConversionError{QStringLiteral("Overflow")};
+    m_f.TimeCorrMinutes = int(Num::roundHalfEven(hours * 60));
+}
 
 int clsPerson::TimeCorrInde() const { return m_f.TimeCorrInde; }
 void clsPerson::setTimeCorrInde(double v) { m_f.TimeCorrInde = toInt32(v); }
@@ -262,7 +275,7 @@ Place clsPerson::place() const
     p.longMin = m_f.LongMT;
     p.ew = m_f.TextEW.trimmed().isEmpty() ? QLatin1Char('E') : m_f.TextEW.trimmed().at(0).toUpper();
     p.gmtMinutes = m_f.GmtMinutes;
-    p.timeCorr = m_f.TimeCorr;
+    p.timeCorrMinutes = m_f.TimeCorrMinutes;
     p.timeCorrIndex = m_f.TimeCorrInde;
     return p;
 }
@@ -280,7 +293,7 @@ void clsPerson::setPlace(const Place &p, PlaceCopy copy)
     m_f.GmtMinutes = p.gmtMinutes;
     if (copy == PlaceCopy::WithoutTimeCorrection)
         return;
-    m_f.TimeCorr = p.timeCorr;
+    m_f.TimeCorrMinutes = p.timeCorrMinutes;
     m_f.TimeCorrInde = p.timeCorrIndex;
 }
 
@@ -450,6 +463,9 @@ void clsPerson::requireValid() const
     const QVariantList row = ExchangeRow();
     if (const auto problem = PersonChecks::CheckRow(row))
         throw DatabaseError(PersonChecks::SaveMessage(row, *problem));
+    // Not an exchanged column, but read back by the same checks.
+    if (const auto problem = PersonChecks::CheckTimeCorrection(TimeCorr()))
+        throw DatabaseError(PersonChecks::SaveMessage(row, *problem));
 }
 
 void clsPerson::Save()
@@ -527,8 +543,12 @@ void clsPerson::LoadFields(const RecordSet &rs)
     if (!minutes)
         throw ConversionError{QStringLiteral("Type mismatch in GMTDIFF: '%1'").arg(gmt.toString())};
     next.m_f.GmtMinutes = *minutes;
+    // The correction by the same reading; an empty column is none.
     const QVariant corr = rs.field(QStringLiteral("TCorrVal"));
-    next.setTimeCorr(corr.isNull() ? QStringLiteral("+00.00") : columnText(rs, QStringLiteral("TCorrVal")));
+    const auto corrMinutes = Place::readTimeCorr(corr);
+    if (!corrMinutes)
+        throw ConversionError{QStringLiteral("Type mismatch in TCorrVal: '%1'").arg(corr.toString())};
+    next.m_f.TimeCorrMinutes = *corrMinutes;
     next.setTimeCorrInde(columnNumber(rs, QStringLiteral("Tcorrinde")));
     m_f = next.m_f;
 }
@@ -555,6 +575,6 @@ void clsPerson::WriteFields(RecordSet &rs) const
     rs.setField(QStringLiteral("TextNS"), m_f.TextNS);
     rs.setField(QStringLiteral("Year"), m.year);
     rs.setField(QStringLiteral("GMTDIFF"), GMTDIFF());
-    rs.setField(QStringLiteral("TCorrVal"), m_f.TimeCorr);
+    rs.setField(QStringLiteral("TCorrVal"), TimeCorr());
     rs.setField(QStringLiteral("Tcorrinde"), m_f.TimeCorrInde);
 }

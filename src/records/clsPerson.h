@@ -95,9 +95,13 @@ public:
     QString PLOB() const; // place of birth, column City
     void setPLOB(const QString &v);
 
-    QString TimeCorr() const; // column TCorrVal
+    // The time correction (column TCorrVal), added to UT, held as whole
+    // minutes like the difference from GMT and read and written in the same
+    // form ("+01.30"); a blank text is no correction. The number setter takes
+    // decimal hours (1.5 for 1:30), to the nearest minute.
+    QString TimeCorr() const;
     void setTimeCorr(const QString &v);
-    void setTimeCorr(double v);
+    void setTimeCorr(double hours);
 
     int TimeCorrInde() const; // column Tcorrinde
     void setTimeCorrInde(double v);
@@ -186,7 +190,7 @@ private:
         int LongMT = 0;
         QString TextEW;
         int GmtMinutes = 0; // ahead of GMT
-        QString TimeCorr;
+        int TimeCorrMinutes = 0;
         int TimeCorrInde = 0;
     };
     Fields m_f;

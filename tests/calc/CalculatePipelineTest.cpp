@@ -95,8 +95,46 @@ TEST(CalculatePipeline, RepeatedCalculationGivesTheSameChartAndRecord)
     chart->Calculate();
     EXPECT_EQ(table(*chart), first);
     expectRecord(chart->clsPerson(), "07", "09", "1999", "11", "47");
-    // The correction moves the moment the library sees by 0.3 hours.
-    EXPECT_NEAR(clsPlanetsProbe::utHour(*chart), 11 + 47 / 60.0 - 5.5 + 0.3, 1e-9);
+    // The correction moves the moment the library sees by 30 minutes.
+    EXPECT_NEAR(clsPlanetsProbe::utHour(*chart), 11 + 47 / 60.0 - 5.5 + 0.5, 1e-9);
+}
+
+// The time correction is hours and minutes ("+01.30" is 1:30, "1.3" too, a
+// stored 1.5 is 1:50), added to UT as minutes; across a date as well.
+TEST(CalculatePipeline, TheTimeCorrectionIsAddedAsMinutes)
+{
+    const struct {
+        const char *correction;
+        Moment local;
+        int year, month, day;
+        double utHours; // expected
+    } cases[] = {
+        {"+01.30", {7, 9, 1999, 11, 47, 5.5}, 1999, 9, 7, 11 + 47 / 60.0 - 5.5 + 1.5},
+        {"1.3", {7, 9, 1999, 11, 47, 5.5}, 1999, 9, 7, 11 + 47 / 60.0 - 5.5 + 1.5},
+        {"1.5", {7, 9, 1999, 11, 47, 5.5}, 1999, 9, 7, 11 + 47 / 60.0 - 5.5 + 1 + 50 / 60.0},
+        {"-00.45", {7, 9, 1999, 11, 47, 5.5}, 1999, 9, 7, 11 + 47 / 60.0 - 5.5 - 0.75},
+        {"", {7, 9, 1999, 11, 47, 5.5}, 1999, 9, 7, 11 + 47 / 60.0 - 5.5},
+        {"+01.30", {31, 12, 2010, 23, 40, 0}, 2011, 1, 1, 1 + 10 / 60.0},
+        {"-00.45", {1, 1, 2011, 0, 20, 0}, 2010, 12, 31, 23 + 35 / 60.0},
+    };
+    for (const auto &c : cases) {
+        auto chart = makeChart(c.local);
+        chart->clsPerson().setTimeCorr(QString::fromLatin1(c.correction));
+        chart->Calculate();
+        EXPECT_DOUBLE_EQ(chart->JulianDayUT(), swe_julday(c.year, c.month, c.day, c.utHours, SE_GREG_CAL))
+            << c.correction;
+        const double sun = libraryLongitude(jdEt(c.year, c.month, c.day, c.utHours), SE_SUN, 0) - chart->LysPlnt(13);
+        EXPECT_LT(arcDistance(chart->LysPlnt(1), sun), 1e-9) << c.correction;
+        EXPECT_EQ(chart->clsPerson().GetBirthDate(),
+                  QDateTime(QDate(c.local.year, c.local.month, c.local.day), QTime(c.local.hour, c.local.minutes), Qt::UTC))
+            << c.correction;
+    }
+    // Decimal hours, as a chart hands them.
+    auto chart = makeChart({7, 9, 1999, 11, 47, 5.5});
+    chart->clsPerson().setTimeCorr(1.5);
+    EXPECT_EQ(chart->clsPerson().TimeCorr(), "+01.30");
+    chart->Calculate();
+    EXPECT_DOUBLE_EQ(chart->JulianDayUT(), swe_julday(1999, 9, 7, 11 + 47 / 60.0 - 5.5 + 1.5, SE_GREG_CAL));
 }
 
 TEST(CalculatePipeline, SecondsTakeNoPart)

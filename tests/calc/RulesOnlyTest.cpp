@@ -176,12 +176,12 @@ TEST(RulesOnlyTest, SettingsAreThoseTheBasisRead)
 TEST(RulesOnlyTest, BasisHoldsThePlaceAsTheCalculationReadsIt)
 {
     auto chart = makeChart({1, 1, 2027, 0, 0, -3.5}, 34, 36, QStringLiteral("s"), 58, 22, QStringLiteral("w"));
-    chart->clsPerson().setTimeCorr(QStringLiteral("+00.30 h"));
+    chart->clsPerson().setTimeCorr(QStringLiteral("+00.30"));
     const clsPlanets::RulesBasis b = chart->ReadRulesBasis();
     EXPECT_DOUBLE_EQ(b.place.latitude(), -(34 + 36 / 60.0));
     EXPECT_DOUBLE_EQ(b.place.longitude(), -(58 + 22 / 60.0));
     EXPECT_DOUBLE_EQ(b.place.gmtHours(), -3.5);
-    EXPECT_DOUBLE_EQ(b.correction, 0.3);
+    EXPECT_DOUBLE_EQ(b.correction, 0.5); // 30 minutes
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "records/Globals.h"
 #include "records/PersonChecks.h"
 #include "records/PersonExchange.h"
+#include "records/clsPerson.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -373,6 +374,23 @@ TEST_F(HostileFileTest, RowsAtTheEdgesOfTheRangesMerge)
     EXPECT_EQ(stored(), 6);
     EXPECT_EQ(records->scalar(QStringLiteral("SELECT GMTDIFF FROM Person ORDER BY rowid LIMIT 1 OFFSET 1")).toString(),
               QStringLiteral("+14.00"));
+}
+
+// The files do not carry the time correction: whatever a file holds in such
+// a column, a merged person has none, and the record loads it as none.
+TEST_F(HostileFileTest, AMergedPersonHasNoTimeCorrection)
+{
+    const QString path = goodFileThen(QStringLiteral("corr.ZVD"),
+                                      {QStringLiteral("ALTER TABLE Person ADD COLUMN TCorrVal TEXT"),
+                                       QStringLiteral("UPDATE Person SET TCorrVal = '+00.30 h'")});
+    NullProgress quiet;
+    EXPECT_EQ(PersonExchange::MergeFile(path, *records, quiet), 5);
+    EXPECT_EQ(records->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE TCorrVal IS NOT NULL")).toInt(), 0);
+    Globals::RecosDB = records;
+    clsPerson p;
+    ASSERT_EQ(p.FindPerson(QStringLiteral("Person 3")), 1);
+    EXPECT_EQ(p.TimeCorr(), QStringLiteral("+00.00"));
+    Globals::RecosDB.reset();
 }
 
 // The rules an imported row is held to, one at a time.

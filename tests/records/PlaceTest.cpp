@@ -141,7 +141,7 @@ TEST(Place, ARecordTakesAndGivesThePlaceWhole)
     kathmandu.longDeg = 85;
     kathmandu.longMin = 19;
     kathmandu.gmtMinutes = 345;
-    kathmandu.timeCorr = QStringLiteral("+01.00");
+    kathmandu.timeCorrMinutes = 60;
     kathmandu.timeCorrIndex = 2;
     clsPerson chart;
     chart.setPlace(kathmandu);

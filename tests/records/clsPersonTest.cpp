@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
 #include "records/Globals.h"
+#include "records/PersonChecks.h"
 #include "records/clsPerson.h"
 #include "support/TestSupport.h"
 
@@ -63,7 +64,7 @@ TEST(PersonFields, NewRecordIsEmpty)
     EXPECT_EQ(p.Sex(), "0");
     EXPECT_EQ(p.Day(), "00");
     EXPECT_EQ(p.GMTDIFF(), "+00.00");
-    EXPECT_EQ(p.TimeCorr(), "");
+    EXPECT_EQ(p.TimeCorr(), "+00.00");
     EXPECT_EQ(p.TimeCorrInde(), 0);
     EXPECT_EQ(p.GetDB(), nullptr);
 }
@@ -673,6 +674,72 @@ TEST(PersonStoreForms, AStoredNumberReadsAsItsText)
         ASSERT_EQ(p.FindPerson(QString::fromLatin1(c.name)), 1) << c.name;
         EXPECT_EQ(p.place().gmtMinutes, *c.minutes) << c.name;
     }
+    Globals::RecosDB.reset();
+}
+
+// The time correction has the difference's one reading: a stored text or
+// number as its hh.mm text, an empty column as none. What loads within
+// -12:00 to +12:00 passes the check and saves as "+hh.mm", which loads
+// again to the same minutes; anything else is refused where it comes in.
+TEST(PersonStoreForms, TheTimeCorrectionHasTheOneReading)
+{
+    QTemporaryDir dir;
+    const DatabasePtr untyped = TestSupport::makeDatabase(
+        dir, QStringLiteral("untyped.Dat"),
+        QStringLiteral("CREATE TABLE Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, Country, City, "
+                       "LatDeg, LatMT, TextNS, LongDeg, LongMT, TextEW, GMTDIFF, TCorrVal, Tcorrinde);"));
+    const DatabasePtr saved = TestSupport::copyOfShippedRecords(dir);
+    ASSERT_TRUE(saved);
+    const struct {
+        const char *name;
+        const char *stored; // SQL literal
+        std::optional<int> minutes;
+        bool passes;
+    } cases[] = {
+        {"Text", "'+01.30'", 90, true},     {"Short", "'1.3'", 90, true},       {"Real", "1.5", 110, true},
+        {"Behind", "'-00.45'", -45, true},  {"Null", "NULL", 0, true},          {"Blank", "' '", 0, true},
+        {"Whole", "2", 120, true},          {"Edge", "'-12.00'", -720, true},   {"Past", "'+12.01'", 721, false},
+        {"Minutes", "'+01.75'", std::nullopt, false}, {"Unit", "'+00.30 h'", std::nullopt, false},
+        {"Hours", "1.75", std::nullopt, false},       {"Three", "'+01.300'", std::nullopt, false},
+        {"Blob", "x'3031'", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("TC ") + QString::fromLatin1(c.name);
+        untyped->exec(QStringLiteral("INSERT INTO Person VALUES (?, 1, 5, 3, 1980, 14, 5, 0, 2, 'India', 'Pune', "
+                                     "'018', 31, 'N', '073', 51, 'E', '+05.30', %1, 0)")
+                          .arg(QString::fromLatin1(c.stored)),
+                      {name});
+        const QVariant raw = untyped->scalar(QStringLiteral("SELECT TCorrVal FROM Person WHERE Name = ?"), {name});
+        Globals::RecosDB = untyped;
+        EXPECT_EQ(!PersonChecks::CheckTimeCorrection(raw).has_value(), c.passes) << c.name;
+        clsPerson p;
+        if (!c.minutes) {
+            EXPECT_THROW(p.FindPerson(name), ConversionError) << c.name;
+            continue;
+        }
+        ASSERT_EQ(p.FindPerson(name), 1) << c.name;
+        EXPECT_EQ(p.place().timeCorrMinutes, *c.minutes) << c.name;
+        EXPECT_EQ(p.TimeCorr(), Place::gmtText(*c.minutes)) << c.name;
+        p.SetDB(saved);
+        if (!c.passes) {
+            try {
+                p.AddNew();
+                ADD_FAILURE() << c.name << " saved";
+            } catch (const DatabaseError &e) {
+                EXPECT_TRUE(e.text().contains(QStringLiteral("TCorrVal"))) << e.what();
+            }
+            continue;
+        }
+        p.AddNew();
+        EXPECT_EQ(saved->scalar(QStringLiteral("SELECT TCorrVal FROM Person WHERE Name = ?"), {name}).toString(),
+                  Place::gmtText(*c.minutes))
+            << c.name;
+        Globals::RecosDB = saved;
+        clsPerson again;
+        ASSERT_EQ(again.FindPerson(name), 1) << c.name;
+        EXPECT_EQ(again.place().timeCorrMinutes, *c.minutes) << c.name;
+    }
+    EXPECT_EQ(saved->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'TC Past'")).toInt(), 0);
     Globals::RecosDB.reset();
 }
 
