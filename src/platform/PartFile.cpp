@@ -59,15 +59,34 @@ PartFile::PartFile(const QString &target) : m_target(resolved(target)), m_file(t
 
 PartFile::~PartFile() { discard(); }
 
+namespace {
+
+// The target's name as its part files carry it: cut at its end, between
+// whole characters, where the part's name with its journal would pass what
+// the file system takes.
+QString partStem(const QString &name)
+{
+    const qsizetype extra = 1 + QFile::encodeName(kMarker).size() + 6 + qsizetype(sizeof("-journal") - 1);
+    QString stem = name;
+    while (!stem.isEmpty() && QFile::encodeName(stem).size() + extra > SafeFile::MaxNameBytes) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return stem;
+}
+
+} // namespace
+
 QString PartFile::templateFor(const QString &target)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + kMarker + QStringLiteral("XXXXXX");
+    return info.absolutePath() + QStringLiteral("/.") + partStem(info.fileName()) + kMarker + QStringLiteral("XXXXXX");
 }
 
 bool PartFile::isPartOf(const QString &fileName, const QString &target)
 {
-    const QString name = QFileInfo(target).fileName();
+    const QString name = partStem(QFileInfo(target).fileName());
     if (name.isEmpty())
         return false;
     // QTemporaryFile puts six letters or digits where the pattern says XXXXXX.

@@ -29,9 +29,8 @@ int removeStaleTemps(const QString &target);
 
 // The longest file name, in bytes of UTF-8, that the file system takes.
 inline constexpr int MaxNameBytes = 255;
-// What a write through a part file adds to the target's name for the names
-// beside it (".", ".velantor-part-XXXXXX" and "-journal").
-inline constexpr int TempNameExtra = 30;
+// Room kept beside a proposed name (a part file cuts its own name to fit).
+inline constexpr int TempNameExtra = 16;
 
 // A file name cut so that it and the temporary files of its write fit the
 // file system: at most MaxNameBytes - TempNameExtra bytes, whole characters,

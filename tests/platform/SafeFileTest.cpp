@@ -82,6 +82,24 @@ TEST(SafeFile, CommitChecksTheFlush)
               (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf")}));
 }
 
+// A name as long as the file system takes is written as any other: its part
+// file cuts its own name to fit, and a part left by a cut-off write of it
+// is found again.
+TEST(SafeFile, ANameAsLongAsTheDiskTakesIsWritten)
+{
+    QTemporaryDir dir;
+    for (const QString &name : {QString(255, QLatin1Char('x')), QString(85, QChar(0x0939))}) {
+        const QString target = dir.filePath(name);
+        ASSERT_TRUE(SafeFile::replace(target, "one")) << name.size();
+        const QString left = PartFile::templateFor(target).replace(QStringLiteral("XXXXXX"), QStringLiteral("AbCdEf"));
+        put(left, "o");
+        put(left + QStringLiteral("-journal"), "j");
+        ASSERT_TRUE(SafeFile::replace(target, "two")) << name.size();
+        EXPECT_EQ(contents(target), QByteArray("two"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 // A new file is readable as any file the user saves; a replaced one keeps
 // its permissions, and a link is written through to the file it names.
 TEST(SafeFile, AReplacedFileKeepsItsPermissionsAndItsLink)
