@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace App {
 
 void ConnectEntryWindow(frmLogin &entry)
@@ -37,10 +39,11 @@ void ConnectWindows()
 {
     frmSplash::SetWizardFactory([](frmSplash *splash) -> QWidget * { return NewStartupWizard(splash); });
     frmSplash::SetEntryFactory([]() -> QWidget * {
-        auto *entry = new frmLogin;
+        // A load that fails drops the window with the databases it opened.
+        auto entry = std::make_unique<frmLogin>();
         ConnectEntryWindow(*entry);
         entry->Load();
-        return entry;
+        return entry.release();
     });
 
     mdiMother::SettingsWindows settings;

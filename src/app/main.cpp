@@ -4,6 +4,7 @@
 #include "startup/frmSplash.h"
 
 #include <QApplication>
+#include <QPointer>
 
 int main(int argc, char **argv)
 {
@@ -14,11 +15,14 @@ int main(int argc, char **argv)
     Messages::setSink(std::make_shared<MessageBoxSink>());
     App::ConnectWindows();
 
-    auto *splash = new frmSplash;
+    QPointer<frmSplash> splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);
-    if (!splash->Start())
-        return 1;
-    const int code = app.exec();
+    int code = 1;
+    if (splash->Start())
+        code = app.exec();
+    // Everything that holds a database goes before the application and its
+    // database layer do, whether the program ran or its start failed.
+    delete splash;
     Globals::ReleaseAll();
     return code;
 }

@@ -16,9 +16,17 @@ QString nextConnectionName()
     return QStringLiteral("velantor-db-%1").arg(++n);
 }
 
+// A statement that only reads: the user is told of a read, not of a change.
+bool onlyReads(const QString &sql)
+{
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+           || s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+}
+
 DatabaseError failure(const QString &file, const QSqlError &error, const QString &sql)
 {
-    return DatabaseError(error, file, QStringLiteral("%1: %2").arg(sql, error.text()));
+    return DatabaseError(error, file, QStringLiteral("%1: %2").arg(sql, error.text()), onlyReads(sql));
 }
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -70,9 +78,9 @@ DatabaseError::Cause causeInText(const QString &text)
     return DatabaseError::Cause::Other;
 }
 
-QString explained(DatabaseError::Cause cause, const QString &file, const QString &technical)
+QString explained(DatabaseError::Cause cause, const QString &file, const QString &technical, bool reading)
 {
-    const QString words = DatabaseError::userWords(cause, file);
+    const QString words = DatabaseError::userWords(cause, file, reading);
     // A text that was explained once (caught and raised again) is not explained twice.
     if (words.isEmpty() || technical.startsWith(words))
         return technical;
@@ -83,21 +91,21 @@ QString explained(DatabaseError::Cause cause, const QString &file, const QString
 
 // ------------------------------------------------------------ DatabaseError
 
-DatabaseError::DatabaseError(const QString &text) : DatabaseError(causeInText(text), QString(), text) {}
+DatabaseError::DatabaseError(const QString &text) : DatabaseError(causeInText(text), QString(), text, false) {}
 
-DatabaseError::DatabaseError(const QSqlError &error, const QString &file, const QString &technical)
+DatabaseError::DatabaseError(const QSqlError &error, const QString &file, const QString &technical, bool reading)
     : DatabaseError([&] {
           bool ok = false;
           const int code = error.nativeErrorCode().toInt(&ok);
           const Cause byCode = ok ? causeOf(code) : Cause::Other;
           return byCode != Cause::Other ? byCode : causeInText(error.text());
       }(),
-                    file, technical)
+                    file, technical, reading)
 {
 }
 
-DatabaseError::DatabaseError(Cause cause, const QString &file, const QString &technical)
-    : VelantorError(explained(cause, file, technical)), m_cause(cause)
+DatabaseError::DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading)
+    : VelantorError(explained(cause, file, technical, reading)), m_cause(cause)
 {
 }
 
@@ -125,12 +133,32 @@ DatabaseError::Cause DatabaseError::causeOf(int sqliteCode)
     }
 }
 
-QString DatabaseError::userWords(Cause cause, const QString &file)
+QString DatabaseError::userWords(Cause cause, const QString &file, bool reading)
 {
     const QString what = file.isEmpty() || file == QLatin1String(":memory:")
                              ? QStringLiteral("the database")
                              : QStringLiteral("the database %1").arg(QDir::toNativeSeparators(file));
     QString words;
+    if (reading) {
+        switch (cause) {
+        case Cause::Busy:
+            words = QStringLiteral("Another program holds the database: %1 cannot be read now. "
+                                   "Please close the other program, or wait a moment, and try again.");
+            return words.arg(what);
+        case Cause::ReadOnly:
+            words = QStringLiteral("An unfinished change must be completed before %1 can be read, "
+                                   "and the file or its folder does not allow writing.");
+            return words.arg(what);
+        case Cause::CannotOpen:
+            words = QStringLiteral("The file cannot be opened: %1 is missing or cannot be read.");
+            return words.arg(what);
+        case Cause::DiskError:
+            words = QStringLiteral("The disk could not be read: %1 cannot be used.");
+            return words.arg(what);
+        default:
+            break;
+        }
+    }
     switch (cause) {
     case Cause::DiskFull:
         words = QStringLiteral("The disk is full: the change to %1 could not be stored. "
@@ -165,7 +193,8 @@ Database::Database(QString path, Mode mode, QString connection)
 {
 }
 
-std::shared_ptr<Database> Database::open(const QString &path, Mode mode)
+std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
+                                         const std::function<void(Database &)> &beforeFirstRead)
 {
     if (!QFileInfo(path).isFile())
         throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path));
@@ -179,15 +208,19 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode)
             const QSqlError err = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(err, path, QStringLiteral("Cannot open %1: %2").arg(path, err.text()));
+            throw DatabaseError(err, path, QStringLiteral("Cannot open %1: %2").arg(path, err.text()),
+                                mode == Mode::ReadOnly);
         }
     }
     auto result = std::shared_ptr<Database>(new Database(path, mode, name));
-    // A damaged file opens lazily; make it fail here.
+    if (beforeFirstRead)
+        beforeFirstRead(*result);
+    // A damaged file opens lazily; make it fail here. What failed is told
+    // by its cause (damage, another program's lock, the disk).
     QSqlQuery probe(result->handle());
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
         throw DatabaseError(probe.lastError(), path,
-                            QStringLiteral("Damaged database %1: %2").arg(path, probe.lastError().text()));
+                            QStringLiteral("Cannot read %1: %2").arg(path, probe.lastError().text()), true);
     return result;
 }
 

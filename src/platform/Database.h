@@ -9,6 +9,7 @@
 
 #include "platform/Errors.h"
 
+#include <functional>
 #include <memory>
 
 class QSqlError;
@@ -24,8 +25,9 @@ public:
     // A text of our own; an engine message in it (as SQLite words it) is
     // explained all the same.
     explicit DatabaseError(const QString &text);
-    // A failure of the engine on the database file `file` (may be empty).
-    DatabaseError(const QSqlError &error, const QString &file, const QString &technical);
+    // A failure of the engine on the database file `file` (may be empty);
+    // `reading` when the failed work only read it.
+    DatabaseError(const QSqlError &error, const QString &file, const QString &technical, bool reading = false);
     // A text already in the user's words, taken as it is.
     DatabaseError(Cause cause, const QString &text) : VelantorError(text), m_cause(cause) {}
 
@@ -34,11 +36,12 @@ public:
     // The cause of an SQLite result code (primary or extended).
     static Cause causeOf(int sqliteCode);
     // The user's words for a cause, naming `file` when there is one; empty
-    // for Other.
-    static QString userWords(Cause cause, const QString &file = QString());
+    // for Other. A failure while only reading is told as one: no word of a
+    // change or of a read-only folder.
+    static QString userWords(Cause cause, const QString &file = QString(), bool reading = false);
 
 private:
-    DatabaseError(Cause cause, const QString &file, const QString &technical);
+    DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading);
     Cause m_cause = Cause::Other;
 };
 
@@ -48,7 +51,10 @@ public:
     enum class Mode { ReadWrite, ReadOnly };
 
     // Opens an existing file; a missing file raises DatabaseError.
-    static std::shared_ptr<Database> open(const QString &path, Mode mode = Mode::ReadWrite);
+    // `beforeFirstRead`, when given, runs on the open connection before the
+    // engine reads anything of the file (to set its limits).
+    static std::shared_ptr<Database> open(const QString &path, Mode mode = Mode::ReadWrite,
+                                          const std::function<void(Database &)> &beforeFirstRead = {});
     // Opens or creates a file (exchange files, tests).
     static std::shared_ptr<Database> create(const QString &path);
 

@@ -1,10 +1,10 @@
 #include "platform/SafeFile.h"
 
+#include "platform/PartFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 
 #include <filesystem>
@@ -37,33 +37,14 @@ bool writeAll(QFileDevice &out, const QByteArray &data, QString *error)
     return true;
 }
 
-bool commit(QSaveFile &out, QString *error)
-{
-    // A write that failed earlier leaves its error on the device.
-    if (out.error() != QFileDevice::NoError || !out.flush() || out.error() != QFileDevice::NoError) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        out.commit(); // drops the temporary file; the target is not touched
-        return fail(error, reason);
-    }
-    if (!out.commit())
-        return fail(error, out.errorString());
-    return true;
-}
-
 bool replace(const QString &path, const QByteArray &data, QString *error)
 {
-    // An earlier write that was cut off may have left its temporary file.
-    removeStaleTemps(path);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(error, out.errorString());
-    if (!writeAll(out, data, error)) {
-        out.cancelWriting();
-        out.commit();
+    PartFile out(path);
+    if (!out.open(error))
         return false;
-    }
-    return commit(out, error);
+    if (!writeAll(out.device(), data, error))
+        return false;
+    return out.commit(error);
 }
 
 bool renameOver(const QString &from, const QString &to, QString *error)
@@ -79,19 +60,14 @@ bool renameOver(const QString &from, const QString &to, QString *error)
 int removeStaleTemps(const QString &target)
 {
     const QFileInfo info(target);
-    const QString name = info.fileName();
-    if (name.isEmpty())
+    if (info.fileName().isEmpty())
         return 0;
-    // QSaveFile and QTemporaryFile put six letters where our templates say XXXXXX.
-    const QString own = QRegularExpression::escape(name);
-    const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QStringLiteral("(%1\\.[A-Za-z0-9]{6}|\\.%1\\.[A-Za-z0-9]{6}(-journal)?)").arg(own)));
     int removed = 0;
     const QFileInfoList entries =
         info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &e : entries) {
         // Only plain files of ours: a link or a folder of that name is the user's.
-        if (e.isSymLink() || !e.isFile() || !ours.match(e.fileName()).hasMatch())
+        if (e.isSymLink() || !e.isFile() || !PartFile::isPartOf(e.fileName(), target))
             continue;
         if (QFile::remove(e.absoluteFilePath()))
             ++removed;

@@ -1,24 +1,18 @@
 #pragma once
 // Writing files so that a failure never costs the user the file they had.
-// A buffered write on a full disk fails only when the buffer is flushed,
-// and QSaveFile::commit() does not look at that flush; so every write and
-// the flush are checked here before anything replaces the old file.
+// A buffered write on a full disk fails only when the buffer is flushed, so
+// every write and the flush are checked here before anything replaces the
+// old file; the new one is written as a PartFile beside it.
 #include <QByteArray>
 #include <QString>
 
 class QFileDevice;
-class QSaveFile;
 
 namespace SafeFile {
 
 // Writes all of `data` to `out`, then flushes; false (with the reason) when
 // any write or the flush fails.
 bool writeAll(QFileDevice &out, const QByteArray &data, QString *error = nullptr);
-
-// Flushes `out` and, when nothing failed so far, renames it over its target.
-// On any failure the writing is cancelled, the old file stays as it was, and
-// the result is false.
-bool commit(QSaveFile &out, QString *error = nullptr);
 
 // Replaces the file `path` with `data` in one step.
 bool replace(const QString &path, const QByteArray &data, QString *error = nullptr);
@@ -28,17 +22,14 @@ bool replace(const QString &path, const QByteArray &data, QString *error = nullp
 bool renameOver(const QString &from, const QString &to, QString *error = nullptr);
 
 // Removes what an earlier write to `target` left behind when it was cut off
-// (the program killed, the machine stopped): the temporary files made
-// beside the target, named "NAME.XXXXXX" (a save file, a PDF) or the hidden
-// ".NAME.XXXXXX" with its SQLite "-journal" (an exchange file), where NAME
-// is the target's own name and XXXXXX six letters or digits. Nothing else
-// is touched. Returns how many files went.
+// (the program killed, the machine stopped): the part files of that target
+// (PartFile::isPartOf) with the SQLite "-journal" of one. Nothing else is
+// touched. Returns how many files went.
 int removeStaleTemps(const QString &target);
 
 // The longest file name, in bytes of UTF-8, that the file system takes.
 inline constexpr int MaxNameBytes = 255;
-// What a write through a temporary file adds to the target's name for the
-// names beside it (".", ".XXXXXX" and "-journal").
+// Room kept beside a proposed name (a part file cuts its own name to fit).
 inline constexpr int TempNameExtra = 16;
 
 // A file name cut so that it and the temporary files of its write fit the

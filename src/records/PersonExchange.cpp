@@ -1,17 +1,16 @@
 #include "records/PersonExchange.h"
 
+#include "platform/PartFile.h"
 #include "platform/Progress.h"
 #include "platform/SafeFile.h"
+#include "records/ExchangeSource.h"
 #include "records/PersonChecks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <sqlite3.h>
 
 namespace PersonExchange {
 
@@ -57,55 +56,8 @@ void insertAll(Database &db, const Rows &rows, Progress &progress, int from, int
     }
 }
 
-// Bounds of reading a file from outside: a row of a person is a few hundred
-// bytes, and reading the most persons takes some millions of steps of the
-// engine.
-constexpr int MaxRowBytes = 64 * 1024;
+// A file from outside holds no more text than this.
 constexpr qsizetype MaxTextChars = 16 * 1024 * 1024;
-constexpr int StepsPerCheck = 1000;
-constexpr long long MaxChecks = 1000000; // a thousand million steps
-
-sqlite3 *sqliteHandle(const Database &db)
-{
-    const QVariant v = db.handle().driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(v.constData());
-    return nullptr;
-}
-
-// An open exchange file as data only: nothing stored in it runs (no view, no
-// trigger, no function of its schema that is not harmless), no value past
-// the size of a row is read, and a read that runs too long stops.
-class DataOnly {
-public:
-    explicit DataOnly(Database &file) : m_handle(sqliteHandle(file))
-    {
-        if (!m_handle)
-            throw DatabaseError(QStringLiteral("The file cannot be opened as data only."));
-        sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, MaxRowBytes);
-        sqlite3_limit(m_handle, SQLITE_LIMIT_ATTACHED, 0);
-        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_progress_handler(m_handle, StepsPerCheck, &DataOnly::tooLong, this);
-        file.exec(QStringLiteral("PRAGMA query_only = ON"));
-    }
-    ~DataOnly() { sqlite3_progress_handler(m_handle, 0, nullptr, nullptr); }
-    DataOnly(const DataOnly &) = delete;
-    DataOnly &operator=(const DataOnly &) = delete;
-
-    bool stopped() const { return m_checks > MaxChecks; }
-
-private:
-    static int tooLong(void *self)
-    {
-        auto *guard = static_cast<DataOnly *>(self);
-        return ++guard->m_checks > MaxChecks ? 1 : 0;
-    }
-    sqlite3 *m_handle;
-    long long m_checks = 0;
-};
 
 // Refuses a file whose Person is not a plain table of the carried columns,
 // or that holds a trigger.
@@ -260,16 +212,17 @@ void AppendPersons(Database &records, const Rows &rows, Progress &progress, int 
 
 Rows ReadFile(const QString &path, Progress &progress, int from, int to)
 {
-    // Only the chosen file is opened, only for reading, and closed before
-    // anything is stored.
-    DatabasePtr file = Database::open(path, Database::Mode::ReadOnly);
-    DataOnly guard(*file);
+    // The chosen file is bounded and read from a private copy, which is
+    // gone before anything is stored.
+    ExchangeSource file(path);
     try {
-        return readChecked(*file, progress, from, to);
-    } catch (const DatabaseError &) {
-        if (guard.stopped())
-            throw DatabaseError(QStringLiteral("The file takes too long to read; it is not a person file."));
-        throw;
+        return readChecked(file.database(), progress, from, to);
+    } catch (const DatabaseError &e) {
+        if (file.stopped())
+            throw DatabaseError(DatabaseError::Cause::Damaged,
+                                QStringLiteral("The file %1 takes too long to read; it is not a person file.")
+                                    .arg(QDir::toNativeSeparators(path)));
+        throw file.named(e);
     }
 }
 
@@ -289,26 +242,18 @@ void WriteFile(const QString &templatePath, const QString &target, const Rows &r
     if (source.error() != QFileDevice::NoError)
         throw DatabaseError(QStringLiteral("The template %1 cannot be read: %2").arg(templatePath, source.errorString()));
 
-    const QFileInfo info(target);
-    SafeFile::removeStaleTemps(target);
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        throw DatabaseError(QStringLiteral("%1 cannot be written: %2").arg(target, temp.errorString()));
+    PartFile part(target);
     QString why;
-    if (!SafeFile::writeAll(temp, templateBytes, &why))
+    if (!part.open(&why) || !SafeFile::writeAll(part.device(), templateBytes, &why))
         throw DatabaseError(QStringLiteral("%1 cannot be written: %2").arg(target, why));
-    temp.close();
+    part.device().close();
     {
-        DatabasePtr file = Database::open(temp.fileName());
+        DatabasePtr file = Database::open(part.fileName());
         NullProgress quiet;
         AppendPersons(*file, rows, quiet);
     }
-    // The user's file, readable as any file the user saves.
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
-    if (!SafeFile::renameOver(temp.fileName(), target, &why))
+    if (!part.commit(&why))
         throw DatabaseError(QStringLiteral("%1 cannot be written: %2").arg(target, why));
-    temp.setAutoRemove(false);
 }
 
 } // namespace PersonExchange

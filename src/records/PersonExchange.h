@@ -32,10 +32,11 @@ void AppendPersons(Database &records, const Rows &rows, Progress &progress, int 
 // An exchange file holds at most this many persons.
 constexpr int MaxRows = 200000;
 
-// Every row of the exchange file at `path`, opened read-only and only as
-// data: its Person must be a plain table (no view, no virtual table, no
-// generated column) with the carried columns, the file holds no trigger, and
-// the read is bounded in rows, size and work. Every row must pass the checks
+// Every row of the exchange file at `path`, bounded in its size and the size
+// of its schema before anything of it is parsed, and read from a private copy
+// only as data (ExchangeSource): its Person must be a plain table (no view,
+// no virtual table, no generated column) with the carried columns, the file
+// holds no trigger, and the read is bounded in rows, size, work and time. Every row must pass the checks
 // of the entry window's fields. Otherwise DatabaseError says why, naming the
 // row and field of a row that fails.
 Rows ReadFile(const QString &path, Progress &progress, int from = 0, int to = 100);

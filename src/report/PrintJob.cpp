@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
 // ------------------------------------------------------------ PrintJob
 
@@ -117,17 +116,15 @@ QSizeF PrinterPrintJob::pageSize() const
 PageCanvas *PrinterPrintJob::openDevice()
 {
     if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
-        // A reserved name beside the target, so the rename stays on one disk;
-        // one that an earlier run left behind goes first.
-        SafeFile::removeStaleTemps(m_printer.outputFileName());
-        QTemporaryFile reserve(m_printer.outputFileName() + QStringLiteral(".XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
+        // A name of our own beside the target, so the rename stays on one
+        // disk; the printer writes it by name.
+        auto part = std::make_unique<PartFile>(m_printer.outputFileName());
+        if (!part->open())
             return nullptr;
+        part->device().close();
         m_fileTarget = m_printer.outputFileName();
-        m_fileTemp = reserve.fileName();
-        reserve.close();
-        m_printer.setOutputFileName(m_fileTemp);
+        m_printer.setOutputFileName(part->fileName());
+        m_part = std::move(part);
     }
     auto canvas = std::make_unique<PrinterCanvas>(m_printer);
     if (!canvas->isOpen()) {
@@ -140,19 +137,18 @@ PageCanvas *PrinterPrintJob::openDevice()
 
 void PrinterPrintJob::restoreFileName()
 {
-    if (m_fileTemp.isEmpty())
+    if (!m_part)
         return;
     m_printer.setOutputFileName(m_fileTarget);
-    QFile::remove(m_fileTemp);
-    m_fileTemp.clear();
+    m_part.reset();
 }
 
 bool PrinterPrintJob::finishDevice()
 {
     bool done = m_canvas->finish();
-    if (!m_fileTemp.isEmpty()) {
+    if (m_part) {
         // The PDF writer does not report a full disk; the file's own end does.
-        done = done && SafeFile::isCompletePdf(m_fileTemp) && SafeFile::renameOver(m_fileTemp, m_fileTarget);
+        done = done && SafeFile::isCompletePdf(m_part->fileName()) && m_part->commit();
         restoreFileName();
     }
     return done;

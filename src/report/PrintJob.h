@@ -4,6 +4,7 @@
 // prints nothing sends no document, and a page break waits until something
 // is drawn on the next page, so a document never ends on an empty sheet.
 #include "platform/Errors.h"
+#include "platform/PartFile.h"
 #include "platform/gui/PageCanvas.h"
 
 #include <QString>
@@ -104,14 +105,14 @@ protected:
     PageCanvas *device() const override;
 
 private:
-    // Printing to a file goes to a temporary file beside it, which replaces
-    // the file only when the document is complete.
+    // Printing to a file goes to a part file beside it, which replaces the
+    // file only when the document is complete.
     void restoreFileName();
 
     QPrinter &m_printer;
     std::unique_ptr<PainterCanvas> m_canvas;
+    std::unique_ptr<PartFile> m_part;
     QString m_fileTarget;
-    QString m_fileTemp;
 };
 
 // The program's printer, which Printer Setup sets up; kept to the end.

@@ -6,6 +6,8 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/PartFile.h"
+#include "platform/SafeFile.h"
 #include "settings/ColorSwatch.h"
 #include "settings/DemoPage.h"
 #include "settings/frmKunEdit.h"
@@ -473,55 +475,109 @@ void frmColorEnv::cmdDelTheme_Click()
                 .toInt();
         if (!checkedFileName(file))
             return;
-        // The row goes first and the file only once the row is gone: a
-        // database that cannot be changed (held by another program, a full
-        // disk) leaves the theme whole, row and colours.
-        {
-            Transaction transaction(*Globals::RecosDB);
-            Globals::RecosDB->exec(QStringLiteral("DELETE FROM DisplayThemes WHERE rowid = ?"), {rowid});
-            transaction.commit();
-        }
-        removeUserCopy(file);
+        if (!RenumberThemes(rowid.toLongLong(), name))
+            return;
         // The list follows the table, so the theme's entry is at its row's place.
         if (position < cmbTheme->count())
             cmbTheme->removeItem(position);
         cmbTheme->setCurrentIndex(-1);
         cmbTheme->setEditText(QString());
-        RenumberThemes();
     });
 }
 
-// Keeps the theme files numbered 1 to n, as the list positions.
-void frmColorEnv::RenumberThemes()
+// Keeps the theme files numbered 1 to n, as the list positions. Every step
+// that can fail comes before any theme changes: the new files are written
+// beside their names, then the rows change in one transaction, and only
+// then are the files renamed into place, which takes no room on the disk.
+// A full disk thus leaves every theme, row and file, as it was.
+bool frmColorEnv::RenumberThemes(qint64 rowid, const QString &name)
 {
-    RecordSet rs = RecordSet::table(Globals::RecosDB, kThemeTable);
-    int position = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++position) {
-        const QString wanted = themeFileName(position + 1);
-        const QString current = rs.field(QStringLiteral("Themesection")).toString();
-        if (current == wanted)
-            continue;
-        if (!checkedFileName(current))
-            continue;
-        const QString source = existingThemeFile(current);
-        const QString target = clsIni::pathOf(wanted);
-        QDir().mkpath(clsIni::folder());
-        QFile::remove(target);
+    struct Move {
+        qint64 rowid;
+        QString theme;
+        QString from;
+        QString to;
+    };
+    QVector<Move> moves;
+    QStringList before = {Globals::RecosDB->scalar(QStringLiteral("SELECT Themesection FROM DisplayThemes WHERE rowid = ?"),
+                                                   {rowid})
+                              .toString()};
+    QStringList after;
+    {
+        RowReader rows(*Globals::RecosDB,
+                       QStringLiteral("SELECT rowid, ThemeName, Themesection FROM DisplayThemes WHERE rowid <> ? "
+                                      "ORDER BY rowid"),
+                       {rowid});
+        for (int position = 1; rows.next(); ++position) {
+            const QString current = rows.value(2).toString();
+            const QString wanted = themeFileName(position);
+            before << current;
+            // A name that is no plain file name is left as it is (and said so).
+            if (current == wanted || !checkedFileName(current)) {
+                after << current;
+                continue;
+            }
+            after << wanted;
+            moves.push_back(Move{rows.value(0).toLongLong(), rows.value(1).toString(), current, wanted});
+        }
+    }
+
+    std::vector<std::unique_ptr<PartFile>> parts;
+    QDir().mkpath(clsIni::folder());
+    for (const Move &m : moves) {
         // A theme without a file gets an empty one, so it keeps showing the
         // defaults rather than a shipped theme of the new number.
-        const bool moved = source.isEmpty() ? QFile(target).open(QIODevice::WriteOnly) : QFile::copy(source, target);
-        if (!moved) {
-            warn(QStringLiteral("The theme file \"%1\" could not be written.").arg(target));
-            continue;
+        const QString source = existingThemeFile(m.from);
+        QByteArray bytes;
+        QString why;
+        bool read = true;
+        if (!source.isEmpty()) {
+            QFile in(source);
+            read = in.open(QIODevice::ReadOnly);
+            bytes = in.readAll();
+            read = read && in.error() == QFileDevice::NoError;
+            if (!read)
+                why = in.errorString();
         }
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        // The row moves to the new file before the old one goes, so a failed
-        // update leaves the theme with its own colours.
-        rs.edit();
-        rs.setField(QStringLiteral("Themesection"), wanted);
-        rs.update();
-        removeUserCopy(current);
+        auto part = std::make_unique<PartFile>(clsIni::pathOf(m.to));
+        if (!read || !part->open(&why) || !SafeFile::writeAll(part->device(), bytes, &why)) {
+            warn(QStringLiteral("The theme \"%1\" was not deleted: the colours of the theme \"%2\" could not be "
+                                "copied from %3 to %4, which keeps the theme files in the order of the list (%5).\n"
+                                "Every theme was left as it was.")
+                     .arg(name, m.theme, m.from, m.to, why));
+            return false;
+        }
+        parts.push_back(std::move(part));
     }
+
+    try {
+        Transaction transaction(*Globals::RecosDB);
+        Globals::RecosDB->exec(QStringLiteral("DELETE FROM DisplayThemes WHERE rowid = ?"), {rowid});
+        for (const Move &m : moves)
+            Globals::RecosDB->exec(QStringLiteral("UPDATE DisplayThemes SET Themesection = ? WHERE rowid = ?"),
+                                   {m.to, m.rowid});
+        transaction.commit();
+    } catch (const DatabaseError &e) {
+        warn(QStringLiteral("%1\n\nThe theme \"%2\" was not deleted; every theme was left as it was.")
+                 .arg(e.text(), name));
+        return false;
+    }
+
+    QStringList failed;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        QString why;
+        if (!parts[i]->commit(&why))
+            failed << QStringLiteral("%1 (%2)").arg(moves[int(i)].to, why);
+    }
+    // The files that no theme names any more: the deleted theme's, and the
+    // last number's.
+    for (const QString &old : before)
+        if (!after.contains(old) && checkedFileName(old))
+            removeUserCopy(old);
+    if (!failed.isEmpty())
+        warn(QStringLiteral("The theme \"%1\" was deleted, but these theme files could not be put in place: %2")
+                 .arg(name, failed.join(QStringLiteral(", "))));
+    return true;
 }
 
 // Close puts back the chart colours that the demo chart's designer may have

@@ -70,7 +70,9 @@ private:
     void LoadTheme();
     void ShowPageColors(const PageColors &colors);
     bool WriteThemeFile(const QString &file); // false (after saying so) when not stored
-    void RenumberThemes();
+    // Deletes the theme of row `rowid` and renumbers the files of the
+    // others, all or nothing; false (after saying why) when nothing changed.
+    bool RenumberThemes(qint64 rowid, const QString &name);
     void swatchClicked(ColorSwatch *swatch);
     bool hasThemeTable() const;
 

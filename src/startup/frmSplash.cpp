@@ -172,6 +172,9 @@ void frmSplash::fail(const Startup::Failure &f, bool critical)
     Messages::show(f.text, f.title, Messages::Buttons::Ok, critical ? Messages::Icon::Critical : Messages::Icon::Warning);
     m_ended = true;
     hide();
+    // What the start-up opened goes now, while the database layer is still
+    // there: the program ends without the entry window.
+    Globals::ReleaseAll();
     // Before the event loop runs the caller sees Start() fail and returns;
     // an exit asked for then would end the first loop that runs later.
     if (QThread::currentThread()->loopLevel() > 0)

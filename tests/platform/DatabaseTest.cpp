@@ -243,6 +243,39 @@ TEST(DatabaseFailures, AreToldInTheUsersWordsFirst)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
 }
 
+// A failure while only reading is told as one: a file held by another
+// program cannot be read now (not "damaged"), and no word of a change or of
+// a read-only folder is said of a file that was only being read.
+TEST(DatabaseFailures, AFailedReadIsToldAsARead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.db"));
+    TestSupport::makeDatabase(dir, QStringLiteral("r.db"), QStringLiteral("CREATE TABLE T (x INTEGER)"));
+    {
+        auto other = Database::open(path);
+        other->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        other->exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        try {
+            Database::open(path, Database::Mode::ReadOnly);
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy);
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Another program holds the database"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("cannot be read now"))) << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains(QStringLiteral("amaged"))) << e.text().toStdString();
+        }
+        other->exec(QStringLiteral("ROLLBACK"));
+    }
+    for (const auto cause : {DatabaseError::Cause::Busy, DatabaseError::Cause::ReadOnly, DatabaseError::Cause::CannotOpen,
+                             DatabaseError::Cause::Damaged, DatabaseError::Cause::DiskError}) {
+        const QString words = DatabaseError::userWords(cause, path, true);
+        EXPECT_FALSE(words.isEmpty()) << int(cause);
+        EXPECT_TRUE(words.contains(QDir::toNativeSeparators(path))) << words.toStdString();
+        for (const char *wrong : {"changed", "read-only or missing", "was left as it was"})
+            EXPECT_FALSE(words.contains(QLatin1String(wrong))) << words.toStdString();
+    }
+}
+
 TEST(DatabaseFailures, AFullDiskIsToldAsSuch)
 {
     TestSupport::SmallDisk disk(256 * 1024);

@@ -152,13 +152,15 @@ TEST(PdfCanvas, ADocumentThatCannotBeWrittenWholeLeavesTheOlderFile)
               (QStringList{QStringLiteral("filler"), QStringLiteral("page.pdf")}));
 }
 
-// A PDF export that was cut off left its temporary file beside the report;
-// the next export of that report removes it.
+// A PDF export that was cut off left its part file beside the report; the
+// next export of that report removes it, and only it: the user's own
+// "Ravi-Muhurtha.PDF.2024v1" stays.
 TEST(PdfCanvas, TheNextExportRemovesWhatAnInterruptedOneLeft)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Ravi-Muhurtha.PDF"));
-    for (const char *stale : {"Ravi-Muhurtha.PDF.hGfDsA", "Ravi-Muhurtha.PDF.Qw12Er"}) {
+    for (const char *stale : {".Ravi-Muhurtha.PDF.velantor-part-hGfDsA", ".Ravi-Muhurtha.PDF.velantor-part-Qw12Er",
+                              "Ravi-Muhurtha.PDF.2024v1"}) {
         QFile f(dir.filePath(QLatin1String(stale)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF-1.4\n1 0 obj");
@@ -169,7 +171,8 @@ TEST(PdfCanvas, TheNextExportRemovesWhatAnInterruptedOneLeft)
         canvas.drawText(QRectF(200, 300, 800, 100), Qt::AlignLeft, QStringLiteral("Muhurtha"));
         EXPECT_TRUE(canvas.finish());
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ravi-Muhurtha.PDF")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Ravi-Muhurtha.PDF"), QStringLiteral("Ravi-Muhurtha.PDF.2024v1")}));
 }
 
 TEST(PdfCanvas, UnwritableFileIsNotOpen)

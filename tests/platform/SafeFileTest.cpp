@@ -1,12 +1,13 @@
 // Writes that replace a file: every write and the flush are checked before
 // the old file is given up, on a device that fails at the flush and on a
 // disk that is full.
+#include "platform/PartFile.h"
 #include "platform/SafeFile.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,8 +62,8 @@ TEST(SafeFile, ReplaceOnAFullDiskKeepsTheOldFileAndLeavesNothingBehind)
     EXPECT_EQ(contents(path), QByteArray("[Velantor]\nDispName=Bala\n"));
 }
 
-// A save file whose writes went to the buffer cannot be committed when the
-// flush fails, even though each write was taken.
+// A part file whose writes went to the buffer cannot be committed when the
+// flush fails, even though each write was taken; it leaves nothing behind.
 TEST(SafeFile, CommitChecksTheFlush)
 {
     TestSupport::SmallDisk disk;
@@ -70,11 +71,55 @@ TEST(SafeFile, CommitChecksTheFlush)
     const QString path = disk.filePath(QStringLiteral("report.pdf"));
     put(path, "old report");
     disk.fill();
-    QSaveFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    EXPECT_EQ(out.write("%PDF-1.4 new report"), 19); // buffered: taken
-    EXPECT_FALSE(SafeFile::commit(out));
+    PartFile out(path);
+    ASSERT_TRUE(out.open());
+    EXPECT_EQ(out.device().write("%PDF-1.4 new report"), 19); // buffered: taken
+    QString why;
+    EXPECT_FALSE(out.commit(&why));
+    EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(contents(path), QByteArray("old report"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf")}));
+}
+
+// A name as long as the file system takes is written as any other: its part
+// file cuts its own name to fit, and a part left by a cut-off write of it
+// is found again.
+TEST(SafeFile, ANameAsLongAsTheDiskTakesIsWritten)
+{
+    QTemporaryDir dir;
+    for (const QString &name : {QString(255, QLatin1Char('x')), QString(85, QChar(0x0939))}) {
+        const QString target = dir.filePath(name);
+        ASSERT_TRUE(SafeFile::replace(target, "one")) << name.size();
+        const QString left = PartFile::templateFor(target).replace(QStringLiteral("XXXXXX"), QStringLiteral("AbCdEf"));
+        put(left, "o");
+        put(left + QStringLiteral("-journal"), "j");
+        ASSERT_TRUE(SafeFile::replace(target, "two")) << name.size();
+        EXPECT_EQ(contents(target), QByteArray("two"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A new file is readable as any file the user saves; a replaced one keeps
+// its permissions, and a link is written through to the file it names.
+TEST(SafeFile, AReplacedFileKeepsItsPermissionsAndItsLink)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new.INI"));
+    ASSERT_TRUE(SafeFile::replace(fresh, "a"));
+    const QFileDevice::Permissions made = QFile::permissions(fresh);
+    EXPECT_TRUE(made.testFlag(QFileDevice::ReadGroup) && made.testFlag(QFileDevice::ReadOther));
+    EXPECT_TRUE(made.testFlag(QFileDevice::WriteOwner));
+    const QString kept = dir.filePath(QStringLiteral("kept.INI"));
+    put(kept, "old");
+    ASSERT_TRUE(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(SafeFile::replace(kept, "new"));
+    EXPECT_FALSE(QFile::permissions(kept).testFlag(QFileDevice::ReadOther));
+    const QString link = dir.filePath(QStringLiteral("link.INI"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_TRUE(SafeFile::replace(link, "through"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(kept), QByteArray("through"));
 }
 
 TEST(SafeFile, RenameOverReplacesTheTargetWhole)
@@ -93,47 +138,57 @@ TEST(SafeFile, RenameOverReplacesTheTargetWhole)
     EXPECT_EQ(contents(to), QByteArray("new"));
 }
 
-// Only what an interrupted write to that very target leaves goes: its
-// temporary file and the journal beside it, never a file of another name.
+// Only what an interrupted write to that very target leaves goes: its part
+// file and the journal beside it, never a file of another name, whatever
+// its shape: a user's "NAME.backup" or ".NAME.notes1" is the user's.
 TEST(SafeFile, StaleTemporaryFilesOfTheTargetAreRemovedAndNothingElse)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Asha (2).ZVD"));
-    const QStringList ours = {QStringLiteral(".Asha (2).ZVD.AbCdEf"), QStringLiteral(".Asha (2).ZVD.AbCdEf-journal"),
-                              QStringLiteral(".Asha (2).ZVD.Zz09yX-journal"), QStringLiteral("Asha (2).ZVD.qWeRtY")};
-    const QStringList others = {QStringLiteral("Asha (2).ZVD"),          QStringLiteral(".Asha (2).ZVD"),
-                                QStringLiteral("Asha (2).ZVD.bak"),      QStringLiteral("Asha (2).ZVD.AbCdEfG"),
-                                QStringLiteral(".Asha (2).ZVD.AbCdE"),   QStringLiteral("Asha (3).ZVD.AbCdEf"),
-                                QStringLiteral(".Asha (2).ZVD.AbCdEf-wal2"), QStringLiteral("xAsha (2).ZVD.AbCdEf"),
-                                QStringLiteral("Asha (2)xZVD.AbCdEf"),   QStringLiteral(".Asha (2).ZVD.Ab-dEf")};
+    const QStringList ours = {QStringLiteral(".Asha (2).ZVD.velantor-part-AbCdEf"),
+                              QStringLiteral(".Asha (2).ZVD.velantor-part-AbCdEf-journal"),
+                              QStringLiteral(".Asha (2).ZVD.velantor-part-Zz09yX-journal")};
+    const QStringList others = {
+        QStringLiteral("Asha (2).ZVD"),           QStringLiteral(".Asha (2).ZVD"),
+        QStringLiteral("Asha (2).ZVD.bak"),       QStringLiteral("Asha (2).ZVD.AbCdEf"),
+        QStringLiteral(".Asha (2).ZVD.AbCdEf"),   QStringLiteral(".Asha (2).ZVD.AbCdEf-journal"),
+        QStringLiteral("Asha (2).ZVD.old123"),    QStringLiteral(".Asha (2).ZVD.notes1"),
+        QStringLiteral("Asha (2).ZVD.velantor-part-AbCdEf"), QStringLiteral(".Asha (2).ZVD.velantor-part-AbCdE"),
+        QStringLiteral(".Asha (3).ZVD.velantor-part-AbCdEf"), QStringLiteral(".Asha (2).ZVD.velantor-part-AbCdEf-wal"),
+        QStringLiteral("x.Asha (2).ZVD.velantor-part-AbCdEf"), QStringLiteral(".Asha (2)xZVD.velantor-part-AbCdEf"),
+        QStringLiteral(".Asha (2).ZVD.velantor-part-Ab-dEf")};
     for (const QString &name : ours + others)
         put(dir.filePath(name), "x");
     // A link or a folder of such a name is not a file of ours.
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Asha (2).ZVD")),
-                            dir.filePath(QStringLiteral("Asha (2).ZVD.LiNkEd"))));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".Asha (2).ZVD.FoLdEr")));
+                            dir.filePath(QStringLiteral(".Asha (2).ZVD.velantor-part-LiNkEd"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".Asha (2).ZVD.velantor-part-FoLdEr")));
 
     EXPECT_EQ(SafeFile::removeStaleTemps(target), int(ours.size()));
     QStringList left =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList expected = others;
-    expected << QStringLiteral("Asha (2).ZVD.LiNkEd") << QStringLiteral(".Asha (2).ZVD.FoLdEr");
+    expected << QStringLiteral(".Asha (2).ZVD.velantor-part-LiNkEd") << QStringLiteral(".Asha (2).ZVD.velantor-part-FoLdEr");
     left.sort();
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_EQ(SafeFile::removeStaleTemps(dir.filePath(QStringLiteral("nothing.pdf"))), 0);
 }
 
-// A replace after one that was cut off leaves only the file.
+// A replace after one that was cut off leaves only the file, and the
+// user's own files beside it.
 TEST(SafeFile, ReplaceRemovesWhatAnInterruptedReplaceLeft)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("GENDAT.INI"));
     put(target, "[Velantor]\n");
-    put(target + QStringLiteral(".kRtZqA"), "[Velan");
+    put(dir.filePath(QStringLiteral(".GENDAT.INI.velantor-part-kRtZqA")), "[Velan");
+    put(target + QStringLiteral(".backup"), "[Velantor]\nSelLang=3\n");
     EXPECT_TRUE(SafeFile::replace(target, "[Velantor]\nSelLang=0\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("GENDAT.INI")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("GENDAT.INI"), QStringLiteral("GENDAT.INI.backup")}));
     EXPECT_EQ(contents(target), QByteArray("[Velantor]\nSelLang=0\n"));
+    EXPECT_EQ(contents(target + QStringLiteral(".backup")), QByteArray("[Velantor]\nSelLang=3\n"));
 }
 
 // A proposed name is cut to what the disk takes, with room for the

@@ -56,14 +56,15 @@ TEST(InterruptedExport, TheNextExportLeavesNoTemporaryFiles)
     QFile tmpl(templatePath());
     ASSERT_TRUE(tmpl.open(QIODevice::ReadOnly));
     const QByteArray templateBytes = tmpl.readAll();
-    put(dir.filePath(QStringLiteral(".family.ZVD.QwErTy")), templateBytes);
-    put(dir.filePath(QStringLiteral(".family.ZVD.QwErTy-journal")), QByteArray(512, '\xd9'));
-    put(dir.filePath(QStringLiteral(".family.ZVD.aBcDeF")), templateBytes.left(1024));
-    put(dir.filePath(QStringLiteral(".family.ZVD.zYxWvU-journal")), QByteArray(512, '\xd9'));
-    // Files that are not ours stay: another target's temporary file, the
-    // user's own files.
-    const QStringList others = {QStringLiteral(".friends.ZVD.QwErTy"), QStringLiteral("family.ZVD.txt"),
-                                QStringLiteral("notes.txt")};
+    put(dir.filePath(QStringLiteral(".family.ZVD.velantor-part-QwErTy")), templateBytes);
+    put(dir.filePath(QStringLiteral(".family.ZVD.velantor-part-QwErTy-journal")), QByteArray(512, '\xd9'));
+    put(dir.filePath(QStringLiteral(".family.ZVD.velantor-part-aBcDeF")), templateBytes.left(1024));
+    put(dir.filePath(QStringLiteral(".family.ZVD.velantor-part-zYxWvU-journal")), QByteArray(512, '\xd9'));
+    // Files that are not ours stay: another target's part file, the user's
+    // own files, whatever their names look like.
+    const QStringList others = {QStringLiteral(".friends.ZVD.velantor-part-QwErTy"), QStringLiteral("family.ZVD.txt"),
+                                QStringLiteral("notes.txt"), QStringLiteral("family.ZVD.old123"),
+                                QStringLiteral(".family.ZVD.notes1"), QStringLiteral(".family.ZVD.QwErTy")};
     for (const QString &o : others)
         put(dir.filePath(o), "keep");
 

@@ -4,6 +4,7 @@
 // program's own files are never an export's target.
 #include "platform/Folders.h"
 #include "platform/Progress.h"
+#include "records/ExchangeSource.h"
 #include "records/ExportTarget.h"
 #include "records/Globals.h"
 #include "records/PersonChecks.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -353,6 +355,138 @@ TEST_F(HostileFileTest, AFileTooLargeToBeAPersonFileIsRefused)
                   goodFileThen(QStringLiteral("big.ZVD"),
                                {QStringLiteral("UPDATE Person SET Name = zeroblob(10000000) || 'x' WHERE rowid = 2")}),
                   {QStringLiteral("too big")});
+}
+
+// The schema is bounded before the engine parses any of it: a file that
+// defines more, or longer, tables and views than any person file is refused
+// for that reason (however its rows would have read), also when the
+// definitions sit in the log of a WAL file; one just inside the bounds is
+// read as any other.
+TEST_F(HostileFileTest, AFileWhoseSchemaIsHugeIsRefusedByItsBound)
+{
+    const auto longInList = [](qint64 bytes) {
+        QStringList items;
+        for (qint64 n = 0, made = 0; made < bytes; ++n) {
+            items << QString::number(n);
+            made += items.back().size() + 1;
+        }
+        return QStringLiteral("CREATE VIEW Everyone AS SELECT * FROM Person WHERE Day IN (%1)")
+            .arg(items.join(QLatin1Char(',')));
+    };
+    const auto tables = [](int n, int columns) {
+        QStringList cols;
+        for (int c = 0; c < columns; ++c)
+            cols << QStringLiteral("c%1 INTEGER").arg(c);
+        QStringList made;
+        for (int t = 0; t < n; ++t)
+            made << QStringLiteral("CREATE TABLE t%1 (%2)").arg(t).arg(cols.join(QLatin1Char(',')));
+        return made;
+    };
+    const QStringList why = {QStringLiteral("far more tables, views or indexes than a person file"),
+                             QString::number(ExchangeSource::MaxSchemaEntries),
+                             QStringLiteral("%1 KB").arg(ExchangeSource::MaxSchemaBytes / 1024)};
+    expectRefused("a view past the bound",
+                  goodFileThen(QStringLiteral("inlist.ZVD"), {longInList(ExchangeSource::MaxSchemaBytes)}), why);
+    expectRefused("one definition past the bound",
+                  goodFileThen(QStringLiteral("longview.ZVD"), {longInList(ExchangeSource::MaxEntryBytes)}), why);
+    expectRefused("more definitions than the bound",
+                  goodFileThen(QStringLiteral("tables.ZVD"), tables(int(ExchangeSource::MaxSchemaEntries), 1)), why);
+    expectRefused("wide tables past the bound",
+                  goodFileThen(QStringLiteral("wide.ZVD"),
+                               tables(int(ExchangeSource::MaxSchemaBytes / 2000) + 1, 200)),
+                  why);
+    {
+        // The view sits in the log of a WAL file, beside the file.
+        const QString path = goodFileThen(QStringLiteral("wal.ZVD"), {QStringLiteral("PRAGMA journal_mode = WAL")});
+        auto writer = Database::open(path);
+        writer->exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        writer->exec(longInList(ExchangeSource::MaxSchemaBytes));
+        QTemporaryDir received;
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+            ASSERT_TRUE(QFile::copy(path + suffix, received.filePath(QStringLiteral("wal.ZVD")) + suffix));
+        writer.reset();
+        expectRefused("a view past the bound in the log", received.filePath(QStringLiteral("wal.ZVD")), why);
+    }
+
+    NullProgress quiet;
+    const QString inside = goodFileThen(QStringLiteral("inside.ZVD"),
+                                        tables(int(ExchangeSource::MaxSchemaEntries) - 10, 1)
+                                            << longInList(ExchangeSource::MaxEntryBytes / 2));
+    EXPECT_EQ(PersonExchange::MergeFile(inside, *records, quiet), 5);
+}
+
+// A WAL file with its log beside it is read with what the log holds, and
+// the folder is left as it was: no shared-memory file is made beside it,
+// and neither file is changed.
+TEST_F(HostileFileTest, AWalFileIsReadWithItsLogAndLeftAsItWas)
+{
+    const QString path = goodFileThen(QStringLiteral("family.ZVD"), {QStringLiteral("PRAGMA journal_mode = WAL")});
+    QTemporaryDir received;
+    const QString copy = received.filePath(QStringLiteral("family.ZVD"));
+    {
+        auto writer = Database::open(path);
+        writer->exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        NullProgress quiet;
+        PersonExchange::AppendPersons(*writer, persons(3), quiet);
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+            ASSERT_TRUE(QFile::copy(path + suffix, copy + suffix));
+    }
+    ASSERT_GT(QFileInfo(copy + QStringLiteral("-wal")).size(), 0);
+    const QByteArray file = contents(copy);
+    const QByteArray log = contents(copy + QStringLiteral("-wal"));
+
+    NullProgress quiet;
+    EXPECT_EQ(PersonExchange::MergeFile(copy, *records, quiet), 8);
+
+    EXPECT_EQ(QDir(received.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("family.ZVD"), QStringLiteral("family.ZVD-wal")}));
+    EXPECT_EQ(contents(copy), file);
+    EXPECT_EQ(contents(copy + QStringLiteral("-wal")), log);
+}
+
+// A file that is no whole person file is told for what it is: one cut
+// short, one that is empty, one that is no database at all, one too large.
+TEST_F(HostileFileTest, AFileThatIsNoWholePersonFileIsToldForWhatItIs)
+{
+    const QString whole = goodFileThen(QStringLiteral("whole.ZVD"), {});
+    {
+        auto db = Database::open(whole);
+        NullProgress quiet;
+        PersonExchange::AppendPersons(*db, persons(2000), quiet);
+    }
+    const QByteArray bytes = contents(whole);
+    const auto fileWith = [&](const QString &name, const QByteArray &content) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    };
+    expectRefused("cut short", fileWith(QStringLiteral("cut.ZVD"), bytes.left(bytes.size() / 2)),
+                  {QStringLiteral("cut short")});
+    expectRefused("cut inside a page", fileWith(QStringLiteral("cut2.ZVD"), bytes.left(bytes.size() - 100)),
+                  {QStringLiteral("cut short")});
+    expectRefused("empty", fileWith(QStringLiteral("empty.ZVD"), QByteArray()), {QStringLiteral("empty")});
+    expectRefused("no database", fileWith(QStringLiteral("text.ZVD"), QByteArray(8192, 'x')),
+                  {QStringLiteral("not a database")});
+    const QString large = dir.filePath(QStringLiteral("large.ZVD"));
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(100));
+        ASSERT_TRUE(f.resize(ExchangeSource::MaxFileBytes + 1));
+    }
+    expectRefused("larger than any person file", large, {QStringLiteral("%1 MB").arg(ExchangeSource::MaxFileBytes >> 20)});
+    // None of them is read as rows.
+    for (const char *name : {"cut.ZVD", "cut2.ZVD"}) {
+        NullProgress quiet;
+        try {
+            PersonExchange::ReadFile(dir.filePath(QString::fromLatin1(name)), quiet);
+        } catch (const DatabaseError &e) {
+            EXPECT_FALSE(e.text().contains(QStringLiteral("Row "))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(dir.filePath(QString::fromLatin1(name)))) << e.text().toStdString();
+        }
+    }
 }
 
 // What the entry window takes, a file may carry: the edges of every range,

@@ -363,17 +363,22 @@ TEST_F(IniTest, AWriteOfTheValueAlreadyStoredWritesNothing)
 TEST_F(IniTest, TheNextWriteRemovesWhatAnInterruptedWriteLeft)
 {
     writeBytes(iniPath(), "[Velantor]\nSelLang=0\n");
-    writeBytes(iniPath(QStringLiteral("GENDAT.INI.AbCdEf")), "[Velan");
-    writeBytes(iniPath(QStringLiteral("THEME1.AbCdEf")), "[THEME]\n");
+    writeBytes(iniPath(QStringLiteral(".GENDAT.INI.velantor-part-AbCdEf")), "[Velan");
+    writeBytes(iniPath(QStringLiteral(".THEME1.velantor-part-AbCdEf")), "[THEME]\n");
+    // The user's own copy, whatever its name looks like, is theirs.
+    writeBytes(iniPath(QStringLiteral("GENDAT.INI.backup")), "[Velantor]\nSelLang=9\n");
     ASSERT_TRUE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("2")));
     QStringList left = QDir(QFileInfo(iniPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
     left.sort();
-    EXPECT_EQ(left, (QStringList{QStringLiteral("GENDAT.INI"), QStringLiteral("THEME1.AbCdEf")}));
+    EXPECT_EQ(left, (QStringList{QStringLiteral(".THEME1.velantor-part-AbCdEf"), QStringLiteral("GENDAT.INI"),
+                                 QStringLiteral("GENDAT.INI.backup")}));
     ASSERT_TRUE(ini.WriteIniString(QStringLiteral("HeadingCol"), QStringLiteral("1"), QStringLiteral("THEME"),
                                    QStringLiteral("THEME1")));
     left = QDir(QFileInfo(iniPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
     left.sort();
-    EXPECT_EQ(left, (QStringList{QStringLiteral("GENDAT.INI"), QStringLiteral("THEME1")}));
+    EXPECT_EQ(left, (QStringList{QStringLiteral("GENDAT.INI"), QStringLiteral("GENDAT.INI.backup"),
+                                 QStringLiteral("THEME1")}));
+    EXPECT_EQ(bytesOf(iniPath(QStringLiteral("GENDAT.INI.backup"))), "[Velantor]\nSelLang=9\n");
 }
 
 TEST(IniGlobal, CreatedOnFirstUseAndReleasedWithTheSession)

@@ -491,6 +491,72 @@ TEST_F(ColorEnvTest, DeletingAThemeOnAFullDiskLeavesRowAndFile)
     RecosDB.reset();
 }
 
+// Deleting the first theme renumbers the files of all the others. On a disk
+// too full for their copies nothing changes: every theme keeps its row, its
+// number and its own colours, and the message says which copy failed. With
+// room again the same delete goes through, each theme with its colours.
+TEST_F(ColorEnvTest, DeletingTheFirstThemeOnAFullDiskLeavesEveryTheme)
+{
+    TestSupport::SmallDisk disk(4 * 1024 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString userDir = disk.filePath(QStringLiteral("user"));
+    ASSERT_TRUE(QDir().mkpath(userDir));
+    Folders::setUserDir(userDir);
+    const QString onDisk = disk.filePath(QStringLiteral("user/RECOS.Dat"));
+    RecosDB.reset();
+    ASSERT_TRUE(QFile::copy(records.filePath(QStringLiteral("RECOS.Dat")), onDisk));
+    RecosDB = Database::open(onDisk);
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    frmColorEnv w;
+    // Saffron's own colours in the user's copy, and a fourth theme.
+    choose(w, QStringLiteral("Saffron"));
+    pickColour(w, w.picHeadingCol, 0x00223344);
+    saveScheme(w, QStringLiteral("Saffron"));
+    pickColour(w, w.picHeadingCol, 0x00445566);
+    saveScheme(w, QStringLiteral("Fourth"));
+    const auto headings = [&] {
+        QStringList out;
+        for (const QString &file : themeRows("Themesection"))
+            out << iniKey(QStringLiteral("THEME"), QStringLiteral("HeadingCol"), file);
+        return out;
+    };
+    const QStringList names = themeRows("ThemeName");
+    const QStringList sections = themeRows("Themesection");
+    const QStringList colours = headings();
+    ASSERT_EQ(colours.at(1), QString::number(0x00223344));
+    const QStringList files = QDir(clsIni::folder()).entryList(QDir::Files | QDir::Hidden);
+
+    disk.fill();
+    choose(w, QStringLiteral("Classic"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    disk.release(512 * 1024);
+
+    EXPECT_EQ(themeRows("ThemeName"), names);
+    EXPECT_EQ(themeRows("Themesection"), sections);
+    EXPECT_EQ(headings(), colours);
+    EXPECT_EQ(listed(w), names);
+    EXPECT_EQ(QDir(clsIni::folder()).entryList(QDir::Files | QDir::Hidden), files);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    const QString text = recorder->messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Classic\" was not deleted"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Saffron\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Every theme was left as it was"))) << text.toStdString();
+
+    recorder->messages.clear();
+    choose(w, QStringLiteral("Classic"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(themeRows("ThemeName"), names.mid(1));
+    EXPECT_EQ(themeRows("Themesection"), (QStringList{"THEME1", "THEME2", "THEME3"}));
+    EXPECT_EQ(headings(), colours.mid(1));
+    EXPECT_FALSE(QFile::exists(clsIni::pathOf(QStringLiteral("THEME4"))));
+    EXPECT_EQ(QDir(clsIni::folder()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral("velantor-part")),
+              QStringList());
+    RecosDB.reset();
+    Folders::setUserDir(user.path());
+}
+
 // A theme whose file cannot be written is not added: its row goes with it.
 TEST_F(ColorEnvTest, ANewThemeWhoseFileCannotBeWrittenAddsNoRow)
 {

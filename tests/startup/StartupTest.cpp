@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -512,7 +513,10 @@ TEST_F(SplashTest, AMissingFileStopsAfterTheRecordsDatabaseIsOpen)
     EXPECT_FALSE(splash.Start());
     EXPECT_TRUE(splash.Ended());
     EXPECT_EQ(statuses, QStringList{"Checking Files..."});
-    EXPECT_NE(Globals::RecosDB, nullptr);
+    // The records database it had opened is closed again: nothing of the
+    // start-up outlives it.
+    EXPECT_EQ(Globals::RecosDB, nullptr);
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty()) << QSqlDatabase::connectionNames().join(' ').toStdString();
     EXPECT_EQ(entriesMade, 0);
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].text,
@@ -630,6 +634,46 @@ TEST_F(SplashTest, ALowResolutionWarnsUntilTurnedOff)
 } // namespace
 
 namespace {
+
+// A start that fails once the databases are open (the rules database cut
+// short, or not a database at all) tells why and leaves nothing open: every
+// database it opened is closed before the program ends.
+TEST_F(StartupTest, AStartThatFailsAfterTheDatabasesAreOpenClosesThemAll)
+{
+    const QString rules = Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT"));
+    QFile shipped(rules);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray whole = shipped.readAll();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {{"cut short", whole.left(whole.size() / 3)}, {"not a database", QByteArray(8192, 'x')}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramDir program;
+        {
+            QFile broken(program.path(QStringLiteral("EPHE/COMMON/MUHU.DAT")));
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+            broken.write(c.bytes);
+        }
+        WriteSettingBool(Keys::DoneSetup, true);
+        Globals::LoadDone = false;
+        recorder->messages.clear();
+        frmSplash splash;
+        splash.CheckLocale = QLocale::c();
+        splash.ScreenWidthOverride = 1024;
+        EXPECT_FALSE(splash.Start());
+        EXPECT_TRUE(splash.Ended());
+        EXPECT_EQ(splash.EntryWindow(), nullptr);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("MUHU.DAT")))
+            << recorder->messages[0].text.toStdString();
+        EXPECT_EQ(Globals::RecosDB, nullptr);
+        EXPECT_EQ(Globals::TextDB, nullptr);
+        EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty())
+            << QSqlDatabase::connectionNames().join(' ').toStdString();
+    }
+}
 
 TEST_F(StartupTest, TheLoaderEndsWithTheEntryWindow)
 {

@@ -1,7 +1,5 @@
 #include "platform/gui/PdfCanvas.h"
 
-#include "platform/SafeFile.h"
-
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -26,15 +24,11 @@ std::unique_ptr<QPdfWriter> makeWriter(QIODevice *device, const QString &title, 
 
 PdfCanvas::PdfCanvas(const QString &fileName, const QString &title, const QString &creator,
                      const QByteArray &xmpMetadata)
-    : PainterCanvas(TenthsMmPerInch), m_file(std::make_unique<QSaveFile>(fileName))
+    : PainterCanvas(TenthsMmPerInch), m_file(std::make_unique<PartFile>(fileName))
 {
-    // What an earlier export to this file left when it was cut off goes first.
-    SafeFile::removeStaleTemps(fileName);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_error = m_file->errorString();
+    if (!m_file->open(&m_error))
         return;
-    }
-    m_writer = makeWriter(m_file.get(), title, creator, xmpMetadata);
+    m_writer = makeWriter(&m_file->device(), title, creator, xmpMetadata);
     begin(m_writer.get());
 }
 
@@ -48,17 +42,16 @@ bool PdfCanvas::finish()
     if (m_finished)
         return m_written;
     m_finished = true;
-    if (!m_file->isOpen())
+    if (!m_file->device().isOpen())
         return false;
     // The writer puts the document's tail out when painting ends.
     const bool ended = isOpen() ? PainterCanvas::finish() : false;
     if (!ended) {
         m_error = QStringLiteral("The document could not be ended.");
-        m_file->cancelWriting();
-        m_file->commit();
+        m_file->discard();
         return false;
     }
-    m_written = SafeFile::commit(*m_file, &m_error);
+    m_written = m_file->commit(&m_error);
     return m_written;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/PartFile.h"
 #include "platform/gui/PainterCanvas.h"
 
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <memory>
 
 // An A4 portrait PDF document as a page canvas, addressed in tenths of a
@@ -28,7 +28,7 @@ public:
 
 private:
     bool startNewPage() override;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<PartFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     bool m_finished = false;
     bool m_written = false;

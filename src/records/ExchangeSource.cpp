@@ -1,0 +1,198 @@
+#include "records/ExchangeSource.h"
+
+#include "platform/SqliteFile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace {
+
+// A row of a person is a few hundred bytes, a table of persons twenty
+// columns; reading the most persons takes some millions of steps of the
+// engine and a second or two.
+constexpr int MaxValueBytes = int(ExchangeSource::MaxEntryBytes);
+constexpr int MaxColumns = 256;
+constexpr int StepsPerCheck = 1000;
+constexpr long long MaxChecks = 100000; // a hundred million steps
+constexpr int MaxSeconds = 60;
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+QString megabytes(qint64 bytes) { return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024)); }
+
+// The bounds of the engine on one connection, set before it reads the
+// schema: no value, statement or table past the size of a person file.
+void limit(sqlite3 *handle)
+{
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, MaxValueBytes);
+    sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, MaxValueBytes);
+    sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, MaxColumns);
+    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+sqlite3 *sqliteHandle(const Database &db)
+{
+    const QVariant v = db.handle().driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+[[noreturn]] void refuse(const QString &text) { throw DatabaseError(DatabaseError::Cause::Damaged, text); }
+
+} // namespace
+
+// The open copy as data only: nothing stored in it runs (no view, no
+// trigger, no function of its schema that is not harmless), and a read that
+// runs too long, in steps of the engine or in time, stops.
+class ExchangeSource::Guard {
+public:
+    explicit Guard(Database &file) : m_handle(sqliteHandle(file))
+    {
+        if (!m_handle)
+            throw DatabaseError(QStringLiteral("The file cannot be opened as data only."));
+        limit(m_handle);
+        sqlite3_progress_handler(m_handle, StepsPerCheck, &Guard::tooLong, this);
+        file.exec(QStringLiteral("PRAGMA query_only = ON"));
+    }
+    // The handler goes with the connection, which is closed first.
+    ~Guard() = default;
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
+
+    bool stopped() const { return m_stopped; }
+
+private:
+    static int tooLong(void *self)
+    {
+        auto *guard = static_cast<Guard *>(self);
+        guard->m_stopped = guard->m_stopped || ++guard->m_checks > MaxChecks || guard->m_deadline.hasExpired();
+        return guard->m_stopped ? 1 : 0;
+    }
+    sqlite3 *m_handle;
+    long long m_checks = 0;
+    QDeadlineTimer m_deadline{std::chrono::seconds(MaxSeconds)};
+    bool m_stopped = false;
+};
+
+ExchangeSource::ExchangeSource(const QString &path) : m_path(path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw DatabaseError(DatabaseError::Cause::CannotOpen,
+                            QStringLiteral("The file %1 was not found.").arg(native(path)));
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    const qint64 bytes = info.size() + (log.isFile() ? log.size() : 0);
+    if (bytes > MaxFileBytes)
+        refuse(QStringLiteral("The file %1 takes %2 MB; a file of persons takes at most %3 MB. "
+                              "It is not a person file and was not read.")
+                   .arg(native(path), megabytes(bytes), megabytes(MaxFileBytes)));
+    if (!m_dir.isValid())
+        throw DatabaseError(QStringLiteral("No private folder could be made to read %1 in: %2")
+                                .arg(native(path), m_dir.errorString()));
+    // The engine would make a shared-memory file beside a file with a log,
+    // and may finish or undo a change it finds there: it reads a copy.
+    m_copy = m_dir.filePath(QStringLiteral("exchange.db"));
+    if (!QFile::copy(path, m_copy))
+        throw DatabaseError(DatabaseError::Cause::CannotOpen,
+                            QStringLiteral("The file %1 cannot be read.").arg(native(path)));
+    if (log.isFile() && log.size() > 0) {
+        if (!QFile::copy(log.filePath(), m_copy + QStringLiteral("-wal")))
+            throw DatabaseError(DatabaseError::Cause::CannotOpen,
+                                QStringLiteral("The file %1 cannot be read.").arg(native(log.filePath())));
+        foldLog(m_copy);
+    }
+    refuseByShape(m_copy);
+    try {
+        m_db = Database::open(m_copy, Database::Mode::ReadOnly,
+                              [this](Database &db) { m_guard = std::make_unique<Guard>(db); });
+    } catch (const DatabaseError &e) {
+        m_guard.reset();
+        throw named(e);
+    }
+}
+
+ExchangeSource::~ExchangeSource()
+{
+    // The connection goes first: its progress handler points at the guard.
+    m_db.reset();
+    m_guard.reset();
+}
+
+bool ExchangeSource::stopped() const { return m_guard && m_guard->stopped(); }
+
+DatabaseError ExchangeSource::named(const DatabaseError &error) const
+{
+    QString text = error.text();
+    text.replace(m_copy, m_path);
+    text.replace(native(m_copy), native(m_path));
+    return DatabaseError(error.cause(), text);
+}
+
+// The committed changes in the log are written into the copy, so that the
+// copy's schema, measured next, is the one the engine will read. Nothing of
+// the schema is parsed for it.
+void ExchangeSource::foldLog(const QString &copy)
+{
+    sqlite3 *handle = nullptr;
+    const QByteArray name = QFile::encodeName(copy);
+    int rc = sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        limit(handle);
+        // Reading the header opens the log; the checkpoint then copies it.
+        rc = sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+    const QString why = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
+    sqlite3_close(handle);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(DatabaseError::causeOf(rc) == DatabaseError::Cause::Other ? DatabaseError::Cause::Damaged
+                                                                                       : DatabaseError::causeOf(rc),
+                            QStringLiteral("The file %1 and its log %2 cannot be read together: %3")
+                                .arg(native(m_path), native(m_path + QStringLiteral("-wal")), why));
+}
+
+void ExchangeSource::refuseByShape(const QString &copy)
+{
+    const SqliteFile::Shape shape = SqliteFile::inspect(copy, MaxSchemaEntries, MaxSchemaBytes, MaxEntryBytes);
+    using V = SqliteFile::Shape::Verdict;
+    switch (shape.verdict) {
+    case V::Fine:
+        return;
+    case V::NotADatabase:
+        refuse(shape.fileBytes == 0 ? QStringLiteral("The file %1 is empty: it holds no persons.").arg(native(m_path))
+                                    : QStringLiteral("The file %1 is not a person file: it is not a database.")
+                                          .arg(native(m_path)));
+    case V::CutShort:
+        refuse(shape.expectedBytes > shape.fileBytes
+                   ? QStringLiteral("The file %1 is cut short: it holds %2 bytes of the %3 it was written with. "
+                                    "It may have been copied or saved only in part.")
+                         .arg(native(m_path))
+                         .arg(shape.fileBytes)
+                         .arg(shape.expectedBytes)
+                   : QStringLiteral("The file %1 is cut short: its last part is missing. "
+                                    "It may have been copied or saved only in part.")
+                         .arg(native(m_path)));
+    case V::Damaged:
+        refuse(QStringLiteral("The file %1 is damaged: its list of tables cannot be read.").arg(native(m_path)));
+    case V::SchemaTooLarge:
+        refuse(QStringLiteral("The file %1 defines far more tables, views or indexes than a person file "
+                              "(a person file holds at most %2 definitions of %3 KB in all, none longer than "
+                              "%4 KB). It is not a person file and was not read.")
+                   .arg(native(m_path))
+                   .arg(MaxSchemaEntries)
+                   .arg(MaxSchemaBytes / 1024)
+                   .arg(MaxEntryBytes / 1024));
+    }
+    refuse(QStringLiteral("The file %1 is not a person file.").arg(native(m_path)));
+}
