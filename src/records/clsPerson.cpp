@@ -83,6 +83,15 @@ long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b
 // hh.mm as the number nearest its decimal text (1:14 gives exactly 1.14).
 double hhmm(int hour, int minutes) { return (hour * 100.0 + minutes) / 100.0; }
 
+// Decimal hours, as a chart hands them, to whole minutes. A day either way is
+// more than any zone or correction; past it the number is no difference.
+int minutesOfHours(double hours)
+{
+    if (!std::isfinite(hours) || std::fabs(hours) > 24)
+        throw ConversionError{QStringLiteral("Overflow")};
+    return int(Num::roundHalfEven(hours * 60));
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ fields
@@ -97,13 +106,7 @@ void clsPerson::setGMTDIFF(const QString &v)
     m_f.GmtMinutes = *minutes;
 }
 
-void clsPerson::setGMTDIFF(double hours)
-{
-    // A day either way is more than any zone; past it the number is no difference.
-    if (!std::isfinite(hours) || std::fabs(hours) > 24)
-        throw ConversionError{QStringLiteral("Overflow")};
-    m_f.GmtMinutes = int(Num::roundHalfEven(hours * 60));
-}
+void clsPerson::setGMTDIFF(double hours) { m_f.GmtMinutes = minutesOfHours(hours); }
 
 QString clsPerson::Name() const { return m_f.Name.trimmed(); }
 void clsPerson::setName(const QString &v) { m_f.Name = v; }
@@ -178,12 +181,7 @@ void clsPerson::setTimeCorr(const QString &v)
     m_f.TimeCorrMinutes = *minutes;
 }
 
-void clsPerson::setTimeCorr(double hours)
-{
-    if (!std::isfinite(hours) || std::fabs(hours) > 24)
-        throw ConversionError{QStringLiteral("Overflow")};
-    m_f.TimeCorrMinutes = int(Num::roundHalfEven(hours * 60));
-}
+void clsPerson::setTimeCorr(double hours) { m_f.TimeCorrMinutes = minutesOfHours(hours); }
 
 int clsPerson::TimeCorrInde() const { return m_f.TimeCorrInde; }
 void clsPerson::setTimeCorrInde(double v) { m_f.TimeCorrInde = toInt32(v); }
