@@ -396,9 +396,12 @@ CATALOGUE = [
              d=[2, 4, 5, 6], dcode="D2", l=[4], good=PERSONAL + ["SD"], faults=USUAL),
 
     # ---------------------------------------------------------------- Marriage
+    # The texts reject for a wedding the waning half only from its 11th tithi
+    # on (and the empty, 6th, 8th and 12th tithis of either half): the waning
+    # 1st, 2nd, 3rd, 5th, 7th and 10th are accepted beside the bright ones.
     muhurtha("VIVAHA", "Marriage (Vivaha)", "Marriage", "MARRIAGENAK",
              n=[4, 5, 10, 12, 13, 15, 17, 19, 21, 26, 27],
-             t=bright(2, 3, 5, 7, 10, 11, 13), tcode="SP", d=[2, 4, 5, 6],
+             t=bright(2, 3, 5, 7, 10, 11, 13) + dark(1, 2, 3, 5, 7, 10), d=[2, 4, 5, 6],
              l=[2, 3, 4, 5, 6, 7, 9, 11], m=[1, 2, 3, 8, 10, 11],
              good=PERSONAL + ["SD", "SSD"],
              faults=USUAL + GREAT_RITE + ["LAGNASHUDDHI"] + MARRIAGE_DOSHAS
@@ -543,9 +546,9 @@ ELEMENT_TEXTS = {
     "LAGNASHUDDHIBAD": "Purity of the lagna: the rising sign of a muhurtha is spoiled "
                        "when a planet occupies a house forbidden to it, such as the Moon "
                        "in the 6th, 8th or 12th, Mars in the 8th, or Rahu and Ketu in the "
-                       "1st or 7th, or when the lagna's own lord stands in the lagna. "
-                       "Where such a placement is found, its fault is counted against "
-                       "the moment.",
+                       "1st or 7th; the lagna's own lord in the lagna strengthens it "
+                       "instead. Where such a placement is found, its fault is counted "
+                       "against the moment.",
     "SIDDHIYOGA": "Siddhi yoga is present: the weekday and the tithi form a combination "
                   "that brings success to what is begun.",
     "SARVARTHSIDDHI": "Sarvartha siddhi yoga is present: the weekday and the Moon's "
@@ -575,14 +578,14 @@ ELEMENT_TEXTS = {
     "VISHDAY": "The moment falls in the poisonous hours of the weekday, a period of "
                "four ghatis that the texts reject for every good work.",
     "VISHTITHI": "The moment falls in the poisonous ghatis of the tithi, a short period "
-                 "within each lunar day that the texts reject for good works.",
+                 "within each lunar day that the texts reject for every good work.",
     "JUPVENCOMBUST": "Jupiter or Venus is combust, hidden in the Sun's rays. While either "
                      "benefic is combust the texts forbid marriage, sacred rites, "
                      "house-building, wells, the beginning of studies, pilgrimages and "
                      "other lasting works, so this moment is not to be used for them.",
     "VEDHANAK": "The Moon's nakshatra is pierced (vedha) by a planet, which spoils the "
-                "star's good effects. Of the doshas it is the one the texts bid be "
-                "avoided in every country; it weighs heavily against the moment, and "
+                "star's good effects. Of the doshas it is the one the texts hold faulty "
+                "in all countries alike; it weighs heavily against the moment, and "
                 "with two other doshas it closes the moment.",
     "LATTADOSHA": "Latta dosha is present: a planet kicks the Moon's nakshatra from its "
                   "own, harming what the star would give. It counts against the "

@@ -126,19 +126,20 @@ TEST_F(BestWindow, TheHoursCutTheLagnaSpan)
     expectWindowHolds(onBestDay(6, 0), onBestDay(7, 0));
 }
 
-// A wedding in May 2027 at New Delhi, in the evening: the best sample's
-// lagna rises while the Moon is still in the nakshatra before the best
-// moment's, so the window starts later than the lagna.
+// A wedding in March 2028 at New Delhi, in the day's hours: the best
+// sample's lagna rises while the Moon is still in the nakshatra before the
+// best moment's, so the window starts later than the lagna.
 TEST_F(BestWindow, ANakshatraChangeInsideTheLagnaSpanCutsTheWindow)
 {
     WeddingCouple couple;
     setDelhi(place.clsPerson());
-    search(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"), QDate(2027, 5, 1), QDate(2027, 5, 31),
-           18.00, 23.59);
-    expectWindowHolds(onBestDay(18, 0), onBestDay(23, 59));
+    search(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"), QDate(2028, 3, 1), QDate(2028, 3, 31),
+           6.00, 21.00);
+    expectWindowHolds(onBestDay(6, 0), onBestDay(21, 0));
     const QDateTime lagnaRose = engine.LagnaStartPlanets()->clsPerson().GetBirthDate().addSecs(120);
     const Seen atBest = seenAt(engine.BestMuhuDate());
     const Seen early = seenAt(lagnaRose);
+    ASSERT_GT(lagnaRose, onBestDay(6, 0)) << "the lagna rose within the hours";
     ASSERT_EQ(early.shown[6], atBest.shown[6]) << "the same lagna";
     EXPECT_NE(early.shown[1], atBest.shown[1]) << "another nakshatra";
     EXPECT_GT(engine.BestWindowStart(), lagnaRose);

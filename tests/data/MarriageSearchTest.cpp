@@ -57,7 +57,7 @@ TEST(MarriageSearch, TheBestMomentOfAYearHasThePrescribedPanchangaAndLagna)
     ASSERT_TRUE(best);
     const QString when = engine.BestMuhuDate().toString(Qt::ISODate);
     EXPECT_TRUE(listed(val, "N").contains(best->Nakshatra())) << when.toStdString();
-    EXPECT_TRUE(listed(val, "SP").contains(best->Tithi())) << when.toStdString();
+    EXPECT_TRUE(listed(val, "T").contains(best->Tithi())) << when.toStdString();
     EXPECT_TRUE(listed(val, "D").contains(best->clsPerson().WeekDayOfBirth())) << when.toStdString();
     EXPECT_TRUE(listed(val, "L").contains(best->PlanetSign(0))) << when.toStdString();
     // The Moon fares well for at least one partner, as every favourable

@@ -220,6 +220,18 @@ TEST_F(MuhuRules, NoRiktaTithiOrNewMoonIsFavourable)
     }
 }
 
+// A wedding's tithis are those the texts accept: the best of the bright half
+// and the waning half up to its 10th, never the 6th, 8th or 12th of either
+// half nor any waning tithi from the 11th on.
+TEST_F(MuhuRules, AWeddingRewardsTheTithisTheTextsAcceptAndNoneTheyReject)
+{
+    const QSet<int> found = tithis(rules("VIVAHA"));
+    const QSet<int> accepted = {2, 3, 5, 7, 10, 11, 13, 16, 17, 18, 20, 22, 25};
+    EXPECT_TRUE(found.contains(accepted)) << listOf(found).toStdString();
+    const QSet<int> rejected = {6, 8, 12, 21, 23, 26, 27, 28, 29, 30};
+    EXPECT_FALSE(found.intersects(rejected)) << listOf(found).toStdString();
+}
+
 // The fierce (ugra: 2, 10, 11, 20, 25) and sharp (tikshna: 6, 9, 18, 19)
 // nakshatras suit destruction and separation, and Krittika (3) is barred for
 // auspicious work; a gentle muhurtha rewards one only where its activity's
