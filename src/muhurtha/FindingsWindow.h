@@ -17,5 +17,6 @@ struct MinuteSpan {
 // comes and goes within one step is not seen, so `step` is shorter than
 // the shortest finding a rule can hold for: the signs, the panchanga and the
 // day only move on, and the shortest spell that comes and goes, Rahu kaal,
-// lasts an eighth of the daytime (45 minutes on a short day at 60 degrees).
-MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same, int step = 20);
+// lasts an eighth of the daytime: 45 minutes on a short day at 60 degrees,
+// and some twenty minutes in mid-winter at 65 degrees.
+MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same, int step = 10);
