@@ -50,7 +50,9 @@ double ChartFacts::PlanetLongi(int body) { return Num::variantToDouble(m_chart.P
 
 int ChartFacts::VikramiMonth()
 {
-    return CalendarRules::VikramiMonth(PlanetLongi(PlanetIndex::Sun), IntercalaryMonth());
+    if (!m_vikramiMonth)
+        m_vikramiMonth = CalendarRules::VikramiMonth(PlanetLongi(PlanetIndex::Sun), IntercalaryMonth());
+    return *m_vikramiMonth;
 }
 
 // The chart has just been calculated for the moment: its own Julian day and
@@ -68,8 +70,11 @@ const LunarMonths::Lunation *ChartFacts::lunation()
 
 bool ChartFacts::IntercalaryMonth()
 {
-    const LunarMonths::Lunation *l = lunation();
-    return l && LunarMonths::IsIntercalary(*l, m_chart.LysPlnt(PlanetIndex::AyanamshaEntry));
+    if (!m_intercalary) {
+        const LunarMonths::Lunation *l = lunation();
+        m_intercalary = l && LunarMonths::IsIntercalary(*l, m_chart.LysPlnt(PlanetIndex::AyanamshaEntry));
+    }
+    return *m_intercalary;
 }
 
 int ChartFacts::LunarMonth()

@@ -59,6 +59,9 @@ private:
     SunriseBook *m_sunrises;
     std::optional<VedicDay> m_day;
     std::optional<LunarMonths::Lunation> m_lunation;
+    // Read by several rules of one moment: worked out on first use.
+    std::optional<int> m_vikramiMonth;
+    std::optional<bool> m_intercalary;
     const VedicDay &day();
     // None before the chart's first calculation.
     const LunarMonths::Lunation *lunation();

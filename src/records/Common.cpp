@@ -114,4 +114,12 @@ QString TwoDigits(const QString &x)
     return x;
 }
 
-QString TwoDigits(long long x) { return TwoDigits(QString::number(x)); }
+QString TwoDigits(long long x)
+{
+    // As the text form gives it, without reading the number back.
+    if (x >= 0 && x < 10) {
+        const char digits[2] = {'0', char('0' + x)};
+        return QString::fromLatin1(digits, 2);
+    }
+    return QString::number(x);
+}

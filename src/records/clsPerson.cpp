@@ -249,6 +249,12 @@ int clsPerson::WeekDayOfBirth() const { return calendarDate().dayOfWeek() % 7 + 
 QString clsPerson::GetBirthTime() const
 {
     const Moment m = carried();
+    // Written once per search sample: the usual hours and minutes in one piece.
+    if (m.hour >= 0 && m.hour < 100 && m.minutes >= 0 && m.minutes < 100) {
+        const char text[5] = {char('0' + m.hour / 10), char('0' + m.hour % 10), '.', char('0' + m.minutes / 10),
+                              char('0' + m.minutes % 10)};
+        return QString::fromLatin1(text, 5);
+    }
     return TwoDigits(m.hour) + QLatin1Char('.') + TwoDigits(m.minutes);
 }
 

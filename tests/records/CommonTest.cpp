@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,12 @@ TEST(Helpers, EntersAndTwoDigits)
     EXPECT_EQ(TwoDigits(12), QStringLiteral("12"));
     EXPECT_EQ(TwoDigits(QStringLiteral("5")), QStringLiteral("05"));
     EXPECT_EQ(TwoDigits(QStringLiteral("123")), QStringLiteral("123"));
+    // A number reads as its text would: padded only from 0 to 9.
+    const std::pair<long long, const char *> numbers[] = {{0, "00"}, {9, "09"}, {10, "10"}, {-5, "-5"}, {123, "123"}};
+    for (const auto &[n, text] : numbers) {
+        EXPECT_EQ(TwoDigits(n), QString::fromLatin1(text)) << n;
+        EXPECT_EQ(TwoDigits(n), TwoDigits(QString::number(n))) << n;
+    }
 }
 
 TEST(Helpers, InRangeIsHalfOpen)
