@@ -3,7 +3,7 @@
 // page with the names, and no paragraph is broken by a blank line where a
 // page ends. The text of pdftotext hides blank space at a page's top and
 // bottom, so the lines are also measured where they stand on the sheet.
-#include "report/ResultWindowTest.h"
+#include "report/WeddingReportTest.h"
 #include "platform/Messages.h"
 #include "report/HTML.h"
 #include "report/PrintJob.h"
@@ -37,22 +37,7 @@
 
 namespace {
 
-class PageFlowTest : public ResultWindowTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(
-            OpenResult([](frmLogin &entry) { RunWeddingSearch(entry, QDate(2025, 4, 16), QDate(2025, 4, 16)); }));
-    }
-    void TearDown() override
-    {
-        SaveFileDialog::SetChooser(nullptr);
-        RecoverProgramPrinter();
-        ProgramPrinter().setOutputFileName(QString());
-        ProgramPrinter().setPageSize(QPageSize(QPageSize::A4));
-        ResultWindowTest::TearDown();
-    }
-};
+using PageFlowTest = WeddingReportTest;
 
 // The analysis of the search, four times over, so that it runs over
 // several pages and its paragraphs meet the page ends at many places.

@@ -2,7 +2,7 @@
 // PDF: the names stand alone when only one is given, and a long name keeps
 // to its room left of the logo and the page number. And a heading is never
 // left at a page's foot without the first lines of its text.
-#include "report/ResultWindowTest.h"
+#include "report/WeddingReportTest.h"
 #include "calc/clsPlanets.h"
 #include "platform/Messages.h"
 #include "report/PrintJob.h"
@@ -108,21 +108,8 @@ ReadHead readHead(const QString &file, int page, const Head &head)
 
 // The report as the user makes it: exported from the main window, and
 // printed to a file through the print dialog with both pages ticked.
-class PageHeaderTest : public ResultWindowTest {
+class PageHeaderTest : public WeddingReportTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(
-            OpenResult([](frmLogin &entry) { RunWeddingSearch(entry, QDate(2025, 4, 16), QDate(2025, 4, 16)); }));
-    }
-    void TearDown() override
-    {
-        SaveFileDialog::SetChooser(nullptr);
-        RecoverProgramPrinter();
-        ProgramPrinter().setOutputFileName(QString());
-        ResultWindowTest::TearDown();
-    }
-
     void name(const QString &boy, const QString &girl)
     {
         Globals::BoyPlanets->clsPerson().setName(boy);
