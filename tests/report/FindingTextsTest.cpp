@@ -7,13 +7,16 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
+#include "platform/gui/Twips.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
 #include "report/frmMuhuCover.h"
+#include "report/MuhuAnalysisWriter.h"
 #include "report/frmMuhuTxt.h"
 #include "support/SearchFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QFontMetricsF>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -180,7 +183,8 @@ TEST_F(FindingTextsTest, TheIntercalaryWeddingSpanNamesOneSeasonOnEveryLine)
 
 // The cover names the month of the best moment as the almanacs do: an
 // intercalary month by the month it comes before, marked as intercalary
-// (adhika Jyeshtha 2026, adhika Shravana 2023, adhika Chaitra 2029), the
+// (adhika Jyeshtha 2026, adhika Shravana 2023, adhika Chaitra 2029, adhika
+// Ashwin 2020), the
 // other months by the Sun's sign as before.
 TEST_F(FindingTextsTest, TheCoverNamesTheMonthAsTheAlmanacsDo)
 {
@@ -191,6 +195,7 @@ TEST_F(FindingTextsTest, TheCoverNamesTheMonthAsTheAlmanacsDo)
     } cases[] = {
         {QDate(2026, 5, 29), 2, true},  {QDate(2026, 4, 29), 1, false}, {QDate(2026, 6, 20), 3, false},
         {QDate(2023, 7, 21), 4, true},  {QDate(2023, 8, 25), 5, false}, {QDate(2029, 3, 22), 12, true},
+        {QDate(2020, 9, 25), 6, true},
     };
     const QString marked = generalText(QStringLiteral("Adhika"), "IntercalaryMonth");
     ASSERT_TRUE(marked.contains(QStringLiteral("%1")));
@@ -203,6 +208,10 @@ TEST_F(FindingTextsTest, TheCoverNamesTheMonthAsTheAlmanacsDo)
         ASSERT_FALSE(name.isEmpty());
         const QString expected = c.intercalary ? QString(marked).replace(QStringLiteral("%1"), name) : name;
         EXPECT_EQ(cover.labelText(QStringLiteral("lblBMMonth")), expected);
+        // The marked name still fits its box.
+        const PageElement *box = cover.page().element(QStringLiteral("lblBMMonth"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_LE(QFontMetricsF(box->font).horizontalAdvance(box->text) * Twips::PerPixel, box->box.width());
     }
 }
 
@@ -237,6 +246,35 @@ TEST_F(FindingTextsTest, ACheckedMomentClosedByDoshasIsSaidToBeClosed)
     }
     for (int band = 10; band <= 100; band += 10)
         EXPECT_FALSE(text.contains(muhuText(QByteArray::number(band).constData(), "Momentscore"))) << band;
+}
+
+// Whatever band the score reaches, from the lowest percentage of a band to
+// the highest, a finding that holds the moment back takes the band's place:
+// no band's words stand above it, of a search or of a checked moment.
+TEST_F(FindingTextsTest, NoBandStandsAboveAFindingThatHoldsTheMomentBack)
+{
+    for (const bool momentCheck : {false, true}) {
+        const char *category = momentCheck ? "Momentscore" : "Muhuscore";
+        for (const double percent : {0.0, 9.4, 59.5, 60.0, 69.23, 80.0, 89.6, 90.16, 100.0}) {
+            SCOPED_TRACE(std::to_string(percent) + (momentCheck ? " moment" : " span"));
+            MuhuAnalysisInput input;
+            input.textChart = CurrentMuhurtha().Planets().get();
+            input.muhuCode = QStringLiteral("VIVAHA");
+            input.muhuElements = QStringLiteral("RAHUKAAL");
+            input.fructElems = QStringLiteral("RAHUKAAL--20:");
+            input.percent = percent;
+            input.momentCheck = momentCheck;
+            input.heldBackCodes = {QStringLiteral("RAHUKAAL")};
+            frmMuhuTxt page;
+            page.Load(input);
+            const QString text = page.rtfText->toPlainText();
+            const std::optional<QString> heldBack = filledIn(text, muhuText("HELDBACK", category));
+            ASSERT_TRUE(heldBack.has_value()) << text.toStdString();
+            EXPECT_EQ(*heldBack, elementName(QStringLiteral("RAHUKAAL")));
+            for (int band = 10; band <= 100; band += 10)
+                EXPECT_FALSE(text.contains(muhuText(QByteArray::number(band).constData(), category))) << band;
+        }
+    }
 }
 
 } // namespace
