@@ -19,14 +19,7 @@ int monthOfAngle(double a)
 
 } // namespace
 
-int VikramiMonth(double sunLongitude, bool intercalary)
-{
-    const int month = monthOfAngle(sunLongitude);
-    if (!intercalary || month == 0)
-        return month;
-    // The months run round: the one before the first is the twelfth.
-    return month == 1 ? 12 : month - 1;
-}
+int VikramiMonth(double sunLongitude) { return monthOfAngle(sunLongitude); }
 
 int sunAyan(int s)
 {

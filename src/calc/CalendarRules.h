@@ -5,9 +5,11 @@
 
 namespace CalendarRules {
 
-// The month 1 to 12 from the Sun's sidereal longitude (0 outside 0 to 360),
-// one less in an intercalary lunar month (12 for 1).
-int VikramiMonth(double sunLongitude, bool intercalary);
+// The month 1 to 12 from the Sun's sidereal longitude (0 outside 0 to 360).
+// An intercalary lunar month needs no correction: the Sun stays in one sign
+// all through it, and that sign names the month it comes before, the name
+// the almanacs give it.
+int VikramiMonth(double sunLongitude);
 
 // 1 (uttarayana) for the Sun in signs 10 to 12 and 1 to 3, 2 for 4 to 9, 0 otherwise.
 int sunAyan(int sunSign);

@@ -282,8 +282,9 @@ public:
     // Calendar values: Vikrami month, half-year, weekday lords
     // (clsPlanets_Calendar.cpp)
     // =====================================================================
-    // The month of the Sun's sign, one less when `moment` (on the record's
-    // clock) lies in an intercalary lunar month.
+    // The month of the Sun's sign. In an intercalary lunar month that is
+    // already the month it comes before, whose name the almanacs give it, so
+    // `moment` changes nothing; IsIntercalaryMonth tells such a month apart.
     int VikramiMonth(double angle, const QDateTime &moment) const;
     // Whether `moment` lies in a lunar month, new moon to new moon, in which
     // the Sun enters no sign (counted with this chart's ayanamsha). The

@@ -6,10 +6,7 @@
 
 #include <swephexp.h>
 
-int clsPlanets::VikramiMonth(double angle, const QDateTime &moment) const
-{
-    return CalendarRules::VikramiMonth(angle, IsIntercalaryMonth(moment));
-}
+int clsPlanets::VikramiMonth(double angle, const QDateTime &) const { return CalendarRules::VikramiMonth(angle); }
 
 double clsPlanets::JulianDayUT() const
 {

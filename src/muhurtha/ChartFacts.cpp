@@ -51,7 +51,7 @@ double ChartFacts::PlanetLongi(int body) { return Num::variantToDouble(m_chart.P
 int ChartFacts::VikramiMonth()
 {
     if (!m_vikramiMonth)
-        m_vikramiMonth = CalendarRules::VikramiMonth(PlanetLongi(PlanetIndex::Sun), IntercalaryMonth());
+        m_vikramiMonth = CalendarRules::VikramiMonth(PlanetLongi(PlanetIndex::Sun));
     return *m_vikramiMonth;
 }
 

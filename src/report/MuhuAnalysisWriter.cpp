@@ -56,7 +56,7 @@ bool hasOwnHead(const QString &code)
 } // namespace
 
 MuhuAnalysisWriter::MuhuAnalysisWriter(QTextEdit *text, const MuhuAnalysisInput &input)
-    : m_text(text), m_in(input)
+    : m_text(text), m_in(input), m_names(input.textChart, input.intercalaryMonth, input.kharMaasSign)
 {
 }
 
@@ -82,7 +82,7 @@ void MuhuAnalysisWriter::Write()
     insert(Num::plain(m_in.percent) + " ");
     SetSubHeadStyle(m_text);
     insert(general("Percent", "Gen") + Enters(2));
-    AddNoPermittedNote();
+    AddClosedNote();
     AddScoreText();
     AddDayNote();
     AddElementTexts();
@@ -101,33 +101,31 @@ void MuhuAnalysisWriter::AddScoreText()
     // The bands of a search speak of the span searched; a checked moment
     // has bands of its own.
     const char *category = m_in.momentCheck ? "Momentscore" : "Muhuscore";
-    // No band's praise stands above a finding that bars every beginning.
-    if (!m_in.heldBackBy.isEmpty()) {
+    // No band's words stand above a finding that bars every beginning or
+    // closes the moment; the verdict names them as the closing note does.
+    QStringList holding = m_in.heldBackCodes;
+    for (const QString &code : m_in.prohibitions) {
+        if (!holding.contains(code))
+            holding << code;
+    }
+    if (!holding.isEmpty()) {
         QString verdict = muhu(QStringLiteral("HELDBACK"), category);
-        verdict.replace(QStringLiteral("%1"), m_in.heldBackBy.join(QStringLiteral(", ")));
+        verdict.replace(QStringLiteral("%1"), m_names.Names(holding).join(QStringLiteral(", ")));
         insert(verdict + Enters(2));
         return;
     }
     insert(muhu(QString::number(ScoreBand(m_in.percent)), category) + Enters(2));
 }
 
-void MuhuAnalysisWriter::AddNoPermittedNote()
+// What closes the moment shown: of a span, when every moment of it is
+// closed; of a checked moment, whenever it is.
+void MuhuAnalysisWriter::AddClosedNote()
 {
-    if (!m_in.noPermittedMoment)
+    if (m_in.prohibitions.isEmpty() || !(m_in.noPermittedMoment || m_in.momentCheck))
         return;
-    QStringList names;
-    for (const QString &code : m_in.prohibitions) {
-        // One element closes both khar maas and the intercalary month: name
-        // whichever of them holds, as the factors below do.
-        if (code == QLatin1String("KHARMAAS") && m_in.intercalaryMonth) {
-            names << muhu(QStringLiteral("ADHIKMAAS"), "MuhuElems");
-            if (!m_in.kharMaasSign)
-                continue;
-        }
-        names << muhu(code, "MuhuElems");
-    }
-    QString note = muhu(QStringLiteral("NOPERMITTED"), "SpanNote");
-    note.replace(QStringLiteral("%1"), names.join(QStringLiteral(", ")));
+    QString note = m_in.noPermittedMoment ? muhu(QStringLiteral("NOPERMITTED"), QStringLiteral("SpanNote"))
+                                          : muhu(QStringLiteral("CLOSED"), QStringLiteral("MomentNote"));
+    note.replace(QStringLiteral("%1"), m_names.Names(m_in.prohibitions).join(QStringLiteral(", ")));
     SetNormalStyle(m_text);
     insert(note + Enters(2));
 }
@@ -164,30 +162,36 @@ void MuhuAnalysisWriter::AddElementReport(const QString &code)
         AddElementText(score > 0, code, code == QLatin1String("LAGNASHUDDHI") ? PurityBreakText() : QString());
     } else if (IsReportedWhenAbsent(code)) {
         AddElementHeading(code);
-        AddElementText(false, code);
+        AddElementText(IsFaultWhenPresent(code), code);
     }
 }
 
 // Khar maas and the intercalary month close the same activities under one
-// element; the page names whichever of them holds.
+// element; the page names whichever of them holds, and the intercalary
+// month by the name the almanacs give it.
 void MuhuAnalysisWriter::AddKharMaasReport()
 {
     const QString intercalary = QStringLiteral("ADHIKMAAS");
-    if (m_in.intercalaryMonth) {
-        AddElementHeading(intercalary);
+    for (const QString &code : m_names.CodesOf(QStringLiteral("KHARMAAS"))) {
+        AddElementHeading(code);
+        if (code != intercalary) {
+            AddElementText(false, code);
+            continue;
+        }
+        QString more;
+        if (!m_in.intercalaryMonthName.isEmpty())
+            more = muhu(QStringLiteral("ADHIKMAASNAME"), QStringLiteral("MUHUPRED"))
+                       .replace(QStringLiteral("%1"), m_in.intercalaryMonthName);
         SetNormalStyle(m_text);
-        insert(muhu(intercalary, "MUHUPRED") + Enters(2));
-    }
-    if (m_in.kharMaasSign || !m_in.intercalaryMonth) {
-        AddElementHeading(QStringLiteral("KHARMAAS"));
-        AddElementText(false, QStringLiteral("KHARMAAS"));
+        insert(muhu(intercalary, QStringLiteral("MUHUPRED")) + (more.isEmpty() ? QString() : QLatin1Char(' ') + more) +
+               Enters(2));
     }
 }
 
 void MuhuAnalysisWriter::AddElementHeading(const QString &code)
 {
     SetSubHeadStyle(m_text);
-    insert(muhu(code, "MuhuElems") + Enters(1));
+    insert(m_names.Name(code) + Enters(1));
 }
 
 bool MuhuAnalysisWriter::IsReportedWhenAbsent(const QString &code)
@@ -195,6 +199,11 @@ bool MuhuAnalysisWriter::IsReportedWhenAbsent(const QString &code)
     static const QStringList codes = {"T",   "N",  "D",  "D2", "L",    "L2", "M12",
                                       "TG",  "M",  "KP", "SP", "MDIR", "MN", "LAGNASHUDDHI"};
     return codes.contains(code, Qt::CaseSensitive);
+}
+
+bool MuhuAnalysisWriter::IsFaultWhenPresent(const QString &code)
+{
+    return code == QLatin1String("LAGNASHUDDHI");
 }
 
 // Entries read "code-score:", a negative score "code--5:". An entry starts

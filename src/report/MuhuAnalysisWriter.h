@@ -1,4 +1,6 @@
 #pragma once
+#include "report/FindingNames.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +17,10 @@ struct MuhuAnalysisInput {
     QString prediCode;    // the muhurtha's prediction code, "" when it has none
     double percent = 0;
     bool momentCheck = false; // one moment checked, not a span searched
-    // Every moment of the span searched lies under a prohibition; these
-    // codes close the moment shown.
+    // Every moment of the span searched lies under a prohibition.
     bool noPermittedMoment = false;
+    // The codes that close the moment shown: its prohibitions, and its
+    // doshas when they are enough to close it.
     QStringList prohibitions;
     // The day of the best moment, from sunrise to sunrise.
     enum class DayNote { None, BeforeSunrise, NoSunrise, NoSunset };
@@ -29,10 +32,13 @@ struct MuhuAnalysisInput {
     // Pisces, an intercalary lunar month, or both.
     bool kharMaasSign = true;
     bool intercalaryMonth = false;
-    // The names of what holds the moment back: present elements under
+    // The month's name as the almanacs give it in an intercalary month
+    // ("Adhika Jyeshtha"); empty otherwise.
+    QString intercalaryMonthName;
+    // The codes of what holds the moment back: present elements under
     // which the texts avoid every new beginning. The verdict then names
-    // them instead of a band's praise.
-    QStringList heldBackBy;
+    // them, with what closes the moment, instead of a band's words.
+    QStringList heldBackCodes;
     // What breaks the lagna's purity: each body's name and its house.
     struct PurityBreak {
         QString body;
@@ -57,12 +63,15 @@ public:
     // its score (the first entry's) goes to `score`.
     static bool GetElementScore(const QString &fructElems, const QString &code, long *score);
     static bool IsReportedWhenAbsent(const QString &code);
+    // Whether the element's presence is the fault (it is present when the
+    // lagna's purity is broken), so its absence is the favourable finding.
+    static bool IsFaultWhenPresent(const QString &code);
     static QString GetElementTextHead(bool favourable, const QString &code, const QString &prediCode);
     static QString GetElementTextCategory(bool favourable, const QString &code);
 
 private:
     void AddScoreText();
-    void AddNoPermittedNote();
+    void AddClosedNote();
     void AddDayNote();
     void AddElementTexts();
     void AddElementReport(const QString &code);
@@ -77,4 +86,5 @@ private:
 
     QTextEdit *m_text;
     MuhuAnalysisInput m_in;
+    FindingNames m_names;
 };

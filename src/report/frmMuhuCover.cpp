@@ -10,6 +10,7 @@
 #include "platform/gui/OleColor.h"
 #include "platform/gui/Twips.h"
 #include "report/CoverLayout.h"
+#include "report/MonthName.h"
 #include "report/NameLine.h"
 #include "report/PagePainter.h"
 #include "startup/Functions2.h"
@@ -203,7 +204,6 @@ void frmMuhuCover::FillPerson(clsPlanets *c, const QString &person)
         return;
     ::clsPerson &p = c->clsPerson();
     const QString l = QStringLiteral("lbl") + person;
-    const double sun = Num::variantToDouble(c->PlanetLongi(PlanetIndex::Sun));
     setText(l + "PlaceVal", p.GetBirthPlace());
     setText(l + "DateVal", c->ConvertDateToText(p.GetBirthDate().date()));
     setText(l + "DayVal", c->GetDayName(VedicDayOf(*c).weekday));
@@ -215,7 +215,7 @@ void frmMuhuCover::FillPerson(clsPlanets *c, const QString &person)
     setText(l + "NakVal", c->GetNakshatraName(c->Nakshatra()));
     setText(l + "TithiVal", c->GetTithiName(QString::number(c->Tithi())));
     setText(l + "YogaVal", text(c->YogaName()));
-    setText(l + "HMonthVal", c->GetVikramiMonth(c->VikramiMonth(sun, p.GetBirthDate())));
+    setText(l + "HMonthVal", MonthNameAt(*c, p.GetBirthDate()));
     setText(l + "NakLordVal", text(c->GetNakLordName(c->Nakshatra())));
     setText(l + "RashiLordVal", text(c->PlanetNameFull(c->GetRashiLordNum(c->RashiNum()).toInt())));
 }
@@ -238,7 +238,6 @@ void frmMuhuCover::FillBestMuhurtha()
             setText(QStringLiteral("lblBMFrom"), WindowTimeText(engine.BestWindowStart(), day));
             setText(QStringLiteral("lblBMTo"), WindowTimeText(engine.BestWindowEnd(), day));
         }
-        const double sun = Num::variantToDouble(b.PlanetLongi(PlanetIndex::Sun));
         setText(QStringLiteral("lblBMDate"), b.ConvertDateToText(day));
         setText(QStringLiteral("lblBMLagna"), text(b.PlanetRashiName(PlanetIndex::Lagna)));
         setText(QStringLiteral("lblBMTithi"), b.GetTithiName(QString::number(b.Tithi())));
@@ -247,7 +246,7 @@ void frmMuhuCover::FillBestMuhurtha()
         setText(QStringLiteral("lblBMNak"), b.GetNakshatraName(b.Nakshatra()));
         setText(QStringLiteral("lblBMYog"), text(b.YogaName()));
         setText(QStringLiteral("lblBMKaran"), text(b.KaranName()));
-        setText(QStringLiteral("lblBMMonth"), b.GetVikramiMonth(b.VikramiMonth(sun, q.GetBirthDate())));
+        setText(QStringLiteral("lblBMMonth"), MonthNameAt(b, q.GetBirthDate()));
     }
     setText(QStringLiteral("lblBMScore"), Num::plain(engine.BestMuhuPercent()));
     if (WorkChart)

@@ -6,6 +6,7 @@
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/ErrorGuard.h"
 #include "platform/gui/Twips.h"
+#include "report/MonthName.h"
 #include "report/MuhuAnalysisWriter.h"
 #include "records/Globals.h"
 #include "records/MuhuCategory.h"
@@ -55,7 +56,10 @@ void frmMuhuTxt::Load()
             else if (!day.daytimeHours())
                 input.dayNote = MuhuAnalysisInput::DayNote::NoSunset;
             input.kharMaasSign = engine.GetKharMaas(int(best->PlanetSign(PlanetIndex::Sun)));
-            input.intercalaryMonth = best->IsIntercalaryMonth(best->clsPerson().GetBirthDate());
+            const QDateTime moment = best->clsPerson().GetBirthDate();
+            input.intercalaryMonth = best->IsIntercalaryMonth(moment);
+            if (input.intercalaryMonth)
+                input.intercalaryMonthName = MonthNameAt(*best, moment, m_textChart.get());
             MuhuRules::BodyValues signs{};
             for (int body = 0; body < int(signs.size()); ++body)
                 signs[size_t(body)] = best->PlanetRashiNum(body);
@@ -63,8 +67,7 @@ void frmMuhuTxt::Load()
                 input.purityBreaks.append({m_textChart->PlanetNameFull(b.body).toString(), b.house});
         }
         input.couple = IsMarriageCategory(engine.MuhuCategory());
-        for (const QString &code : engine.BestMuhuBars())
-            input.heldBackBy << m_textChart->GetHeadValue(TextTableKind::Muhu, code, QStringLiteral("MuhuElems")).toString();
+        input.heldBackCodes = engine.BestMuhuBars();
         Load(input);
     });
 }

@@ -176,22 +176,18 @@ TEST(LunarRules, KaranaOfElongation)
         EXPECT_EQ(LunarRules::karanaOfElongation(c.d), c.karana) << c.d;
 }
 
-// The months run 1 to 12: an intercalary month with the Sun in Aries is the
-// twelfth, never a month 0.
-TEST(CalendarRules, VikramiMonthIsTheSunsSignAndOneLessInAnIntercalaryMonth)
+// The month is the Sun's sign, 1 to 12, each sign taking its start and 360
+// belonging to the twelfth.
+TEST(CalendarRules, VikramiMonthIsTheSunsSign)
 {
     struct Case {
         double sun;
-        bool intercalary;
         int month;
     };
-    const Case cases[] = {{275, false, 10}, {305, false, 11}, {359.9, false, 12}, {15, false, 1},
-                          {15, true, 12},    {105, true, 3},   {75, true, 2},     {360, false, 12},
-                          {400, false, 0},  {-1, false, 0},   {330, false, 12},  {29.999, false, 1},
-                          {30, false, 2},   {30, true, 1},
-                          {0, true, 12},    {29.999, true, 12}, {400, true, 0},  {359.9, true, 11}};
+    const Case cases[] = {{275, 10}, {305, 11}, {359.9, 12}, {15, 1},   {360, 12},    {400, 0},
+                          {-1, 0},   {330, 12}, {29.999, 1}, {30, 2},   {0, 1},       {105, 4}};
     for (const Case &c : cases)
-        EXPECT_EQ(CalendarRules::VikramiMonth(c.sun, c.intercalary), c.month) << c.sun << " " << c.intercalary;
+        EXPECT_EQ(CalendarRules::VikramiMonth(c.sun), c.month) << c.sun;
 }
 
 // Uttarayana is the Sun's northward course, Capricorn to Gemini; Cancer

@@ -119,8 +119,8 @@ TEST_F(LunarMonthsTest, EachLunationIsFoundBetweenTheLibrarysNewMoons)
     }
 }
 
-// The month number of a chart at New Delhi: the Sun's sidereal sign, one
-// less in an intercalary month, every three days from 2023 to 2027.
+// The month number of a chart at New Delhi: the Sun's sidereal sign, in an
+// intercalary month as in any other, every three days from 2023 to 2027.
 TEST_F(LunarMonthsTest, TheMonthNumberFollowsTheLibrarysNewMoonsAndIngresses)
 {
     ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
@@ -137,7 +137,7 @@ TEST_F(LunarMonthsTest, TheMonthNumberFollowsTheLibrarysNewMoonsAndIngresses)
             continue;
         auto chart = makeChart({d.day(), d.month(), d.year(), 12, 0, 5.5});
         chart->Calculate();
-        const int expected = signOf(sun) - (truth.adhika ? 1 : 0);
+        const int expected = signOf(sun);
         EXPECT_EQ(chart->VikramiMonth(chart->LysPlnt(1), chart->clsPerson().GetBirthDate()), expected)
             << d.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(chart->IsIntercalaryMonth(chart->clsPerson().GetBirthDate()), truth.adhika)
@@ -150,7 +150,9 @@ TEST_F(LunarMonthsTest, TheMonthNumberFollowsTheLibrarysNewMoonsAndIngresses)
 }
 
 // The days the old fixed cycle put a correction on, and the real
-// intercalary months, by date at New Delhi.
+// intercalary months, by date at New Delhi: the almanacs' adhika Shravana
+// of 2023 (4) and adhika Jyeshtha of 2026 (2) bear the names of the months
+// they come before.
 TEST_F(LunarMonthsTest, TheMonthNumberOnAlmanacDays)
 {
     ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
@@ -160,8 +162,8 @@ TEST_F(LunarMonthsTest, TheMonthNumberOnAlmanacDays)
         bool adhika;
     };
     const Case cases[] = {
-        {QDate(2023, 7, 25), 3, true},   {QDate(2023, 8, 14), 3, true},   {QDate(2023, 8, 20), 5, false},
-        {QDate(2023, 7, 10), 3, false},  {QDate(2026, 5, 20), 1, true},   {QDate(2026, 6, 12), 1, true},
+        {QDate(2023, 7, 25), 4, true},   {QDate(2023, 8, 14), 4, true},   {QDate(2023, 8, 20), 5, false},
+        {QDate(2023, 7, 10), 3, false},  {QDate(2026, 5, 20), 2, true},   {QDate(2026, 6, 12), 2, true},
         {QDate(2026, 6, 20), 3, false},  {QDate(2026, 5, 12), 1, false},  {QDate(2024, 5, 1), 1, false},
         {QDate(2024, 6, 10), 2, false},  {QDate(2027, 3, 1), 11, false},  {QDate(2027, 4, 10), 12, false},
     };
@@ -201,9 +203,9 @@ TEST_F(LunarMonthsTest, TheLunationsNumberIsTheSunsSignAtItsNewMoon)
 }
 
 // The intercalary months with the Sun in Aries throughout, found with the
-// library's own new moons and sidereal Sun, are the month before the first:
-// the twelfth, not a month 0.
-TEST(IntercalaryAries, TheMonthNumberIsTwelveNotZero)
+// library's own new moons and sidereal Sun, come before the first month and
+// take its number, never a month 0.
+TEST(IntercalaryAries, TheMonthNumberIsTheFirst)
 {
     ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
     for (int year : {1953, 1972, 1991, 2010, 2056, 2075, 2094}) {
@@ -225,7 +227,7 @@ TEST(IntercalaryAries, TheMonthNumberIsTwelveNotZero)
         const QDateTime moment = chart->clsPerson().GetBirthDate();
         EXPECT_TRUE(chart->IsIntercalaryMonth(moment));
         EXPECT_EQ(chart->PlanetRashiNum(1), 1);
-        EXPECT_EQ(chart->VikramiMonth(chart->LysPlnt(1), moment), 12);
+        EXPECT_EQ(chart->VikramiMonth(chart->LysPlnt(1), moment), 1);
     }
 }
 

@@ -2,6 +2,9 @@
 // the desktop's browser, and when none takes it the user is told once where
 // the manual is.
 #include "report/EntrySearch.h"
+#include "muhurtha/ScoreBook.h"
+#include "platform/Database.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/gui/Help.h"
 #include "support/TestSupport.h"
@@ -9,6 +12,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -165,6 +170,46 @@ TEST_F(HelpTest, TheDesktopOpenerIsHeardWheneverItEndsWithoutBlockingTheWindow)
             }
         }
     }
+}
+
+// The manual's list of a wedding's doshas holds those the marriage
+// muhurthas are checked for and no other: each dosha of the rules is named
+// in it (by the first word of its title in the report language) exactly
+// when a marriage muhurtha's elements hold it.
+TEST(HelpContents, TheManualNamesTheDoshasAWeddingIsCheckedFor)
+{
+    const DatabasePtr rules =
+        Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT")), Database::Mode::ReadOnly);
+    const DatabasePtr texts =
+        Database::open(Folders::programFile(QStringLiteral("EPHE/ENGLISH/ENGLISH.Dat")), Database::Mode::ReadOnly);
+    QSet<QString> checked;
+    RecordSet muhurthas = RecordSet::select(rules, QStringLiteral("MUHU"), QStringLiteral("Category = ? COLLATE NOCASE"),
+                                            {QStringLiteral("Marriage")});
+    ASSERT_GT(muhurthas.recordCount(), 0);
+    for (muhurthas.moveFirst(); !muhurthas.eof(); muhurthas.moveNext()) {
+        for (const QString &item : muhurthas.field(QStringLiteral("val")).toString().split(QLatin1Char(',')))
+            checked.insert(item.section(QLatin1Char(':'), 0, 0).toUpper());
+    }
+    QFile manual(Help::ManualPath());
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(manual.readAll()).simplified();
+    int doshas = 0;
+    RecordSet scores = RecordSet::table(rules, QStringLiteral("SCORE"));
+    for (scores.moveFirst(); !scores.eof(); scores.moveNext()) {
+        const QString code = scores.field(QStringLiteral("element")).toString().toUpper();
+        if (!ScoreBook::IsDosha(code))
+            continue;
+        ++doshas;
+        RecordSet title = RecordSet::select(texts, QStringLiteral("Muhu"),
+                                            QStringLiteral("Head = ? AND Category = 'MuhuElems'"), {code});
+        ASSERT_EQ(title.recordCount(), 1) << code.toStdString();
+        title.moveFirst();
+        const QString word = title.field(QStringLiteral("Val")).toString().section(QLatin1Char(' '), 0, 0);
+        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        EXPECT_EQ(text.contains(named), checked.contains(code)) << code.toStdString() << " " << word.toStdString();
+    }
+    EXPECT_EQ(doshas, ScoreBook::DoshaKinds);
 }
 
 } // namespace
