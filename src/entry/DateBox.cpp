@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 
+#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,6 +52,13 @@ DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
         if (m_typing)
             stopTyping();
     });
+    // The pop-up writes the field's date back into its text when it opens
+    // and when it closes, picked or not: it is watched to tell the two apart.
+    if (QCalendarWidget *calendar = calendarWidget()) {
+        calendar->window()->installEventFilter(this);
+        connect(calendar, &QCalendarWidget::clicked, this, &DateBox::datePicked);
+        connect(calendar, &QCalendarWidget::activated, this, &DateBox::datePicked);
+    }
 }
 
 void DateBox::EndTyping()
@@ -126,6 +134,64 @@ void DateBox::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void DateBox::mousePressEvent(QMouseEvent *event)
+{
+    // The pop-up, if the press opens it, overwrites the text: the typing is
+    // kept aside first.
+    if (typingIntact())
+        m_underPopup = Typed{m_text, m_pos, m_sectionDigits, m_sectionFromStart, date()};
+    QDateEdit::mousePressEvent(event);
+    QCalendarWidget *calendar = calendarWidget();
+    if (!calendar || !calendar->window()->isVisible())
+        m_underPopup.reset();
+}
+
+bool DateBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing puts the old date back after this event; the typing is
+    // resumed once that is done.
+    if (event->type() == QEvent::Hide && m_underPopup)
+        QMetaObject::invokeMethod(this, &DateBox::popupClosed, Qt::QueuedConnection);
+    // Opening put the field's date into the text: the typing shows again.
+    if (event->type() == QEvent::Show && m_underPopup && date() == m_underPopup->date)
+        restoreTyping(*m_underPopup);
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void DateBox::datePicked()
+{
+    // A date picked is the user's date, even the one the field held.
+    m_underPopup.reset();
+    if (m_typing)
+        stopTyping();
+    lineEdit()->setText(date().toString(Format));
+}
+
+void DateBox::popupClosed()
+{
+    if (!m_underPopup)
+        return;
+    const Typed typed = *m_underPopup;
+    m_underPopup.reset();
+    // Closed without a date picked: nothing browsed in it stays.
+    if (date() != typed.date)
+        setDate(typed.date);
+    restoreTyping(typed);
+    // Closed by a click on another field: left as leaving the field does.
+    if (!hasFocus() && !finishTyping())
+        m_refused = true;
+}
+
+void DateBox::restoreTyping(const Typed &typed)
+{
+    m_text = typed.text;
+    m_pos = typed.pos;
+    resumeTyping();
+    m_sectionDigits = typed.sectionDigits;
+    m_sectionFromStart = typed.sectionFromStart;
+    showTyped();
+}
+
 void DateBox::focusInEvent(QFocusEvent *event)
 {
     QDateEdit::focusInEvent(event);
@@ -160,7 +226,14 @@ void DateBox::startTyping()
     if (!whole.match(m_text).hasMatch())
         m_text = date().toString(Format);
     m_pos = qBound(0, lineEdit()->cursorPosition(), Length);
+    resumeTyping();
+}
+
+void DateBox::resumeTyping()
+{
     m_sectionDigits.clear();
+    if (m_typing)
+        return;
     m_typing = true;
     // The widget would put its date back into the text at each change of
     // the text or the caret, and its validator bend a text into a date

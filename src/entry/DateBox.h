@@ -8,8 +8,13 @@
 // Enter). The field only ever holds a date in its range: a typed text that
 // names no date in it (31/02/2027, a year past the last) is refused, and the
 // field shows again the last date it took. Another window taking the focus
-// does not leave the field: the typing stays as it is.
+// does not leave the field: the typing stays as it is. Nor does the calendar
+// pop-up: closed without a date picked (Escape, a click outside it), the
+// field keeps its date and the typing goes on where it stood; a date picked
+// in it is taken and ends the typing.
 #include <QDateEdit>
+
+#include <optional>
 
 class QValidator;
 
@@ -35,12 +40,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void startTyping();
+    void resumeTyping();
     void stopTyping();
+    void datePicked();
+    void popupClosed();
     // The typing ended from outside (a date set from code or the calendar).
     bool typingIntact();
     void syncCaret();
@@ -61,6 +71,16 @@ private:
     QString m_sectionDigits; // the digits typed into the caret's part
     bool m_sectionFromStart = false; // ... from the start of that part
     bool m_refused = false;
+    // The typing as it stood when the calendar pop-up opened over it.
+    struct Typed {
+        QString text;
+        int pos = 0;
+        QString sectionDigits;
+        bool sectionFromStart = false;
+        QDate date; // the field's date then
+    };
+    std::optional<Typed> m_underPopup;
+    void restoreTyping(const Typed &typed);
     QString m_refusalText;
     const QValidator *m_validator = nullptr; // the widget's own, set aside while typing
 };

@@ -2,6 +2,8 @@
 
 #include "records/Place.h"
 
+#include "controls/GmtBox.h"
+#include "controls/LengthLimit.h"
 #include "entry/FieldGuard.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
@@ -13,6 +15,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QSqlRecord>
 
@@ -51,8 +54,6 @@ QComboBox *lookupBox(QWidget *parent)
     // A long place name must not push the labels out of their column.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(10);
-    // A country or city saved with a person is one the import takes again.
-    box->lineEdit()->setMaxLength(PersonChecks::MaxTextLength);
     return box;
 }
 
@@ -103,6 +104,23 @@ QLabel *BuddyLabel(const QString &text, QWidget *buddy)
     return label;
 }
 
+void LimitTextLength(QComboBox *box, const QString &what)
+{
+    auto *limit = new LengthLimit(PersonChecks::MaxTextLength, box->lineEdit());
+    box->lineEdit()->setValidator(limit);
+    // Told after the edit is over, and only of the user's own edit.
+    QObject::connect(limit, &LengthLimit::refused, box, [box, what] {
+        if (!box->hasFocus())
+            return;
+        QLocale grouped = QLocale::c(); // "1,000"
+        grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+        Messages::show(QStringLiteral("%1 can be at most %2 characters long, the longest a person's file takes "
+                                      "back: what was typed or pasted was not taken.")
+                           .arg(what, grouped.toString(PersonChecks::MaxTextLength)),
+                       kTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
+    }, Qt::QueuedConnection);
+}
+
 // ------------------------------------------------------------------ look-ups
 
 QString Lookup::prefixWhere(const QString &column)
@@ -143,9 +161,13 @@ PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_part
 {
     country = lookupBox(parent);
     city = lookupBox(parent);
+    // A country or city saved with a person is one the import takes again.
+    LimitTextLength(country, QStringLiteral("A country's name"));
+    LimitTextLength(city, QStringLiteral("A place's name"));
     lati = maskedBox(parent, QStringLiteral("999:99;_"), 70);
     longi = maskedBox(parent, QStringLiteral("999:99;_"), 70);
-    gmt = maskedBox(parent, QStringLiteral("#99.99;_"), 70);
+    gmt = new GmtBox(parent);
+    gmt->setFixedWidth(70);
     ns = letterBox(parent, QStringLiteral("N"));
     ew = letterBox(parent, QStringLiteral("E"));
 
@@ -197,8 +219,7 @@ void PlaceFields::watchFields()
     case Party::Muhurtha:
         FieldGuard::watch(country, {text("Select the country for the Muhurta."), {}, {}, false});
         FieldGuard::watch(city, {text("Select city for the Muhurta."), {}, [this] { ResolveTypedPlace(); }, false});
-        FieldGuard::watch(gmt, {numbered(11), [this] { return !validGmt(shown(gmt)) && refuse(9, "Invalid GMT"); }, {},
-                                true});
+        FieldGuard::watch(gmt, {numbered(11), [this] { return gmtRefused(); }, {}, true});
         FieldGuard::watch(lati, {numbered(13),
                                  [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); }, {},
                                  true});
@@ -229,8 +250,7 @@ void PlaceFields::watchFields()
     case Party::Person:
         FieldGuard::watch(country, {numbered(10), {}, {}, false});
         FieldGuard::watch(city, {numbered(12), {}, [this] { ResolveTypedPlace(); }, false});
-        FieldGuard::watch(gmt, {numbered(11), [this] { return !validGmt(shown(gmt)) && refuse(9, "Invalid GMT"); }, {},
-                                true});
+        FieldGuard::watch(gmt, {numbered(11), [this] { return gmtRefused(); }, {}, true});
         FieldGuard::watch(lati, {numbered(13),
                                  [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); }, {},
                                  true});
@@ -266,7 +286,7 @@ void PlaceFields::watchFields()
         FieldGuard::watch(longi, {{},
                                   [this] { return !validLongitude(shown(longi)) && refuse(8, "Invalid Longitude"); },
                                   {}, true});
-        for (QLineEdit *box : {gmt, ns, ew})
+        for (QLineEdit *box : {static_cast<QLineEdit *>(gmt), ns, ew})
             FieldGuard::watch(box, {{}, {}, {}, true});
         break;
     }
@@ -403,10 +423,26 @@ void PlaceFields::setGmt(const QVariantMap &row, const QString &column, const QS
         gmt->setText(fallback);
         return;
     }
-    // Read once as every record reads it; a value in no known form is shown
-    // as it stands, for the box's check to refuse.
-    const auto minutes = Place::readGmt(v);
-    gmt->setText(minutes ? Place::gmtText(*minutes) : v.toString());
+    // Read once as every record reads it; a value in no known form leaves
+    // the box blank for its check to refuse, never another zone.
+    gmt->showStored(v);
+    if (!gmt->refusedStored().isEmpty())
+        postHint(GmtBox::refusalText(gmt->refusedStored()));
+}
+
+QString PlaceFields::gmtRefusal() const
+{
+    // A stored value the box refused is named: the user typed nothing.
+    const QString stored = gmt->refusedStored();
+    return stored.isEmpty() ? LoadResString(9) : GmtBox::refusalText(stored);
+}
+
+bool PlaceFields::gmtRefused() const
+{
+    if (validGmt(shown(gmt)))
+        return false;
+    Messages::show(gmtRefusal(), QStringLiteral("Invalid GMT"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    return true;
 }
 
 void PlaceFields::countryChange()
@@ -630,7 +666,7 @@ PlaceFields::Reading PlaceFields::read() const
         return refused(longi, LoadResString(8), QStringLiteral("Invalid Longitude"));
     const auto gmtMinutes = Place::parseGmtText(shown(gmt));
     if (!gmtMinutes)
-        return refused(gmt, LoadResString(9), QStringLiteral("Invalid GMT"));
+        return refused(gmt, gmtRefusal(), QStringLiteral("Invalid GMT"));
     if (!isOneOf(ns->text(), "N", "S"))
         return refused(ns, QStringLiteral("You can only type 'N' - North, or 'S' - South in this box."), kTitle);
     if (!isOneOf(ew->text(), "E", "W"))

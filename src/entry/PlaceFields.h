@@ -3,6 +3,7 @@
 // person, the boy or the girl): country and city boxes that look their text
 // up in the records database as it is typed, and the latitude, longitude
 // and GMT difference boxes that a look-up fills.
+#include "controls/GmtBox.h"
 #include "records/Place.h"
 
 #include <QComboBox>
@@ -19,6 +20,11 @@ class QWidget;
 
 // A label whose access key (the letter after "&") focuses `buddy`.
 QLabel *BuddyLabel(const QString &text, QWidget *buddy);
+
+// Keeps an editable combo's text within the length the import takes: a key
+// or paste that would pass it is not taken, and the user is told that
+// `what` ("A name") can be no longer.
+void LimitTextLength(QComboBox *box, const QString &what);
 
 // Look-ups over the records database. Typed text is always a bound value;
 // a prefix search matches it literally (% and _ included).
@@ -46,7 +52,7 @@ public:
     QLineEdit *ns = nullptr;     // N or S
     QLineEdit *longi = nullptr;  // "ddd:mm"
     QLineEdit *ew = nullptr;     // E or W
-    QLineEdit *gmt = nullptr;    // "+hh.mm"
+    GmtBox *gmt = nullptr;       // "+hh.mm"
 
     // Where the look-ups write their hints: a text, or a numbered hint.
     std::function<void(const QString &)> hint;
@@ -118,6 +124,10 @@ private:
     void watchFields();
     void writeCoordinates(const QVariantMap &row);
     void setGmt(const QVariantMap &row, const QString &column, const QString &fallback);
+    // The check of the GMT box when it is left: true (after the message)
+    // when it holds no valid difference.
+    bool gmtRefused() const;
+    QString gmtRefusal() const;
     void postHint(const QString &text);
     bool cityLimitedToCountry(QString &where, QVariantList &values) const;
     void clearPlace();

@@ -373,7 +373,7 @@ QFrame *frmLogin::buildStep3()
     cmbPerson->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbPerson->setMinimumContentsLength(10);
     // No longer than the import takes, so a person saved here is one it takes again.
-    cmbPerson->lineEdit()->setMaxLength(PersonChecks::MaxTextLength);
+    LimitTextLength(cmbPerson, QStringLiteral("A name"));
     grid->addWidget(BuddyLabel(QStringLiteral("&Name:"), cmbPerson), 0, 0);
     grid->addWidget(cmbPerson, 0, 1, 1, 3);
     optMale = new QRadioButton(QStringLiteral("&Male"), panel);
@@ -459,7 +459,7 @@ QFrame *frmLogin::buildStep4()
         name->setCompleter(nullptr);
         name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         name->setMinimumContentsLength(10);
-        name->lineEdit()->setMaxLength(PersonChecks::MaxTextLength);
+        LimitTextLength(name, QStringLiteral("A name"));
         grid->addWidget(BuddyLabel(QStringLiteral("&Name:"), name), 0, 0);
         grid->addWidget(name, 0, 1, 1, 3);
         QLineEdit *date = dateBox(box);

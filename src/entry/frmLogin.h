@@ -212,8 +212,7 @@ private:
     void watchMomentFields();
     void watchPersonFields();
     void loadCouple(bool boy);
-    // A difference from GMT in no known form comes as `unreadGmt`, shown as it stands.
-    void showPlace(PlaceFields &fields, const Place &place, const QString &unreadGmt = QString());
+    void showPlace(PlaceFields &fields, const Place &place);
     QString askFileName(const FileDialogRequest &request);
     void LanguageChosen();
     void LoadReportFonts(int rowOffset);

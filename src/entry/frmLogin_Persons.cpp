@@ -213,23 +213,19 @@ void frmLogin::ShowPersonDetails()
     row.setLongDeg(double(Num::toLong(text("LongDeg"))));
     row.setLongMT(double(Num::toLong(text("LongMT"))));
     row.setTextEW(text("TextEW"));
-    // Read once, as every record reads it; a difference in no known form is
-    // shown as it stands, for the box's check to refuse rather than to pass
-    // for another zone.
+    // Read once, as every record reads it; a difference in no known form
+    // leaves the box refusing it by name rather than passing for another zone.
     const QVariant gmt = rs.field(QStringLiteral("GMTDIFF"));
     Place place = row.place();
     const auto minutes = Place::readGmt(gmt);
     place.gmtMinutes = minutes.value_or(0);
-    showPlace(*personPlace, place, minutes ? QString() : QStringLiteral("%1").arg(cell(gmt)));
+    showPlace(*personPlace, place);
+    if (!minutes)
+        personPlace->gmt->showStored(gmt);
 }
 
 // The place of a person's record into a party's boxes, whole.
-void frmLogin::showPlace(PlaceFields &fields, const Place &place, const QString &unreadGmt)
-{
-    fields.setPlace(place);
-    if (!unreadGmt.isNull())
-        fields.gmt->setText(unreadGmt);
-}
+void frmLogin::showPlace(PlaceFields &fields, const Place &place) { fields.setPlace(place); }
 
 void frmLogin::LoadBoyDetails() { loadCouple(true); }
 

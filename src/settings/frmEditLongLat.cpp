@@ -64,6 +64,14 @@ QLineEdit *maskedBox(QWidget *parent, const QString &name, const QString &mask, 
     return box;
 }
 
+GmtBox *gmtBox(QWidget *parent, const QString &name)
+{
+    auto *box = new GmtBox(parent);
+    box->setObjectName(name);
+    box->setFixedWidth(70);
+    return box;
+}
+
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
@@ -212,7 +220,7 @@ QWidget *frmEditLongLat::buildCitiesTab()
     optEast = option(page, QStringLiteral("optEast"), QStringLiteral("&East"));
     optWest = option(page, QStringLiteral("optWest"), QStringLiteral("&West"));
     cbocCountry = nameList(page, QStringLiteral("cbocCountry"));
-    txtCitGMT = maskedBox(page, QStringLiteral("txtCitGMT"), QStringLiteral("#99.99;_"), 70);
+    txtCitGMT = gmtBox(page, QStringLiteral("txtCitGMT"));
     cmdAdd = button(page, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
     cmdChange = button(page, QStringLiteral("cmdChange"), QStringLiteral("&Modify"));
     cmdSave = button(page, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
@@ -282,7 +290,7 @@ QWidget *frmEditLongLat::buildCountriesTab()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     cboCNTRY = nameList(page, QStringLiteral("cboCNTRY"));
-    txtGMTDiff = maskedBox(page, QStringLiteral("txtGMTDiff"), QStringLiteral("#99.99;_"), 70);
+    txtGMTDiff = gmtBox(page, QStringLiteral("txtGMTDiff"));
     cmdCAdd = button(page, QStringLiteral("cmdCAdd"), QStringLiteral("&Add"));
     cmdCModify = button(page, QStringLiteral("cmdCModify"), QStringLiteral("&Modify"));
     cmdCSave = button(page, QStringLiteral("cmdCSave"), QStringLiteral("&Save"));
@@ -495,18 +503,6 @@ void frmEditLongLat::requeryCountries()
 
 // ----------------------------------------------------------------- cities
 
-namespace {
-
-// A stored difference as the box shows it, read as every record reads it;
-// one in no known form stands as it is, for Save to refuse.
-QString gmtShown(const QVariant &stored)
-{
-    const auto minutes = Place::readGmt(stored);
-    return minutes ? Place::gmtText(*minutes) : stored.toString();
-}
-
-} // namespace
-
 void frmEditLongLat::CitySelected(int index)
 {
     RunGuarded(kTitle, [this, index] {
@@ -525,7 +521,7 @@ void frmEditLongLat::CitySelected(int index)
         if (gmt.toString().trimmed().isEmpty())
             CountryTextChanged(cbocCountry->currentText());
         else
-            txtCitGMT->setText(gmtShown(gmt));
+            txtCitGMT->showStored(gmt);
         const bool north = m_cities->field(QStringLiteral("NOSO")).toString() == QLatin1String("N");
         (north ? optNorth : optSouth)->setChecked(true);
         const bool east = m_cities->field(QStringLiteral("EaWe")).toString() == QLatin1String("E");
@@ -541,7 +537,7 @@ void frmEditLongLat::CountryTextChanged(const QString &name)
         // The typed name goes to the query as a value.
         RecordSet rs = RecordSet::select(Globals::RecosDB, kCountry, QStringLiteral("Name = ?"), {name});
         if (rs.recordCount() > 0)
-            txtCitGMT->setText(gmtShown(rs.field(QStringLiteral("GMTDIF"))));
+            txtCitGMT->showStored(rs.field(QStringLiteral("GMTDIF")));
     });
 }
 
@@ -599,8 +595,10 @@ void frmEditLongLat::CitySave()
             // zones as the country tab and every other box take it.
             const auto gmt = Place::parseGmtText(txtCitGMT->displayText());
             if (!gmt) {
-                Messages::show(LoadResString(9) + QStringLiteral("\nThe city takes the difference of its country: "
-                                                                 "please correct it on the Country tab."),
+                const QString stored = txtCitGMT->refusedStored();
+                Messages::show((stored.isEmpty() ? LoadResString(9) : GmtBox::refusalText(stored))
+                                   + QStringLiteral("\nThe city takes the difference of its country: "
+                                                    "please correct it on the Country tab."),
                                QStringLiteral("Invalid GMT"), Messages::Buttons::Ok, Messages::Icon::Warning);
                 return;
             }
@@ -710,7 +708,7 @@ void frmEditLongLat::CountrySelected(int index)
         if (!moveTo(m_countries.get(), row))
             return;
         m_countryRow = row;
-        txtGMTDiff->setText(gmtShown(m_countries->field(QStringLiteral("GMTDIF"))));
+        txtGMTDiff->showStored(m_countries->field(QStringLiteral("GMTDIF")));
     });
 }
 
@@ -742,8 +740,9 @@ void frmEditLongLat::CountrySave()
         // real zones would make them places no search takes.
         const auto gmt = Place::parseGmtText(txtGMTDiff->displayText());
         if ((m_countryMode == ModeAdd || m_countryMode == ModeChange) && !gmt) {
-            Messages::show(LoadResString(9), QStringLiteral("Invalid GMT"), Messages::Buttons::Ok,
-                           Messages::Icon::Warning);
+            const QString stored = txtGMTDiff->refusedStored();
+            Messages::show(stored.isEmpty() ? LoadResString(9) : GmtBox::refusalText(stored),
+                           QStringLiteral("Invalid GMT"), Messages::Buttons::Ok, Messages::Icon::Warning);
             txtGMTDiff->setFocus();
             return;
         }

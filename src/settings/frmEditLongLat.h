@@ -4,6 +4,8 @@
 // node mode of the per-user store (tab 2), and the owner's name and address
 // printed on the cover page (tab 3). Modeless; each tab saves on its own
 // button and the window stays open.
+#include "controls/GmtBox.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -42,7 +44,7 @@ public:
     QRadioButton *optEast = nullptr;
     QRadioButton *optWest = nullptr;
     QComboBox *cbocCountry = nullptr;
-    QLineEdit *txtCitGMT = nullptr;
+    GmtBox *txtCitGMT = nullptr;
     QPushButton *cmdAdd = nullptr;
     QPushButton *cmdChange = nullptr;
     QPushButton *cmdSave = nullptr;
@@ -50,7 +52,7 @@ public:
 
     // Countries.
     QComboBox *cboCNTRY = nullptr;
-    QLineEdit *txtGMTDiff = nullptr;
+    GmtBox *txtGMTDiff = nullptr;
     QPushButton *cmdCAdd = nullptr;
     QPushButton *cmdCModify = nullptr;
     QPushButton *cmdCSave = nullptr;

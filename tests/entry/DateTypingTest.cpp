@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -361,6 +362,95 @@ TEST_F(DateTypingTest, ABirthDateThatIsNoDateIsRefusedWhenLeft)
             EXPECT_FALSE(box->hasFocus());
         }
     }
+}
+
+
+// The calendar pop-up opened in the middle of typing: closed without a date
+// picked, the typing goes on where it stood ("15/0" then "3/2027" is
+// 15/03/2027, not a date built from the old text with the caret at its
+// start); a date picked is taken and ends the typing. <OPEN> clicks the
+// pop-up's arrow; the keys after it go to the calendar until it closes.
+TEST_F(DateTypingTest, TheCalendarPopupKeepsADateBeingTyped)
+{
+    struct Case {
+        const char *script;
+        const char *shown; // after the script, before leaving
+        bool typing;       // still typing then
+        QDate taken;       // after leaving
+        bool refused;      // ... with the date refused
+    } cases[] = {
+        {"15/0<OPEN><ESC>", "15/0_/____", true, QDate(2025, 7, 15), true},
+        {"15/0<OPEN><ESC>3/2027", "15/03/2027", true, QDate(2027, 3, 15), false},
+        {"15/0<OPEN><ESC><OPEN><ESC>3/2027", "15/03/2027", true, QDate(2027, 3, 15), false},
+        // Dates browsed in the calendar, then given up.
+        {"15/0<OPEN><R><R><ESC>3/2027", "15/03/2027", true, QDate(2027, 3, 15), false},
+        {"2<OPEN><ESC>0/12/1999", "20/12/1999", true, QDate(1999, 12, 20), false},
+        // A date picked, the field's own one too.
+        {"15/0<OPEN><R><RET>", "16/07/2025", false, QDate(2025, 7, 16), false},
+        {"15/0<OPEN><RET>", "15/07/2025", false, QDate(2025, 7, 15), false},
+        {"01/01/2026<OPEN><L><RET>", "14/07/2025", false, QDate(2025, 7, 14), false},
+    };
+    const std::map<QString, Qt::Key> keys = {{QStringLiteral("ESC"), Qt::Key_Escape},
+                                             {QStringLiteral("R"), Qt::Key_Right},
+                                             {QStringLiteral("L"), Qt::Key_Left},
+                                             {QStringLiteral("RET"), Qt::Key_Return}};
+    static const QRegularExpression token(QStringLiteral("<([^>]+)>|([^<])"));
+    for (DateBox *box : dateFields()) {
+        showFieldsOf(box);
+        QWidget *popup = box->calendarWidget()->window();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(QString::fromLatin1(c.script), box->objectName()).toStdString());
+            recorder->messages.clear();
+            typeOver(box, QDate(2025, 7, 15), QString());
+            QString typedBefore;
+            for (const QRegularExpressionMatch &m : token.globalMatch(QString::fromLatin1(c.script))) {
+                if (m.captured(1) == QLatin1String("OPEN")) {
+                    typedBefore = box->text();
+                    const int caret = box->findChild<QLineEdit *>()->cursorPosition();
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+                    QApplication::processEvents();
+                    ASSERT_TRUE(popup->isVisible());
+                    // Open, the field still shows what was typed.
+                    EXPECT_EQ(box->text(), typedBefore);
+                    EXPECT_EQ(box->findChild<QLineEdit *>()->cursorPosition(), caret);
+                } else if (!m.captured(1).isEmpty()) {
+                    QTest::keyClick(QApplication::focusWidget(), keys.at(m.captured(1)));
+                    QApplication::processEvents();
+                } else {
+                    ASSERT_FALSE(popup->isVisible());
+                    QTest::keyClicks(box, m.captured(2));
+                }
+            }
+            EXPECT_FALSE(popup->isVisible());
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(box->isTyping(), c.typing);
+            leave();
+            EXPECT_EQ(box->date(), c.taken);
+            EXPECT_EQ(box->text(), c.taken.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(recorder->messages.size(), c.refused ? 1u : 0u);
+        }
+    }
+}
+
+// A text being typed that names no date is still refused when the field is
+// left, whether or not the pop-up was opened over it.
+TEST_F(DateTypingTest, ATextTypedUnderThePopupIsStillChecked)
+{
+    DateBox *box = window->dtMuhuFrom;
+    QWidget *popup = box->calendarWidget()->window();
+    typeOver(box, QDate(2025, 7, 15), QStringLiteral("31/0"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QTest::keyClicks(box, QStringLiteral("2/2027"));
+    leave();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, SearchYears);
+    EXPECT_EQ(box->date(), QDate(2025, 7, 15));
+    EXPECT_TRUE(box->hasFocus());
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include <swephexp.h>
@@ -981,6 +982,93 @@ TEST_F(PersonRecordsTest, TheBoyAndTheGirlAreFilledFromTheirLists)
     EXPECT_EQ(window->txtGalDate->text(), QStringLiteral("13/03/1990"));
 }
 
+// A difference stored in a form the record's reader refuses is never shown
+// as another zone (the box's mask would make +12.459 +12.45 and +0530
+// +05.30): the box stays blank, its check and Save name the stored text and
+// nothing is saved until a difference is typed. A city's row and a person's
+// row fill the box alike.
+TEST_F(PersonRecordsTest, AStoredGmtTheRecordRefusesIsShownRefusedAndSavesNothing)
+{
+    const struct {
+        const char *stored;
+        const char *shown; // nullptr: refused, the box blank
+    } cases[] = {
+        {"+05.30", "+05.30"}, {"5.3", "+05.30"},  {"-03.30", "-03.30"}, {"+14.00", "+14.00"}, {"-12", "-12.00"},
+        {"+12.459", nullptr}, {"+05.305", nullptr}, {"+14.001", nullptr}, {"+0530", nullptr}, {"5:30", nullptr},
+        {"+05.60", nullptr},  {"east", nullptr},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString city = QStringLiteral("Storedtown %1").arg(++n);
+        Globals::RecosDB->exec(QStringLiteral("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                                              "VALUES (?, 2839, 7713, 'N', 'E', 'India', ?)"),
+                               {city, QString::fromLatin1(c.stored)});
+        addPerson(QStringLiteral("Stored %1").arg(n), 1);
+        Globals::RecosDB->exec(QStringLiteral("UPDATE Person SET City = ?, GMTDIFF = ? WHERE Name = ?"),
+                               {city, QString::fromLatin1(c.stored), QStringLiteral("Stored %1").arg(n)});
+    }
+    open(3);
+    PlaceFields *p = window->personPlace;
+    n = 0;
+    for (const auto &c : cases) {
+        ++n;
+        const QString stored = QString::fromLatin1(c.stored);
+        const QString name = QStringLiteral("Stored %1").arg(n);
+        const QString city = QStringLiteral("Storedtown %1").arg(n);
+        auto fromCity = [&] {
+            p->city->setEditText(city);
+            p->cityClick();
+        };
+        auto fromPerson = [&] {
+            window->cmbPerson->setEditText(QString());
+            window->cmbPerson->setEditText(name);
+        };
+        for (const auto &[source, fill] : {std::pair{"city", std::function<void()>(fromCity)},
+                                           std::pair{"person", std::function<void()>(fromPerson)}}) {
+            SCOPED_TRACE(QStringLiteral("%1 from the %2").arg(stored, QString::fromLatin1(source)).toStdString());
+            p->gmt->setText(QStringLiteral("+01.00"));
+            fill();
+            const PlaceFields::Reading r = p->read();
+            if (c.shown) {
+                EXPECT_EQ(p->gmt->text(), QString::fromLatin1(c.shown));
+                ASSERT_TRUE(r.place);
+                EXPECT_EQ(r.place->gmtMinutes, *Place::readGmt(stored));
+                continue;
+            }
+            EXPECT_EQ(PlaceFields::shown(p->gmt), QStringLiteral("___.__"));
+            EXPECT_FALSE(r.place);
+            EXPECT_EQ(r.box, p->gmt);
+            EXPECT_EQ(r.title, QStringLiteral("Invalid GMT"));
+            EXPECT_TRUE(r.why.contains(QLatin1Char('"') + stored + QLatin1Char('"'))) << r.why.toStdString();
+            // Leaving the box names it too, and keeps the focus.
+            recorder->messages.clear();
+            focus(p->gmt);
+            focus(p->lati);
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            EXPECT_TRUE(recorder->messages[0].text.contains(QLatin1Char('"') + stored + QLatin1Char('"')));
+            EXPECT_TRUE(p->gmt->hasFocus());
+            focus(window->cmbPerson);
+            // Save writes nothing.
+            fromPerson();
+            recorder->messages.clear();
+            tool("Save");
+            EXPECT_FALSE(recorder->messages.empty());
+            EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT GMTDIFF FROM Person WHERE Name = ?"), {name}),
+                      QVariant(stored));
+        }
+        if (c.shown)
+            continue;
+        // A difference typed in its place is saved.
+        fromPerson();
+        p->gmt->setText(QStringLiteral("+05.30"));
+        recorder->messages.clear();
+        tool("Save");
+        EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+        EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT GMTDIFF FROM Person WHERE Name = ?"), {name}),
+                  QVariant(QStringLiteral("+05.30")));
+    }
+}
+
 TEST_F(PersonRecordsTest, SavingACityAddsItUnlessItsFullNameIsStored)
 {
     Globals::RecosDB->exec(QStringLiteral("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
@@ -1458,16 +1546,52 @@ TEST_F(ExchangeTest, ADatabaseExportNamesAStoredPersonTheImportWouldRefuse)
     EXPECT_FALSE(QFile::exists(file));
 }
 
-// The name boxes take no more than the import does, so a long name typed
-// comes back from its own file.
-TEST_F(ExchangeTest, ALongNameRoundTrips)
+// A name or place is never cut: typing or a paste that would take a box past
+// the 1,000 characters the import takes is not taken, and the user is told;
+// a name of 1,000 characters comes back from its own file.
+TEST_F(ExchangeTest, ALongerNameIsRefusedWholeAndTheLongestRoundTrips)
 {
     open(3);
-    for (QComboBox *box : {window->cmbPerson, window->cmbBoyName, window->cmbGalName})
-        EXPECT_EQ(box->lineEdit()->maxLength(), 1000) << box->objectName().toStdString();
-    typePerson(QString(1500, QLatin1Char('n')), false, "15/06/2020", "10.00");
+    const struct {
+        int step;
+        QComboBox *box;
+        const char *what;
+    } boxes[] = {
+        {3, window->cmbPerson, "A name"},
+        {3, window->personPlace->city, "A place's name"},
+        {3, window->personPlace->country, "A country's name"},
+        {4, window->cmbBoyName, "A name"},
+        {4, window->cmbGalName, "A name"},
+        {4, window->boyPlace->city, "A place's name"},
+        {2, window->muhuPlace->city, "A place's name"},
+        {2, window->muhuPlace->country, "A country's name"},
+    };
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.box->objectName().toStdString() + " " + b.what);
+        window->ShowStep(b.step);
+        focus(b.box);
+        b.box->clearEditText();
+        recorder->messages.clear();
+        b.box->lineEdit()->insert(QString(1500, QLatin1Char('n')));
+        QApplication::processEvents();
+        EXPECT_EQ(b.box->currentText(), QString());
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_TRUE(recorder->messages[0].text.startsWith(QString::fromLatin1(b.what)));
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("1,000 characters")));
+        // Typed up to the limit, the last key past it is refused.
+        recorder->messages.clear();
+        b.box->lineEdit()->insert(QString(998, QLatin1Char('n')));
+        QTest::keyClicks(b.box, QStringLiteral("abc"));
+        QApplication::processEvents();
+        EXPECT_EQ(b.box->currentText(), QString(998, QLatin1Char('n')) + QStringLiteral("ab"));
+        EXPECT_EQ(recorder->messages.size(), 1u);
+        b.box->clearEditText();
+    }
+    window->ShowStep(3);
+    typePerson(QString(1000, QLatin1Char('n')), false, "15/06/2020", "10.00");
     const QString name = window->cmbPerson->currentText();
     EXPECT_EQ(name.size(), 1000);
+    recorder->messages.clear();
     tool("Save");
     const QString file = dir.filePath(QStringLiteral("long.ZVP"));
     answer(file);

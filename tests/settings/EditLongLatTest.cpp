@@ -594,6 +594,90 @@ TEST_F(EditLongLatTest, ACitysGmtDifferenceIsAZoneFromMinusTwelveToPlusFourteen)
     EXPECT_EQ(count("City", "City", "Farland Halt"), 0);
 }
 
+// A difference stored in a form the record's reader refuses is not bent by
+// the box's mask into another zone (+12.459 into +12.45, +0530 into +05.30):
+// the box stays blank, Save names the stored text and writes nothing, and a
+// difference typed in its place is stored.
+TEST_F(EditLongLatTest, AStoredGmtTheRecordRefusesIsShownRefusedAndNotSaved)
+{
+    const struct {
+        const char *stored;
+        const char *shown; // nullptr: refused, the box blank
+    } cases[] = {
+        {"+05.30", "+05.30"}, {"5.3", "+05.30"},  {"-03.30", "-03.30"}, {"+14.00", "+14.00"},
+        {"+12.459", nullptr}, {"+05.305", nullptr}, {"+14.001", nullptr}, {"+0530", nullptr},
+        {"5:30", nullptr},    {"+05.60", nullptr},  {"east", nullptr},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        ++n;
+        Globals::RecosDB->exec("INSERT INTO Country (Name, GMTDIF) VALUES (?, ?)",
+                               {QStringLiteral("Storedland %1").arg(n), QString::fromLatin1(c.stored)});
+        Globals::RecosDB->exec("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                               "VALUES (?, 1000, 2000, 'N', 'E', 'India', ?)",
+                               {QStringLiteral("Stored Town %1").arg(n), QString::fromLatin1(c.stored)});
+    }
+    frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
+    n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString country = QStringLiteral("Storedland %1").arg(++n);
+        const QString city = QStringLiteral("Stored Town %1").arg(n);
+        const QString stored = QString::fromLatin1(c.stored);
+        pick(w->cboCNTRY, country);
+        pick(w->cmbCityList, city);
+        for (GmtBox *box : {w->txtGMTDiff, w->txtCitGMT}) {
+            if (c.shown) {
+                EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+                EXPECT_TRUE(box->refusedStored().isEmpty());
+            } else {
+                EXPECT_EQ(box->displayText(), "___.__");
+                EXPECT_EQ(box->refusedStored(), stored);
+                EXPECT_TRUE(box->toolTip().contains(stored));
+            }
+        }
+        // The country: Modify and Save.
+        recorder->messages.clear();
+        w->cmdCModify->click();
+        w->cmdCSave->click();
+        const QVariant countryGmt = Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {country});
+        if (c.shown) {
+            EXPECT_TRUE(recorder->messages.empty());
+            EXPECT_EQ(countryGmt.toString(), QString::fromLatin1(c.shown));
+        } else {
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            EXPECT_EQ(recorder->messages[0].title, "Invalid GMT");
+            EXPECT_TRUE(recorder->messages[0].text.contains("\"" + stored + "\"")) << recorder->messages[0].text.toStdString();
+            EXPECT_EQ(countryGmt.toString(), stored);
+            // Typed in its place, a difference is stored.
+            w->txtGMTDiff->setText("+03.00");
+            EXPECT_TRUE(w->txtGMTDiff->refusedStored().isEmpty());
+            recorder->messages.clear();
+            w->cmdCSave->click();
+            EXPECT_TRUE(recorder->messages.empty());
+            EXPECT_EQ(Globals::RecosDB->scalar("SELECT GMTDIF FROM Country WHERE Name = ?", {country}).toString(),
+                      "+03.00");
+        }
+        // The city: Modify and Save.
+        recorder->messages.clear();
+        pick(w->cmbCityList, city);
+        w->cmdChange->click();
+        w->txtLat->setText("011:00");
+        w->cmdSave->click();
+        if (c.shown) {
+            EXPECT_TRUE(recorder->messages.empty());
+            EXPECT_EQ(cityField(city, "GMTDIFF").toString(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(cityField(city, "Lat").toInt(), 1100);
+        } else {
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            EXPECT_EQ(recorder->messages[0].title, "Invalid GMT");
+            EXPECT_TRUE(recorder->messages[0].text.contains("\"" + stored + "\""));
+            EXPECT_EQ(cityField(city, "GMTDIFF").toString(), stored);
+            EXPECT_EQ(cityField(city, "Lat").toInt(), 1000);
+        }
+    }
+}
+
 TEST_F(EditLongLatTest, ModifyOfAListedCountryChangesItsRow)
 {
     frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
