@@ -69,7 +69,8 @@ int removeStaleTemps(const QString &target)
         // Only plain files of ours: a link or a folder of that name is the user's.
         if (e.isSymLink() || !e.isFile() || !PartFile::isPartOf(e.fileName(), target))
             continue;
-        if (QFile::remove(e.absoluteFilePath()))
+        // A part that a running write holds is that write's, not a left-over.
+        if (PartFile::removeIfLeftOver(e.absoluteFilePath()))
             ++removed;
     }
     return removed;
