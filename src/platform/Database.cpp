@@ -102,6 +102,7 @@ DatabaseError::DatabaseError(const QSqlError &error, const QString &file, const 
       }(),
                     file, technical, reading)
 {
+    m_engineText = error.databaseText();
 }
 
 DatabaseError::DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading)
