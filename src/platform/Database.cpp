@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/SafeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -197,6 +199,9 @@ Database::Database(QString path, Mode mode, QString connection)
 std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
                                          const std::function<void(Database &)> &beforeFirstRead)
 {
+    const QString notAFile = SafeFile::notRegularReason(path);
+    if (!notAFile.isEmpty())
+        throw DatabaseError(DatabaseError::Cause::CannotOpen, notAFile);
     if (!QFileInfo(path).isFile())
         throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path));
     const QString name = nextConnectionName();
