@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTextBoundaryFinder>
 
 #include <cerrno>
@@ -166,6 +167,42 @@ bool openRegular(QFile &file, QString *error)
         return fail(error, file.errorString());
     }
     return true;
+}
+
+namespace {
+
+QString errnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+bool diskFull(const QString &target, const QString &why)
+{
+    if (why == errnoText(ENOSPC) || why == errnoText(EDQUOT))
+        return true;
+    if (!why.isEmpty() && why != QLatin1String("Unknown error"))
+        return false;
+    // Nothing said: a disk with no room left is the likely cause.
+    const QStorageInfo disk(QFileInfo(target).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() < 64 * 1024;
+}
+
+} // namespace
+
+QString writeFailureText(const QString &target, const QString &why)
+{
+    const QString file = QDir::toNativeSeparators(target);
+    if (diskFull(target, why))
+        return QStringLiteral("The disk is full: %1 could not be written. Please make room on the disk and try again.")
+            .arg(file);
+    if (why.isEmpty() || why == QLatin1String("Unknown error"))
+        return QStringLiteral("%1 could not be written; the system gave no reason.").arg(file);
+    return QStringLiteral("%1 could not be written: %2").arg(file, why);
+}
+
+bool isReadOnlyCause(const QString &why)
+{
+    for (const int err : {EACCES, EPERM, EROFS, ETXTBSY})
+        if (why == errnoText(err))
+            return true;
+    return false;
 }
 
 bool isCompletePdf(const QString &path)

@@ -50,6 +50,15 @@ bool isRegularFile(const QString &path);
 // empty when it is a regular file or missing.
 QString notRegularReason(const QString &path);
 
+// The user's words for a write of `target` that failed with `why` (a
+// system error text, possibly empty or "Unknown error"): a full disk is
+// found by its error or, when the error says nothing, by the disk's free
+// room; otherwise the file is named with the reason given.
+QString writeFailureText(const QString &target, const QString &why);
+// True when `why` says the file or its folder may not be written (no
+// permission, a read-only disk or file).
+bool isReadOnlyCause(const QString &why);
+
 // A PDF written to its end: its header first and the end-of-file marker in
 // its last bytes. A writer that ran out of disk leaves one or the other out.
 bool isCompletePdf(const QString &path);
