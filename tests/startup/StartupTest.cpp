@@ -545,6 +545,25 @@ TEST_F(SplashTest, ASettingsFileThatIsAPipeIsToldAndNotWaitedOn)
     EXPECT_TRUE(text.contains(QStringLiteral("a pipe"))) << text.toStdString();
 }
 
+// An empty LANGS.Dat: the start ends naming the file, not only the table.
+TEST_F(SplashTest, AnEmptyLanguageListIsToldWithItsFilesName)
+{
+    ProgramDir program;
+    const QString langs = program.path(QStringLiteral("EPHE/COMMON/LANGS.Dat"));
+    QFile empty(langs);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    empty.close();
+    WriteSettingBool(Keys::DoneSetup, true);
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    splash.ScreenWidthOverride = 1024;
+    EXPECT_FALSE(splash.Start());
+    EXPECT_EQ(entriesMade, 0);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    const QString text = recorder->messages[0].text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(langs))) << text.toStdString();
+}
+
 // A data file that is no file (a folder) is named with what it is.
 TEST_F(StartupTest, ADataFileThatIsAFolderIsToldAsOne)
 {
