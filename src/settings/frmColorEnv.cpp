@@ -234,8 +234,19 @@ QStringList removeOldThemeFiles(const QVector<ThemeMove> &moves, const QString &
         old << m.from;
     if (!deleted.isEmpty() && clsIni::isPlainName(deleted))
         old << deleted;
+    // A name another row still holds stays (a table edited by hand may
+    // give two themes one file); unread, nothing goes.
+    QStringList named;
+    try {
+        for (const ThemeRow &r : themeRows())
+            named << r.file;
+    } catch (const DatabaseError &) {
+        return {};
+    }
     QStringList failed;
     for (const QString &file : old) {
+        if (named.contains(file, Qt::CaseInsensitive))
+            continue;
         const QString user = clsIni::pathOf(file);
         QFile f(user);
         // A folder or a link of that name is the user's own.
@@ -289,7 +300,12 @@ bool MoveThemes(const QVector<ThemeMove> &moves, qint64 deleted, QString *why)
 // now; a step that fails leaves the themes on the files they have.
 void CompactThemes(QStringList *stale)
 {
-    const QVector<ThemeRow> rows = themeRows();
+    QVector<ThemeRow> rows;
+    try {
+        rows = themeRows();
+    } catch (const DatabaseError &) {
+        return;
+    }
     QStringList taken;
     for (const ThemeRow &r : rows)
         taken << r.file;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <limits>
 
@@ -491,6 +493,18 @@ TEST_F(HostileFileTest, AWalFileIsReadWithItsLogAndLeftAsItWas)
               (QStringList{QStringLiteral("family.ZVD"), QStringLiteral("family.ZVD-wal")}));
     EXPECT_EQ(contents(copy), file);
     EXPECT_EQ(contents(copy + QStringLiteral("-wal")), log);
+}
+
+// A pipe or a folder chosen as the file is never waited on nor copied: it
+// is told for what it is.
+TEST_F(HostileFileTest, AChosenFileThatIsNoFileIsToldForWhatItIs)
+{
+    const QString pipe = dir.filePath(QStringLiteral("pipe.ZVD"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    expectRefused("a pipe", pipe, {QDir::toNativeSeparators(pipe), QStringLiteral("a pipe")});
+    const QString folder = dir.filePath(QStringLiteral("folder.ZVD"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    expectRefused("a folder", folder, {QDir::toNativeSeparators(folder), QStringLiteral("a folder")});
 }
 
 // A file that is no whole person file is told for what it is: one cut
