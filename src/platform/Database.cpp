@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/SafeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -102,6 +104,7 @@ DatabaseError::DatabaseError(const QSqlError &error, const QString &file, const 
       }(),
                     file, technical, reading)
 {
+    m_engineText = error.databaseText();
 }
 
 DatabaseError::DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading)
@@ -196,6 +199,9 @@ Database::Database(QString path, Mode mode, QString connection)
 std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
                                          const std::function<void(Database &)> &beforeFirstRead)
 {
+    const QString notAFile = SafeFile::notRegularReason(path);
+    if (!notAFile.isEmpty())
+        throw DatabaseError(DatabaseError::Cause::CannotOpen, notAFile);
     if (!QFileInfo(path).isFile())
         throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path));
     const QString name = nextConnectionName();
@@ -333,6 +339,17 @@ RecordSet::RecordSet(DatabasePtr db, QString table, bool hasRowIds)
 {
 }
 
+// A table the program reads that the file lacks: the file is named, as an
+// empty or wrong file is the usual cause.
+static DatabaseError missingTable(const DatabasePtr &db, const QString &name)
+{
+    return DatabaseError(DatabaseError::Cause::Damaged,
+                         QStringLiteral("The file %1 holds no table or query named %2: it is empty, damaged or not "
+                                        "the file the program expects. Please re-install it or restore it from a "
+                                        "backup.")
+                             .arg(QDir::toNativeSeparators(db->path()), name));
+}
+
 static bool isView(const DatabasePtr &db, const QString &name)
 {
     return db->scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {name})
@@ -343,7 +360,7 @@ static bool isView(const DatabasePtr &db, const QString &name)
 RecordSet RecordSet::table(DatabasePtr db, const QString &name)
 {
     if (!db->hasTable(name))
-        throw DatabaseError(QStringLiteral("No table or query named %1").arg(name));
+        throw missingTable(db, name);
     const bool view = isView(db, name);
     RecordSet rs(db, name, !view);
     rs.load(view ? QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(name))
@@ -356,7 +373,7 @@ RecordSet RecordSet::select(DatabasePtr db, const QString &table, const QString 
                             const QVariantList &values, const QString &orderBy)
 {
     if (!db->hasTable(table))
-        throw DatabaseError(QStringLiteral("No table or query named %1").arg(table));
+        throw missingTable(db, table);
     const bool view = isView(db, table);
     RecordSet rs(db, table, !view);
     QString sql = view ? QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(table))

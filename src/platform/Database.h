@@ -32,6 +32,9 @@ public:
     DatabaseError(Cause cause, const QString &text) : VelantorError(text), m_cause(cause) {}
 
     Cause cause() const { return m_cause; }
+    // The engine's own short words for what went wrong ("no such column:
+    // x"), without the statement; empty when the error is not the engine's.
+    QString engineText() const { return m_engineText; }
 
     // The cause of an SQLite result code (primary or extended).
     static Cause causeOf(int sqliteCode);
@@ -43,6 +46,7 @@ public:
 private:
     DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading);
     Cause m_cause = Cause::Other;
+    QString m_engineText;
 };
 
 // One open SQLite file under its own connection name; closed when dropped.

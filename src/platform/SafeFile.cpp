@@ -5,9 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTextBoundaryFinder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 namespace SafeFile {
@@ -69,7 +75,8 @@ int removeStaleTemps(const QString &target)
         // Only plain files of ours: a link or a folder of that name is the user's.
         if (e.isSymLink() || !e.isFile() || !PartFile::isPartOf(e.fileName(), target))
             continue;
-        if (QFile::remove(e.absoluteFilePath()))
+        // A part that a running write holds is that write's, not a left-over.
+        if (PartFile::removeIfLeftOver(e.absoluteFilePath()))
             ++removed;
     }
     return removed;
@@ -105,6 +112,97 @@ QString fitFileName(const QString &name)
 bool nameFits(const QString &path)
 {
     return QFile::encodeName(QFileInfo(path).fileName()).size() <= MaxNameBytes - TempNameExtra;
+}
+
+namespace {
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("not a plain file");
+}
+
+QString notRegularText(const QString &path, mode_t mode)
+{
+    return QStringLiteral("%1 cannot be read: it is %2, not a file.").arg(QDir::toNativeSeparators(path), kindOf(mode));
+}
+
+} // namespace
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString notRegularReason(const QString &path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    return notRegularText(path, st.st_mode);
+}
+
+bool openRegular(QFile &file, QString *error)
+{
+    // Not blocking: opening a pipe for reading would wait for a writer.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(error, notRegularText(file.fileName(), st.st_mode));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(error, file.errorString());
+    }
+    return true;
+}
+
+namespace {
+
+QString errnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+bool diskFull(const QString &target, const QString &why)
+{
+    if (why == errnoText(ENOSPC) || why == errnoText(EDQUOT))
+        return true;
+    if (!why.isEmpty() && why != QLatin1String("Unknown error"))
+        return false;
+    // Nothing said: a disk with no room left is the likely cause.
+    const QStorageInfo disk(QFileInfo(target).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() < 64 * 1024;
+}
+
+} // namespace
+
+QString writeFailureText(const QString &target, const QString &why)
+{
+    const QString file = QDir::toNativeSeparators(target);
+    if (diskFull(target, why))
+        return QStringLiteral("The disk is full: %1 could not be written. Please make room on the disk and try again.")
+            .arg(file);
+    if (why.isEmpty() || why == QLatin1String("Unknown error"))
+        return QStringLiteral("%1 could not be written; the system gave no reason.").arg(file);
+    return QStringLiteral("%1 could not be written: %2").arg(file, why);
+}
+
+bool isReadOnlyCause(const QString &why)
+{
+    for (const int err : {EACCES, EPERM, EROFS, ETXTBSY})
+        if (why == errnoText(err))
+            return true;
+    return false;
 }
 
 bool isCompletePdf(const QString &path)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
 class QFileDevice;
 
 namespace SafeFile {
@@ -39,6 +40,24 @@ inline constexpr int TempNameExtra = 16;
 QString fitFileName(const QString &name);
 // True when the name of `path` is short enough for fitFileName.
 bool nameFits(const QString &path);
+
+// Opens `file` (its name set) for reading only when it is a regular file,
+// never waiting on a pipe or a device; false with the reason otherwise.
+bool openRegular(QFile &file, QString *error = nullptr);
+// True when `path` names a regular file (through a link).
+bool isRegularFile(const QString &path);
+// The reason a path that exists is no file to read, in the user's words;
+// empty when it is a regular file or missing.
+QString notRegularReason(const QString &path);
+
+// The user's words for a write of `target` that failed with `why` (a
+// system error text, possibly empty or "Unknown error"): a full disk is
+// found by its error or, when the error says nothing, by the disk's free
+// room; otherwise the file is named with the reason given.
+QString writeFailureText(const QString &target, const QString &why);
+// True when `why` says the file or its folder may not be written (no
+// permission, a read-only disk or file).
+bool isReadOnlyCause(const QString &why);
 
 // A PDF written to its end: its header first and the end-of-file marker in
 // its last bytes. A writer that ran out of disk leaves one or the other out.

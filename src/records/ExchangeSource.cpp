@@ -1,5 +1,7 @@
 #include "records/ExchangeSource.h"
 
+#include "platform/SafeFile.h"
+
 #include "platform/SqliteFile.h"
 
 #include <QDeadlineTimer>
@@ -87,6 +89,9 @@ private:
 ExchangeSource::ExchangeSource(const QString &path) : m_path(path)
 {
     const QFileInfo info(path);
+    const QString notAFile = SafeFile::notRegularReason(path);
+    if (!notAFile.isEmpty())
+        throw DatabaseError(DatabaseError::Cause::CannotOpen, notAFile);
     if (!info.isFile())
         throw DatabaseError(DatabaseError::Cause::CannotOpen,
                             QStringLiteral("The file %1 was not found.").arg(native(path)));

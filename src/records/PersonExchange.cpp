@@ -12,6 +12,9 @@
 #include <QSqlError>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace PersonExchange {
 
 namespace {
@@ -110,6 +113,21 @@ qsizetype textChars(const QVariantList &row)
     return n;
 }
 
+// The order the rows were stored in: a table with rowids by them; a table
+// WITHOUT ROWID keeps its rows in the order of its key, which is read as
+// it stands.
+QString storedOrder(Database &file, const QString &table)
+{
+    try {
+        file.scalar(QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(table));
+    } catch (const DatabaseError &e) {
+        if (e.engineText().contains(QLatin1String("no such column"), Qt::CaseInsensitive))
+            return QString();
+        throw;
+    }
+    return QStringLiteral(" ORDER BY rowid");
+}
+
 Rows readChecked(Database &file, Progress &progress, int from, int to)
 {
     requireDataTable(file);
@@ -123,7 +141,8 @@ Rows readChecked(Database &file, Progress &progress, int from, int to)
     QStringList quoted;
     for (const QString &c : Columns())
         quoted << Database::quoteId(c);
-    RowReader reader(file, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1Char(',')), table));
+    RowReader reader(file, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QLatin1Char(',')), table)
+                               + storedOrder(file, table));
     Rows rows;
     rows.reserve(total);
     const int n = int(Columns().size());
@@ -182,7 +201,7 @@ Rows ReadPersons(Database &file, Progress &progress, int from, int to)
                                      {kTable})
                              .toString();
     if (type == QLatin1String("table"))
-        sql += QStringLiteral(" ORDER BY rowid");
+        sql += storedOrder(file, Database::quoteId(kTable));
     RowReader reader(file, sql);
     Rows rows;
     rows.reserve(total);
@@ -210,6 +229,27 @@ void AppendPersons(Database &records, const Rows &rows, Progress &progress, int 
     progress.setValue(to);
 }
 
+namespace {
+
+// What the engine refused while reading a chosen file, told with the file's
+// name; the program's own texts pass as they are.
+DatabaseError readFailure(const DatabaseError &e, const QString &path)
+{
+    if (e.cause() != DatabaseError::Cause::Other || e.engineText().isEmpty())
+        return e;
+    const QString file = QDir::toNativeSeparators(path);
+    if (e.engineText().contains(QLatin1String("too big"), Qt::CaseInsensitive))
+        return DatabaseError(DatabaseError::Cause::Damaged,
+                             QStringLiteral("The file %1 holds a value larger than a person file holds (at most "
+                                            "%2 KB in one field). It is not a person file and was not read.")
+                                 .arg(file)
+                                 .arg(ExchangeSource::MaxEntryBytes / 1024));
+    return DatabaseError(DatabaseError::Cause::Damaged,
+                         QStringLiteral("The file %1 cannot be read as a person file: %2.").arg(file, e.engineText()));
+}
+
+} // namespace
+
 Rows ReadFile(const QString &path, Progress &progress, int from, int to)
 {
     // The chosen file is bounded and read from a private copy, which is
@@ -222,7 +262,7 @@ Rows ReadFile(const QString &path, Progress &progress, int from, int to)
             throw DatabaseError(DatabaseError::Cause::Damaged,
                                 QStringLiteral("The file %1 takes too long to read; it is not a person file.")
                                     .arg(QDir::toNativeSeparators(path)));
-        throw file.named(e);
+        throw file.named(readFailure(e, path));
     }
 }
 
@@ -232,6 +272,18 @@ int MergeFile(const QString &path, Database &records, Progress &progress)
     AppendPersons(records, rows, progress, 50, 100);
     return int(rows.size());
 }
+
+namespace {
+
+DatabaseError cannotWrite(const QString &target, const QString &why)
+{
+    const QString text = SafeFile::writeFailureText(target, why);
+    return DatabaseError(text.startsWith(QLatin1String("The disk is full")) ? DatabaseError::Cause::DiskFull
+                                                                              : DatabaseError::Cause::Other,
+                         text);
+}
+
+} // namespace
 
 void WriteFile(const QString &templatePath, const QString &target, const Rows &rows)
 {
@@ -245,15 +297,21 @@ void WriteFile(const QString &templatePath, const QString &target, const Rows &r
     PartFile part(target);
     QString why;
     if (!part.open(&why) || !SafeFile::writeAll(part.device(), templateBytes, &why))
-        throw DatabaseError(QStringLiteral("%1 cannot be written: %2").arg(target, why));
+        throw cannotWrite(target, why);
     part.device().close();
-    {
+    try {
         DatabasePtr file = Database::open(part.fileName());
         NullProgress quiet;
         AppendPersons(*file, rows, quiet);
+    } catch (const DatabaseError &e) {
+        // Told of the file the user chose, not of its part beside it.
+        if (e.cause() == DatabaseError::Cause::DiskFull)
+            throw cannotWrite(target, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        const QString words = DatabaseError::userWords(e.cause(), target);
+        throw DatabaseError(e.cause(), words.isEmpty() ? SafeFile::writeFailureText(target, e.engineText()) : words);
     }
     if (!part.commit(&why))
-        throw DatabaseError(QStringLiteral("%1 cannot be written: %2").arg(target, why));
+        throw cannotWrite(target, why);
 }
 
 } // namespace PersonExchange

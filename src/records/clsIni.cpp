@@ -159,12 +159,16 @@ QString clsIni::locate(const QString &file)
     return QFileInfo(shipped).isFile() ? shipped : user;
 }
 
+QString clsIni::notAFileReason(const QString &file) { return SafeFile::notRegularReason(locate(file)); }
+
 std::optional<IniLines> clsIni::readLines(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return IniLines();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A pipe or a device of that name is no settings file: it is never
+    // waited on.
+    if (!SafeFile::openRegular(f))
         return std::nullopt;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
@@ -213,7 +217,9 @@ bool clsIni::WriteIniEntries(const QVector<IniEntry> &entries, const QString &fi
     const QString source = locate(file);
     std::optional<IniLines> read = readLines(source);
     if (!read) {
-        report(what, name, QStringLiteral("The file %1 cannot be read; it was left as it is.").arg(source));
+        const QString kind = SafeFile::notRegularReason(source);
+        report(what, name, kind.isEmpty() ? QStringLiteral("The file %1 cannot be read; it was left as it is.").arg(source)
+                                          : kind + QStringLiteral(" It was left as it is."));
         return false;
     }
     IniLines lines = *read;

@@ -49,6 +49,9 @@ public:
     // plain file name (a separator, "..", or a control character in it).
     static QString pathOf(const QString &file);
     static bool isPlainName(const QString &file);
+    // Why the settings file `file` (GENDAT.INI by default) that is there
+    // cannot be read as one (a folder, a pipe, a device); empty when it can.
+    static QString notAFileReason(const QString &file = QString());
 
     static constexpr int MaxValueLength = 254;
 

@@ -18,7 +18,8 @@ PageCanvas &PrintJob::target()
     if (!d) {
         d = openDevice();
         if (!d)
-            throw PrintError("The printer could not start the document.");
+            throw PrintError(errorString().isEmpty() ? QStringLiteral("The printer could not start the document.")
+                                                     : errorString());
         m_pages = 1;
         m_breakPending = false;
     }
@@ -119,8 +120,11 @@ PageCanvas *PrinterPrintJob::openDevice()
         // A name of our own beside the target, so the rename stays on one
         // disk; the printer writes it by name.
         auto part = std::make_unique<PartFile>(m_printer.outputFileName());
-        if (!part->open())
+        QString why;
+        if (!part->open(&why)) {
+            m_error = SafeFile::writeFailureText(m_printer.outputFileName(), why);
             return nullptr;
+        }
         part->device().close();
         m_fileTarget = m_printer.outputFileName();
         m_printer.setOutputFileName(part->fileName());
@@ -148,7 +152,17 @@ bool PrinterPrintJob::finishDevice()
     bool done = m_canvas->finish();
     if (m_part) {
         // The PDF writer does not report a full disk; the file's own end does.
-        done = done && SafeFile::isCompletePdf(m_part->fileName()) && m_part->commit();
+        QString why;
+        if (done && !SafeFile::isCompletePdf(m_part->fileName())) {
+            done = false;
+            why = QStringLiteral("the document was not written to its end");
+            // A full disk is the usual cause; said so when the disk has no room.
+            if (SafeFile::writeFailureText(m_fileTarget, QString()).startsWith(QLatin1String("The disk is full")))
+                why.clear();
+        }
+        done = done && m_part->commit(&why);
+        if (!done)
+            m_error = SafeFile::writeFailureText(m_fileTarget, why);
         restoreFileName();
     }
     return done;

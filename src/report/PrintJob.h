@@ -46,6 +46,9 @@ public:
     int Pages() const { return m_pages; }
     // Whether the pages have somewhere to go (a printer, a file).
     virtual bool HasDestination() const { return true; }
+    // Why the document could not be started or finished, in the user's
+    // words; empty when the device said nothing.
+    virtual QString errorString() const { return {}; }
 
 protected:
     // The device's canvas, opened on the first call; null when it cannot be.
@@ -97,6 +100,7 @@ public:
     double unitsPerInch() const override { return 1440.0; }
     QSizeF pageSize() const override;
     bool HasDestination() const override;
+    QString errorString() const override { return m_error; }
 
 protected:
     PageCanvas *openDevice() override;
@@ -113,6 +117,7 @@ private:
     std::unique_ptr<PainterCanvas> m_canvas;
     std::unique_ptr<PartFile> m_part;
     QString m_fileTarget;
+    QString m_error;
 };
 
 // The program's printer, which Printer Setup sets up; kept to the end.

@@ -1,7 +1,9 @@
 #include "report/clsPDFExporter.h"
 
 #include "controls/Kundali.h"
+#include "platform/Errors.h"
 #include "platform/Numbers.h"
+#include "platform/SafeFile.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/PdfCanvas.h"
 #include "report/CoverLayout.h"
@@ -131,7 +133,7 @@ std::unique_ptr<PageCanvas> makePdf(const QString &fileName)
     auto pdf = std::make_unique<PdfCanvas>(fileName, QString::fromLatin1(DocumentTitle),
                                            QString::fromLatin1(Keys::AppTitle), documentXmp());
     if (!pdf->isOpen())
-        return nullptr;
+        throw VelantorError(clsPDFExporter::FailureText(fileName, pdf->errorString()));
     return pdf;
 }
 
@@ -144,9 +146,17 @@ clsPDFExporter::~clsPDFExporter()
     delete m_status;
 }
 
+QString clsPDFExporter::FailureText(const QString &file, const QString &why)
+{
+    if (SafeFile::isReadOnlyCause(why))
+        return QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute.");
+    return SafeFile::writeFailureText(file, why);
+}
+
 bool clsPDFExporter::StartExport()
 {
     m_canvas.reset();
+    m_error.clear();
     // An error of the maker goes to the caller's guard, which tells it.
     m_canvas = m_maker(m_fileName);
     if (!m_canvas)
@@ -160,8 +170,12 @@ bool clsPDFExporter::FinishFile()
     if (!m_canvas)
         return false;
     bool written = true;
-    if (auto *painter = dynamic_cast<PainterCanvas *>(m_canvas.get()))
+    if (auto *pdf = dynamic_cast<PdfCanvas *>(m_canvas.get())) {
+        written = pdf->finish();
+        m_error = pdf->errorString();
+    } else if (auto *painter = dynamic_cast<PainterCanvas *>(m_canvas.get())) {
         written = painter->finish();
+    }
     m_canvas.reset();
     return written;
 }

@@ -47,6 +47,12 @@ public:
     // Ends the document and writes the file; false when that failed (also
     // when no document was open).
     bool FinishFile();
+    // Why the last document could not be opened or written; empty when
+    // nothing was said.
+    QString errorString() const { return m_error; }
+    // The message for a PDF file that could not be written for `why`: the
+    // read-only text where that is the cause, else the cause found.
+    static QString FailureText(const QString &file, const QString &why);
     // Draws a page form into the current PDF page: the cover page's
     // controls, or the analysis page's text over as many pages as it needs.
     void PrintForm(QWidget &page);
@@ -75,6 +81,7 @@ private:
 
     CanvasMaker m_maker;
     QString m_fileName;
+    QString m_error;
     std::unique_ptr<PageCanvas> m_canvas;
     double m_textY = 0;
     frmStatus *m_status = nullptr;

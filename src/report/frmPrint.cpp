@@ -488,7 +488,8 @@ bool frmPrint::PrintSelectedPages(PrintJob &printJob)
         status.setValue(100);
         status.yield();
         if (m_mode == OutputMode::Print && !job->EndDoc())
-            throw PrintError("The printer did not take the document.");
+            throw PrintError(job->errorString().isEmpty() ? QStringLiteral("The printer did not take the document.")
+                                                          : job->errorString());
     }, GuardOptions{Messages::Icon::Warning, {}, [&] { job->KillDoc(); }, failed});
     if (!printed)
         return false;

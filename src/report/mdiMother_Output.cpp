@@ -63,7 +63,8 @@ void mdiMother::PrintCurrentTopic()
             else if (auto *text = qobject_cast<frmMuhuTxt *>(page))
                 PrintRTF(text->rtfText, *job);
             if (!job->EndDoc())
-                throw PrintError("The printer did not take the document.");
+                throw PrintError(job->errorString().isEmpty() ? QStringLiteral("The printer did not take the document.")
+                                                              : job->errorString());
         },
         GuardOptions{Messages::Icon::Warning, LoadResString(12), [&] { job->KillDoc(); }, {}});
 }
@@ -126,7 +127,7 @@ bool mdiMother::WritePDF()
     // A file that could not be finished is no export either.
     ok = pdf.FinishFile() && ok;
     if (!ok)
-        Messages::show(QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute."),
+        Messages::show(clsPDFExporter::FailureText(pdf.filename(), pdf.errorString()),
                        QStringLiteral("Error Writing File"), Messages::Buttons::Ok, Messages::Icon::Warning);
     return ok;
 }

@@ -145,11 +145,182 @@ QString existingThemeFile(const QString &file)
     return QFileInfo(shipped).isFile() ? shipped : QString();
 }
 
-void removeUserCopy(const QString &file)
+struct ThemeRow {
+    qint64 rowid;
+    QString theme;
+    QString file;
+};
+
+struct ThemeMove {
+    qint64 rowid;
+    QString theme;
+    QString from;
+    QString to;
+};
+
+// The theme table in its own order.
+QVector<ThemeRow> themeRows()
 {
-    const QString user = clsIni::pathOf(file);
-    if (!user.isEmpty() && QFileInfo(user).isFile() && !QFile::remove(user))
-        warn(QStringLiteral("The theme file \"%1\" could not be deleted.").arg(user));
+    QVector<ThemeRow> rows;
+    RowReader r(*Globals::RecosDB,
+                QStringLiteral("SELECT rowid, ThemeName, Themesection FROM DisplayThemes ORDER BY rowid"));
+    while (r.next())
+        rows.push_back(ThemeRow{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()});
+    return rows;
+}
+
+// A theme file name no row holds and nothing in the user's folder stands
+// on (a stale file, a folder): writing there can take no theme's colours.
+bool isFreeThemeName(const QString &file, const QStringList &taken)
+{
+    if (taken.contains(file, Qt::CaseInsensitive))
+        return false;
+    const QFileInfo info(clsIni::pathOf(file));
+    return !info.exists() && !info.isSymLink();
+}
+
+// The first free theme file name from number `from` on.
+QString freeThemeName(int &from, const QStringList &taken)
+{
+    while (!isFreeThemeName(themeFileName(from), taken))
+        ++from;
+    return themeFileName(from++);
+}
+
+// A theme's colours under a new name, the whole file or none. A theme
+// without a file gets an empty one, so it keeps showing the defaults.
+bool copyThemeFile(const QString &from, const QString &to, QString *why)
+{
+    QByteArray bytes;
+    const QString source = existingThemeFile(from);
+    if (!source.isEmpty()) {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly)) {
+            *why = in.errorString();
+            return false;
+        }
+        bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError) {
+            *why = in.errorString();
+            return false;
+        }
+    }
+    return SafeFile::replace(to, bytes, why);
+}
+
+// The user's words for a change of the theme list that the records
+// database refused.
+QString themeTableError(const DatabaseError &e)
+{
+    const QString file = Globals::RecosDB ? Globals::RecosDB->path() : QString();
+    const QString words = DatabaseError::userWords(e.cause(), file);
+    if (!words.isEmpty())
+        return words;
+    return QStringLiteral("The theme list in the records database %1 could not be changed (%2).")
+        .arg(QDir::toNativeSeparators(file), e.engineText().isEmpty() ? e.text() : e.engineText());
+}
+
+QString notDeleted(const QString &name, const QString &why)
+{
+    return QStringLiteral("%1\n\nThe theme \"%2\" was not deleted. Every theme was left as it was.").arg(why, name);
+}
+
+// The files that the moved themes and the deleted one had, once no row
+// names them; what cannot be removed is listed with its cause.
+QStringList removeOldThemeFiles(const QVector<ThemeMove> &moves, const QString &deleted)
+{
+    QStringList old;
+    for (const ThemeMove &m : moves)
+        old << m.from;
+    if (!deleted.isEmpty() && clsIni::isPlainName(deleted))
+        old << deleted;
+    // A name another row still holds stays (a table edited by hand may
+    // give two themes one file); unread, nothing goes.
+    QStringList named;
+    try {
+        for (const ThemeRow &r : themeRows())
+            named << r.file;
+    } catch (const DatabaseError &) {
+        return {};
+    }
+    QStringList failed;
+    for (const QString &file : old) {
+        if (named.contains(file, Qt::CaseInsensitive))
+            continue;
+        const QString user = clsIni::pathOf(file);
+        QFile f(user);
+        // A folder or a link of that name is the user's own.
+        if (user.isEmpty() || !QFileInfo(user).isFile() || QFileInfo(user).isSymLink() || f.remove())
+            continue;
+        failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(user), f.errorString());
+    }
+    return failed;
+}
+
+// Copies each moved theme's colours to its new name, then switches the rows
+// (and deletes row `deleted`, if any) in one transaction. On any failure
+// the copies go again and `why` says what failed.
+bool MoveThemes(const QVector<ThemeMove> &moves, qint64 deleted, QString *why)
+{
+    QStringList written;
+    const auto undo = [&written] {
+        for (const QString &file : written)
+            QFile::remove(file);
+    };
+    QDir().mkpath(clsIni::folder());
+    for (const ThemeMove &m : moves) {
+        QString cause;
+        const QString to = clsIni::pathOf(m.to);
+        if (!copyThemeFile(m.from, to, &cause)) {
+            undo();
+            *why = QStringLiteral("The colours of the theme \"%1\" could not be copied from %2 to %3 (%4).")
+                       .arg(m.theme, QDir::toNativeSeparators(existingThemeFile(m.from)),
+                            QDir::toNativeSeparators(to), cause);
+            return false;
+        }
+        written << to;
+    }
+    try {
+        Transaction transaction(*Globals::RecosDB);
+        if (deleted >= 0)
+            Globals::RecosDB->exec(QStringLiteral("DELETE FROM DisplayThemes WHERE rowid = ?"), {deleted});
+        for (const ThemeMove &m : moves)
+            Globals::RecosDB->exec(QStringLiteral("UPDATE DisplayThemes SET Themesection = ? WHERE rowid = ?"),
+                                   {m.to, m.rowid});
+        transaction.commit();
+    } catch (const DatabaseError &e) {
+        undo();
+        *why = themeTableError(e);
+        return false;
+    }
+    return true;
+}
+
+// Gives each theme the file of its list position where that name is free
+// now; a step that fails leaves the themes on the files they have.
+void CompactThemes(QStringList *stale)
+{
+    QVector<ThemeRow> rows;
+    try {
+        rows = themeRows();
+    } catch (const DatabaseError &) {
+        return;
+    }
+    QStringList taken;
+    for (const ThemeRow &r : rows)
+        taken << r.file;
+    QVector<ThemeMove> moves;
+    for (int position = 1; position <= rows.size(); ++position) {
+        const ThemeRow &r = rows[position - 1];
+        const QString wanted = themeFileName(position);
+        if (r.file == wanted || !clsIni::isPlainName(r.file) || !isFreeThemeName(wanted, taken))
+            continue;
+        taken << wanted;
+        moves.push_back(ThemeMove{r.rowid, r.theme, r.file, wanted});
+    }
+    QString why;
+    if (!moves.isEmpty() && MoveThemes(moves, -1, &why))
+        *stale << removeOldThemeFiles(moves, QString());
 }
 
 void openKunEdit(QWidget *owner)
@@ -332,18 +503,17 @@ void frmColorEnv::cmbTheme_Click(int index)
 {
     if (index < 0 || !hasThemeTable())
         return;
-    bool found = false;
+    QVariant file;
     if (!guarded([&] {
-            found = !Globals::RecosDB
-                         ->scalar(QStringLiteral("SELECT rowid FROM DisplayThemes WHERE ThemeName = ? ORDER BY rowid "
-                                                 "LIMIT 1"),
-                                  {cmbTheme->itemText(index)})
-                         .isNull();
+            file = Globals::RecosDB->scalar(
+                QStringLiteral("SELECT Themesection FROM DisplayThemes ORDER BY rowid LIMIT 1 OFFSET ?"), {index});
         })
-        || !found)
+        || file.isNull())
         return;
-    // The theme files are numbered as the list.
-    m_themeFile = themeFileName(index + 1);
+    // The list follows the table: the entry's row names the theme's file.
+    if (!checkedFileName(file.toString()))
+        return;
+    m_themeFile = file.toString();
     LoadTheme();
 }
 
@@ -444,8 +614,13 @@ void frmColorEnv::cmdSaveTheme_Click()
                 WriteThemeFile(file);
             return;
         }
-        // The row and its file are stored together or not at all.
-        const QString file = themeFileName(cmbTheme->count() + 1);
+        // The row and its file are stored together or not at all, under a
+        // name that no theme holds and no file stands on.
+        QStringList taken;
+        for (const ThemeRow &r : themeRows())
+            taken << r.file;
+        int number = int(taken.size()) + 1;
+        const QString file = freeThemeName(number, taken);
         Transaction transaction(*Globals::RecosDB);
         Globals::RecosDB->exec(QStringLiteral("INSERT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"),
                                {name, file});
@@ -463,6 +638,17 @@ void frmColorEnv::cmdDelTheme_Click()
         return;
     const QString name = cmbTheme->currentText();
     guarded([&] {
+        try {
+            DeleteTheme(name);
+        } catch (const DatabaseError &e) {
+            warn(notDeleted(name, themeTableError(e)));
+        }
+    });
+}
+
+void frmColorEnv::DeleteTheme(const QString &name)
+{
+    {
         const QVariant rowid = Globals::RecosDB->scalar(
             QStringLiteral("SELECT rowid FROM DisplayThemes WHERE ThemeName = ? ORDER BY rowid LIMIT 1"), {name});
         if (rowid.isNull())
@@ -482,101 +668,52 @@ void frmColorEnv::cmdDelTheme_Click()
             cmbTheme->removeItem(position);
         cmbTheme->setCurrentIndex(-1);
         cmbTheme->setEditText(QString());
-    });
+    }
 }
 
-// Keeps the theme files numbered 1 to n, as the list positions. Every step
-// that can fail comes before any theme changes: the new files are written
-// beside their names, then the rows change in one transaction, and only
-// then are the files renamed into place, which takes no room on the disk.
-// A full disk thus leaves every theme, row and file, as it was.
+// Deletes the theme and keeps every other theme readable with its own
+// colours at every step: what is new is written under names no row holds,
+// the rows switch to them in one transaction, and what is old goes last, so
+// a failure after the switch costs at most a stale file. The files then
+// take the numbers of the list positions that have come free.
 bool frmColorEnv::RenumberThemes(qint64 rowid, const QString &name)
 {
-    struct Move {
-        qint64 rowid;
-        QString theme;
-        QString from;
-        QString to;
-    };
-    QVector<Move> moves;
-    QStringList before = {Globals::RecosDB->scalar(QStringLiteral("SELECT Themesection FROM DisplayThemes WHERE rowid = ?"),
-                                                   {rowid})
-                              .toString()};
-    QStringList after;
-    {
-        RowReader rows(*Globals::RecosDB,
-                       QStringLiteral("SELECT rowid, ThemeName, Themesection FROM DisplayThemes WHERE rowid <> ? "
-                                      "ORDER BY rowid"),
-                       {rowid});
-        for (int position = 1; rows.next(); ++position) {
-            const QString current = rows.value(2).toString();
-            const QString wanted = themeFileName(position);
-            before << current;
-            // A name that is no plain file name is left as it is (and said so).
-            if (current == wanted || !checkedFileName(current)) {
-                after << current;
-                continue;
-            }
-            after << wanted;
-            moves.push_back(Move{rows.value(0).toLongLong(), rows.value(1).toString(), current, wanted});
-        }
+    const QVector<ThemeRow> rows = themeRows();
+    QString deletedFile;
+    QVector<ThemeRow> kept;
+    for (const ThemeRow &r : rows) {
+        if (r.rowid == rowid)
+            deletedFile = r.file;
+        else
+            kept.push_back(r);
+    }
+    QStringList taken;
+    for (const ThemeRow &r : rows)
+        taken << r.file;
+    QVector<ThemeMove> moves;
+    int spare = int(rows.size()) + 1;
+    for (int position = 1; position <= kept.size(); ++position) {
+        const ThemeRow &r = kept[position - 1];
+        const QString wanted = themeFileName(position);
+        if (r.file == wanted || !checkedFileName(r.file))
+            continue;
+        QString to = wanted;
+        if (!isFreeThemeName(to, taken))
+            to = freeThemeName(spare, taken);
+        taken << to;
+        moves.push_back(ThemeMove{r.rowid, r.theme, r.file, to});
     }
 
-    std::vector<std::unique_ptr<PartFile>> parts;
-    QDir().mkpath(clsIni::folder());
-    for (const Move &m : moves) {
-        // A theme without a file gets an empty one, so it keeps showing the
-        // defaults rather than a shipped theme of the new number.
-        const QString source = existingThemeFile(m.from);
-        QByteArray bytes;
-        QString why;
-        bool read = true;
-        if (!source.isEmpty()) {
-            QFile in(source);
-            read = in.open(QIODevice::ReadOnly);
-            bytes = in.readAll();
-            read = read && in.error() == QFileDevice::NoError;
-            if (!read)
-                why = in.errorString();
-        }
-        auto part = std::make_unique<PartFile>(clsIni::pathOf(m.to));
-        if (!read || !part->open(&why) || !SafeFile::writeAll(part->device(), bytes, &why)) {
-            warn(QStringLiteral("The theme \"%1\" was not deleted: the colours of the theme \"%2\" could not be "
-                                "copied from %3 to %4, which keeps the theme files in the order of the list (%5).\n"
-                                "Every theme was left as it was.")
-                     .arg(name, m.theme, m.from, m.to, why));
-            return false;
-        }
-        parts.push_back(std::move(part));
-    }
-
-    try {
-        Transaction transaction(*Globals::RecosDB);
-        Globals::RecosDB->exec(QStringLiteral("DELETE FROM DisplayThemes WHERE rowid = ?"), {rowid});
-        for (const Move &m : moves)
-            Globals::RecosDB->exec(QStringLiteral("UPDATE DisplayThemes SET Themesection = ? WHERE rowid = ?"),
-                                   {m.to, m.rowid});
-        transaction.commit();
-    } catch (const DatabaseError &e) {
-        warn(QStringLiteral("%1\n\nThe theme \"%2\" was not deleted; every theme was left as it was.")
-                 .arg(e.text(), name));
+    QString why;
+    if (!MoveThemes(moves, rowid, &why)) {
+        warn(notDeleted(name, why));
         return false;
     }
-
-    QStringList failed;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        QString why;
-        if (!parts[i]->commit(&why))
-            failed << QStringLiteral("%1 (%2)").arg(moves[int(i)].to, why);
-    }
-    // The files that no theme names any more: the deleted theme's, and the
-    // last number's.
-    for (const QString &old : before)
-        if (!after.contains(old) && checkedFileName(old))
-            removeUserCopy(old);
-    if (!failed.isEmpty())
-        warn(QStringLiteral("The theme \"%1\" was deleted, but these theme files could not be put in place: %2")
-                 .arg(name, failed.join(QStringLiteral(", "))));
+    QStringList stale = removeOldThemeFiles(moves, deletedFile);
+    CompactThemes(&stale);
+    if (!stale.isEmpty())
+        warn(QStringLiteral("The theme \"%1\" was deleted, but these old theme files could not be removed: %2")
+                 .arg(name, stale.join(QStringLiteral(", "))));
     return true;
 }
 

@@ -70,8 +70,11 @@ private:
     void LoadTheme();
     void ShowPageColors(const PageColors &colors);
     bool WriteThemeFile(const QString &file); // false (after saying so) when not stored
+    // Deletes the theme named `name`, its row, list entry and file.
+    void DeleteTheme(const QString &name);
     // Deletes the theme of row `rowid` and renumbers the files of the
-    // others, all or nothing; false (after saying why) when nothing changed.
+    // others, never leaving a theme without its own colours; false (after
+    // saying why) when nothing changed.
     bool RenumberThemes(qint64 rowid, const QString &name);
     void swatchClicked(ColorSwatch *swatch);
     bool hasThemeTable() const;

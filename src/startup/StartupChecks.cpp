@@ -1,5 +1,8 @@
 #include "startup/StartupChecks.h"
 
+#include "platform/SafeFile.h"
+#include "records/clsIni.h"
+
 #include "platform/Folders.h"
 #include "startup/frmAbout.h"
 #include "records/SettingsKeys.h"
@@ -49,6 +52,9 @@ Failure CheckFile(const QString &relative)
     if (DataFileExists(relative))
         return {};
     const QString path = Folders::programDir() + QStringLiteral("/EPHE/") + relative;
+    const QString notAFile = SafeFile::notRegularReason(Folders::programFile(QStringLiteral("EPHE/") + relative));
+    if (!notAFile.isEmpty())
+        return {QStringLiteral("File Not Found"), notAFile + QStringLiteral("\nPlease Re-Install.")};
     return {QStringLiteral("File Not Found"),
             QStringLiteral("File '") + path + QStringLiteral("' Was Not Found.\nPlease Re-Install.")};
 }
@@ -61,6 +67,17 @@ Failure CheckFiles()
             return r;
     }
     return {};
+}
+
+Failure CheckSettingsFile()
+{
+    const QString why = clsIni::notAFileReason();
+    if (why.isEmpty())
+        return {};
+    return {QStringLiteral("Velantor"),
+            QStringLiteral("The settings file cannot be read: %1\nPlease remove it; the program then starts "
+                           "with its shipped settings.")
+                .arg(why)};
 }
 
 QString DamagedRecordsText(const QString &path, const QString &reason)

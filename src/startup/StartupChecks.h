@@ -33,6 +33,9 @@ bool DataFileExists(const QString &relative);
 Failure CheckFile(const QString &relative);
 // The first missing file of RequiredFiles(), or none.
 Failure CheckFiles();
+// The settings file (GENDAT.INI) when something other than a file stands
+// under its name, or none.
+Failure CheckSettingsFile();
 
 // Opens the user's records database, first copying the shipped one into the
 // user folder (the program folder is not writable once installed). A

@@ -108,7 +108,12 @@ bool frmSplash::DoLoad()
     bool loaded = false;
     RunGuarded(QStringLiteral("Velantor"), [&] {
         setStatus(QStringLiteral("Checking Files..."));
-        Startup::Failure f = Startup::CheckFile(Startup::RecordsFile());
+        Startup::Failure f = Startup::CheckSettingsFile();
+        if (f.failed()) {
+            fail(f, false);
+            return;
+        }
+        f = Startup::CheckFile(Startup::RecordsFile());
         if (f.failed()) {
             fail(f, false);
             return;

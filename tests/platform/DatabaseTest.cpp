@@ -113,6 +113,34 @@ TEST(Database, MissingAndReadOnly)
     EXPECT_THROW(Database::open(junk.fileName()), DatabaseError);
 }
 
+// An empty data file opens (the engine takes it as a database with no
+// tables); the table the program asks for is then missing, and the
+// message names the file.
+TEST(Database, ATableMissingFromAnEmptyFileIsToldWithTheFilesName)
+{
+    QTemporaryDir dir;
+    for (const auto &[file, table] : {std::pair{"MUHU.DAT", "MUHU"}, std::pair{"LANGS.Dat", "Language"}}) {
+        const QString path = dir.filePath(QString::fromLatin1(file));
+        QFile empty(path);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        for (const bool select : {false, true}) {
+            try {
+                if (select)
+                    RecordSet::select(db, QString::fromLatin1(table), QStringLiteral("1 = 1"), {});
+                else
+                    RecordSet::table(db, QString::fromLatin1(table));
+                ADD_FAILURE() << file << " read";
+            } catch (const DatabaseError &e) {
+                EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(path))) << e.text().toStdString();
+                EXPECT_TRUE(e.text().contains(QString::fromLatin1(table))) << e.text().toStdString();
+                EXPECT_EQ(e.cause(), DatabaseError::Cause::Damaged);
+            }
+        }
+    }
+}
+
 // A read that fails part-way must raise, never hand back the rows before
 // the failure as if they were all there were.
 class FailingReadTest : public ::testing::Test {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QByteArray contents(const QString &path)
@@ -173,6 +175,72 @@ TEST(SafeFile, StaleTemporaryFilesOfTheTargetAreRemovedAndNothingElse)
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_EQ(SafeFile::removeStaleTemps(dir.filePath(QStringLiteral("nothing.pdf"))), 0);
+}
+
+// A second write to a file while the first still writes takes nothing of
+// the first's: its part and journal stay, and both writes land whole.
+TEST(SafeFile, TwoWritesToOneTargetAtOnceLeaveEachOthersParts)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Asha.ZVD"));
+    const QString stale = PartFile::templateFor(target).replace(QStringLiteral("XXXXXX"), QStringLiteral("StAlE0"));
+    put(stale, "left by a write that was cut off");
+    PartFile first(target);
+    ASSERT_TRUE(first.open());
+    ASSERT_TRUE(SafeFile::writeAll(first.device(), "first"));
+    const QString journal = first.fileName() + QStringLiteral("-journal");
+    put(journal, "j");
+
+    ASSERT_TRUE(SafeFile::replace(target, "second"));
+    EXPECT_EQ(contents(target), QByteArray("second"));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_EQ(contents(first.fileName()), QByteArray("first"));
+    EXPECT_EQ(contents(journal), QByteArray("j"));
+
+    QString why;
+    EXPECT_TRUE(first.commit(&why)) << qPrintable(why);
+    EXPECT_EQ(contents(target), QByteArray("first"));
+}
+
+// Names too long to go whole into their part names still have part files
+// of their own: a write to one never takes the other's.
+TEST(SafeFile, LongNamesAlikeInTheirFirstBytesHavePartsOfTheirOwn)
+{
+    QTemporaryDir dir;
+    const QString common(225, QLatin1Char('n'));
+    const QString one = dir.filePath(common + QStringLiteral("-one.ZVD"));
+    const QString two = dir.filePath(common + QStringLiteral("-two.ZVD"));
+    EXPECT_NE(PartFile::templateFor(one), PartFile::templateFor(two));
+    for (const QString &target : {one, two})
+        EXPECT_LE(QFile::encodeName(QFileInfo(PartFile::templateFor(target)).fileName()).size() + 8,
+                  SafeFile::MaxNameBytes);
+
+    PartFile first(one);
+    ASSERT_TRUE(first.open());
+    ASSERT_TRUE(SafeFile::writeAll(first.device(), "one"));
+    EXPECT_FALSE(PartFile::isPartOf(QFileInfo(first.fileName()).fileName(), two));
+    ASSERT_TRUE(SafeFile::replace(two, "two"));
+    EXPECT_EQ(contents(first.fileName()), QByteArray("one"));
+    EXPECT_TRUE(first.commit());
+    EXPECT_EQ(contents(one), QByteArray("one"));
+    EXPECT_EQ(contents(two), QByteArray("two"));
+}
+
+// A part that no write holds any more is a left-over, whoever made it.
+TEST(SafeFile, APartIsALeftOverOnlyOnceItsWriteHasLetGo)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("THEME1"));
+    auto running = std::make_unique<PartFile>(target);
+    ASSERT_TRUE(running->open());
+    const QString name = running->fileName();
+    EXPECT_TRUE(PartFile::isHeld(name));
+    EXPECT_EQ(SafeFile::removeStaleTemps(target), 0);
+    running.reset();
+    EXPECT_FALSE(QFileInfo::exists(name));
+    put(name, "x");
+    EXPECT_FALSE(PartFile::isHeld(name));
+    EXPECT_EQ(SafeFile::removeStaleTemps(target), 1);
 }
 
 // A replace after one that was cut off leaves only the file, and the

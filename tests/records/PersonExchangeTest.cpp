@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <limits>
 
@@ -119,6 +121,28 @@ TEST_F(PersonExchangeTest, AFailedExportLeavesTheOlderFileAsItWas)
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("filler"), QStringLiteral("persons.ZVD")}))
             << name;
+    }
+}
+
+// An export the disk cannot take says so, naming the file.
+TEST_F(PersonExchangeTest, AnExportOnAFullDiskNamesTheFileAndTheFullDisk)
+{
+    TestSupport::SmallDisk disk(256 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString file = disk.filePath(QStringLiteral("persons.ZVD"));
+    for (const qint64 room : {qint64(0), qint64(8 * 1024), qint64(64 * 1024)}) {
+        disk.fill();
+        disk.release(room);
+        try {
+            PersonExchange::WriteFile(templatePath(), file, persons(2000));
+            ADD_FAILURE() << "written with " << room << " bytes free";
+        } catch (const DatabaseError &e) {
+            const QString text = e.text();
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("disk is full"), Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Unknown error"))) << text.toStdString();
+        }
+        QFile::remove(disk.filePath(QStringLiteral("filler")));
     }
 }
 
@@ -351,10 +375,37 @@ TEST_F(HostileFileTest, AFileTooLargeToBeAPersonFileIsRefused)
                                                "LIMIT %1) SELECT n FROM r)")
                                     .arg(PersonExchange::MaxRows / 5 + 1)}),
                   {QString::number(PersonExchange::MaxRows)});
-    expectRefused("a name of 10 MB",
-                  goodFileThen(QStringLiteral("big.ZVD"),
-                               {QStringLiteral("UPDATE Person SET Name = zeroblob(10000000) || 'x' WHERE rowid = 2")}),
-                  {QStringLiteral("too big")});
+    // Told with the file's name and in the user's words, not as the
+    // engine's refusal of the statement.
+    for (const int megabytes : {10, 40}) {
+        const QString big = goodFileThen(
+            QStringLiteral("big%1.ZVD").arg(megabytes),
+            {QStringLiteral("UPDATE Person SET Name = zeroblob(%1) || 'x' WHERE rowid = 2").arg(megabytes * 1000000)});
+        expectRefused("a name of many MB", big,
+                      {QDir::toNativeSeparators(big), QStringLiteral("larger than a person file holds")});
+    }
+}
+
+// A Person table WITHOUT ROWID holds its rows as any other: they are read,
+// in the order of its key.
+TEST_F(HostileFileTest, APersonTableWithoutRowidIsRead)
+{
+    const QString path = goodFileThen(QStringLiteral("keyed.ZVD"), {});
+    {
+        auto db = Database::open(path);
+        QStringList columns;
+        RowReader info(*db, QStringLiteral("SELECT name, type FROM pragma_table_info('Person')"));
+        while (info.next())
+            columns << Database::quoteId(info.value(0).toString()) + QLatin1Char(' ') + info.value(1).toString();
+        db->exec(QStringLiteral("CREATE TABLE Keyed (%1, PRIMARY KEY (Name)) WITHOUT ROWID").arg(columns.join(',')));
+        db->exec(QStringLiteral("INSERT INTO Keyed SELECT * FROM Person ORDER BY rowid DESC"));
+        db->exec(QStringLiteral("DROP TABLE Person"));
+        db->exec(QStringLiteral("ALTER TABLE Keyed RENAME TO Person"));
+    }
+    NullProgress quiet;
+    ASSERT_EQ(stored(), 1);
+    EXPECT_EQ(PersonExchange::MergeFile(path, *records, quiet), 5);
+    EXPECT_EQ(stored(), 6);
 }
 
 // The schema is bounded before the engine parses any of it: a file that
@@ -442,6 +493,18 @@ TEST_F(HostileFileTest, AWalFileIsReadWithItsLogAndLeftAsItWas)
               (QStringList{QStringLiteral("family.ZVD"), QStringLiteral("family.ZVD-wal")}));
     EXPECT_EQ(contents(copy), file);
     EXPECT_EQ(contents(copy + QStringLiteral("-wal")), log);
+}
+
+// A pipe or a folder chosen as the file is never waited on nor copied: it
+// is told for what it is.
+TEST_F(HostileFileTest, AChosenFileThatIsNoFileIsToldForWhatItIs)
+{
+    const QString pipe = dir.filePath(QStringLiteral("pipe.ZVD"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    expectRefused("a pipe", pipe, {QDir::toNativeSeparators(pipe), QStringLiteral("a pipe")});
+    const QString folder = dir.filePath(QStringLiteral("folder.ZVD"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    expectRefused("a folder", folder, {QDir::toNativeSeparators(folder), QStringLiteral("a folder")});
 }
 
 // A file that is no whole person file is told for what it is: one cut

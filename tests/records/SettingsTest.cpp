@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -62,6 +64,26 @@ TEST_F(IniTest, MissingFileGivesTheDefaultAndAFirstWriteMakesFolderAndFile)
                                QStringLiteral("GENDAT.INI")),
               "3");
     EXPECT_TRUE(recorder->messages.empty());
+}
+
+// A pipe (or a folder) named as the settings file is never waited on:
+// reading gives the defaults, and a write says what stands there and
+// leaves it.
+TEST_F(IniTest, ASettingsFileThatIsNoFileIsNeverWaitedOnNorReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(iniPath()).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(iniPath()).constData(), 0600), 0);
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("SelLang"), QStringLiteral("0")), "0");
+    EXPECT_FALSE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("3")));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(QDir::toNativeSeparators(iniPath())))
+        << recorder->messages[0].text.toStdString();
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("a pipe")))
+        << recorder->messages[0].text.toStdString();
+    EXPECT_TRUE(clsIni::notAFileReason().contains(QStringLiteral("a pipe")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(IniTest, NamesMatchWithoutCase)

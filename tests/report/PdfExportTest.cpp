@@ -44,6 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QString run(const QString &program, const QStringList &args)
@@ -204,7 +207,10 @@ TEST_F(PdfExportTest, TheCoverPageIsDrawnWhereItsDesignPutsIt)
 TEST_F(PdfExportTest, AFileThatCannotBeWrittenIsReportedAndNoMailFollows)
 {
     QDir(out.path()).mkdir(QStringLiteral("a folder.pdf"));
-    for (const QString &file : {out.filePath(QStringLiteral("missing/x.pdf")), out.filePath(QStringLiteral("a folder.pdf"))}) {
+    const std::pair<QString, QString> cases[] = {
+        {out.filePath(QStringLiteral("missing/x.pdf")), QStringLiteral("No such file or directory")},
+        {out.filePath(QStringLiteral("a folder.pdf")), QStringLiteral("Is a directory")}};
+    for (const auto &[file, cause] : cases) {
         saveAs(file);
         recorder->messages.clear();
         QStringList dialogs;
@@ -213,8 +219,10 @@ TEST_F(PdfExportTest, AFileThatCannotBeWrittenIsReportedAndNoMailFollows)
         EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(',').toStdString();
         ASSERT_EQ(recorder->messages.size(), 1u) << file.toStdString();
         EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Writing File"));
-        EXPECT_EQ(recorder->messages[0].text,
-                  QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute."));
+        // The cause found, with the file's name: neither is a read-only file.
+        const QString text = recorder->messages[0].text;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+        EXPECT_TRUE(text.contains(cause)) << text.toStdString();
         EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
         EXPECT_EQ(recorder->messages[0].buttons, Messages::Buttons::Ok);
         EXPECT_FALSE(QFileInfo(file).isFile());
@@ -248,11 +256,32 @@ TEST_F(PdfExportTest, AnExportOntoAFullDiskIsReportedAndKeepsTheOlderFile)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Writing File"));
     EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+    EXPECT_TRUE(recorder->messages[0].text.startsWith(QStringLiteral("The disk is full")))
+        << recorder->messages[0].text.toStdString();
+    EXPECT_TRUE(recorder->messages[0].text.contains(QDir::toNativeSeparators(file)));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.readAll(), before);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("filler"), QStringLiteral("Ravi.pdf")}));
     EXPECT_FALSE(RunState::Active());
+}
+
+// The read-only text stays where it is the cause; any other cause is told
+// as found.
+TEST(PdfExportFailure, TheReadOnlyTextIsKeptOnlyWhereItIsTheCause)
+{
+    const QString file = QStringLiteral("/reports/Ravi.pdf");
+    const QString readOnly =
+        QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute.");
+    for (const int err : {EACCES, EROFS, EPERM})
+        EXPECT_EQ(clsPDFExporter::FailureText(file, QString::fromLocal8Bit(std::strerror(err))), readOnly) << err;
+    for (const int err : {EIO, ENOENT, EISDIR}) {
+        const QString cause = QString::fromLocal8Bit(std::strerror(err));
+        const QString text = clsPDFExporter::FailureText(file, cause);
+        EXPECT_TRUE(text.contains(file) && text.contains(cause)) << text.toStdString();
+    }
+    EXPECT_TRUE(clsPDFExporter::FailureText(file, QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                    .startsWith(QStringLiteral("The disk is full")));
 }
 
 // The program's own files are no place for a report.

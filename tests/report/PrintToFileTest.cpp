@@ -38,6 +38,22 @@ void printLines(PrintJob &job, int lines)
 
 } // namespace
 
+// A file the printer cannot make: the reason is told with the file's name.
+TEST(PrintToFile, AFileThatCannotBeMadeIsToldWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("no folder/out.pdf"));
+    auto printer = PrintTest::pdfPrinter(file);
+    PrinterPrintJob job(*printer);
+    try {
+        printLines(job, 1);
+        ADD_FAILURE() << "printed";
+    } catch (const PrintError &e) {
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(file))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("No such file or directory"))) << e.text().toStdString();
+    }
+}
+
 TEST(PrintToFile, AWholeDocumentReplacesTheFileAndLeavesNothingBeside)
 {
     QTemporaryDir dir;
@@ -90,14 +106,20 @@ TEST(PrintToFile, AFullDiskFailsTheDocumentAndLeavesTheEarlierFile)
     disk.fill();
     disk.release(2048);
     bool ended = true;
+    QString why;
     try {
         PrinterPrintJob job(*printer);
         printLines(job, 40);
         ended = job.EndDoc();
-    } catch (const PrintError &) {
+        why = job.errorString();
+    } catch (const PrintError &e) {
         ended = false;
+        why = e.text();
     }
     EXPECT_FALSE(ended);
+    // The reason reaches the user, with the file's name.
+    EXPECT_TRUE(why.startsWith(QStringLiteral("The disk is full"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QDir::toNativeSeparators(file))) << why.toStdString();
     EXPECT_EQ(contents(file), Earlier);
     EXPECT_EQ(filesIn(disk.path()), (QStringList{QStringLiteral("filler"), QStringLiteral("out.pdf")}));
     EXPECT_EQ(printer->outputFileName(), file);

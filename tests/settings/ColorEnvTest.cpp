@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/PartFile.h"
 #include "platform/gui/OleColor.h"
 #include "settings/ColorSwatch.h"
 #include "settings/DemoPage.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -557,19 +559,158 @@ TEST_F(ColorEnvTest, DeletingTheFirstThemeOnAFullDiskLeavesEveryTheme)
     Folders::setUserDir(user.path());
 }
 
-// A theme whose file cannot be written is not added: its row goes with it.
-TEST_F(ColorEnvTest, ANewThemeWhoseFileCannotBeWrittenAddsNoRow)
+// Each theme's heading colour as its row's file holds it, by theme name.
+static QMap<QString, QString> headingsByTheme()
+{
+    QMap<QString, QString> out;
+    RecordSet rs = RecordSet::table(RecosDB, QStringLiteral("DisplayThemes"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out.insert(rs.field(QStringLiteral("ThemeName")).toString(),
+                   iniKey(QStringLiteral("THEME"), QStringLiteral("HeadingCol"),
+                          rs.field(QStringLiteral("Themesection")).toString()));
+    return out;
+}
+
+// A folder named as the deleted theme's file stands where the next theme's
+// file would be renumbered to. Every theme left keeps a file of its own with
+// its own colours, and the folder stays the user's.
+TEST_F(ColorEnvTest, DeletingWithAFolderInTheWayKeepsEveryThemesColours)
 {
     auto recorder = std::make_shared<Messages::Recorder>();
     Messages::ScopedSink sink(recorder);
-    // A folder where the file THEME4 should be: it can be neither read nor replaced.
+    frmColorEnv w;
+    choose(w, QStringLiteral("Saffron"));
+    pickColour(w, w.picHeadingCol, 0x00223344);
+    saveScheme(w, QStringLiteral("Saffron"));
+    choose(w, QStringLiteral("Ocean"));
+    pickColour(w, w.picHeadingCol, 0x00556677);
+    saveScheme(w, QStringLiteral("Ocean"));
+    QFile::remove(clsIni::pathOf(QStringLiteral("THEME1")));
+    ASSERT_TRUE(QDir().mkpath(clsIni::pathOf(QStringLiteral("THEME1"))));
+
+    choose(w, QStringLiteral("Classic"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Saffron", "Ocean"}));
+    const QMap<QString, QString> expected = {{"Saffron", QString::number(0x00223344)},
+                                             {"Ocean", QString::number(0x00556677)}};
+    EXPECT_EQ(headingsByTheme(), expected);
+    for (const QString &file : themeRows("Themesection"))
+        EXPECT_TRUE(QFileInfo(clsIni::pathOf(file)).isFile()) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(clsIni::pathOf(QStringLiteral("THEME1"))).isDir());
+    choose(w, QStringLiteral("Saffron"));
+    EXPECT_EQ(w.picHeadingCol->colour(), 0x00223344u);
+    choose(w, QStringLiteral("Ocean"));
+    EXPECT_EQ(w.picHeadingCol->colour(), 0x00556677u);
+    EXPECT_TRUE(userFiles().filter(QStringLiteral("velantor-part")).isEmpty());
+}
+
+// The disk fails (a rename or a sync) while a delete moves the files: before
+// the rows change, nothing is deleted; after, the theme is gone and every
+// other one still reads its own colours from a file no other theme holds.
+TEST_F(ColorEnvTest, ADiskFaultAtAnyStepOfADeleteLeavesEveryThemeItsOwnColours)
+{
+    struct Case {
+        const char *faultOn; // the file whose put in place fails
+        bool deleted;
+        QStringList sections;
+    };
+    const Case cases[] = {
+        {"THEME5", false, {"THEME1", "THEME2", "THEME3"}}, // copying Ocean before the switch
+        {"THEME1", true, {"THEME4", "THEME5"}},            // renumbering after the switch
+        {"", true, {"THEME1", "THEME2"}},
+    };
+    const QString shipped = Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.faultOn);
+        RecosDB.reset();
+        QFile::remove(records.filePath(QStringLiteral("RECOS.Dat")));
+        ASSERT_TRUE(QFile::copy(shipped, records.filePath(QStringLiteral("RECOS.Dat"))));
+        QFile::setPermissions(records.filePath(QStringLiteral("RECOS.Dat")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        RecosDB = Database::open(records.filePath(QStringLiteral("RECOS.Dat")));
+        QDir(clsIni::folder()).removeRecursively();
+        auto recorder = std::make_shared<Messages::Recorder>();
+        Messages::ScopedSink sink(recorder);
+        frmColorEnv w;
+        choose(w, QStringLiteral("Saffron"));
+        pickColour(w, w.picHeadingCol, 0x00223344);
+        saveScheme(w, QStringLiteral("Saffron"));
+        choose(w, QStringLiteral("Ocean"));
+        pickColour(w, w.picHeadingCol, 0x00556677);
+        saveScheme(w, QStringLiteral("Ocean"));
+        const QMap<QString, QString> before = headingsByTheme();
+
+        const QString faultOn = QString::fromLatin1(c.faultOn);
+        PartFile::setCommitFault([faultOn](const QString &target) {
+            return QFileInfo(target).fileName() == faultOn ? QStringLiteral("Input/output error") : QString();
+        });
+        choose(w, QStringLiteral("Classic"));
+        QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+        PartFile::setCommitFault(nullptr);
+
+        EXPECT_EQ(themeRows("Themesection"), c.sections);
+        QMap<QString, QString> expected = before;
+        if (c.deleted)
+            expected.remove(QStringLiteral("Classic"));
+        EXPECT_EQ(headingsByTheme(), expected);
+        // The user's copy, or the shipped one where the user has none.
+        for (const QString &file : c.sections)
+            EXPECT_TRUE(QFileInfo(clsIni::pathOf(file)).isFile()
+                        || (!QFileInfo::exists(clsIni::pathOf(file))
+                            && QFileInfo(Folders::programFile(QStringLiteral("DATA/INIFILES/") + file)).isFile()))
+                << file.toStdString();
+        EXPECT_EQ(listed(w), themeRows("ThemeName"));
+        if (!c.deleted) {
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            const QString text = recorder->messages[0].text;
+            EXPECT_TRUE(text.contains(QStringLiteral("\"Classic\" was not deleted"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Input/output error"))) << text.toStdString();
+        } else {
+            EXPECT_TRUE(recorder->messages.empty());
+        }
+        EXPECT_TRUE(userFiles().filter(QStringLiteral("velantor-part")).isEmpty());
+    }
+}
+
+// A change of the theme list that the database refuses is told in the
+// user's words with the database's name, not as the statement that failed.
+TEST_F(ColorEnvTest, ADeleteTheDatabaseRefusesIsToldWithTheDatabaseAndItsCause)
+{
+    RecosDB->exec(QStringLiteral("CREATE TRIGGER keep_themes BEFORE DELETE ON DisplayThemes "
+                                 "BEGIN SELECT RAISE(ABORT, 'themes are kept'); END"));
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    frmColorEnv w;
+    const QMap<QString, QString> before = headingsByTheme();
+    choose(w, QStringLiteral("Classic"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    const QString text = recorder->messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Classic\" was not deleted"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(RecosDB->path()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("themes are kept"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("DELETE FROM"))) << text.toStdString();
+    EXPECT_EQ(themeRows("Themesection"), (QStringList{"THEME1", "THEME2", "THEME3"}));
+    EXPECT_EQ(headingsByTheme(), before);
+}
+
+// A folder where the next number's file would go is the user's: the new
+// theme takes the next name that is free, and the folder stays.
+TEST_F(ColorEnvTest, ANewThemeGoesPastAFolderInTheWayOfItsNumber)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
     QDir().mkpath(clsIni::pathOf(QStringLiteral("THEME4")));
     frmColorEnv w;
-    saveScheme(w, QStringLiteral("Blocked"));
-    EXPECT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Classic", "Saffron", "Ocean"}));
-    EXPECT_EQ(listed(w), (QStringList{"Classic", "Saffron", "Ocean"}));
+    pickColour(w, w.picHeadingCol, 0x00135790);
+    saveScheme(w, QStringLiteral("Past"));
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(themeRows("Themesection"), (QStringList{"THEME1", "THEME2", "THEME3", "THEME5"}));
     EXPECT_TRUE(QFileInfo(clsIni::pathOf(QStringLiteral("THEME4"))).isDir());
+    choose(w, QStringLiteral("Past"));
+    EXPECT_EQ(w.picHeadingCol->colour(), 0x00135790u);
 }
 
 // While a print, PDF or mail run draws the pages, the designers open beside

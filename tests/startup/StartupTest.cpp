@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -521,6 +523,58 @@ TEST_F(SplashTest, AMissingFileStopsAfterTheRecordsDatabaseIsOpen)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].text,
               QStringLiteral("File '%1/EPHE/COMMON/LANGS.Dat' Was Not Found.\nPlease Re-Install.").arg(program.path()));
+}
+
+// A pipe named GENDAT.INI in the user's settings folder: the start does not
+// wait on it, and ends saying what stands there.
+TEST_F(SplashTest, ASettingsFileThatIsAPipeIsToldAndNotWaitedOn)
+{
+    ProgramDir program;
+    const QString ini = clsIni::pathOf(QStringLiteral("GENDAT.INI"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    WriteSettingBool(Keys::DoneSetup, true);
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    EXPECT_FALSE(splash.Start());
+    EXPECT_TRUE(splash.Ended());
+    EXPECT_EQ(entriesMade, 0);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    const QString text = recorder->messages[0].text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(ini))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("a pipe"))) << text.toStdString();
+}
+
+// An empty LANGS.Dat: the start ends naming the file, not only the table.
+TEST_F(SplashTest, AnEmptyLanguageListIsToldWithItsFilesName)
+{
+    ProgramDir program;
+    const QString langs = program.path(QStringLiteral("EPHE/COMMON/LANGS.Dat"));
+    QFile empty(langs);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    empty.close();
+    WriteSettingBool(Keys::DoneSetup, true);
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    splash.ScreenWidthOverride = 1024;
+    EXPECT_FALSE(splash.Start());
+    EXPECT_EQ(entriesMade, 0);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    const QString text = recorder->messages[0].text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(langs))) << text.toStdString();
+}
+
+// A data file that is no file (a folder) is named with what it is.
+TEST_F(StartupTest, ADataFileThatIsAFolderIsToldAsOne)
+{
+    ProgramDir program;
+    const QString langs = program.path(QStringLiteral("EPHE/COMMON/LANGS.Dat"));
+    ASSERT_TRUE(QFile::remove(langs));
+    ASSERT_TRUE(QDir().mkpath(langs));
+    const Startup::Failure f = Startup::CheckFile(QStringLiteral("COMMON/LANGS.Dat"));
+    ASSERT_TRUE(f.failed());
+    EXPECT_TRUE(f.text.contains(QDir::toNativeSeparators(langs))) << f.text.toStdString();
+    EXPECT_TRUE(f.text.contains(QStringLiteral("a folder"))) << f.text.toStdString();
 }
 
 // A records database in the user folder that is empty or lacks its tables

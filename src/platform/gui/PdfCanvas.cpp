@@ -47,7 +47,10 @@ bool PdfCanvas::finish()
     // The writer puts the document's tail out when painting ends.
     const bool ended = isOpen() ? PainterCanvas::finish() : false;
     if (!ended) {
-        m_error = QStringLiteral("The document could not be ended.");
+        // The device's own error (a full disk) says more than the writer.
+        const QFileDevice &device = m_file->device();
+        m_error = device.error() != QFileDevice::NoError ? device.errorString()
+                                                         : QStringLiteral("The document could not be ended.");
         m_file->discard();
         return false;
     }
