@@ -20,5 +20,6 @@ struct MinuteSpan {
 // of each spell that may be shorter than a step (Rahu kaal, an eighth of the
 // daytime, lasts a few minutes on a winter day far north). What only moves
 // on (the signs, the panchanga, the day) is found by the steps.
+constexpr int WindowStep = 10;
 MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same,
-                      const std::vector<int> &edges = {}, int step = 10);
+                      const std::vector<int> &edges = {}, int step = WindowStep);

@@ -226,9 +226,10 @@ private:
 
     // Window of the best moment (clsMuhurtha_Window.cpp)
     void FindBestWindow();
-    // The minutes round each end of the Rahu kaals that minutes from the
-    // midnight opening `day` to the end of the next date may fall in.
-    std::vector<int> RahuKaalEdges(clsPlanets &chart, const QDate &day);
+    // The minutes round each end of the Rahu kaals shorter than the
+    // window's step that the minutes from the midnight opening `day` to
+    // `lastMinute` may fall in.
+    std::vector<int> RahuKaalEdges(clsPlanets &chart, const QDate &day, int lastMinute);
     int checkedIndex(int i) const;
 
     std::shared_ptr<clsPlanets> m_Planets;

@@ -38,17 +38,21 @@ struct Findings {
 
 } // namespace
 
-std::vector<int> clsMuhurtha::RahuKaalEdges(clsPlanets &chart, const QDate &day)
+std::vector<int> clsMuhurtha::RahuKaalEdges(clsPlanets &chart, const QDate &day, int lastMinute)
 {
-    // The window's minutes lie on `day` and the date after, in the days of
-    // the rules that the sunrises of the date before to the date after open.
+    // A Rahu kaal lies in its own date's daytime: the window's minutes meet
+    // those of `day` and, for hours past midnight, of the date after.
     std::vector<int> edges;
-    for (int k = -1; k <= 1; ++k) {
+    for (int k = 0; k <= lastMinute / DayMinutes; ++k) {
         const QDate date = day.addDays(k);
         const SunTimes sun = m_Sunrises.TimesOf(chart, date);
         if (!sun.rise || !sun.set || *sun.set <= *sun.rise)
             continue;
         const double daytime = double(sun.rise->secsTo(*sun.set)) / 3600.0;
+        // A spell of a step and more holds a tested minute, so its ends cost
+        // no tests of their own (a minute spare at each end for rounding).
+        if (daytime * 60 / 8 >= WindowStep + 2)
+            continue;
         const int weekday = CivilWeekday(date);
         for (int eighth = 0; eighth < 8; ++eighth) {
             if (!MuhuRules::IsRahuKaal(weekday, (eighth + 0.5) * daytime / 8, daytime))
@@ -102,7 +106,7 @@ void clsMuhurtha::FindBestWindow()
     const Findings best = findingsAt(centre);
     const MinuteSpan span = GrowWindow(centre, hours.first, hours.last,
                                        [&](int minute) { return findingsAt(minute) == best; },
-                                       RahuKaalEdges(chart, day));
+                                       RahuKaalEdges(chart, day, hours.last));
     m_WindowStart = midnight.addSecs(qint64(span.first) * 60);
     m_WindowEnd = midnight.addSecs(qint64(span.last) * 60);
 }
