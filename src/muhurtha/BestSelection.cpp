@@ -5,7 +5,14 @@
 
 #include <algorithm>
 
-BestPick PickBest(const QVector<MuhuMoment> &moments)
+QDate SearchDayOf(const QDateTime &sample, int firstMinute)
+{
+    const QTime t = sample.time();
+    const QDate date = sample.date();
+    return t.hour() * 60 + t.minute() < firstMinute ? date.addDays(-1) : date;
+}
+
+BestPick PickBest(const QVector<MuhuMoment> &moments, int firstMinute)
 {
     BestPick pick;
     pick.dayMoments.append(MuhuMoment{});
@@ -19,9 +26,9 @@ BestPick PickBest(const QVector<MuhuMoment> &moments)
     pick.best = moments[pick.bestIndex];
     if (pick.best.Score < 0)
         pick.best.Score = 0;
-    const QDate day = pick.best.Date.date();
+    const QDate day = SearchDayOf(pick.best.Date, firstMinute);
     for (int i = 0; i < int(moments.size()); ++i) {
-        if (moments[i].Date.date() == day) {
+        if (SearchDayOf(moments[i].Date, firstMinute) == day) {
             pick.dayMoments.append(moments[i]);
             pick.dayIndexes.append(i);
         }

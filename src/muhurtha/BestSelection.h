@@ -4,6 +4,8 @@
 #include "muhurtha/MuhuMoment.h"
 #include "muhurtha/ScoreBook.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QVector>
 
 struct BestPick {
@@ -15,8 +17,13 @@ struct BestPick {
 
 // The first sample of the highest score (a later equal score does not
 // replace it), its score raised to 0 when negative, and the samples of its
-// calendar date in search order.
-BestPick PickBest(const QVector<MuhuMoment> &moments);
+// day in search order. A day's hours start at `firstMinute` of its date; a
+// sample earlier in its date belongs to the night that the date before
+// opened, as hours that end before they start run past midnight.
+BestPick PickBest(const QVector<MuhuMoment> &moments, int firstMinute = 0);
+
+// The date whose hours hold a sample, by the same reading.
+QDate SearchDayOf(const QDateTime &sample, int firstMinute);
 
 // One entry of a FructElems text: "T-10:" is T with 10, "RIKTABAD--8:" is
 // RIKTABAD with -8.

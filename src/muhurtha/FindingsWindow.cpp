@@ -5,17 +5,37 @@
 
 namespace {
 
+// The next minute to test from `good` towards `bound`: a step on, or the
+// first edge on the way when that comes sooner.
+int nextProbe(int good, int bound, int dir, int step, const std::vector<int> &edges)
+{
+    if (dir > 0) {
+        int probe = std::min(good + step, bound);
+        const auto edge = std::upper_bound(edges.begin(), edges.end(), good);
+        if (edge != edges.end() && *edge < probe)
+            probe = *edge;
+        return probe;
+    }
+    int probe = std::max(good - step, bound);
+    auto edge = std::lower_bound(edges.begin(), edges.end(), good);
+    if (edge != edges.begin() && *(--edge) > probe)
+        probe = *edge;
+    return probe;
+}
+
 // From `good` (the same) towards `bound` in steps of `dir` * step; the last
 // minute found the same.
-int growTowards(int good, int bound, int dir, int step, const std::function<bool(int)> &same)
+int growTowards(int good, int bound, int dir, int step, const std::vector<int> &edges,
+                const std::function<bool(int)> &same)
 {
     while (good != bound) {
-        const int probe = dir > 0 ? std::min(good + step, bound) : std::max(good - step, bound);
+        const int probe = nextProbe(good, bound, dir, step, edges);
         if (same(probe)) {
             good = probe;
             continue;
         }
-        // Between a minute found the same and one found different.
+        // Between a minute found the same and one found different, with no
+        // spell starting or ending between them: one change to find.
         int bad = probe;
         while (std::abs(bad - good) > 1) {
             const int mid = good + (bad - good) / 2;
@@ -28,10 +48,14 @@ int growTowards(int good, int bound, int dir, int step, const std::function<bool
 
 } // namespace
 
-MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same, int step)
+MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same,
+                      const std::vector<int> &edges, int step)
 {
     step = std::max(step, 1);
     lowest = std::min(lowest, centre);
     highest = std::max(highest, centre);
-    return {growTowards(centre, lowest, -1, step, same), growTowards(centre, highest, +1, step, same)};
+    std::vector<int> sorted = edges;
+    std::sort(sorted.begin(), sorted.end());
+    return {growTowards(centre, lowest, -1, step, sorted, same),
+            growTowards(centre, highest, +1, step, sorted, same)};
 }

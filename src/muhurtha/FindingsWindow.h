@@ -4,6 +4,7 @@
 // bisecting each end to the minute, so that a window of hours costs a few
 // dozen tests instead of one a minute.
 #include <functional>
+#include <vector>
 
 struct MinuteSpan {
     int first = 0;
@@ -13,10 +14,12 @@ struct MinuteSpan {
 // `same(m)` tells whether minute m has the findings of minute `centre`.
 // The result lies within [lowest, highest] and holds `centre`; every step
 // of `step` minutes from the centre is tested, and each end is the last
-// minute found the same before the first found different. A change that
-// comes and goes within one step is not seen, so `step` is shorter than
-// the shortest finding a rule can hold for: the signs, the panchanga and the
-// day only move on, and the shortest spell that comes and goes, Rahu kaal,
-// lasts an eighth of the daytime: 45 minutes on a short day at 60 degrees,
-// and some twenty minutes in mid-winter at 65 degrees.
-MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same, int step = 10);
+// minute found the same before the first found different. A finding that
+// comes and goes between two tests would not be seen, so the walk also tests
+// every minute of `edges` it passes: the minutes round the start and the end
+// of each spell that may be shorter than a step (Rahu kaal, an eighth of the
+// daytime, lasts a few minutes on a winter day far north). What only moves
+// on (the signs, the panchanga, the day) is found by the steps.
+constexpr int WindowStep = 10;
+MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same,
+                      const std::vector<int> &edges = {}, int step = WindowStep);

@@ -64,10 +64,12 @@ public:
     void setMuhuCategory(const QString &v) { m_MuhuCategory = v; }
 
     // Samples every day from firstDay to lastDay, from timeStart every 150
-    // minutes while the time stays at or before timeEnd (hh.mm values) and
-    // on the same date, at the place of `chart` (only read). A start of 24
-    // or later is that time past the day's own midnight (24.30 is 00.30), so
-    // each day's samples stay on that day.
+    // minutes while the time stays at or before timeEnd (hh.mm values), at
+    // the place of `chart` (only read). A start of 24 or later is that time
+    // past the day's own midnight (24.30 is 00.30); an end of 24.00 is the
+    // end of the date; an end before the start, or past 24.00, is on the
+    // next date, so a night from 22.00 to 04.00 is sampled whole, each
+    // sample with its own date (see SearchHours.h).
     void CheckMuhurtha(const QString &name, const QString &category, const QDateTime &firstDay,
                        const QDateTime &lastDay, double timeStart, double timeEnd, clsPlanets &chart);
 
@@ -224,6 +226,10 @@ private:
 
     // Window of the best moment (clsMuhurtha_Window.cpp)
     void FindBestWindow();
+    // The minutes round each end of the Rahu kaals shorter than the
+    // window's step that the minutes from the midnight opening `day` to
+    // `lastMinute` may fall in.
+    std::vector<int> RahuKaalEdges(clsPlanets &chart, const QDate &day, int lastMinute);
     int checkedIndex(int i) const;
 
     std::shared_ptr<clsPlanets> m_Planets;

@@ -5,6 +5,7 @@
 #include "calc/clsPlanets.h"
 #include "muhurtha/BestSelection.h"
 #include "muhurtha/LagnaWindow.h"
+#include "muhurtha/SearchHours.h"
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/Globals.h"
@@ -15,7 +16,10 @@
 
 void clsMuhurtha::SelectBest()
 {
-    BestPick pick = PickBest(m_Moments);
+    // The best day is the best moment's day of the hours asked: a night's
+    // samples past midnight belong with its evening.
+    const int firstMinute = m_IsMomentCheck ? 0 : SearchHoursOf(TimeStart(), TimeEnd()).first;
+    BestPick pick = PickBest(m_Moments, firstMinute);
     m_NoPermittedMoment = !m_Moments.isEmpty();
     for (int i = 0; m_NoPermittedMoment && i < int(m_Moments.size()); ++i)
         m_NoPermittedMoment = IsProhibited(i);

@@ -2,6 +2,7 @@
 
 #include "calc/clsPlanets.h"
 #include "muhurtha/ChartFacts.h"
+#include "muhurtha/SearchHours.h"
 #include "muhurtha/WorkerPool.h"
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
@@ -29,8 +30,6 @@ constexpr int DaysPerThread = 8;
 // decides a minute.
 int minutesPart(double hhmm) { return int(Num::roundHalfEven(Num::toDouble(GetDecimalPart(hhmm)) * 100)); }
 
-int wholeMinutes(double hhmm) { return int(std::floor(hhmm)) * 60 + minutesPart(hhmm); }
-
 void showProgress(int value)
 {
     Progress &p = ProgressSink::current();
@@ -40,15 +39,9 @@ void showProgress(int value)
 
 int percentOf(int done, int days) { return int(float(done) / float(days) * 100.0f); }
 
-// The samples of a day whose first time is a time of that day: from it every
-// 150 minutes while the time stays on the date and at or before the last.
-int samplesPerDay(int firstMinute, int lastMinute)
-{
-    int count = 1;
-    for (int m = firstMinute + StepMinutes; m < DayMinutes && m <= lastMinute; m += StepMinutes)
-        ++count;
-    return count;
-}
+// The samples of a day's hours: from the first minute every 150 minutes
+// while the time stays at or before the last, past midnight included.
+int samplesPerDay(const SearchHours &hours) { return 1 + (hours.last - hours.first) / StepMinutes; }
 
 // What a calculation and the rules read of a record, field by field (a copy
 // of the whole record would take its database along).
@@ -245,13 +238,13 @@ void clsMuhurtha::SearchRange()
         return;
     showProgress(0);
     ReportUnknownCodes();
-    // Hour 24 of a date is the next date's midnight: a window typed to start
-    // there would sample the next date in place of each day and end past the
-    // span. It starts at the day's own midnight instead. Every day then
-    // starts on its own date, so the days need not be taken in turn, and
-    // each has as many samples as the first.
-    const int firstMinute = ((wholeMinutes(TimeStart()) % DayMinutes) + DayMinutes) % DayMinutes;
-    const int perDay = samplesPerDay(firstMinute, wholeMinutes(TimeEnd()));
+    // Every day starts on its own date (a start of hour 24 at its own
+    // midnight), so the days need not be taken in turn, and each has as many
+    // samples as the first; hours that end before they start run on into
+    // the next date.
+    const SearchHours hours = SearchHoursOf(TimeStart(), TimeEnd());
+    const int firstMinute = hours.first;
+    const int perDay = samplesPerDay(hours);
     ResizeSamples(n * perDay);
     SampleDaysInThreads(n, perDay, firstMinute);
     FinishWorkingChart(true);
@@ -359,12 +352,21 @@ void clsMuhurtha::SampleDay(Sampler &s, int day, int perDay, int firstMinute, Mu
 {
     const QDate date = StartDate().date().addDays(day);
     clsPerson &person = s.chart->clsPerson();
-    person.setDay(date.day());
-    person.setMonth(date.month());
-    person.setYear(date.year());
+    int onDate = -1; // days past the day's date that the record holds
     for (taken = 0; taken < perDay; ++taken) {
         const int minute = firstMinute + taken * StepMinutes;
-        TakeSample(s, minute / 60, minute % 60, day * perDay + taken, samples);
+        // A sample past midnight has the next date, and its rules take their
+        // day from that date's sunrise.
+        const int dateOffset = minute / DayMinutes;
+        if (dateOffset != onDate) {
+            const QDate d = date.addDays(dateOffset);
+            person.setDay(d.day());
+            person.setMonth(d.month());
+            person.setYear(d.year());
+            onDate = dateOffset;
+        }
+        const int ofDay = minute % DayMinutes;
+        TakeSample(s, ofDay / 60, ofDay % 60, day * perDay + taken, samples);
     }
 }
 

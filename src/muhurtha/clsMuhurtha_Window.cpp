@@ -1,8 +1,12 @@
 #include "muhurtha/clsMuhurtha.h"
 
+#include "calc/VedicDay.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/ChartFacts.h"
+#include "muhurtha/BestSelection.h"
 #include "muhurtha/FindingsWindow.h"
+#include "muhurtha/RuleChecksPanchanga.h"
+#include "muhurtha/SearchHours.h"
 #include "platform/Numbers.h"
 #include "records/Common.h"
 #include "records/clsPerson.h"
@@ -15,10 +19,10 @@ namespace {
 
 constexpr int DayMinutes = 24 * 60;
 
-int wholeMinutes(double hhmm)
+// Minutes (with their fraction) from the midnight that opens `day`.
+double minutesFrom(const QDate &day, const QDateTime &moment)
 {
-    const int minutes = int(Num::roundHalfEven(Num::toDouble(GetDecimalPart(hhmm)) * 100));
-    return int(std::floor(hhmm)) * 60 + minutes;
+    return double(day.daysTo(moment.date())) * DayMinutes + moment.time().msecsSinceStartOfDay() / 60000.0;
 }
 
 // What the pages state of a moment besides its elements: the panchanga, the
@@ -34,20 +38,47 @@ struct Findings {
 
 } // namespace
 
+std::vector<int> clsMuhurtha::RahuKaalEdges(clsPlanets &chart, const QDate &day, int lastMinute)
+{
+    // A Rahu kaal lies in its own date's daytime: the window's minutes meet
+    // those of `day` and, for hours past midnight, of the date after.
+    std::vector<int> edges;
+    for (int k = 0; k <= lastMinute / DayMinutes; ++k) {
+        const QDate date = day.addDays(k);
+        const SunTimes sun = m_Sunrises.TimesOf(chart, date);
+        if (!sun.rise || !sun.set || *sun.set <= *sun.rise)
+            continue;
+        const double daytime = double(sun.rise->secsTo(*sun.set)) / 3600.0;
+        // A spell of a step and more holds a tested minute, so its ends cost
+        // no tests of their own (a minute spare at each end for rounding).
+        if (daytime * 60 / 8 >= WindowStep + 2)
+            continue;
+        const int weekday = CivilWeekday(date);
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            if (!MuhuRules::IsRahuKaal(weekday, (eighth + 0.5) * daytime / 8, daytime))
+                continue;
+            // The minutes on either side of each end, whatever the seconds
+            // of the moments and the rounding of the hours since sunrise.
+            for (int end : {eighth, eighth + 1}) {
+                const int at = int(std::floor(minutesFrom(day, *sun.rise) + end * daytime * 60 / 8));
+                edges.insert(edges.end(), {at - 1, at, at + 1});
+            }
+        }
+    }
+    return edges;
+}
+
 void clsMuhurtha::FindBestWindow()
 {
     if (!m_BestPlanets)
         return;
-    const QDate day = BestMuhuDate().date();
+    // The hours asked, from the midnight that opens the best moment's day
+    // of them: a night's hours run past midnight into the next date.
+    const SearchHours hours = SearchHoursOf(TimeStart(), TimeEnd());
+    const QDate day = SearchDayOf(BestMuhuDate(), hours.first);
     const QDateTime midnight(day, QTime(0, 0), Qt::UTC);
-    // The hours asked, on the best moment's date: a window that ends before
-    // it starts runs past midnight into the next date.
-    const int from = ((wholeMinutes(TimeStart()) % DayMinutes) + DayMinutes) % DayMinutes;
-    int to = ((wholeMinutes(TimeEnd()) % DayMinutes) + DayMinutes) % DayMinutes;
-    if (to < from)
-        to += DayMinutes;
     const QTime bestTime = BestMuhuDate().time();
-    const int centre = bestTime.hour() * 60 + bestTime.minute();
+    const int centre = int(day.daysTo(BestMuhuDate().date())) * DayMinutes + bestTime.hour() * 60 + bestTime.minute();
 
     // The moments are calculated as the samples were, on a chart of the
     // window's own, so that the working chart stays as the search left it.
@@ -73,7 +104,9 @@ void clsMuhurtha::FindBestWindow()
         return f;
     };
     const Findings best = findingsAt(centre);
-    const MinuteSpan span = GrowWindow(centre, from, to, [&](int minute) { return findingsAt(minute) == best; });
+    const MinuteSpan span = GrowWindow(centre, hours.first, hours.last,
+                                       [&](int minute) { return findingsAt(minute) == best; },
+                                       RahuKaalEdges(chart, day, hours.last));
     m_WindowStart = midnight.addSecs(qint64(span.first) * 60);
     m_WindowEnd = midnight.addSecs(qint64(span.last) * 60);
 }

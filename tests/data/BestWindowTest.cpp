@@ -22,6 +22,12 @@ void setMumbai(clsPerson &p)
              QStringLiteral("India"));
 }
 
+void setTromso(clsPerson &p)
+{
+    setPlace(p, 69, 39, QStringLiteral("N"), 18, 57, QStringLiteral("E"), 1.0, QStringLiteral("Tromso"),
+             QStringLiteral("Norway"));
+}
+
 // What a check of one moment finds there, through a second engine.
 struct Seen {
     QString elems;
@@ -143,6 +149,58 @@ TEST_F(BestWindow, ANakshatraChangeInsideTheLagnaSpanCutsTheWindow)
     ASSERT_EQ(early.shown[6], atBest.shown[6]) << "the same lagna";
     EXPECT_NE(early.shown[1], atBest.shown[1]) << "another nakshatra";
     EXPECT_GT(engine.BestWindowStart(), lagnaRose);
+}
+
+// Far north in winter the daytime is an hour or so, and its Rahu kaal some
+// minutes: less than the window's step. Buying a vehicle at Tromso, hours
+// round midday on three winter days: the window holds every finding of the
+// best moment at every minute, and the Rahu kaal lies within the hours.
+TEST_F(BestWindow, AFarNorthRahuKaalShorterThanAStepIsLeftOut)
+{
+    setTromso(place.clsPerson());
+    for (const QDate day : {QDate(2026, 11, 22), QDate(2027, 1, 19), QDate(2028, 1, 20)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        search(QStringLiteral("Buying a Vehicle"), QStringLiteral("BUYSELL"), day, day, 11.52, 12.30);
+        const std::optional<double> daytime = engine.BestMuhuDay().daytimeHours();
+        ASSERT_TRUE(daytime);
+        ASSERT_LT(*daytime * 60 / 8, 10.0) << "a Rahu kaal shorter than ten minutes";
+        const QDateTime from = onBestDay(11, 52), to = onBestDay(12, 30);
+        bool seen = false;
+        for (QDateTime m = from; m <= to && !seen; m = m.addSecs(60))
+            seen = seenAt(m).elems.contains(QStringLiteral("RAHUKAAL"));
+        ASSERT_TRUE(seen) << "the Rahu kaal lies within the hours";
+        expectWindowHolds(from, to);
+    }
+}
+
+// Hours to 24.00 run to the end of the date: the window grows past the best
+// moment while its findings hold (on 7 March 2027 they hold for two hours).
+TEST_F(BestWindow, HoursToTwentyFourRunToTheEndOfTheDate)
+{
+    search(QStringLiteral("Buying a Vehicle"), QStringLiteral("BUYSELL"), QDate(2027, 3, 7), QDate(2027, 3, 7), 0.00,
+           24.00);
+    expectWindowHolds(onBestDay(0, 0), onBestDay(23, 59));
+    EXPECT_GT(engine.BestWindowEnd(), engine.BestMuhuDate());
+}
+
+// A night from 22.00 to 04.00 over two months at New Delhi: every night is
+// sampled over its whole hours, the best moment lies within them, and its
+// window holds minute by minute within the night it belongs to.
+TEST_F(BestWindow, ANightFromTenToFourIsSearchedWhole)
+{
+    setDelhi(place.clsPerson());
+    const QDate first(2028, 1, 4), last(2028, 3, 3);
+    search(QStringLiteral("Joining a New Job"), QStringLiteral("Job"), first, last, 0.00, 6.00);
+    const int sixHours = engine.SampleCount();
+    search(QStringLiteral("Joining a New Job"), QStringLiteral("Job"), first, last, 22.00, 4.00);
+    EXPECT_EQ(engine.SampleCount(), sixHours);
+    const QDateTime best = engine.BestMuhuDate();
+    const bool evening = best.time() >= QTime(22, 0);
+    ASSERT_TRUE(evening || best.time() <= QTime(4, 0)) << best.toString(Qt::ISODate).toStdString();
+    const QDate night = evening ? best.date() : best.date().addDays(-1);
+    ASSERT_GE(night, first);
+    ASSERT_LE(night, last);
+    expectWindowHolds(QDateTime(night, QTime(22, 0), Qt::UTC), QDateTime(night.addDays(1), QTime(4, 0), Qt::UTC));
 }
 
 } // namespace

@@ -88,7 +88,10 @@ TEST_F(EngineTest, SamplesEveryHundredAndFiftyMinutesWithinTheWindow)
     const Case cases[] = {
         {d, d, 6.00, 18.00, {"10/03 06.00", "10/03 08.30", "10/03 11.00", "10/03 13.30", "10/03 16.00"}},
         {d, d, 6.00, 8.30, {"10/03 06.00", "10/03 08.30"}},
-        {d, d.addDays(1), 22.00, 4.00, {"10/03 22.00", "11/03 22.00"}},
+        {d, d.addDays(1), 22.00, 4.00,
+         {"10/03 22.00", "11/03 00.30", "11/03 03.00", "11/03 22.00", "12/03 00.30", "12/03 03.00"}},
+        {d, d, 0.00, 24.00, {"10/03 00.00", "10/03 02.30", "10/03 05.00", "10/03 07.30", "10/03 10.00",
+                             "10/03 12.30", "10/03 15.00", "10/03 17.30", "10/03 20.00", "10/03 22.30"}},
         {d, d.addDays(1), 20.00, 23.59, {"10/03 20.00", "10/03 22.30", "11/03 20.00", "11/03 22.30"}},
         {d, d, 9.05, 9.05, {"10/03 09.05"}},
         {QDate(2026, 12, 30), QDate(2027, 1, 2), 10.00, 12.00,
@@ -548,9 +551,10 @@ TEST_F(EngineTest, WithoutASunriseNothingIsScoredAgainstOne)
     EXPECT_EQ(e.Moments()[0].Elems, QStringLiteral("VISHDAY--5:D-4:"));
 }
 
-// Whatever hours are typed, every sample lies on a day of the span and every
-// day is sampled; hour 24 starts a day's window at its own midnight.
-TEST_F(EngineTest, EverySampleLiesInTheSpanWhateverTheHours)
+// Whatever hours are typed, every day of the span is sampled from its own
+// date on: hour 24 starts a day's hours at its own midnight, an end past
+// hour 24 or before the start lies on the next date, and 24.00 ends the date.
+TEST_F(EngineTest, EveryDayOfTheSpanOpensItsOwnHoursWhateverTheHours)
 {
     struct Case {
         double from, to;
@@ -566,16 +570,55 @@ TEST_F(EngineTest, EverySampleLiesInTheSpanWhateverTheHours)
         {24.30, 2.00, {"10/03 00.30", "11/03 00.30"}},
         {24.59, 3.30, {"10/03 00.59", "10/03 03.29", "11/03 00.59", "11/03 03.29"}},
         {21.00, 24.00, {"10/03 21.00", "10/03 23.30", "11/03 21.00", "11/03 23.30"}},
-        {22.00, 24.59, {"10/03 22.00", "11/03 22.00"}},
+        {22.00, 24.59, {"10/03 22.00", "11/03 00.30", "11/03 22.00", "12/03 00.30"}},
+        {21.30, 0.00, {"10/03 21.30", "11/03 00.00", "11/03 21.30", "12/03 00.00"}},
     };
     for (const Case &c : cases) {
         search("Opening a Shop", "BUSINESS", first, last, c.from, c.to);
         EXPECT_EQ(sampleTimes(), c.expected) << c.from << " to " << c.to;
-        for (const MuhuMoment &m : engine->Moments()) {
-            EXPECT_GE(m.Date.date(), first);
-            EXPECT_LE(m.Date.date(), last);
+        // A day's first sample is on its own date, its later ones on it or
+        // on the next.
+        const QVector<MuhuMoment> &samples = engine->Moments();
+        const int perDay = int(samples.size()) / 2;
+        for (int i = 0; i < int(samples.size()); ++i) {
+            const QDate day = first.addDays(i / perDay);
+            EXPECT_GE(samples[i].Date.date(), day);
+            EXPECT_LE(samples[i].Date.date(), day.addDays(1));
         }
         EXPECT_GE(engine->BestMuhuDate().date(), first);
-        EXPECT_LE(engine->BestMuhuDate().date(), last);
+        EXPECT_LE(engine->BestMuhuDate().date(), last.addDays(1));
     }
+}
+
+// A night from 22.00 to 04.00 is sampled as often as six hours within one
+// date, and each sample past midnight has its own date and the weekday of
+// the night it belongs to: before sunrise the rules still take the evening's
+// day. 30 April 2025 was a Wednesday.
+TEST_F(EngineTest, ANightIsSampledWholeAndKeepsItsDayOfTheRules)
+{
+    QTemporaryDir here;
+    auto rules = RulesFixture::make(here);
+    rules->exec(QStringLiteral("INSERT INTO MUHU VALUES ('W', 'Weekday', 'MISC', 'D:4,D2:5', 'D,D2')"));
+    clsMuhurtha e(rules);
+    const QDateTime day(QDate(2025, 4, 30), QTime(0, 0));
+    e.CheckMuhurtha(QStringLiteral("Weekday"), QStringLiteral("MISC"), day, day, 0.00, 6.00, chart);
+    const qsizetype sixHours = e.Moments().size();
+    e.CheckMuhurtha(QStringLiteral("Weekday"), QStringLiteral("MISC"), day, day, 22.00, 4.00, chart);
+    ASSERT_EQ(e.Moments().size(), sixHours);
+    const struct {
+        QDateTime at;
+        const char *elems;
+    } expected[] = {
+        {QDateTime(QDate(2025, 4, 30), QTime(22, 0), Qt::UTC), "D-4:"}, // Wednesday evening
+        {QDateTime(QDate(2025, 5, 1), QTime(0, 30), Qt::UTC), "D-4:"},  // still Wednesday's night
+        {QDateTime(QDate(2025, 5, 1), QTime(3, 0), Qt::UTC), "D-4:"},
+    };
+    ASSERT_EQ(e.Moments().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(e.Moments()[i].Date, expected[i].at);
+        EXPECT_EQ(e.Moments()[i].Elems, QString::fromLatin1(expected[i].elems)) << i;
+    }
+    // The night is the best moment's day: its three samples, whichever wins.
+    EXPECT_EQ(e.GetBestDayMuhusCount(), 3);
+    EXPECT_EQ(e.GetDayMuhuDate(3), expected[2].at);
 }

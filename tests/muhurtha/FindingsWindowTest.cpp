@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Findings that change at given minutes: minute m has the findings of the
@@ -52,6 +54,42 @@ TEST(FindingsWindow, AFewHoursCostAFewDozenTests)
     EXPECT_EQ(span.first, 372);
     EXPECT_EQ(span.last, 554);
     EXPECT_LT(f.calls, 40);
+}
+
+// A spell that comes and goes, shorter than a step (a Rahu kaal of a few
+// minutes far north): minute m, taken at m + offset, is in it when that lies
+// in [start, end). The window is given the minutes round its ends, as the
+// engine gives them, and must stop short of it on either side.
+TEST(FindingsWindow, ASpellShorterThanAStepIsNeverSteppedOver)
+{
+    const struct {
+        double start, end, offset;
+        int first, last;
+    } cases[] = {
+        {613.0, 618.0, 0.0, 500, 612},    // after the centre, between two steps
+        {613.4, 618.7, 0.0, 500, 613},    // ends within minutes
+        {613.4, 614.2, 0.5, 500, 612},    // under a minute long, the moments on the half minute
+        {585.0, 589.0, 0.0, 589, 700},    // before the centre
+        {585.3, 588.9, 0.0, 589, 700},
+        {592.2, 592.9, 0.5, 593, 700},    // holds 592 alone
+        {640.2, 640.9, 0.0, 500, 700},    // holds no whole minute: nothing to leave out
+    };
+    for (const auto &c : cases) {
+        const auto same = [&](int m) {
+            const double at = m + c.offset;
+            return !(at >= c.start && at < c.end);
+        };
+        std::vector<int> edges;
+        for (double x : {c.end, c.start}) {
+            const int at = int(std::floor(x));
+            edges.insert(edges.end(), {at - 1, at, at + 1});
+        }
+        const MinuteSpan span = GrowWindow(600, 500, 700, same, edges);
+        EXPECT_EQ(span.first, c.first) << c.start << "-" << c.end;
+        EXPECT_EQ(span.last, c.last) << c.start << "-" << c.end;
+        for (int m = span.first; m <= span.last; ++m)
+            EXPECT_TRUE(same(m)) << m;
+    }
 }
 
 } // namespace

@@ -170,16 +170,17 @@ TEST_F(WindowPagesTest, TheLagnaPurityParagraphNamesTheBodyAndTheHouse)
     EXPECT_FALSE(text.contains(QStringLiteral("own lord stands in the lagna")));
 }
 
-// Hours that run past midnight: the window runs on into the next date while
-// the findings hold, its end carries that date, and the row still fits
-// beside the chart.
+// Hours that run past midnight, sampled at 23:30 alone: the window runs on
+// into the next date while the findings hold, its end carries that date, and
+// the row still fits beside the chart.
 TEST_F(WindowPagesTest, AWindowPastMidnightDatesItsEndAndFitsItsRow)
 {
     auto place = chartAt(setMumbai, {});
     clsMuhurtha &engine = CurrentMuhurtha();
     engine.CheckMuhurtha(QStringLiteral("Opening a Shop"), QStringLiteral("Business"),
                          QDateTime(QDate(2025, 11, 3), QTime(0, 0)), QDateTime(QDate(2025, 11, 3), QTime(0, 0)),
-                         23.30, 3.00, *place);
+                         23.30, 1.00, *place);
+    ASSERT_EQ(engine.BestMuhuDate(), QDateTime(QDate(2025, 11, 3), QTime(23, 30), Qt::UTC));
     ASSERT_EQ(engine.BestWindowEnd().date(), QDate(2025, 11, 4));
     frmMuhuCover cover;
     cover.Load();
