@@ -10,6 +10,7 @@
 #include "platform/gui/Twips.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
+#include "report/AnalysisPageFixture.h"
 #include "report/frmMuhuCover.h"
 #include "report/MuhuAnalysisWriter.h"
 #include "report/frmMuhuTxt.h"
@@ -26,16 +27,7 @@
 namespace {
 
 using namespace SearchFixtures;
-
-std::shared_ptr<clsPlanets> delhiChart(const QDateTime &moment)
-{
-    auto c = std::make_shared<clsPlanets>();
-    c->setTextDB(Globals::TextDB, nullptr);
-    setDelhi(c->clsPerson());
-    c->clsPerson().SetBirthDate(moment);
-    c->clsPerson().setSeconds(0);
-    return c;
-}
+using AnalysisPages::delhiChart;
 
 QString muhuText(const char *head, const char *category)
 {
@@ -77,42 +69,13 @@ std::optional<QString> filledIn(const QString &page, const QString &pattern)
     return page.mid(from, end - from);
 }
 
-class FindingTextsTest : public ::testing::Test {
+class FindingTextsTest : public AnalysisPages::DelhiPageTest {
 protected:
-    void SetUp() override
-    {
-        Globals::TextDB =
-            Database::open(Folders::programFile(QStringLiteral("EPHE/ENGLISH/ENGLISH.Dat")), Database::Mode::ReadOnly);
-        Globals::PersonPlanets = delhiChart(QDateTime(QDate(1990, 8, 15), QTime(14, 30)));
-        Globals::PersonPlanets->clsPerson().setName(QStringLiteral("Ravi"));
-        Globals::PersonPlanets->Calculate();
-        CurrentMuhurtha().setPlanets(delhiChart(QDateTime(QDate(2025, 1, 1), QTime(12, 0))));
-    }
-    void TearDown() override
-    {
-        Globals::ReleaseSessionObjects();
-        Globals::TextDB.reset();
-    }
-
+    using PageTest::check;
     static void check(const char *name, const char *category, const QDateTime &at)
     {
-        auto chart = delhiChart(at);
-        CurrentMuhurtha().CheckMuhuMoment(QString::fromLatin1(name), QString::fromLatin1(category), *chart);
+        check(name, category, setDelhi, at);
     }
-
-    static QString analysisText()
-    {
-        frmMuhuTxt page;
-        page.Load();
-        return page.rtfText->toPlainText();
-    }
-
-    static bool present(const char *code)
-    {
-        return CurrentMuhurtha().BestMuhuFructElems().contains(QString::fromLatin1(code) + QLatin1Char('-'));
-    }
-
-    TestSupport::UserDir userDir;
 };
 
 // Moments of one day at New Delhi, half an hour apart, some with a pure lagna

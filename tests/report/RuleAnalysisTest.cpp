@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
+#include "report/AnalysisPageFixture.h"
 #include "report/MuhuAnalysisWriter.h"
 #include "report/frmMuhuTxt.h"
 #include "support/SearchFixtures.h"
@@ -20,16 +21,7 @@
 namespace {
 
 using namespace SearchFixtures;
-
-std::shared_ptr<clsPlanets> delhiChart(const QDateTime &moment)
-{
-    auto c = std::make_shared<clsPlanets>();
-    c->setTextDB(Globals::TextDB, nullptr);
-    setDelhi(c->clsPerson());
-    c->clsPerson().SetBirthDate(moment);
-    c->clsPerson().setSeconds(0);
-    return c;
-}
+using AnalysisPages::delhiChart;
 
 // A natal chart at noon on the first day from `from` with the Moon in `sign`.
 std::shared_ptr<clsPlanets> bornWithMoonIn(int sign, QDate from, int sex)
@@ -45,31 +37,7 @@ std::shared_ptr<clsPlanets> bornWithMoonIn(int sign, QDate from, int sex)
     return nullptr;
 }
 
-class RuleAnalysisTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Globals::TextDB =
-            Database::open(Folders::programFile(QStringLiteral("EPHE/ENGLISH/ENGLISH.Dat")), Database::Mode::ReadOnly);
-        Globals::PersonPlanets = delhiChart(QDateTime(QDate(1990, 8, 15), QTime(14, 30)));
-        Globals::PersonPlanets->clsPerson().setName(QStringLiteral("Ravi"));
-        Globals::PersonPlanets->Calculate();
-        CurrentMuhurtha().setPlanets(delhiChart(QDateTime(QDate(2025, 1, 1), QTime(12, 0))));
-    }
-    void TearDown() override
-    {
-        Globals::ReleaseSessionObjects();
-        Globals::TextDB.reset();
-    }
-
-    static QString analysisText()
-    {
-        frmMuhuTxt page;
-        page.Load();
-        return page.rtfText->toPlainText();
-    }
-
-    TestSupport::UserDir userDir;
+class RuleAnalysisTest : public AnalysisPages::DelhiPageTest {
 };
 
 // 25 May 2026 lies in adhika Jyeshtha with the Sun in Taurus: the page names

@@ -8,6 +8,7 @@
 #include "platform/gui/Twips.h"
 #include "records/Globals.h"
 #include "records/clsPerson.h"
+#include "report/AnalysisPageFixture.h"
 #include "report/frmMuhuCover.h"
 #include "report/frmMuhuTxt.h"
 #include "support/SearchFixtures.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace SearchFixtures;
+using AnalysisPages::chartAt;
 
 void setMumbai(clsPerson &p)
 {
@@ -41,52 +43,13 @@ QTime timeOf(const QString &text)
     return QTime::fromString(text, QStringLiteral("hh:mm AP"));
 }
 
-class WindowPagesTest : public ::testing::Test {
+class WindowPagesTest : public AnalysisPages::PageTest {
 protected:
-    void SetUp() override
+    WindowPagesTest()
+        : PageTest(setMumbai, QDateTime(QDate(1990, 8, 15), QTime(14, 30), Qt::UTC),
+                   QDateTime(QDate(2027, 1, 1), QTime(12, 0), Qt::UTC))
     {
-        Globals::TextDB =
-            Database::open(Folders::programFile(QStringLiteral("EPHE/ENGLISH/ENGLISH.Dat")), Database::Mode::ReadOnly);
-        Globals::PersonPlanets = chartAt(setMumbai, QDateTime(QDate(1990, 8, 15), QTime(14, 30), Qt::UTC));
-        Globals::PersonPlanets->clsPerson().setName(QStringLiteral("Ravi"));
-        Globals::PersonPlanets->Calculate();
-        CurrentMuhurtha().setPlanets(chartAt(setMumbai, QDateTime(QDate(2027, 1, 1), QTime(12, 0), Qt::UTC)));
     }
-    void TearDown() override
-    {
-        Globals::ReleaseSessionObjects();
-        Globals::TextDB.reset();
-    }
-
-    static std::shared_ptr<clsPlanets> chartAt(void (*place)(clsPerson &), const QDateTime &moment)
-    {
-        auto c = std::make_shared<clsPlanets>();
-        c->setTextDB(Globals::TextDB, nullptr);
-        place(c->clsPerson());
-        c->clsPerson().SetBirthDate(moment);
-        c->clsPerson().setSeconds(0);
-        return c;
-    }
-
-    static void check(const char *name, const char *category, void (*place)(clsPerson &), const QDateTime &moment)
-    {
-        auto chart = chartAt(place, moment);
-        CurrentMuhurtha().CheckMuhuMoment(QString::fromLatin1(name), QString::fromLatin1(category), *chart);
-    }
-
-    static QString analysisText()
-    {
-        frmMuhuTxt page;
-        page.Load();
-        return page.rtfText->toPlainText();
-    }
-
-    static bool present(const char *code)
-    {
-        return CurrentMuhurtha().BestMuhuFructElems().contains(QString::fromLatin1(code) + QLatin1Char('-'));
-    }
-
-    TestSupport::UserDir userDir;
 };
 
 // The cover gives the window the engine found, not the lagna's whole span,
