@@ -68,6 +68,16 @@ protected:
         CurrentMuhurtha().CheckMuhuMoment(QString::fromLatin1(name), QString::fromLatin1(category), *chart);
     }
 
+    // A wedding sought at New Delhi, 06.00 to 21.00 each day; the couple is
+    // the caller's.
+    static void searchDelhiWedding(const QDate &from, const QDate &to)
+    {
+        clsPlanets place;
+        SearchFixtures::setDelhi(place.clsPerson());
+        CurrentMuhurtha().CheckMuhurtha(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"),
+                                        QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)), 6.00, 21.00, place);
+    }
+
     static QString analysisText()
     {
         frmMuhuTxt page;

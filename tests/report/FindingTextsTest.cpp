@@ -117,11 +117,7 @@ TEST_F(FindingTextsTest, ThePurityParagraphFollowsTheFinding)
 TEST_F(FindingTextsTest, TheIntercalaryWeddingSpanNamesOneSeasonOnEveryLine)
 {
     WeddingCouple couple;
-    clsPlanets place;
-    setDelhi(place.clsPerson());
-    CurrentMuhurtha().CheckMuhurtha(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"),
-                                    QDateTime(QDate(2026, 5, 18), QTime(0, 0)),
-                                    QDateTime(QDate(2026, 6, 14), QTime(0, 0)), 6.00, 21.00, place);
+    searchDelhiWedding(QDate(2026, 5, 18), QDate(2026, 6, 14));
     ASSERT_TRUE(CurrentMuhurtha().NoPermittedMoment());
     const QString text = analysisText();
     const QString adhika = elementName(QStringLiteral("ADHIKMAAS"));

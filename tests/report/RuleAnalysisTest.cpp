@@ -157,11 +157,7 @@ TEST_F(RuleAnalysisTest, TheClosingSentenceNamesTheSeasonThatHolds)
 TEST_F(RuleAnalysisTest, AWeddingInTheIntercalaryMonthOf2026IsClosedByIt)
 {
     SearchFixtures::WeddingCouple couple;
-    clsPlanets place;
-    setDelhi(place.clsPerson());
-    CurrentMuhurtha().CheckMuhurtha(QStringLiteral("Marriage (Vivaha)"), QStringLiteral("Marriage"),
-                                    QDateTime(QDate(2026, 5, 18), QTime(0, 0)),
-                                    QDateTime(QDate(2026, 6, 14), QTime(0, 0)), 6.00, 21.00, place);
+    searchDelhiWedding(QDate(2026, 5, 18), QDate(2026, 6, 14));
     ASSERT_TRUE(CurrentMuhurtha().NoPermittedMoment());
     ASSERT_TRUE(CurrentMuhurtha().BestMuhuProhibitions().contains(QStringLiteral("KHARMAAS")));
     const QString text = analysisText();

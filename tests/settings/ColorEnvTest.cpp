@@ -97,6 +97,17 @@ protected:
         w.cmbTheme->setEditText(name);
         QTest::mouseClick(w.cmdSaveTheme, Qt::LeftButton);
     }
+    // Saffron and Ocean saved with heading colours of their own, so that a
+    // theme reading another's file shows.
+    static void giveOwnHeadings(frmColorEnv &w)
+    {
+        choose(w, QStringLiteral("Saffron"));
+        pickColour(w, w.picHeadingCol, 0x00223344);
+        saveScheme(w, QStringLiteral("Saffron"));
+        choose(w, QStringLiteral("Ocean"));
+        pickColour(w, w.picHeadingCol, 0x00556677);
+        saveScheme(w, QStringLiteral("Ocean"));
+    }
     // Every file below the user folder, relative to it.
     QStringList userFiles() const
     {
@@ -579,12 +590,7 @@ TEST_F(ColorEnvTest, DeletingWithAFolderInTheWayKeepsEveryThemesColours)
     auto recorder = std::make_shared<Messages::Recorder>();
     Messages::ScopedSink sink(recorder);
     frmColorEnv w;
-    choose(w, QStringLiteral("Saffron"));
-    pickColour(w, w.picHeadingCol, 0x00223344);
-    saveScheme(w, QStringLiteral("Saffron"));
-    choose(w, QStringLiteral("Ocean"));
-    pickColour(w, w.picHeadingCol, 0x00556677);
-    saveScheme(w, QStringLiteral("Ocean"));
+    giveOwnHeadings(w);
     QFile::remove(clsIni::pathOf(QStringLiteral("THEME1")));
     ASSERT_TRUE(QDir().mkpath(clsIni::pathOf(QStringLiteral("THEME1"))));
 
@@ -634,12 +640,7 @@ TEST_F(ColorEnvTest, ADiskFaultAtAnyStepOfADeleteLeavesEveryThemeItsOwnColours)
         auto recorder = std::make_shared<Messages::Recorder>();
         Messages::ScopedSink sink(recorder);
         frmColorEnv w;
-        choose(w, QStringLiteral("Saffron"));
-        pickColour(w, w.picHeadingCol, 0x00223344);
-        saveScheme(w, QStringLiteral("Saffron"));
-        choose(w, QStringLiteral("Ocean"));
-        pickColour(w, w.picHeadingCol, 0x00556677);
-        saveScheme(w, QStringLiteral("Ocean"));
+        giveOwnHeadings(w);
         const QMap<QString, QString> before = headingsByTheme();
 
         const QString faultOn = QString::fromLatin1(c.faultOn);
