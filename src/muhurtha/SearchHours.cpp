@@ -14,11 +14,9 @@ int ofDay(int minutes) { return ((minutes % DayMinutes) + DayMinutes) % DayMinut
 
 } // namespace
 
-int WholeMinutes(double hhmm)
-{
-    const int minutes = int(Num::roundHalfEven(Num::toDouble(GetDecimalPart(hhmm)) * 100));
-    return int(std::floor(hhmm)) * 60 + minutes;
-}
+int MinutesPart(double hhmm) { return int(Num::roundHalfEven(Num::toDouble(GetDecimalPart(hhmm)) * 100)); }
+
+int WholeMinutes(double hhmm) { return int(std::floor(hhmm)) * 60 + MinutesPart(hhmm); }
 
 SearchHours SearchHoursOf(double timeStart, double timeEnd)
 {

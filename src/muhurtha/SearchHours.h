@@ -12,7 +12,9 @@ struct SearchHours {
 
 SearchHours SearchHoursOf(double timeStart, double timeEnd);
 
-// The minutes of an hh.mm value from its decimal text, as the birth record
-// reads it (6.3 is 6:30, 6.05 is 6:05), so that no binary fraction decides a
-// minute.
+// The minutes past the hour of an hh.mm value, read from its decimal text as
+// the birth record reads it (6.3 gives 30, 6.05 gives 5), so that no binary
+// fraction decides a minute.
+int MinutesPart(double hhmm);
+// The same value as minutes from midnight (6.3 is 390).
 int WholeMinutes(double hhmm);

@@ -25,11 +25,6 @@ constexpr int DayMinutes = 24 * 60;
 // Days of samples that make a further thread worth starting.
 constexpr int DaysPerThread = 8;
 
-// The minutes of an hh.mm value, read from its decimal text as the birth
-// record writes it (6.3 gives 30, 6.05 gives 5), so that no binary fraction
-// decides a minute.
-int minutesPart(double hhmm) { return int(Num::roundHalfEven(Num::toDouble(GetDecimalPart(hhmm)) * 100)); }
-
 void showProgress(int value)
 {
     Progress &p = ProgressSink::current();
@@ -258,7 +253,7 @@ void clsMuhurtha::EvaluateMoment()
     Sampler s = MainSampler();
     const double t = Num::toDouble(m_Planets->clsPerson().GetBirthTime());
     ResizeSamples(1);
-    TakeSample(s, int(std::floor(t)), minutesPart(t), 0, m_Moments.data());
+    TakeSample(s, int(std::floor(t)), MinutesPart(t), 0, m_Moments.data());
     FinishWorkingChart(false);
     showProgress(100);
 }
