@@ -178,8 +178,13 @@ PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_part
     connect(country, &QComboBox::activated, this, [this] { Guarded([this] { countryClick(); }); });
     OnTextChange(city, [this] { cityChange(); });
     connect(city, &QComboBox::activated, this, [this] { Guarded([this] { cityClick(); }); });
-    // Only the user's typing marks the place as not yet looked up.
+    // Only the user's typing marks the place as not yet looked up; a
+    // country typed over a place's own leaves its name to be looked up there.
     connect(city->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    connect(country->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (!city->currentText().trimmed().isEmpty())
+            m_typed = true;
+    });
     // Coordinates typed for a name make it a place of the user's own.
     for (QLineEdit *box : {lati, longi})
         connect(box, &QLineEdit::textEdited, this, [this] {
@@ -499,7 +504,7 @@ void PlaceFields::cityChange()
     const QString text = city->currentText();
     const QVariantMap row = Lookup::first(QStringLiteral("City"), where, values);
     if (row.isEmpty())
-        postHint(text + QStringLiteral(" is not in database, you'll have to provide Longitude & Latitude manually."));
+        postHint(notInCountryHint(text));
     else
         postHint(QStringLiteral("If the City is ") + row.value(QStringLiteral("City")).toString()
                  + QStringLiteral(", Press 'Enter' to update automatically."));
@@ -531,10 +536,7 @@ void PlaceFields::cityClick()
                                                 {Lookup::prefixValue(text)});
     if (row.isEmpty()) {
         postHint(text + QStringLiteral(" is not in database, you'll have to provide Longitude & Latitude manually."));
-        lati->setText(QStringLiteral("000:00"));
-        longi->setText(QStringLiteral("000:00"));
-        ns->setText(QStringLiteral("N"));
-        ew->setText(QStringLiteral("E"));
+        clearPlace();
         m_noPlace = text + QStringLiteral(" is not in the database");
         return;
     }
@@ -555,23 +557,157 @@ void PlaceFields::cityEnter()
         cityLimitedToCountry(where, values);
     }
     const QVariantMap row = Lookup::first(QStringLiteral("City"), where, values);
-    if (row.isEmpty())
+    if (row.isEmpty()) {
+        // Nothing begins with it where Enter looks: told, or offered
+        // where it is stored, as when the box is left.
+        ResolveTypedPlace();
         return;
+    }
     setCityText(row.value(QStringLiteral("City")).toString());
     writeCoordinates(row);
 }
 
 void PlaceFields::clearPlace()
 {
+    // A place is one value: no part of the last one stays beside a name
+    // that names none, its difference from GMT included.
     m_ownCoordinates = false;
     lati->setText(QStringLiteral("000:00"));
     longi->setText(QStringLiteral("000:00"));
     ns->setText(QStringLiteral("N"));
     ew->setText(QStringLiteral("E"));
-    // The country's difference is the country's; no city's stays behind.
+    gmt->setText(QStringLiteral("+00.00"));
+}
+
+void PlaceFields::ClearPlace()
+{
+    m_typed = false;
+    clearPlace();
+    const QString name = city->currentText();
+    m_noPlace = name.trimmed().isEmpty()
+                    ? QString()
+                    : QStringLiteral("the Latitude, Longitude and GMT Difference of ") + name
+                          + QStringLiteral(" were cleared");
+}
+
+bool PlaceFields::lookedUpInCountry() const { return m_party == Party::Muhurtha || m_party == Party::Person; }
+
+QString PlaceFields::storedCountry() const
+{
     const QVariantMap row = Lookup::first(QStringLiteral("Country"), QStringLiteral("Name = ? COLLATE NOCASE"),
                                           {country->currentText()});
-    setGmt(row, QStringLiteral("GMTDIF"), QStringLiteral("+00.00"));
+    return row.value(QStringLiteral("Name")).toString();
+}
+
+QList<QVariantMap> PlaceFields::storedElsewhere(const QString &text, int limit) const
+{
+    // The places of every other country: those of the name itself, else
+    // those that begin with it.
+    const QString other = QStringLiteral(" AND Country <> ? COLLATE NOCASE");
+    const QString chosen = country->currentText();
+    QList<QVariantMap> found = Lookup::rows(QStringLiteral("City"), QStringLiteral("City = ? COLLATE NOCASE") + other,
+                                            {text, chosen}, limit);
+    if (found.isEmpty())
+        found = Lookup::rows(QStringLiteral("City"), Lookup::prefixWhere(QStringLiteral("City")) + other,
+                             {Lookup::prefixValue(text), chosen}, limit);
+    return found;
+}
+
+QString PlaceFields::notAmongCountry(const QString &text) const
+{
+    const QString chosen = storedCountry();
+    if (!chosen.isEmpty())
+        return text + QStringLiteral(" is not among the places of ") + chosen;
+    const QString typed = country->currentText();
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("no country is chosen for ") + text;
+    return text + QStringLiteral(" is not among the places of ") + typed + QStringLiteral(", which is not a stored country");
+}
+
+QString PlaceFields::notStoredAnywhere(const QString &text) const
+{
+    if (!lookedUpInCountry() || storedCountry().isEmpty())
+        return text + QStringLiteral(" is not in the database");
+    return notAmongCountry(text) + QStringLiteral(", nor of any other country in the database");
+}
+
+QString PlaceFields::notInCountryHint(const QString &text) const
+{
+    const QString manually = QStringLiteral("you'll have to provide Longitude & Latitude manually.");
+    if (!lookedUpInCountry())
+        return text + QStringLiteral(" is not in database, ") + manually;
+    const QList<QVariantMap> other = storedElsewhere(text, 1);
+    if (other.isEmpty())
+        return storedCountry().isEmpty() ? text + QStringLiteral(" is not in database, ") + manually
+                                         : notStoredAnywhere(text) + QStringLiteral("; ") + manually;
+    const QVariantMap &row = other.first();
+    return notAmongCountry(text) + QStringLiteral(". If the City is ") + row.value(QStringLiteral("City")).toString()
+           + QStringLiteral(" in ") + row.value(QStringLiteral("Country")).toString()
+           + QStringLiteral(", Press 'Enter' to update automatically.");
+}
+
+void PlaceFields::takeWhole(const QVariantMap &row)
+{
+    // The place and its country together; the list becomes that country's.
+    const QString countryName = row.value(QStringLiteral("Country")).toString();
+    FillCityList(countryName, false);
+    setCityText(row.value(QStringLiteral("City")).toString());
+    writeCoordinates(row);
+    setGmt(row, QStringLiteral("GMTDIFF"), gmt->text());
+}
+
+namespace {
+
+// "India", "Canada and Chile", "Canada, Chile and Peru"; a long list is cut.
+QString countryList(const QStringList &names)
+{
+    constexpr int Shown = 8;
+    QStringList shown = names.mid(0, Shown);
+    if (names.size() > Shown)
+        shown << QStringLiteral("%1 more").arg(names.size() - Shown);
+    if (shown.size() == 1)
+        return shown.first();
+    const QString last = shown.takeLast();
+    return shown.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+} // namespace
+
+bool PlaceFields::offerElsewhere(const QString &text, const QList<QVariantMap> &other)
+{
+    const QString notAmong = boxName() + QStringLiteral(": ") + notAmongCountry(text);
+    if (other.size() == 1) {
+        const QVariantMap &row = other.first();
+        const QString name = row.value(QStringLiteral("City")).toString();
+        const QString where = row.value(QStringLiteral("Country")).toString();
+        if (Messages::show(notAmong + QStringLiteral(", but ") + name + QStringLiteral(" is a place of ") + where
+                               + QStringLiteral(".\n\nTake ") + name + QStringLiteral(", ") + where
+                               + QStringLiteral(", with its Latitude, Longitude and GMT Difference?"),
+                           QStringLiteral("Place in Another Country"), Messages::Buttons::YesNo,
+                           Messages::Icon::Question)
+            == Messages::Answer::Yes) {
+            takeWhole(row);
+            return true;
+        }
+    } else {
+        QStringList countries;
+        for (const QVariantMap &row : other) {
+            const QString c = row.value(QStringLiteral("Country")).toString();
+            if (!countries.contains(c, Qt::CaseInsensitive))
+                countries << c;
+        }
+        sortWithoutCase(countries);
+        const bool exact = other.first().value(QStringLiteral("City")).toString().compare(text, Qt::CaseInsensitive) == 0;
+        Messages::show(notAmong + QStringLiteral(". ")
+                           + (exact ? QStringLiteral("Places of that name are stored in ")
+                                    : QStringLiteral("Places beginning with it are stored in "))
+                           + countryList(countries)
+                           + QStringLiteral(": choose the country first, then the place from its list."),
+                       QStringLiteral("Unknown Place"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    }
+    clearPlace();
+    m_noPlace = notAmongCountry(text);
+    return false;
 }
 
 bool PlaceFields::ResolveTypedPlace()
@@ -582,7 +718,7 @@ bool PlaceFields::ResolveTypedPlace()
     const QString text = city->currentText();
     // Where Enter looks: the boy's and the girl's places anywhere, the
     // others within their country.
-    const bool inCountry = m_party == Party::Muhurtha || m_party == Party::Person;
+    const bool inCountry = lookedUpInCountry();
     auto matching = [&](const QString &where, const QVariant &value) {
         QString w = where;
         QVariantList values{value};
@@ -608,11 +744,18 @@ bool PlaceFields::ResolveTypedPlace()
     // A place not stored, whose coordinates the user has typed in.
     if (m_ownCoordinates && !text.trimmed().isEmpty())
         return true;
+    // Not a place of the chosen country, but stored for another: offered
+    // there rather than told it is not stored.
+    if (inCountry && found.isEmpty() && !text.trimmed().isEmpty()) {
+        const QList<QVariantMap> other = storedElsewhere(text, 200);
+        if (!other.isEmpty())
+            return offerElsewhere(text, other);
+    }
     clearPlace();
     if (text.trimmed().isEmpty())
         m_noPlace = QStringLiteral("no place is given");
     else if (found.isEmpty())
-        m_noPlace = text + QStringLiteral(" is not in the database");
+        m_noPlace = notStoredAnywhere(text);
     else
         m_noPlace = QStringLiteral("more than one place begins with ") + text;
     const Reading r = read();

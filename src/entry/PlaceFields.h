@@ -75,7 +75,14 @@ public:
     // or the place fields are cleared and the user is told. False when they
     // were cleared. Nothing happens to a place chosen, completed or loaded,
     // nor to coordinates the user typed for a place not stored.
+    // A name that no place of the chosen country has, but that is stored
+    // for another country, is offered there (one place) or its countries
+    // are named (several), rather than told it is not stored.
     bool ResolveTypedPlace();
+
+    // Clears the place whole: latitude, longitude, hemispheres and the
+    // difference from GMT; a name left in the box then names no place.
+    void ClearPlace();
 
     // The party's place as the boxes hold it: one taken whole from the
     // places table, or a name with the coordinates the user typed for it.
@@ -131,6 +138,20 @@ private:
     void postHint(const QString &text);
     bool cityLimitedToCountry(QString &where, QVariantList &values) const;
     void clearPlace();
+    // The person's and the muhurtha's places are looked up within their country.
+    bool lookedUpInCountry() const;
+    // The country box's country as stored; empty when it names none.
+    QString storedCountry() const;
+    // The stored places of other countries named `text` (else beginning with it).
+    QList<QVariantMap> storedElsewhere(const QString &text, int limit) const;
+    // Why `text` is no place where it was looked for, naming the country.
+    QString notAmongCountry(const QString &text) const;
+    QString notStoredAnywhere(const QString &text) const;
+    QString notInCountryHint(const QString &text) const;
+    // A place of another country offered to the user (one place) or its
+    // countries named (several); true when the user took it.
+    bool offerElsewhere(const QString &text, const QList<QVariantMap> &other);
+    void takeWhole(const QVariantMap &row);
 
     Party m_party;
     bool m_typed = false;          // the city box holds text typed since the last look-up filled the fields

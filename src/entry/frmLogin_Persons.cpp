@@ -111,12 +111,9 @@ void frmLogin::ClearBirthFields()
         box->setText(QStringLiteral("00/00/0000"));
     for (BirthTime *t : {personTime, boyTime, galTime})
         t->time->setText(QStringLiteral("00.00"));
-    for (PlaceFields *p : {personPlace, boyPlace, galPlace}) {
-        p->lati->setText(QStringLiteral("000:00"));
-        p->longi->setText(QStringLiteral("000:00"));
-    }
+    // Each place whole, so no name is left beside another place's values.
     for (PlaceFields *p : {personPlace, boyPlace, galPlace})
-        p->gmt->setText(QStringLiteral("+00.00"));
+        p->ClearPlace();
 }
 
 // --------------------------------------------------------------- name boxes

@@ -468,8 +468,12 @@ TEST_F(EntryFieldsTest, PlaceLookUpsWhileTypingStayInTheCountryButTheBoysEnterDo
     window->ShowStep(3);
     PlaceFields *person = window->personPlace;
     person->country->setEditText(QStringLiteral("Ind")); // only the beginning of a country
+    person->city->setEditText(QStringLiteral("Zzq"));
+    EXPECT_EQ(hint(), QStringLiteral("Zzq is not in database, you'll have to provide Longitude & Latitude manually."));
+    // A place stored for a country is never said to be missing from the database.
     person->city->setEditText(QStringLiteral("Abhan"));
-    EXPECT_EQ(hint(), QStringLiteral("Abhan is not in database, you'll have to provide Longitude & Latitude manually."));
+    EXPECT_EQ(hint(), QStringLiteral("Abhan is not among the places of Ind, which is not a stored country. If the City "
+                                     "is Abhaneri in India, Press 'Enter' to update automatically."));
     const QString lat = person->lati->text();
     QTest::keyClick(person->city, Qt::Key_Return);
     EXPECT_EQ(person->lati->text(), lat); // Enter finds nothing either
@@ -530,13 +534,13 @@ TEST_F(EntryFieldsTest, APlaceLeftAsTypedIsCompletedOrCleared)
         bool told;
     } cases[] = {
         {2, window->muhuPlace, "India", "Luckn", "Lucknow", "026:50", "080:55", "N", "E", "+05.30", "India", false},
-        {2, window->muhuPlace, "India", "Zzq", "Zzq", "000:00", "000:00", "N", "E", "+05.30", "India", true},
+        {2, window->muhuPlace, "India", "Zzq", "Zzq", "000:00", "000:00", "N", "E", "+00.00", "India", true},
         {3, window->personPlace, "Canada", "victoria", "Victoria", "048:26", "123:21", "N", "W", "-08.00", "Canada",
          false},
-        {3, window->personPlace, "Canada", "Victo", "Victo", "000:00", "000:00", "N", "E", "-05.00", "Canada", true},
-        {3, window->personPlace, "Canada", "", "", "000:00", "000:00", "N", "E", "-05.00", "Canada", true},
+        {3, window->personPlace, "Canada", "Victo", "Victo", "000:00", "000:00", "N", "E", "+00.00", "Canada", true},
+        {3, window->personPlace, "Canada", "", "", "000:00", "000:00", "N", "E", "+00.00", "Canada", true},
         {4, window->boyPlace, "Germany", "Luckn", "Lucknow", "026:50", "080:55", "N", "E", "+05.30", "India", false},
-        {4, window->galPlace, "India", "Victoria", "Victoria", "000:00", "000:00", "N", "E", "+05.30", "India", true},
+        {4, window->galPlace, "India", "Victoria", "Victoria", "000:00", "000:00", "N", "E", "+00.00", "India", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in " + c.place->city->objectName().toStdString());
@@ -589,15 +593,19 @@ TEST_F(EntryFieldsTest, APlaceThatNamesNoSinglePlaceStopsGenerateForEachParty)
         int step;
         PlaceFields *place;
         const char *named;
-    } parties[] = {{"BIRTHRITES", 2, window->muhuPlace, "The muhurtha's place"},
-                   {"BIRTHRITES", 3, window->personPlace, "The person's place of birth"},
-                   {"Marriage", 4, window->boyPlace, "The boy's place of birth"},
-                   {"Marriage", 4, window->galPlace, "The girl's place of birth"}};
+        const char *unknown; // why Zzq is no place: looked for in the country, or anywhere
+    } parties[] = {{"BIRTHRITES", 2, window->muhuPlace, "The muhurtha's place",
+                    "Zzq is not among the places of India, nor of any other country in the database"},
+                   {"BIRTHRITES", 3, window->personPlace, "The person's place of birth",
+                    "Zzq is not among the places of India, nor of any other country in the database"},
+                   {"Marriage", 4, window->boyPlace, "The boy's place of birth", "Zzq is not in the database"},
+                   {"Marriage", 4, window->galPlace, "The girl's place of birth", "Zzq is not in the database"}};
     struct Typed {
         const char *text;
         const char *reason;
-    } typed[] = {{"Pun", "more than one place begins with Pun"}, {"Zzq", "Zzq is not in the database"}};
+    };
     for (const Party &party : parties) {
+        const Typed typed[] = {{"Pun", "more than one place begins with Pun"}, {"Zzq", party.unknown}};
         for (const Typed &t : typed) {
             for (const bool leave : {true, false}) {
                 SCOPED_TRACE(std::string(party.named) + " " + t.text + (leave ? " left" : " not left"));
@@ -656,6 +664,127 @@ TEST_F(EntryFieldsTest, APlaceThatNamesNoSinglePlaceStopsGenerateForEachParty)
     window->GenerateClicked();
     EXPECT_EQ(searches, 1);
     EXPECT_TRUE(recorder->messages.empty());
+}
+
+// A place typed after a search elsewhere (Tromso, Norway) that is not one of
+// Norway's: a place of another country is offered there, a name stored in
+// several countries names them, a name stored nowhere is told with the
+// country it was looked for in. Whatever is not taken is cleared whole: no
+// box keeps Tromso's +01.00 beside cleared coordinates.
+TEST_F(EntryFieldsTest, APlaceOfAnotherCountryIsOfferedAndNoneIsLeftHalfCleared)
+{
+    for (const char *place : {"Qland", "Rland"})
+        Globals::RecosDB->exec(QStringLiteral("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                                              "VALUES ('Twinford', 1000, 2000, 'N', 'E', ?, '+02.00')"),
+                               {QString::fromLatin1(place)});
+    open(2);
+    struct Case {
+        const char *typed;
+        Messages::Answer answer; // to a question
+        Messages::Buttons buttons;
+        QStringList named;       // in the message
+        const char *city, *country, *lat, *lon, *gmt;
+        bool place;              // the boxes then hold a place
+    } cases[] = {
+        {"New Delhi", Messages::Answer::Yes, Messages::Buttons::YesNo,
+         {"New Delhi is not among the places of Norway", "India"}, "New Delhi", "India", "028:38", "077:13", "+05.30",
+         true},
+        {"new delhi", Messages::Answer::No, Messages::Buttons::YesNo,
+         {"new delhi is not among the places of Norway", "India"}, "new delhi", "Norway", "000:00", "000:00", "+00.00",
+         false},
+        {"Twinford", Messages::Answer::Yes, Messages::Buttons::Ok,
+         {"Twinford is not among the places of Norway", "Qland and Rland"}, "Twinford", "Norway", "000:00", "000:00",
+         "+00.00", false},
+        {"Zzq", Messages::Answer::Yes, Messages::Buttons::Ok,
+         {"Zzq is not among the places of Norway, nor of any other country"}, "Zzq", "Norway", "000:00", "000:00",
+         "+00.00", false},
+    };
+    for (const int step : {2, 3}) {
+        PlaceFields *p = step == 2 ? window->muhuPlace : window->personPlace;
+        for (const bool enter : {true, false}) {
+            for (const Case &c : cases) {
+                SCOPED_TRACE(p->city->objectName().toStdString() + " " + c.typed + (enter ? " Enter" : " left"));
+                window->ShowStep(step);
+                p->setCountryText(QStringLiteral("Norway"));
+                p->FillCityList(QStringLiteral("Norway"), false);
+                const int tromso = p->city->findText(QStringLiteral("Tromso"));
+                ASSERT_GE(tromso, 0);
+                p->city->setCurrentIndex(tromso);
+                emit p->city->activated(tromso);
+                ASSERT_EQ(p->gmt->text(), QStringLiteral("+01.00"));
+                recorder->messages.clear();
+                recorder->answerForQuestions = c.answer;
+                focus(p->city);
+                p->city->lineEdit()->selectAll();
+                p->city->lineEdit()->del();
+                QTest::keyClicks(p->city, QString::fromLatin1(c.typed));
+                EXPECT_FALSE(hint().contains(QStringLiteral("is not in database"))) << hint().toStdString();
+                if (enter)
+                    QTest::keyClick(p->city, Qt::Key_Return);
+                focus(p->lati);
+                ASSERT_EQ(recorder->messages.size(), 1u);
+                const Messages::Message m = recorder->messages[0];
+                EXPECT_EQ(m.buttons, c.buttons);
+                EXPECT_FALSE(m.text.contains(QStringLiteral("not in the database"))) << m.text.toStdString();
+                for (const QString &n : c.named)
+                    EXPECT_TRUE(m.text.contains(n)) << m.text.toStdString();
+                EXPECT_EQ(p->city->currentText(), QString::fromLatin1(c.city));
+                EXPECT_EQ(p->country->currentText(), QString::fromLatin1(c.country));
+                EXPECT_EQ(p->lati->text(), QString::fromLatin1(c.lat));
+                EXPECT_EQ(p->longi->text(), QString::fromLatin1(c.lon));
+                EXPECT_EQ(p->gmt->text(), QString::fromLatin1(c.gmt));
+                EXPECT_EQ(p->ns->text(), QStringLiteral("N"));
+                EXPECT_EQ(p->ew->text(), QStringLiteral("E"));
+                const PlaceFields::Reading r = p->read();
+                ASSERT_EQ(r.place.has_value(), c.place) << r.why.toStdString();
+                if (c.place) {
+                    EXPECT_EQ(r.place->country, QStringLiteral("India"));
+                    EXPECT_EQ(r.place->gmtMinutes, 330);
+                    // The list is the new country's.
+                    EXPECT_GE(p->city->findText(QStringLiteral("Abhaneri")), 0);
+                } else {
+                    // Generate repeats why, naming the country looked in.
+                    EXPECT_TRUE(r.why.contains(QStringLiteral(" is not among the places of Norway")))
+                        << r.why.toStdString();
+                }
+                // Left again untouched, nothing more is asked.
+                recorder->messages.clear();
+                focus(p->city);
+                focus(p->lati);
+                EXPECT_TRUE(recorder->messages.empty());
+            }
+        }
+    }
+}
+
+// A country typed over a place's own leaves the place to be looked up in it:
+// the name is not searched with that country's difference from GMT.
+TEST_F(EntryFieldsTest, ACountryTypedOverAPlaceLeavesItsNameToBeLookedUpThere)
+{
+    open(2);
+    PlaceFields *p = window->muhuPlace;
+    window->GenerateResults = [](frmLogin &) {};
+    p->setCountryText(QStringLiteral("Norway"));
+    p->FillCityList(QStringLiteral("Norway"), false);
+    const int tromso = p->city->findText(QStringLiteral("Tromso"));
+    ASSERT_GE(tromso, 0);
+    p->city->setCurrentIndex(tromso);
+    emit p->city->activated(tromso);
+    focus(p->country);
+    p->country->lineEdit()->selectAll();
+    p->country->lineEdit()->del();
+    QTest::keyClicks(p->country, QStringLiteral("India"));
+    EXPECT_EQ(p->gmt->text(), QStringLiteral("+05.30")); // the country's, as typed
+    EXPECT_FALSE(p->value().has_value());
+    recorder->messages.clear();
+    recorder->answerForQuestions = Messages::Answer::Yes;
+    ASSERT_TRUE(p->ResolveTypedPlace());
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("Tromso is not among the places of India")))
+        << recorder->messages[0].text.toStdString();
+    ASSERT_TRUE(p->value().has_value());
+    EXPECT_EQ(p->value()->country, QStringLiteral("Norway"));
+    EXPECT_EQ(p->gmt->text(), QStringLiteral("+01.00"));
 }
 
 TEST_F(EntryFieldsTest, ANewPlaceKeepsTheCoordinatesTheUserTypedForIt)
@@ -929,8 +1058,24 @@ TEST_F(PersonRecordsTest, DeletingTheLastPersonEmptiesTheBoxes)
 {
     addPerson(QStringLiteral("Only"), 1);
     open(3);
+    // The boy's place, shown beside the birth fields that are reset.
+    window->boyPlace->setCountryText(QStringLiteral("Canada"));
+    window->boyPlace->FillCityList(QStringLiteral("Canada"), false);
+    const int victoria = window->boyPlace->city->findText(QStringLiteral("Victoria"));
+    ASSERT_GE(victoria, 0);
+    window->boyPlace->city->setCurrentIndex(victoria);
+    emit window->boyPlace->city->activated(victoria);
+    ASSERT_EQ(window->boyPlace->ew->text(), QStringLiteral("W"));
     window->cmbPerson->setEditText(QStringLiteral("Only"));
     tool("Delete");
+    // Each place is cleared whole: no hemisphere or name of the last one is
+    // left standing for a place at 0 N 0 E.
+    EXPECT_EQ(window->boyPlace->lati->text(), QStringLiteral("000:00"));
+    EXPECT_EQ(window->boyPlace->gmt->text(), QStringLiteral("+00.00"));
+    EXPECT_EQ(window->boyPlace->ew->text(), QStringLiteral("E"));
+    const PlaceFields::Reading boy = window->boyPlace->read();
+    EXPECT_FALSE(boy.place.has_value());
+    EXPECT_TRUE(boy.why.contains(QStringLiteral("Victoria were cleared"))) << boy.why.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0);
     EXPECT_EQ(window->cmbPerson->count(), 0);
     EXPECT_EQ(window->txtBDate->text(), QStringLiteral("//"));
