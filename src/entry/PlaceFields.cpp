@@ -756,6 +756,8 @@ bool PlaceFields::ResolveTypedPlace()
         m_noPlace = QStringLiteral("no place is given");
     else if (found.isEmpty())
         m_noPlace = notStoredAnywhere(text);
+    else if (inCountry)
+        m_noPlace = QStringLiteral("more than one place of ") + storedCountry() + QStringLiteral(" begins with ") + text;
     else
         m_noPlace = QStringLiteral("more than one place begins with ") + text;
     const Reading r = read();

@@ -593,19 +593,24 @@ TEST_F(EntryFieldsTest, APlaceThatNamesNoSinglePlaceStopsGenerateForEachParty)
         int step;
         PlaceFields *place;
         const char *named;
-        const char *unknown; // why Zzq is no place: looked for in the country, or anywhere
+        // Why Pun and Zzq are no place: looked for in the country, or anywhere.
+        const char *ambiguous, *unknown;
     } parties[] = {{"BIRTHRITES", 2, window->muhuPlace, "The muhurtha's place",
+                    "more than one place of India begins with Pun",
                     "Zzq is not among the places of India, nor of any other country in the database"},
                    {"BIRTHRITES", 3, window->personPlace, "The person's place of birth",
+                    "more than one place of India begins with Pun",
                     "Zzq is not among the places of India, nor of any other country in the database"},
-                   {"Marriage", 4, window->boyPlace, "The boy's place of birth", "Zzq is not in the database"},
-                   {"Marriage", 4, window->galPlace, "The girl's place of birth", "Zzq is not in the database"}};
+                   {"Marriage", 4, window->boyPlace, "The boy's place of birth", "more than one place begins with Pun",
+                    "Zzq is not in the database"},
+                   {"Marriage", 4, window->galPlace, "The girl's place of birth", "more than one place begins with Pun",
+                    "Zzq is not in the database"}};
     struct Typed {
         const char *text;
         const char *reason;
     };
     for (const Party &party : parties) {
-        const Typed typed[] = {{"Pun", "more than one place begins with Pun"}, {"Zzq", party.unknown}};
+        const Typed typed[] = {{"Pun", party.ambiguous}, {"Zzq", party.unknown}};
         for (const Typed &t : typed) {
             for (const bool leave : {true, false}) {
                 SCOPED_TRACE(std::string(party.named) + " " + t.text + (leave ? " left" : " not left"));

@@ -3,6 +3,8 @@
 // the manual is.
 #include "report/EntrySearch.h"
 #include "muhurtha/ScoreBook.h"
+#include "muhurtha/clsMuhurtha.h"
+#include "report/frmMuhuCover.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
@@ -11,6 +13,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QTextDocumentFragment>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -170,6 +174,101 @@ TEST_F(HelpTest, TheDesktopOpenerIsHeardWheneverItEndsWithoutBlockingTheWindow)
             }
         }
     }
+}
+
+// The manual's text as a reader sees it: tags gone, entities read.
+QString manualText()
+{
+    QFile manual(Help::ManualPath());
+    if (!manual.open(QIODevice::ReadOnly))
+        return {};
+    return QTextDocumentFragment::fromHtml(QString::fromUtf8(manual.readAll())).toPlainText().simplified();
+}
+
+// The manual's item on the cover: from its name to the next page's.
+QString manualOnTheCover()
+{
+    const QString text = manualText();
+    const qsizetype from = text.indexOf(QStringLiteral("Muhurtha Score:"));
+    const qsizetype to = text.indexOf(QStringLiteral("Muhurtha Analysis:"), from);
+    return from < 0 || to < 0 ? QString() : text.mid(from, to - from);
+}
+
+bool names(const QString &text, const QString &word)
+{
+    const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return text.contains(named);
+}
+
+// The manual says what the cover shows under the captions the cover shows:
+// the window of minutes to begin in, From and To, with the moment's
+// panchanga and score; not the span in which its lagna rises and sets.
+TEST_F(HelpTest, TheManualDescribesTheCoverAsItsLabelsRead)
+{
+    RunOneDaySearch(*entry);
+    ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    mdiMother *w = mdiMother::Loaded();
+    ASSERT_NE(w, nullptr);
+    auto *cover = qobject_cast<frmMuhuCover *>(w->ActiveChild());
+    ASSERT_NE(cover, nullptr);
+    const QString described = manualOnTheCover();
+    ASSERT_FALSE(described.isEmpty());
+
+    // The times shown are the engine's window, not the lagna's span.
+    const clsMuhurtha &engine = CurrentMuhurtha();
+    ASSERT_TRUE(engine.BestWindowStart().isValid());
+    const auto shownTime = [&](const char *label) {
+        return QTime::fromString(cover->labelText(QString::fromLatin1(label)), QStringLiteral("hh:mm AP"));
+    };
+    EXPECT_EQ(shownTime("lblBMFrom"), engine.BestWindowStart().time());
+    EXPECT_EQ(shownTime("lblBMTo"), engine.BestWindowEnd().time());
+    EXPECT_TRUE(names(described, QStringLiteral("window"))) << described.toStdString();
+    for (const char *claim : {"rises", "rise", "sets", "set"})
+        EXPECT_FALSE(names(described, QString::fromLatin1(claim))) << claim << ": " << described.toStdString();
+
+    // Every caption of the best moment is named as the cover writes it.
+    for (const char *caption : {"lblMuhuFrom", "lblMuhuTo", "lblMuhDate", "lblMuhLagna", "lblMuhTithi", "lblMuhDay",
+                                "lblMuhRashi", "lblMuhNak", "lblMuhYog", "lblMuhKaran", "lblMuhHinduMonth",
+                                "lblMuhScore"}) {
+        const QString text = cover->labelText(QString::fromLatin1(caption)).trimmed();
+        ASSERT_FALSE(text.isEmpty()) << caption;
+        EXPECT_TRUE(described.contains(text)) << caption << " \"" << text.toStdString() << "\"";
+    }
+    delete mdiMother::Loaded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The README's source, beside the tests' data.
+QString readme()
+{
+    QFile file(qEnvironmentVariable("VELANTOR_TEST_DATA") + QStringLiteral("/../../README.md"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).simplified() : QString();
+}
+
+// The setup wizard is found where the README and the manual send the
+// reader: under the main window's menus as a shown result has them.
+TEST_F(HelpTest, TheReadmeAndTheManualSendTheReaderToTheMenuThatHoldsTheWizard)
+{
+    main = std::make_unique<mdiMother>();
+    UpdateMenuState(MenuState::Result);
+    emit main->mnuView->aboutToShow();
+    EXPECT_FALSE(main->mnuSettings->menuAction()->isVisible());
+    ASSERT_TRUE(main->mnuViewSettings->menuAction()->isVisible());
+    const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    QString wizard;
+    for (QAction *a : main->mnuViewSettings->actions())
+        if (plain(a->text()) == plain(main->mnuSettSetupWiz->text()))
+            wizard = plain(a->text());
+    ASSERT_FALSE(wizard.isEmpty());
+    const QString path = plain(main->mnuView->title()) + QStringLiteral(" › ") + plain(main->mnuViewSettings->title());
+
+    const QString text = readme();
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains(path + QStringLiteral(" › ") + wizard)) << path.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("main window's Settings menu")));
+    EXPECT_TRUE(manualText().contains(plain(main->mnuView->title()) + QStringLiteral(" > ")
+                                      + plain(main->mnuViewSettings->title())));
 }
 
 // The manual's list of a wedding's doshas holds those the marriage
