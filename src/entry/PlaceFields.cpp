@@ -599,18 +599,42 @@ QString PlaceFields::storedCountry() const
     return row.value(QStringLiteral("Name")).toString();
 }
 
-QList<QVariantMap> PlaceFields::storedElsewhere(const QString &text, int limit) const
+bool PlaceFields::elsewhere(const QString &text, QString &where, QVariantList &values) const
 {
     // The places of every other country: those of the name itself, else
     // those that begin with it.
     const QString other = QStringLiteral(" AND Country <> ? COLLATE NOCASE");
     const QString chosen = country->currentText();
-    QList<QVariantMap> found = Lookup::rows(QStringLiteral("City"), QStringLiteral("City = ? COLLATE NOCASE") + other,
-                                            {text, chosen}, limit);
-    if (found.isEmpty())
-        found = Lookup::rows(QStringLiteral("City"), Lookup::prefixWhere(QStringLiteral("City")) + other,
-                             {Lookup::prefixValue(text), chosen}, limit);
-    return found;
+    where = QStringLiteral("City = ? COLLATE NOCASE") + other;
+    values = {text, chosen};
+    if (!Lookup::first(QStringLiteral("City"), where, values).isEmpty())
+        return true;
+    where = Lookup::prefixWhere(QStringLiteral("City")) + other;
+    values = {Lookup::prefixValue(text), chosen};
+    return !Lookup::first(QStringLiteral("City"), where, values).isEmpty();
+}
+
+QList<QVariantMap> PlaceFields::storedElsewhere(const QString &text, int limit) const
+{
+    QString where;
+    QVariantList values;
+    if (text.isEmpty() || !elsewhere(text, where, values))
+        return {};
+    return Lookup::rows(QStringLiteral("City"), where, values, limit);
+}
+
+QStringList PlaceFields::countriesElsewhere(const QString &text) const
+{
+    QStringList names;
+    QString where;
+    QVariantList values;
+    if (!Globals::RecosDB || !elsewhere(text, where, values))
+        return names;
+    RowReader q(*Globals::RecosDB, QStringLiteral("SELECT DISTINCT Country FROM City WHERE ") + where, values);
+    while (q.next())
+        names << q.value(0).toString();
+    sortWithoutCase(names);
+    return names;
 }
 
 QString PlaceFields::notAmongCountry(const QString &text) const
@@ -634,7 +658,7 @@ QString PlaceFields::notStoredAnywhere(const QString &text) const
 QString PlaceFields::notInCountryHint(const QString &text) const
 {
     const QString manually = QStringLiteral("you'll have to provide Longitude & Latitude manually.");
-    if (!lookedUpInCountry())
+    if (!lookedUpInCountry() || text.isEmpty())
         return text + QStringLiteral(" is not in database, ") + manually;
     const QList<QVariantMap> other = storedElsewhere(text, 1);
     if (other.isEmpty())
@@ -690,13 +714,7 @@ bool PlaceFields::offerElsewhere(const QString &text, const QList<QVariantMap> &
             return true;
         }
     } else {
-        QStringList countries;
-        for (const QVariantMap &row : other) {
-            const QString c = row.value(QStringLiteral("Country")).toString();
-            if (!countries.contains(c, Qt::CaseInsensitive))
-                countries << c;
-        }
-        sortWithoutCase(countries);
+        const QStringList countries = countriesElsewhere(text);
         const bool exact = other.first().value(QStringLiteral("City")).toString().compare(text, Qt::CaseInsensitive) == 0;
         Messages::show(notAmong + QStringLiteral(". ")
                            + (exact ? QStringLiteral("Places of that name are stored in ")
@@ -747,7 +765,7 @@ bool PlaceFields::ResolveTypedPlace()
     // Not a place of the chosen country, but stored for another: offered
     // there rather than told it is not stored.
     if (inCountry && found.isEmpty() && !text.trimmed().isEmpty()) {
-        const QList<QVariantMap> other = storedElsewhere(text, 200);
+        const QList<QVariantMap> other = storedElsewhere(text, 2);
         if (!other.isEmpty())
             return offerElsewhere(text, other);
     }

@@ -142,8 +142,11 @@ private:
     bool lookedUpInCountry() const;
     // The country box's country as stored; empty when it names none.
     QString storedCountry() const;
-    // The stored places of other countries named `text` (else beginning with it).
+    // The stored places of other countries named `text` (else beginning with
+    // it): the look-up that finds them, the first `limit` of them, their countries.
+    bool elsewhere(const QString &text, QString &where, QVariantList &values) const;
     QList<QVariantMap> storedElsewhere(const QString &text, int limit) const;
+    QStringList countriesElsewhere(const QString &text) const;
     // Why `text` is no place where it was looked for, naming the country.
     QString notAmongCountry(const QString &text) const;
     QString notStoredAnywhere(const QString &text) const;
