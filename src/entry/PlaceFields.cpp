@@ -393,6 +393,13 @@ void PlaceFields::FillCityList(const QString &countryName, bool selectFirst)
         city->setCurrentIndex(-1);
         city->setEditText(text);
     }
+    if (places.empty() && selectFirst && !city->currentText().trimmed().isEmpty()) {
+        // A country without places was chosen: the place still shown is not
+        // one of its, beside the country's difference from GMT; its name is
+        // looked up again before it is taken.
+        m_typed = true;
+        return;
+    }
     if (places.empty() || !selectFirst)
         return;
     // Selecting the first place runs its click, which fills the place fields.

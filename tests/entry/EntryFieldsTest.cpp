@@ -769,34 +769,60 @@ TEST_F(EntryFieldsTest, APlaceOfAnotherCountryIsOfferedAndNoneIsLeftHalfCleared)
     }
 }
 
-// A country typed over a place's own leaves the place to be looked up in it:
-// the name is not searched with that country's difference from GMT.
-TEST_F(EntryFieldsTest, ACountryTypedOverAPlaceLeavesItsNameToBeLookedUpThere)
+// A country typed over a place's own, or a country without places chosen
+// from the list, leaves the place shown to be looked up in that country: its
+// name is never searched with that country's difference from GMT.
+TEST_F(EntryFieldsTest, ACountryPutOverAPlaceLeavesItsNameToBeLookedUpThere)
 {
     open(2);
     PlaceFields *p = window->muhuPlace;
-    window->GenerateResults = [](frmLogin &) {};
-    p->setCountryText(QStringLiteral("Norway"));
-    p->FillCityList(QStringLiteral("Norway"), false);
-    const int tromso = p->city->findText(QStringLiteral("Tromso"));
-    ASSERT_GE(tromso, 0);
-    p->city->setCurrentIndex(tromso);
-    emit p->city->activated(tromso);
-    focus(p->country);
-    p->country->lineEdit()->selectAll();
-    p->country->lineEdit()->del();
-    QTest::keyClicks(p->country, QStringLiteral("India"));
-    EXPECT_EQ(p->gmt->text(), QStringLiteral("+05.30")); // the country's, as typed
-    EXPECT_FALSE(p->value().has_value());
-    recorder->messages.clear();
-    recorder->answerForQuestions = Messages::Answer::Yes;
-    ASSERT_TRUE(p->ResolveTypedPlace());
-    ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("Tromso is not among the places of India")))
-        << recorder->messages[0].text.toStdString();
-    ASSERT_TRUE(p->value().has_value());
-    EXPECT_EQ(p->value()->country, QStringLiteral("Norway"));
-    EXPECT_EQ(p->gmt->text(), QStringLiteral("+01.00"));
+    const struct {
+        const char *country;
+        bool typed; // else chosen from the list
+        Messages::Answer answer;
+        const char *gmtBefore, *countryAfter, *gmtAfter;
+    } cases[] = {
+        {"India", true, Messages::Answer::Yes, "+05.30", "Norway", "+01.00"},
+        {"India", true, Messages::Answer::No, "+05.30", "India", "+00.00"},
+        {"Greenland", false, Messages::Answer::Yes, "-02.00", "Norway", "+01.00"},
+        {"Greenland", false, Messages::Answer::No, "-02.00", "Greenland", "+00.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.country) + (c.typed ? " typed" : " chosen"));
+        p->setCountryText(QStringLiteral("Norway"));
+        p->FillCityList(QStringLiteral("Norway"), false);
+        const int tromso = p->city->findText(QStringLiteral("Tromso"));
+        ASSERT_GE(tromso, 0);
+        p->city->setCurrentIndex(tromso);
+        emit p->city->activated(tromso);
+        if (c.typed) {
+            focus(p->country);
+            p->country->lineEdit()->selectAll();
+            p->country->lineEdit()->del();
+            QTest::keyClicks(p->country, QString::fromLatin1(c.country));
+        } else {
+            const int index = p->country->findText(QString::fromLatin1(c.country));
+            ASSERT_GE(index, 0);
+            p->country->setCurrentIndex(index);
+            emit p->country->activated(index);
+            EXPECT_EQ(p->city->count(), 0);
+        }
+        EXPECT_EQ(p->gmt->text(), QString::fromLatin1(c.gmtBefore)); // the country's
+        EXPECT_EQ(p->lati->text(), QStringLiteral("069:39"));      // Tromso's, until looked up
+        EXPECT_FALSE(p->value().has_value());
+        recorder->messages.clear();
+        recorder->answerForQuestions = c.answer;
+        EXPECT_EQ(p->ResolveTypedPlace(), c.answer == Messages::Answer::Yes);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("Tromso is not among the places of ")
+                                                        + QString::fromLatin1(c.country)))
+            << recorder->messages[0].text.toStdString();
+        EXPECT_EQ(p->country->currentText(), QString::fromLatin1(c.countryAfter));
+        EXPECT_EQ(p->gmt->text(), QString::fromLatin1(c.gmtAfter));
+        EXPECT_EQ(p->value().has_value(), c.answer == Messages::Answer::Yes);
+        if (c.answer == Messages::Answer::No)
+            EXPECT_EQ(p->lati->text(), QStringLiteral("000:00"));
+    }
 }
 
 TEST_F(EntryFieldsTest, ANewPlaceKeepsTheCoordinatesTheUserTypedForIt)
