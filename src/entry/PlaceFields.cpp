@@ -565,8 +565,9 @@ void PlaceFields::cityEnter()
     }
     const QVariantMap row = Lookup::first(QStringLiteral("City"), where, values);
     if (row.isEmpty()) {
-        // Nothing begins with it where Enter looks: told, or offered
-        // where it is stored, as when the box is left.
+        // Nothing begins with it where Enter looks: offered where it is
+        // stored, or told, as when the box is left; asked again at each Enter.
+        m_typed = true;
         ResolveTypedPlace();
         return;
     }

@@ -474,9 +474,14 @@ TEST_F(EntryFieldsTest, PlaceLookUpsWhileTypingStayInTheCountryButTheBoysEnterDo
     person->city->setEditText(QStringLiteral("Abhan"));
     EXPECT_EQ(hint(), QStringLiteral("Abhan is not among the places of Ind, which is not a stored country. If the City "
                                      "is Abhaneri in India, Press 'Enter' to update automatically."));
-    const QString lat = person->lati->text();
+    // Enter offers that place, and takes it whole with its country.
+    recorder->answerForQuestions = Messages::Answer::Yes;
     QTest::keyClick(person->city, Qt::Key_Return);
-    EXPECT_EQ(person->lati->text(), lat); // Enter finds nothing either
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].buttons, Messages::Buttons::YesNo);
+    EXPECT_EQ(person->city->currentText(), QStringLiteral("Abhaneri"));
+    EXPECT_EQ(person->country->currentText(), QStringLiteral("India"));
+    EXPECT_EQ(person->lati->text(), QStringLiteral("027:00"));
     person->country->setEditText(QStringLiteral("india"));
     person->city->setEditText(QStringLiteral("Abhane"));
     EXPECT_EQ(hint(), QStringLiteral("If the City is Abhaneri, Press 'Enter' to update automatically."));
@@ -759,11 +764,17 @@ TEST_F(EntryFieldsTest, APlaceOfAnotherCountryIsOfferedAndNoneIsLeftHalfCleared)
                     EXPECT_TRUE(r.why.contains(QStringLiteral(" is not among the places of Norway")))
                         << r.why.toStdString();
                 }
-                // Left again untouched, nothing more is asked.
+                // Left again untouched, nothing more is asked; Enter asks again.
                 recorder->messages.clear();
                 focus(p->city);
                 focus(p->lati);
                 EXPECT_TRUE(recorder->messages.empty());
+                if (!c.place) {
+                    focus(p->city);
+                    QTest::keyClick(p->city, Qt::Key_Return);
+                    ASSERT_EQ(recorder->messages.size(), 1u);
+                    EXPECT_EQ(recorder->messages[0].text, m.text);
+                }
             }
         }
     }
