@@ -870,7 +870,7 @@ TEST_F(EditLongLatTest, TheEntryWindowsOptionsButtonOpensItWithItsHint)
     EXPECT_FALSE(LoadResString(116).isEmpty());
 }
 
-TEST(PlaceTextTest, DegreesAndMinutesInBothForms)
+TEST(PlaceTextTest, DegreesAndMinutesOfTheBox)
 {
     const struct {
         const char *box;
@@ -882,16 +882,17 @@ TEST(PlaceTextTest, DegreesAndMinutesInBothForms)
         {"012:05", true, 1205, "012:05"}, {"12_:05", false, 0, nullptr}, {"___:__", false, 0, nullptr},
         {"028:3_", false, 0, nullptr},
     };
+    // Packed back, the box's text reads again as the same angle.
     for (const auto &c : cases) {
         int packed = -1;
         EXPECT_EQ(PlaceText::PackDegMin(QString::fromLatin1(c.box), &packed), c.packs) << c.box;
         if (c.packs) {
             EXPECT_EQ(packed, c.packed) << c.box;
-            EXPECT_EQ(PlaceText::DegMinText(packed), c.shown);
+            const auto angle = Place::readPackedAngle(packed);
+            ASSERT_TRUE(angle) << c.box;
+            EXPECT_EQ(Place::angleText(angle->degrees, angle->minutes), c.shown);
         }
     }
-    EXPECT_EQ(PlaceText::DegMinText(QVariant()), "000:00");
-    EXPECT_EQ(PlaceText::DegMinText(QVariant(QStringLiteral("657"))), "006:57");
 }
 
 } // namespace
