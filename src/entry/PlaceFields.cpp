@@ -126,8 +126,9 @@ QList<QVariantMap> Lookup::rows(const QString &table, const QString &where, cons
     QList<QVariantMap> out;
     if (!Globals::RecosDB)
         return out;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid LIMIT %3")
-                            .arg(Database::quoteId(table), where)
+    // In stored order: by rowid, or by the key of a table WITHOUT ROWID.
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 LIMIT %4")
+                            .arg(Database::quoteId(table), where, Globals::RecosDB->storedOrder(table))
                             .arg(limit);
     RowReader q(*Globals::RecosDB, sql, values);
     while (q.next()) {

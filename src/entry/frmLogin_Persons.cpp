@@ -86,7 +86,9 @@ void frmLogin::FillPersonLists()
 {
     QStringList all, grooms, brides;
     if (Globals::RecosDB) {
-        RowReader q(*Globals::RecosDB, QStringLiteral("SELECT Name, Sex FROM Person ORDER BY rowid"));
+        // In stored order: by rowid, or by the key of a table WITHOUT ROWID.
+        RowReader q(*Globals::RecosDB, QStringLiteral("SELECT Name, Sex FROM Person ORDER BY %1")
+                                           .arg(Globals::RecosDB->storedOrder(QStringLiteral("Person"))));
         while (q.next()) {
             const QString name = cell(q.value(0));
             all << name;

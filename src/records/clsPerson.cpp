@@ -416,7 +416,8 @@ void clsPerson::SetDB(DatabasePtr db)
         throw DatabaseError(QStringLiteral("No database given."));
     if (!db->hasTable(kPersonList))
         throw DatabaseError(QStringLiteral("No table or query named %1").arg(kPersonList));
-    RecordSet rs = RecordSet::select(db, kTable, {}, {}, QStringLiteral("Name, rowid"));
+    // Names alike keep the order they were stored in (a table WITHOUT ROWID keeps its key's).
+    RecordSet rs = RecordSet::select(db, kTable, {}, {}, QStringLiteral("Name, ") + db->storedOrder(kTable));
     m_db = std::move(db);
     m_persons = std::move(rs);
 }

@@ -1262,6 +1262,69 @@ TEST_F(PersonRecordsTest, AStoredCityAngleTheRecordRefusesIsShownRefused)
     }
 }
 
+// A Person table WITHOUT ROWID in the records database (legal SQLite, as
+// another tool may write it) is read as any other: the lists fill, a name
+// opens its row, Save changes that row or adds one, Delete removes it, and
+// the boy's list loads its person; none of it names a rowid.
+TEST_F(PersonRecordsTest, APersonTableWithoutRowidIsListedOpenedSavedAndDeleted)
+{
+    Globals::RecosDB->exec(QStringLiteral("DROP VIEW qryPersonName"));
+    Globals::RecosDB->exec(QStringLiteral("DROP TABLE Person"));
+    Globals::RecosDB->exec(QStringLiteral(
+        "CREATE TABLE Person (Name TEXT COLLATE NOCASE NOT NULL, Sex INTEGER, Day INTEGER, Month INTEGER, "
+        "Year INTEGER, Hour INTEGER, Minutes INTEGER, seconds INTEGER, AMPM INTEGER, Country TEXT, City TEXT, "
+        "LatDeg TEXT, LatMT INTEGER, TextNS TEXT, LongDeg TEXT, LongMT INTEGER, TextEW TEXT, GMTDIFF TEXT, "
+        "TCorrVal TEXT, Tcorrinde INTEGER, PRIMARY KEY (Name)) WITHOUT ROWID"));
+    Globals::RecosDB->exec(QStringLiteral("CREATE VIEW qryPersonName AS SELECT * FROM Person ORDER BY Name"));
+    addPerson(QStringLiteral("Rekha"), 2, QStringLiteral("07"));
+    addPerson(QStringLiteral("Arun"), 1, QStringLiteral("09"));
+    open(3);
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    const auto items = [](QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items(window->cmbPerson), (QStringList{"Arun", "Rekha"}));
+    EXPECT_EQ(items(window->cmbBoyName), QStringList{"Arun"});
+    EXPECT_EQ(items(window->cmbGalName), QStringList{"Rekha"});
+
+    // Opened by its name.
+    window->cmbPerson->setEditText(QStringLiteral("Rekha"));
+    EXPECT_EQ(window->txtBDate->text(), QStringLiteral("07/03/1990"));
+    EXPECT_EQ(window->personPlace->lati->text(), QStringLiteral("028:39"));
+
+    // Saved over its own row, and as a new row.
+    window->txtBDate->setText(QStringLiteral("08/03/1990"));
+    recorder->messages.clear();
+    tool("Save");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT Day FROM Person WHERE Name = 'Rekha'")), 8);
+    typePerson(QStringLiteral("Meena"), true, "02/09/2000", "13.45");
+    tool("Save");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 3);
+    EXPECT_EQ(items(window->cmbPerson), (QStringList{"Arun", "Meena", "Rekha"}));
+
+    // The boy's list loads its person through the record.
+    window->ShowStep(4);
+    window->cmbBoyName->setEditText(QStringLiteral("Arun"));
+    window->LoadBoyDetails();
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(window->txtBoyDate->text(), QStringLiteral("09/03/1990"));
+
+    // Deleted, its own row only.
+    window->ShowStep(3);
+    window->cmbPerson->setEditText(QStringLiteral("Rekha"));
+    tool("Delete");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Rekha'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 2);
+    EXPECT_EQ(items(window->cmbPerson), (QStringList{"Arun", "Meena"}));
+}
+
 TEST_F(PersonRecordsTest, SavingACityAddsItUnlessItsFullNameIsStored)
 {
     Globals::RecosDB->exec(QStringLiteral("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
