@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "startup/frmAbout.h"
 #include "records/SettingsKeys.h"
+#include "records/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,17 @@ Failure CheckSettingsFile()
     return {QStringLiteral("Velantor"),
             QStringLiteral("The settings file cannot be read: %1\nPlease remove it; the program then starts "
                            "with its shipped settings.")
+                .arg(why)};
+}
+
+Failure CheckSettingsStore()
+{
+    const QString why = SettingsStoreProblem();
+    if (why.isEmpty())
+        return {};
+    return {QStringLiteral("Velantor"),
+            QStringLiteral("The program's settings cannot be read: %1\nPlease remove it; the program then starts as on its "
+                           "first run and makes a new settings file.")
                 .arg(why)};
 }
 
