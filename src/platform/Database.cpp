@@ -89,6 +89,15 @@ QString explained(DatabaseError::Cause cause, const QString &file, const QString
     return words + QStringLiteral("\n\n") + technical;
 }
 
+// The damage of a file in the user's words, naming it, with what to do.
+DatabaseError damaged(const QString &path, const QString &advice)
+{
+    QString text = DatabaseError::userWords(DatabaseError::Cause::Damaged, path);
+    if (!advice.isEmpty())
+        text += QLatin1Char('\n') + advice;
+    return DatabaseError(DatabaseError::Cause::Damaged, text);
+}
+
 } // namespace
 
 // ------------------------------------------------------------ DatabaseError
@@ -230,6 +239,21 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
     return result;
 }
 
+std::shared_ptr<Database> Database::openIntact(const QString &path, Mode mode, const QString &advice)
+{
+    std::shared_ptr<Database> db;
+    try {
+        db = open(path, mode);
+    } catch (const DatabaseError &e) {
+        // Told by the cause the engine's result code gave, not by its words.
+        if (e.cause() != DatabaseError::Cause::Damaged)
+            throw;
+        throw damaged(path, advice);
+    }
+    db->requireIntact(advice);
+    return db;
+}
+
 std::shared_ptr<Database> Database::create(const QString &path)
 {
     const QString name = nextConnectionName();
@@ -264,6 +288,24 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = prepared(handle(), sql, values);
     return step(q, sql, m_path) ? q.value(0) : QVariant();
+}
+
+void Database::requireIntact(const QString &advice)
+{
+    bool intact = false;
+    try {
+        const QString sql = QStringLiteral("PRAGMA quick_check(1)");
+        QSqlQuery q = prepared(handle(), sql, {});
+        // One row, "ok", when every page reads; else the first problem found.
+        intact = step(q, sql, m_path) && q.value(0).toString() == QLatin1String("ok");
+    } catch (const DatabaseError &e) {
+        // The check itself stopped on a damaged page: told by the engine's
+        // result code, carried in the error.
+        if (e.cause() != DatabaseError::Cause::Damaged)
+            throw;
+    }
+    if (!intact)
+        throw damaged(m_path, advice);
 }
 
 bool Database::hasTable(const QString &name) const

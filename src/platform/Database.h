@@ -59,6 +59,11 @@ public:
     // engine reads anything of the file (to set its limits).
     static std::shared_ptr<Database> open(const QString &path, Mode mode = Mode::ReadWrite,
                                           const std::function<void(Database &)> &beforeFirstRead = {});
+    // Opens a data file of the program's own, as open does, and reads every
+    // page of it (requireIntact): a file damaged anywhere, its first page
+    // too, raises DatabaseError with cause Damaged in the user's words,
+    // naming the file, with `advice` after them, never the engine's words.
+    static std::shared_ptr<Database> openIntact(const QString &path, Mode mode, const QString &advice);
     // Opens or creates a file (exchange files, tests).
     static std::shared_ptr<Database> create(const QString &path);
 
@@ -75,6 +80,14 @@ public:
     // The first column of the first row, or a null variant when there is no
     // row. A read that fails raises DatabaseError.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    // Reads every page of the file (SQLite's quick_check): a file with pages
+    // overwritten or cut short, which opens and lists its tables as any
+    // other, raises DatabaseError with cause Damaged in the user's words,
+    // naming the file, with `advice` on a line of its own after them. A
+    // failure of another cause (another program's lock, the disk) is
+    // raised as it came.
+    void requireIntact(const QString &advice = QString());
 
     bool hasTable(const QString &name) const;  // table or view, without case
     // What names a row of `table`, as SQL expressions: its rowid, or for a

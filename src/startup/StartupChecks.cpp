@@ -115,6 +115,9 @@ const RecordsTable kRecordsTables[] = {
     {"PrintMods", {"Name", "HoroMode", "file"}},
 };
 
+const QString kUnreadable = QStringLiteral("Part of the file cannot be read: it is damaged, cut short or not a "
+                                           "database.");
+
 // A database held by another program or on a failing disk is told as such;
 // anything else that stops it from being read is damage.
 [[noreturn]] void refuse(const QString &path, const DatabaseError &e)
@@ -127,6 +130,8 @@ const RecordsTable kRecordsTables[] = {
     case DatabaseError::Cause::DiskError:
         throw e;
     case DatabaseError::Cause::Damaged:
+        // The engine's result code said so: its words are not the user's.
+        throw DatabaseError(DatabaseError::Cause::Damaged, DamagedRecordsText(path, kUnreadable));
     case DatabaseError::Cause::Other:
         break;
     }
@@ -141,6 +146,14 @@ DatabasePtr openCheckedRecords(const QString &path, Database::Mode mode)
     DatabasePtr db;
     try {
         db = Database::open(path, mode);
+    } catch (const DatabaseError &e) {
+        refuse(path, e);
+    }
+    // Pages overwritten or cut short open and list their tables as any
+    // other: every page is read once here, so that the damage is told now,
+    // naming the file, rather than as the engine's words on each later read.
+    try {
+        db->requireIntact();
     } catch (const DatabaseError &e) {
         refuse(path, e);
     }
@@ -198,7 +211,9 @@ QHash<QString, bool> CheckLanguages(bool writeToDatabase)
 {
     const QString path = Folders::programFile(QStringLiteral("EPHE/COMMON/LANGS.Dat"));
     const bool write = writeToDatabase && QFileInfo(path).isWritable();
-    DatabasePtr db = Database::open(path, write ? Database::Mode::ReadWrite : Database::Mode::ReadOnly);
+    // A damaged page is told as damage of the file, not as the engine's words on a later read.
+    DatabasePtr db = Database::openIntact(path, write ? Database::Mode::ReadWrite : Database::Mode::ReadOnly,
+                                          QStringLiteral("Please re-install the program."));
     RecordSet rs = RecordSet::table(db, QStringLiteral("Language"));
     QHash<QString, bool> answers;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

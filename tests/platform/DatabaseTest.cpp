@@ -257,6 +257,51 @@ TEST(Database, ADamagedPageInTheMiddleOfATableRaisesOnRead)
     EXPECT_THROW(RecordSet::table(db, QStringLiteral("Person")), DatabaseError);
 }
 
+// A program data file damaged anywhere (a page in the middle of a table,
+// or the first page with the list of tables) is refused when it is opened
+// intact-checked, with cause Damaged from the engine's result, in the
+// user's words naming the file and with the advice given; an intact file
+// opens, and the plain open of a file damaged in the middle still succeeds.
+TEST(Database, AnIntactOpenRefusesADamagedFileInTheUsersWords)
+{
+    QTemporaryDir dir;
+    TestSupport::makeDatabase(dir, QStringLiteral("d.db"), QStringLiteral(
+        "CREATE TABLE T (x TEXT);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO T SELECT printf('%0100d', i) FROM n"));
+    const QString path = dir.filePath(QStringLiteral("d.db"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_GT(whole.size(), 3 * 4096);
+    EXPECT_NO_THROW(Database::openIntact(path, Database::Mode::ReadOnly, QStringLiteral("Re-install.")));
+    const struct {
+        const char *name;
+        qsizetype from, to;
+        bool plainOpens;
+    } damages[] = {{"a page in the middle", 2 * 4096, 3 * 4096, true}, {"the first page", 100, 4096, false}};
+    for (const auto &d : damages) {
+        SCOPED_TRACE(d.name);
+        QByteArray bytes = whole;
+        for (qsizetype i = d.from; i < d.to; ++i)
+            bytes[i] = char(0xff);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        if (d.plainOpens)
+            EXPECT_NO_THROW(Database::open(path, Database::Mode::ReadOnly));
+        try {
+            Database::openIntact(path, Database::Mode::ReadOnly, QStringLiteral("Re-install."));
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.cause(), DatabaseError::Cause::Damaged);
+            EXPECT_EQ(e.text(), QStringLiteral("The file is damaged: the database %1 cannot be used.\nRe-install.")
+                                    .arg(QDir::toNativeSeparators(path)));
+        }
+    }
+}
+
 TEST(Database, ATransactionNotCommittedLeavesNothing)
 {
     QTemporaryDir dir;

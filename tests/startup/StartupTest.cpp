@@ -837,3 +837,67 @@ TEST_F(StartupTest, StoredColoursBecomeScreenColours)
 }
 
 } // namespace
+
+namespace {
+
+// The shipped rules (MUHU.DAT), the language list (LANGS.Dat) and the
+// records database (RECOS.Dat, shipped or the user's copy), each damaged as
+// a disk damages a file (pages overwritten in the middle, or its first page
+// with the list of tables): the start ends with one message in the user's
+// words naming the file and the damage, never the engine's ("database disk
+// image is malformed", "Unable to execute statement"), and opens no window.
+TEST_F(StartupTest, ADamagedDataFileIsToldAsDamagedNamingIt)
+{
+    const QString built = QString::fromLocal8Bit(qgetenv("VELANTOR_PROGRAM_DIR"));
+    ASSERT_FALSE(built.isEmpty());
+    const struct {
+        const char *file;
+        bool userCopy;
+    } files[] = {{"EPHE/COMMON/MUHU.DAT", false}, {"EPHE/COMMON/LANGS.Dat", false},
+                 {"EPHE/COMMON/RECOS.Dat", false}, {"RECOS.Dat", true}};
+    const struct {
+        const char *name;
+        qsizetype from, to; // bytes overwritten; to < 0: to the end
+    } damages[] = {{"pages after the first", 4096, -1}, {"the first page's tables", 100, 4096}};
+    for (const auto &f : files) {
+        for (const auto &d : damages) {
+            SCOPED_TRACE(std::string(f.file) + ", " + d.name);
+            ProgramDir program;
+            copyFile(built + QStringLiteral("/EPHE/COMMON/MUHU.DAT"), program.path(QStringLiteral("EPHE/COMMON/MUHU.DAT")));
+            const QString userCopy = user.path() + QStringLiteral("/RECOS.Dat");
+            QFile::remove(userCopy);
+            if (f.userCopy)
+                copyFile(program.path(QStringLiteral("EPHE/COMMON/RECOS.Dat")), userCopy);
+            const QString path = f.userCopy ? userCopy : program.path(QString::fromLatin1(f.file));
+            {
+                QFile damaged(path);
+                ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+                QByteArray bytes = damaged.readAll();
+                ASSERT_GT(bytes.size(), 4096);
+                const qsizetype to = d.to < 0 ? bytes.size() : d.to;
+                for (qsizetype i = d.from; i < to; ++i)
+                    bytes[i] = char(0xff);
+                ASSERT_TRUE(damaged.seek(0));
+                ASSERT_EQ(damaged.write(bytes), bytes.size());
+            }
+            WriteSettingBool(Keys::DoneSetup, true);
+            Globals::LoadDone = false;
+            recorder->messages.clear();
+            frmSplash splash;
+            splash.CheckLocale = QLocale::c();
+            splash.ScreenWidthOverride = 1024;
+            EXPECT_FALSE(splash.Start());
+            EXPECT_TRUE(splash.Ended());
+            EXPECT_EQ(splash.EntryWindow(), nullptr);
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            const QString text = recorder->messages[0].text;
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+            for (const char *engine : {"malformed", "Unable to", "not a database:", "SELECT", "PRAGMA"})
+                EXPECT_FALSE(text.contains(QLatin1String(engine))) << text.toStdString();
+            EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+        }
+    }
+}
+
+} // namespace
