@@ -28,14 +28,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Velantor");
 
-QLineEdit *maskedBox(QWidget *parent, const QString &mask, int width)
-{
-    auto *box = new QLineEdit(parent);
-    box->setInputMask(mask);
-    box->setFixedWidth(width);
-    return box;
-}
-
 QLineEdit *letterBox(QWidget *parent, const QString &text)
 {
     auto *box = new QLineEdit(text, parent);
@@ -57,11 +49,11 @@ QComboBox *lookupBox(QWidget *parent)
     return box;
 }
 
-QString degMin(const QVariant &packed)
+AngleBox *angleBox(QWidget *parent, AngleBox::Kind kind)
 {
-    // City rows keep degrees * 100 + minutes.
-    const long long a = std::llabs(Num::toLong(packed.toString()));
-    return QStringLiteral("%1:%2").arg(a / 100, 3, 10, QLatin1Char('0')).arg(a % 100, 2, 10, QLatin1Char('0'));
+    auto *box = new AngleBox(kind, parent);
+    box->setFixedWidth(70);
+    return box;
 }
 
 bool isEnter(const QKeyEvent *e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
@@ -70,13 +62,6 @@ void sortWithoutCase(QStringList &names)
 {
     std::stable_sort(names.begin(), names.end(),
                      [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-}
-
-// A failed check: the message with its title; the field keeps the focus.
-bool refuse(int textId, const char *title)
-{
-    Messages::show(LoadResString(textId), QString::fromLatin1(title), Messages::Buttons::Ok, Messages::Icon::Warning);
-    return true;
 }
 
 bool isOneOf(const QString &text, const char *a, const char *b)
@@ -141,8 +126,9 @@ QList<QVariantMap> Lookup::rows(const QString &table, const QString &where, cons
     QList<QVariantMap> out;
     if (!Globals::RecosDB)
         return out;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid LIMIT %3")
-                            .arg(Database::quoteId(table), where)
+    // In stored order: by rowid, or by the key of a table WITHOUT ROWID.
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 LIMIT %4")
+                            .arg(Database::quoteId(table), where, Globals::RecosDB->storedOrder(table))
                             .arg(limit);
     RowReader q(*Globals::RecosDB, sql, values);
     while (q.next()) {
@@ -164,8 +150,8 @@ PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_part
     // A country or city saved with a person is one the import takes again.
     LimitTextLength(country, QStringLiteral("A country's name"));
     LimitTextLength(city, QStringLiteral("A place's name"));
-    lati = maskedBox(parent, QStringLiteral("999:99;_"), 70);
-    longi = maskedBox(parent, QStringLiteral("999:99;_"), 70);
+    lati = angleBox(parent, AngleBox::Kind::Latitude);
+    longi = angleBox(parent, AngleBox::Kind::Longitude);
     gmt = new GmtBox(parent);
     gmt->setFixedWidth(70);
     ns = letterBox(parent, QStringLiteral("N"));
@@ -225,12 +211,8 @@ void PlaceFields::watchFields()
         FieldGuard::watch(country, {text("Select the country for the Muhurta."), {}, {}, false});
         FieldGuard::watch(city, {text("Select city for the Muhurta."), {}, [this] { ResolveTypedPlace(); }, false});
         FieldGuard::watch(gmt, {numbered(11), [this] { return gmtRefused(); }, {}, true});
-        FieldGuard::watch(lati, {numbered(13),
-                                 [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); }, {},
-                                 true});
-        FieldGuard::watch(longi, {numbered(14),
-                                  [this] { return !validLongitude(shown(longi)) && refuse(8, "Invalid Longitude"); },
-                                  {}, true});
+        FieldGuard::watch(lati, {numbered(13), [this] { return angleRefused(lati); }, {}, true});
+        FieldGuard::watch(longi, {numbered(14), [this] { return angleRefused(longi); }, {}, true});
         FieldGuard::watch(ns, {{},
                                [this] {
                                    if (isOneOf(ns->text(), "N", "S"))
@@ -256,14 +238,8 @@ void PlaceFields::watchFields()
         FieldGuard::watch(country, {numbered(10), {}, {}, false});
         FieldGuard::watch(city, {numbered(12), {}, [this] { ResolveTypedPlace(); }, false});
         FieldGuard::watch(gmt, {numbered(11), [this] { return gmtRefused(); }, {}, true});
-        FieldGuard::watch(lati, {numbered(13),
-                                 [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); }, {},
-                                 true});
-        FieldGuard::watch(longi, {numbered(14),
-                                  [this] {
-                                      return !validLongitude(shown(longi), 179) && refuse(8, "Invalid Longitude");
-                                  },
-                                  {}, true});
+        FieldGuard::watch(lati, {numbered(13), [this] { return angleRefused(lati); }, {}, true});
+        FieldGuard::watch(longi, {numbered(14), [this] { return angleRefused(longi, 179); }, {}, true});
         // The person's hemisphere boxes take only their two letters, and
         // the N/S message lets the focus go.
         FieldGuard::watch(ns, {{},
@@ -286,11 +262,8 @@ void PlaceFields::watchFields()
         FieldGuard::watch(city, {text(boy ? "Boy's place of birth." : "Girl's place of birth."), {},
                                  [this] { ResolveTypedPlace(); }, true});
         // No place on earth lies beyond 90 degrees of latitude or 180 of longitude.
-        FieldGuard::watch(lati, {{}, [this] { return !validLatitude(shown(lati)) && refuse(7, "Invalid Latitude"); },
-                                 {}, true});
-        FieldGuard::watch(longi, {{},
-                                  [this] { return !validLongitude(shown(longi)) && refuse(8, "Invalid Longitude"); },
-                                  {}, true});
+        FieldGuard::watch(lati, {{}, [this] { return angleRefused(lati); }, {}, true});
+        FieldGuard::watch(longi, {{}, [this] { return angleRefused(longi); }, {}, true});
         for (QLineEdit *box : {static_cast<QLineEdit *>(gmt), ns, ew})
             FieldGuard::watch(box, {{}, {}, {}, true});
         break;
@@ -449,6 +422,31 @@ QString PlaceFields::gmtRefusal() const
     return stored.isEmpty() ? LoadResString(9) : GmtBox::refusalText(stored);
 }
 
+QString PlaceFields::angleRefusal(const AngleBox *box) const
+{
+    // A stored value the box refused is named: the user typed nothing.
+    return box->refusal(LoadResString(box == lati ? 7 : 8));
+}
+
+bool PlaceFields::angleRefused(const AngleBox *box, int maxDegrees) const
+{
+    const bool latitude = box == lati;
+    if (latitude ? validLatitude(shown(box)) : validLongitude(shown(box), maxDegrees))
+        return false;
+    Messages::show(angleRefusal(box), latitude ? QStringLiteral("Invalid Latitude") : QStringLiteral("Invalid Longitude"),
+                   Messages::Buttons::Ok, Messages::Icon::Warning);
+    return true;
+}
+
+void PlaceFields::showStoredCoordinate(AngleBox *box, const QVariant &packed)
+{
+    // Read once as every record reads it; a value in no known form leaves
+    // the box blank for its check to refuse, never another place.
+    box->showStoredPacked(packed);
+    if (!box->refusedStored().isEmpty())
+        postHint(box->refusalText(box->refusedStored()));
+}
+
 bool PlaceFields::gmtRefused() const
 {
     if (validGmt(shown(gmt)))
@@ -521,8 +519,8 @@ void PlaceFields::writeCoordinates(const QVariantMap &row)
 {
     m_ownCoordinates = false;
     m_noPlace.clear();
-    lati->setText(degMin(row.value(QStringLiteral("Lat"))));
-    longi->setText(degMin(row.value(QStringLiteral("Longy"))));
+    showStoredCoordinate(lati, row.value(QStringLiteral("Lat")));
+    showStoredCoordinate(longi, row.value(QStringLiteral("Longy")));
     ns->setText(row.value(QStringLiteral("NOSO")).toString());
     ew->setText(row.value(QStringLiteral("EaWe")).toString());
     // The country box's own look-up runs on the new text (person and muhurtha).
@@ -831,10 +829,10 @@ PlaceFields::Reading PlaceFields::read() const
         return noPlace(m_noPlace);
     const auto lat = Place::parseAngleText(shown(lati));
     if (!lat || !Place::validLatitude(lat->degrees, lat->minutes))
-        return refused(lati, LoadResString(7), QStringLiteral("Invalid Latitude"));
+        return refused(lati, angleRefusal(lati), QStringLiteral("Invalid Latitude"));
     const auto lon = Place::parseAngleText(shown(longi));
     if (!lon || !Place::validLongitude(lon->degrees, lon->minutes))
-        return refused(longi, LoadResString(8), QStringLiteral("Invalid Longitude"));
+        return refused(longi, angleRefusal(longi), QStringLiteral("Invalid Longitude"));
     const auto gmtMinutes = Place::parseGmtText(shown(gmt));
     if (!gmtMinutes)
         return refused(gmt, gmtRefusal(), QStringLiteral("Invalid GMT"));
@@ -853,6 +851,18 @@ PlaceFields::Reading PlaceFields::read() const
     p.ew = ew->text().toUpper().at(0);
     p.gmtMinutes = *gmtMinutes;
     r.place = p;
+    return r;
+}
+
+PlaceFields::Reading PlaceFields::storedRefusal() const
+{
+    Reading r;
+    if (!lati->refusedStored().isEmpty())
+        r = {std::nullopt, angleRefusal(lati), QStringLiteral("Invalid Latitude"), lati};
+    else if (!longi->refusedStored().isEmpty())
+        r = {std::nullopt, angleRefusal(longi), QStringLiteral("Invalid Longitude"), longi};
+    else if (!gmt->refusedStored().isEmpty())
+        r = {std::nullopt, gmtRefusal(), QStringLiteral("Invalid GMT"), gmt};
     return r;
 }
 

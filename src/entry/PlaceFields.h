@@ -3,6 +3,7 @@
 // person, the boy or the girl): country and city boxes that look their text
 // up in the records database as it is typed, and the latitude, longitude
 // and GMT difference boxes that a look-up fills.
+#include "controls/AngleBox.h"
 #include "controls/GmtBox.h"
 #include "records/Place.h"
 
@@ -48,9 +49,9 @@ public:
 
     QComboBox *country = nullptr;
     QComboBox *city = nullptr;
-    QLineEdit *lati = nullptr;   // "ddd:mm"
+    AngleBox *lati = nullptr;    // "ddd:mm"
     QLineEdit *ns = nullptr;     // N or S
-    QLineEdit *longi = nullptr;  // "ddd:mm"
+    AngleBox *longi = nullptr;   // "ddd:mm"
     QLineEdit *ew = nullptr;     // E or W
     GmtBox *gmt = nullptr;       // "+hh.mm"
 
@@ -98,6 +99,11 @@ public:
     };
     Reading read() const;
     std::optional<Place> value() const { return read().place; }
+    // The first of the latitude, longitude and GMT boxes that holds a stored
+    // value it refused, named for the user as `read` names it; no place and
+    // no box when none does. A save checks it before the boxes' texts, which
+    // are blank there.
+    Reading storedRefusal() const;
     // Shows a place as a record keeps it: its name with its own coordinates
     // and difference from GMT.
     void setPlace(const Place &place);
@@ -135,6 +141,12 @@ private:
     // when it holds no valid difference.
     bool gmtRefused() const;
     QString gmtRefusal() const;
+    // The check of a latitude or longitude box when it is left: true (after
+    // the message, which names a refused stored value) when it holds no
+    // valid angle, a longitude of at most `maxDegrees`.
+    bool angleRefused(const AngleBox *box, int maxDegrees = 180) const;
+    QString angleRefusal(const AngleBox *box) const;
+    void showStoredCoordinate(AngleBox *box, const QVariant &packed);
     void postHint(const QString &text);
     bool cityLimitedToCountry(QString &where, QVariantList &values) const;
     void clearPlace();

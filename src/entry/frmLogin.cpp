@@ -563,8 +563,12 @@ void frmLogin::SetDefaults()
 
 void frmLogin::OpenDatabases()
 {
-    m_langsDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/LANGS.Dat")), Database::Mode::ReadOnly);
-    m_muhuDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT")), Database::Mode::ReadOnly);
+    // A damaged page is told as damage of its file, not as the engine's words on a later read.
+    const QString reinstall = QStringLiteral("Please re-install the program.");
+    m_langsDB = Database::openIntact(Folders::programFile(QStringLiteral("EPHE/COMMON/LANGS.Dat")),
+                                     Database::Mode::ReadOnly, reinstall);
+    m_muhuDB = Database::openIntact(Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT")),
+                                    Database::Mode::ReadOnly, reinstall);
     cmbLangu->clear();
     RecordSet rs = RecordSet::select(m_langsDB, QStringLiteral("Language"), QString(), {}, QStringLiteral("Name"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

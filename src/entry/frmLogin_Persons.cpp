@@ -86,7 +86,9 @@ void frmLogin::FillPersonLists()
 {
     QStringList all, grooms, brides;
     if (Globals::RecosDB) {
-        RowReader q(*Globals::RecosDB, QStringLiteral("SELECT Name, Sex FROM Person ORDER BY rowid"));
+        // In stored order: by rowid, or by the key of a table WITHOUT ROWID.
+        RowReader q(*Globals::RecosDB, QStringLiteral("SELECT Name, Sex FROM Person ORDER BY %1")
+                                           .arg(Globals::RecosDB->storedOrder(QStringLiteral("Person"))));
         while (q.next()) {
             const QString name = cell(q.value(0));
             all << name;
@@ -204,21 +206,34 @@ void frmLogin::ShowPersonDetails()
     clsPerson row;
     row.setPLOB(text("City"));
     row.setCountry(text("Country"));
-    row.setLatDeg(double(Num::toLong(text("LatDeg"))));
-    row.setLatMT(double(Num::toLong(text("LatMT"))));
     row.setTextNS(text("TextNS"));
-    row.setLongDeg(double(Num::toLong(text("LongDeg"))));
-    row.setLongMT(double(Num::toLong(text("LongMT"))));
     row.setTextEW(text("TextEW"));
-    // Read once, as every record reads it; a difference in no known form
-    // leaves the box refusing it by name rather than passing for another zone.
+    // Read once, as every record reads them; an angle or a difference in no
+    // form the record takes leaves its box refusing it by name rather than
+    // passing for another place or zone.
+    const QVariant latDeg = rs.field(QStringLiteral("LatDeg")), latMin = rs.field(QStringLiteral("LatMT"));
+    const QVariant longDeg = rs.field(QStringLiteral("LongDeg")), longMin = rs.field(QStringLiteral("LongMT"));
     const QVariant gmt = rs.field(QStringLiteral("GMTDIFF"));
     Place place = row.place();
+    const auto lat = Place::parseLatitude(latDeg, latMin);
+    const auto lon = Place::parseLongitude(longDeg, longMin);
     const auto minutes = Place::readGmt(gmt);
+    place.latDeg = lat ? lat->degrees : 0;
+    place.latMin = lat ? lat->minutes : 0;
+    place.longDeg = lon ? lon->degrees : 0;
+    place.longMin = lon ? lon->minutes : 0;
     place.gmtMinutes = minutes.value_or(0);
     showPlace(*personPlace, place);
+    if (!lat)
+        personPlace->lati->showStored(latDeg, latMin);
+    if (!lon)
+        personPlace->longi->showStored(longDeg, longMin);
     if (!minutes)
         personPlace->gmt->showStored(gmt);
+    // The first refusal is told on the hint line, as a city's is.
+    const PlaceFields::Reading refused = personPlace->storedRefusal();
+    if (refused.box)
+        lblHints->setText(refused.why);
 }
 
 // The place of a person's record into a party's boxes, whole.
@@ -297,6 +312,14 @@ std::optional<QVariantList> frmLogin::CheckedPerson()
     // first, so what is saved is what the user typed, checked.
     if (!FieldGuard::commitFocus(this))
         return std::nullopt;
+    // A stored value the boxes refused is named, not the blank box it left.
+    const PlaceFields::Reading refused = personPlace->storedRefusal();
+    if (refused.box) {
+        Messages::show(refused.why, QStringLiteral("Person Not Saved"), Messages::Buttons::Ok,
+                       Messages::Icon::Warning);
+        refused.box->setFocus();
+        return std::nullopt;
+    }
     QVariantList values = PersonFromFields();
     if (const auto problem = PersonChecks::CheckRow(values)) {
         Messages::show(PersonChecks::SaveMessage(values, *problem), QStringLiteral("Person Not Saved"),
@@ -372,16 +395,19 @@ void frmLogin::SaveCity()
     const auto lat = Place::parseAngleText(PlaceFields::shown(personPlace->lati));
     const auto lon = Place::parseAngleText(PlaceFields::shown(personPlace->longi));
     const auto gmt = Place::parseGmtText(PlaceFields::shown(personPlace->gmt));
-    const auto refuse = [](QWidget *box, int textId, const QString &title) {
-        Messages::show(LoadResString(textId), title, Messages::Buttons::Ok, Messages::Icon::Warning);
+    const auto refuse = [](QWidget *box, const QString &why, const QString &title) {
+        Messages::show(why, title, Messages::Buttons::Ok, Messages::Icon::Warning);
         box->setFocus();
     };
+    // A stored value a box refused is named, not the blank box it left.
+    if (const PlaceFields::Reading refused = personPlace->storedRefusal(); refused.box)
+        return refuse(refused.box, refused.why, refused.title);
     if (!lat || !Place::validLatitude(lat->degrees, lat->minutes))
-        return refuse(personPlace->lati, 7, QStringLiteral("Invalid Latitude"));
+        return refuse(personPlace->lati, LoadResString(7), QStringLiteral("Invalid Latitude"));
     if (!lon || !Place::validLongitude(lon->degrees, lon->minutes))
-        return refuse(personPlace->longi, 8, QStringLiteral("Invalid Longitude"));
+        return refuse(personPlace->longi, LoadResString(8), QStringLiteral("Invalid Longitude"));
     if (!gmt)
-        return refuse(personPlace->gmt, 9, QStringLiteral("Invalid GMT"));
+        return refuse(personPlace->gmt, LoadResString(9), QStringLiteral("Invalid GMT"));
     if (!Place::validNorthSouth(personPlace->ns->text()) || !Place::validEastWest(personPlace->ew->text())) {
         Messages::show(QStringLiteral("Please type N or S, and E or W, beside the latitude and longitude."),
                        QStringLiteral("Velantor"), Messages::Buttons::Ok, Messages::Icon::Warning);

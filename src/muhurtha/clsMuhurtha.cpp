@@ -12,7 +12,9 @@ namespace {
 
 DatabasePtr openShippedRules()
 {
-    return Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT")), Database::Mode::ReadOnly);
+    // A damaged page is told as damage of this file, not as the engine's words on a later read.
+    return Database::openIntact(Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT")), Database::Mode::ReadOnly,
+                                QStringLiteral("Please re-install the program."));
 }
 
 // A text column; a null reads as empty text.

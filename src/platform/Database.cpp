@@ -89,6 +89,15 @@ QString explained(DatabaseError::Cause cause, const QString &file, const QString
     return words + QStringLiteral("\n\n") + technical;
 }
 
+// The damage of a file in the user's words, naming it, with what to do.
+DatabaseError damaged(const QString &path, const QString &advice)
+{
+    QString text = DatabaseError::userWords(DatabaseError::Cause::Damaged, path);
+    if (!advice.isEmpty())
+        text += QLatin1Char('\n') + advice;
+    return DatabaseError(DatabaseError::Cause::Damaged, text);
+}
+
 } // namespace
 
 // ------------------------------------------------------------ DatabaseError
@@ -230,6 +239,21 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
     return result;
 }
 
+std::shared_ptr<Database> Database::openIntact(const QString &path, Mode mode, const QString &advice)
+{
+    std::shared_ptr<Database> db;
+    try {
+        db = open(path, mode);
+    } catch (const DatabaseError &e) {
+        // Told by the cause the engine's result code gave, not by its words.
+        if (e.cause() != DatabaseError::Cause::Damaged)
+            throw;
+        throw damaged(path, advice);
+    }
+    db->requireIntact(advice);
+    return db;
+}
+
 std::shared_ptr<Database> Database::create(const QString &path)
 {
     const QString name = nextConnectionName();
@@ -266,6 +290,24 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values)
     return step(q, sql, m_path) ? q.value(0) : QVariant();
 }
 
+void Database::requireIntact(const QString &advice)
+{
+    bool intact = false;
+    try {
+        const QString sql = QStringLiteral("PRAGMA quick_check(1)");
+        QSqlQuery q = prepared(handle(), sql, {});
+        // One row, "ok", when every page reads; else the first problem found.
+        intact = step(q, sql, m_path) && q.value(0).toString() == QLatin1String("ok");
+    } catch (const DatabaseError &e) {
+        // The check itself stopped on a damaged page: told by the engine's
+        // result code, carried in the error.
+        if (e.cause() != DatabaseError::Cause::Damaged)
+            throw;
+    }
+    if (!intact)
+        throw damaged(m_path, advice);
+}
+
 bool Database::hasTable(const QString &name) const
 {
     const QString sql = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') "
@@ -273,6 +315,30 @@ bool Database::hasTable(const QString &name) const
     QSqlQuery q = prepared(handle(), sql, {name});
     return step(q, sql, m_path);
 }
+
+QStringList Database::rowKey(const QString &table) const
+{
+    auto first = [this](const QString &sql, const QVariantList &values) {
+        QSqlQuery q = prepared(handle(), sql, values);
+        return step(q, sql, m_path) ? q.value(0) : QVariant();
+    };
+    if (first(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {table}).toString()
+        != QLatin1String("table"))
+        return {};
+    // Told by the schema, not by trying rowid and reading the refusal.
+    const QVariant withoutRowid = first(
+        QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ? COLLATE NOCASE"), {table});
+    if (withoutRowid.toInt() == 0)
+        return {QStringLiteral("rowid")};
+    QStringList key;
+    const QString sql = QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk");
+    QSqlQuery q = prepared(handle(), sql, {table});
+    while (step(q, sql, m_path))
+        key << quoteId(q.value(0).toString());
+    return key;
+}
+
+QString Database::storedOrder(const QString &table) const { return rowKey(table).join(QStringLiteral(", ")); }
 
 QStringList Database::columns(const QString &table) const
 {
@@ -334,8 +400,8 @@ void Transaction::commit()
 
 // ---------------------------------------------------------------- RecordSet
 
-RecordSet::RecordSet(DatabasePtr db, QString table, bool hasRowIds)
-    : m_db(std::move(db)), m_table(std::move(table)), m_hasRowIds(hasRowIds)
+RecordSet::RecordSet(DatabasePtr db, QString table, QStringList key)
+    : m_db(std::move(db)), m_table(std::move(table)), m_key(std::move(key))
 {
 }
 
@@ -350,40 +416,31 @@ static DatabaseError missingTable(const DatabasePtr &db, const QString &name)
                              .arg(QDir::toNativeSeparators(db->path()), name));
 }
 
-static bool isView(const DatabasePtr &db, const QString &name)
-{
-    return db->scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {name})
-               .toString()
-           == QLatin1String("view");
-}
-
-RecordSet RecordSet::table(DatabasePtr db, const QString &name)
-{
-    if (!db->hasTable(name))
-        throw missingTable(db, name);
-    const bool view = isView(db, name);
-    RecordSet rs(db, name, !view);
-    rs.load(view ? QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(name))
-                 : QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(Database::quoteId(name)),
-            {});
-    return rs;
-}
+RecordSet RecordSet::table(DatabasePtr db, const QString &name) { return open(std::move(db), name, {}, {}, {}); }
 
 RecordSet RecordSet::select(DatabasePtr db, const QString &table, const QString &where,
                             const QVariantList &values, const QString &orderBy)
 {
+    return open(std::move(db), table, where, values, orderBy);
+}
+
+RecordSet RecordSet::open(DatabasePtr db, const QString &table, const QString &where, const QVariantList &values,
+                          const QString &orderBy)
+{
     if (!db->hasTable(table))
         throw missingTable(db, table);
-    const bool view = isView(db, table);
-    RecordSet rs(db, table, !view);
-    QString sql = view ? QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(table))
-                       : QStringLiteral("SELECT rowid, * FROM %1").arg(Database::quoteId(table));
+    QStringList key = db->rowKey(table);
+    RecordSet rs(db, table, key);
+    // The key's values come first in each row read, then the row itself.
+    QString sql = key.isEmpty() ? QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(table))
+                                : QStringLiteral("SELECT %1, * FROM %2")
+                                      .arg(key.join(QStringLiteral(", ")), Database::quoteId(table));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy;
-    else if (!view)
-        sql += QStringLiteral(" ORDER BY rowid");
+    else if (!key.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + key.join(QStringLiteral(", "));
     rs.load(sql, values);
     return rs;
 }
@@ -392,16 +449,18 @@ void RecordSet::load(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = prepared(m_db->handle(), sql, values);
     const QSqlRecord rec = q.record();
-    const int first = m_hasRowIds ? 1 : 0;
+    const int first = int(m_key.size());
     for (int i = first; i < rec.count(); ++i)
         m_columns << rec.fieldName(i);
     while (step(q, sql, m_db->path())) {
-        QVariantList row;
+        QVariantList row, key;
         row.reserve(rec.count() - first);
+        for (int i = 0; i < first; ++i)
+            key << q.value(i);
         for (int i = first; i < rec.count(); ++i)
             row << q.value(i);
         m_rows << row;
-        m_rowIds << (m_hasRowIds ? q.value(0).toLongLong() : -1);
+        m_keys << key;
     }
     // On the first row; an empty set is at its end (eof() is true).
     m_pos = 0;
@@ -458,10 +517,23 @@ QVariant RecordSet::field(const QString &column) const
     return m_rows[m_pos][c];
 }
 
+void RecordSet::requireKey() const
+{
+    if (m_key.isEmpty())
+        throw DatabaseError(QStringLiteral("%1 cannot be updated.").arg(m_table));
+}
+
+QString RecordSet::keyWhere() const
+{
+    QStringList parts;
+    for (const QString &k : m_key)
+        parts << k + QStringLiteral(" IS ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
 void RecordSet::edit()
 {
-    if (!m_hasRowIds)
-        throw DatabaseError(QStringLiteral("%1 cannot be updated.").arg(m_table));
+    requireKey();
     requireCurrent();
     m_editMode = EditMode::Edit;
     m_buffer = m_rows[m_pos];
@@ -470,8 +542,7 @@ void RecordSet::edit()
 
 void RecordSet::addNew()
 {
-    if (!m_hasRowIds)
-        throw DatabaseError(QStringLiteral("%1 cannot be updated.").arg(m_table));
+    requireKey();
     m_editMode = EditMode::Add;
     m_buffer = QVariantList();
     for (int i = 0; i < m_columns.size(); ++i)
@@ -507,12 +578,14 @@ void RecordSet::update()
             QStringList sets;
             for (const QString &c : cols)
                 sets << c + QStringLiteral(" = ?");
-            vals << m_rowIds[m_pos];
-            m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                           .arg(Database::quoteId(m_table), sets.join(QStringLiteral(", "))),
+            vals << m_keys[m_pos];
+            m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                           .arg(Database::quoteId(m_table), sets.join(QStringLiteral(", ")), keyWhere()),
                        vals);
         }
-        reloadRow(m_pos, m_rowIds[m_pos]);
+        // A key column changed names the row by its new value.
+        m_keys[m_pos] = storedKey(m_keys[m_pos]);
+        reloadRow(m_pos, m_keys[m_pos]);
     } else {
         QString sql;
         if (cols.isEmpty()) {
@@ -525,22 +598,36 @@ void RecordSet::update()
                       .arg(Database::quoteId(m_table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
         QSqlQuery q = prepared(m_db->handle(), sql, vals);
-        const qint64 id = q.lastInsertId().toLongLong();
+        const QVariantList key = m_key == QStringList{QStringLiteral("rowid")}
+                                     ? QVariantList{q.lastInsertId().toLongLong()}
+                                     : storedKey(QVariantList(m_key.size()));
         // The new row joins the set at its end; the current row stays where it was.
         m_rows << QVariantList();
-        m_rowIds << id;
+        m_keys << key;
         const bool wasEmpty = m_rows.size() == 1;
-        reloadRow(int(m_rows.size()) - 1, id);
+        reloadRow(int(m_rows.size()) - 1, key);
         if (wasEmpty)
             m_pos = 0;
     }
     m_editMode = EditMode::None;
 }
 
-void RecordSet::reloadRow(int index, qint64 rowid)
+QVariantList RecordSet::storedKey(const QVariantList &old) const
 {
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(Database::quoteId(m_table));
-    QSqlQuery q = prepared(m_db->handle(), sql, {rowid});
+    // The key columns of a table WITHOUT ROWID as the buffer sets them; a
+    // rowid is never set.
+    QVariantList key = old;
+    for (int k = 0; k < m_key.size(); ++k)
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_dirty[i] && Database::quoteId(m_columns[i]).compare(m_key[k], Qt::CaseInsensitive) == 0)
+                key[k] = m_buffer[i];
+    return key;
+}
+
+void RecordSet::reloadRow(int index, const QVariantList &key)
+{
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Database::quoteId(m_table), keyWhere());
+    QSqlQuery q = prepared(m_db->handle(), sql, key);
     QVariantList row;
     if (step(q, sql, m_db->path())) {
         const QSqlRecord rec = q.record();
@@ -552,13 +639,12 @@ void RecordSet::reloadRow(int index, qint64 rowid)
 
 void RecordSet::deleteRow()
 {
-    if (!m_hasRowIds)
-        throw DatabaseError(QStringLiteral("%1 cannot be updated.").arg(m_table));
+    requireKey();
     requireCurrent();
-    m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Database::quoteId(m_table)), {m_rowIds[m_pos]});
+    m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quoteId(m_table), keyWhere()), m_keys[m_pos]);
     // As in the original engine, the cursor stays on the deleted position;
     // the next move reaches the following row.
     m_rows.removeAt(m_pos);
-    m_rowIds.removeAt(m_pos);
+    m_keys.removeAt(m_pos);
     m_pos -= 1;
 }

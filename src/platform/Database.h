@@ -59,6 +59,11 @@ public:
     // engine reads anything of the file (to set its limits).
     static std::shared_ptr<Database> open(const QString &path, Mode mode = Mode::ReadWrite,
                                           const std::function<void(Database &)> &beforeFirstRead = {});
+    // Opens a data file of the program's own, as open does, and reads every
+    // page of it (requireIntact): a file damaged anywhere, its first page
+    // too, raises DatabaseError with cause Damaged in the user's words,
+    // naming the file, with `advice` after them, never the engine's words.
+    static std::shared_ptr<Database> openIntact(const QString &path, Mode mode, const QString &advice);
     // Opens or creates a file (exchange files, tests).
     static std::shared_ptr<Database> create(const QString &path);
 
@@ -76,7 +81,23 @@ public:
     // row. A read that fails raises DatabaseError.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
+    // Reads every page of the file (SQLite's quick_check): a file with pages
+    // overwritten or cut short, which opens and lists its tables as any
+    // other, raises DatabaseError with cause Damaged in the user's words,
+    // naming the file, with `advice` on a line of its own after them. A
+    // failure of another cause (another program's lock, the disk) is
+    // raised as it came.
+    void requireIntact(const QString &advice = QString());
+
     bool hasTable(const QString &name) const;  // table or view, without case
+    // What names a row of `table`, as SQL expressions: its rowid, or for a
+    // table WITHOUT ROWID (a legal table of another tool) the columns of its
+    // primary key. Empty for a view, whose rows have no identity.
+    QStringList rowKey(const QString &table) const;
+    // The order the rows of `table` were stored in, for ORDER BY: by rowid,
+    // or by the key that a table WITHOUT ROWID keeps its rows in; empty for
+    // a view.
+    QString storedOrder(const QString &table) const;
     QStringList columns(const QString &table) const; // as declared
 
     // Quotes an identifier for SQL ("Person" -> "\"Person\"").
@@ -127,11 +148,12 @@ private:
 };
 
 // An updatable set of rows, read whole when opened, that keeps each row's
-// identity by rowid so edits and deletes reach the right row. A set over a
-// view carries no rowids and cannot be changed.
+// identity (its rowid, or the primary key of a table WITHOUT ROWID) so edits
+// and deletes reach the right row. A set over a view carries no identity and
+// cannot be changed.
 class RecordSet {
 public:
-    // All rows of a table or saved query (view), in rowid order for tables.
+    // All rows of a table or saved query (view), in stored order for tables.
     static RecordSet table(DatabasePtr db, const QString &name);
     // SELECT * FROM `table` WHERE <where> ORDER BY <orderBy>: `where` holds
     // ? placeholders for `values`; column names in it are the caller's own.
@@ -163,19 +185,27 @@ public:
     void deleteRow();
 
 private:
-    RecordSet(DatabasePtr db, QString table, bool hasRowIds);
+    RecordSet(DatabasePtr db, QString table, QStringList key);
+    static RecordSet open(DatabasePtr db, const QString &table, const QString &where, const QVariantList &values,
+                          const QString &orderBy);
     void load(const QString &sql, const QVariantList &values);
     int columnIndex(const QString &column) const;
     void requireCurrent() const;
-    void reloadRow(int index, qint64 rowid);
+    void requireKey() const;
+    // "k1 IS ? AND k2 IS ?" over the key's expressions.
+    QString keyWhere() const;
+    void reloadRow(int index, const QVariantList &key);
+    // The key of the row being edited or added once stored: `old` with the
+    // key columns the buffer sets.
+    QVariantList storedKey(const QVariantList &old) const;
 
     enum class EditMode { None, Edit, Add };
     DatabasePtr m_db;
     QString m_table;
-    bool m_hasRowIds = true;
+    QStringList m_key; // the key's expressions; empty for a view
     QStringList m_columns;
     QVector<QVariantList> m_rows;
-    QVector<qint64> m_rowIds;
+    QVector<QVariantList> m_keys;
     int m_pos = -1;
     EditMode m_editMode = EditMode::None;
     QVariantList m_buffer;

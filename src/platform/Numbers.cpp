@@ -114,3 +114,65 @@ double variantToDouble(const QVariant &v, bool *ok)
 }
 
 } // namespace Num
+
+namespace Num {
+
+std::optional<int> storedWhole(const QVariant &v)
+{
+    constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long: {
+        bool ok = false;
+        const long long n = v.toLongLong(&ok);
+        if (ok && n >= lo && n <= hi)
+            return int(n);
+        return std::nullopt;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        bool ok = false;
+        const unsigned long long n = v.toULongLong(&ok);
+        if (ok && n <= (unsigned long long)hi)
+            return int(n);
+        return std::nullopt;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= double(lo) && d <= double(hi))
+            return int(d);
+        return std::nullopt;
+    }
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed();
+        qsizetype i = 0;
+        bool negative = false;
+        if (!t.isEmpty() && (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-'))) {
+            negative = t[0] == QLatin1Char('-');
+            i = 1;
+        }
+        if (i >= t.size())
+            return std::nullopt;
+        long long n = 0;
+        for (; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+            n = n * 10 + (c.unicode() - '0');
+            if (n > hi + 1)
+                return std::nullopt;
+        }
+        n = negative ? -n : n;
+        if (n < lo || n > hi)
+            return std::nullopt;
+        return int(n);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace Num

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Number conversions in the C locale, whatever the user's locale.
 namespace Num {
 
@@ -28,6 +30,11 @@ long long roundHalfEven(double value);
 // A variant (number, text or null) as a number; null and empty text give 0,
 // a value that is not a finite number gives 0 with `ok` false.
 double variantToDouble(const QVariant &v, bool *ok = nullptr);
+
+// A stored whole number: an integer, a real without a fraction, or a text of
+// digits with an optional sign and blanks around them ("05", "+028"). A
+// fraction, any other text, a blob and a number past an int are none.
+std::optional<int> storedWhole(const QVariant &v);
 
 } // namespace Num
 

@@ -1,5 +1,6 @@
 #include "records/PersonChecks.h"
 
+#include "platform/Numbers.h"
 #include "records/Place.h"
 
 #include <QDate>
@@ -16,65 +17,7 @@ namespace {
 enum Column { Name, SexCol, Day, Month, Year, Hour, Minutes, Seconds, AMPM, Country, LatDeg, LatMT, TextNS,
               LongDeg, LongMT, TextEW, City, GMTDIFF, ColumnCount };
 
-// A stored whole number: an integer, a real without a fraction, or a text of
-// digits with an optional sign ("05", "028"). Anything else, and any number
-// past an int, is none.
-std::optional<int> whole(const QVariant &v)
-{
-    constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Long: {
-        bool ok = false;
-        const long long n = v.toLongLong(&ok);
-        if (ok && n >= lo && n <= hi)
-            return int(n);
-        return std::nullopt;
-    }
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: {
-        bool ok = false;
-        const unsigned long long n = v.toULongLong(&ok);
-        if (ok && n <= (unsigned long long)hi)
-            return int(n);
-        return std::nullopt;
-    }
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && d >= double(lo) && d <= double(hi))
-            return int(d);
-        return std::nullopt;
-    }
-    case QMetaType::QString: {
-        const QString t = v.toString().trimmed();
-        qsizetype i = 0;
-        bool negative = false;
-        if (!t.isEmpty() && (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-'))) {
-            negative = t[0] == QLatin1Char('-');
-            i = 1;
-        }
-        if (i >= t.size())
-            return std::nullopt;
-        long long n = 0;
-        for (; i < t.size(); ++i) {
-            const QChar c = t[i];
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return std::nullopt;
-            n = n * 10 + (c.unicode() - '0');
-            if (n > hi + 1)
-                return std::nullopt;
-        }
-        n = negative ? -n : n;
-        if (n < lo || n > hi)
-            return std::nullopt;
-        return int(n);
-    }
-    default:
-        return std::nullopt;
-    }
-}
+std::optional<int> whole(const QVariant &v) { return Num::storedWhole(v); }
 
 // A stored text; a blob is no text. Null reads as empty.
 std::optional<QString> text(const QVariant &v)
@@ -127,9 +70,8 @@ std::optional<Problem> checkText(const QVariant &v, Field field, bool required)
 
 std::optional<Problem> checkAngle(const QVariantList &row, int degCol, int minCol, Field field, bool latitude)
 {
-    const auto d = whole(row[degCol]);
-    const auto m = whole(row[minCol]);
-    const bool ok = d && m && (latitude ? Place::validLatitude(*d, *m) : Place::validLongitude(*d, *m));
+    const bool ok = latitude ? Place::parseLatitude(row[degCol], row[minCol]).has_value()
+                             : Place::parseLongitude(row[degCol], row[minCol]).has_value();
     if (!ok)
         return fail(field, latitude ? shownParts({{"LatDeg", row[degCol]}, {"LatMT", row[minCol]}})
                                     : shownParts({{"LongDeg", row[degCol]}, {"LongMT", row[minCol]}}));

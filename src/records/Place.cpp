@@ -66,6 +66,68 @@ std::optional<Place::Angle> Place::parseAngleText(const QString &text)
     return Angle{*d, *m};
 }
 
+namespace {
+
+// A stored part of an angle: a whole number not below 0. Null is none.
+std::optional<int> anglePart(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    const auto n = Num::storedWhole(v);
+    if (!n || *n < 0)
+        return std::nullopt;
+    // A text "-0" is a sign the record never writes.
+    if (v.typeId() == QMetaType::QString && v.toString().trimmed().startsWith(QLatin1Char('-')))
+        return std::nullopt;
+    return n;
+}
+
+std::optional<Place::Angle> within(std::optional<Place::Angle> a, bool latitude)
+{
+    if (!a || !(latitude ? Place::validLatitude(a->degrees, a->minutes) : Place::validLongitude(a->degrees, a->minutes)))
+        return std::nullopt;
+    return a;
+}
+
+} // namespace
+
+std::optional<Place::Angle> Place::readAngle(const QVariant &degrees, const QVariant &minutes)
+{
+    const auto d = anglePart(degrees);
+    const auto m = anglePart(minutes);
+    if (!d || !m)
+        return std::nullopt;
+    return Angle{*d, *m};
+}
+
+std::optional<Place::Angle> Place::readPackedAngle(const QVariant &packed)
+{
+    const auto n = anglePart(packed);
+    if (!n)
+        return std::nullopt;
+    return Angle{*n / 100, *n % 100};
+}
+
+std::optional<Place::Angle> Place::parseLatitude(const QVariant &degrees, const QVariant &minutes)
+{
+    return within(readAngle(degrees, minutes), true);
+}
+
+std::optional<Place::Angle> Place::parseLongitude(const QVariant &degrees, const QVariant &minutes)
+{
+    return within(readAngle(degrees, minutes), false);
+}
+
+std::optional<Place::Angle> Place::parsePackedLatitude(const QVariant &packed)
+{
+    return within(readPackedAngle(packed), true);
+}
+
+std::optional<Place::Angle> Place::parsePackedLongitude(const QVariant &packed)
+{
+    return within(readPackedAngle(packed), false);
+}
+
 std::optional<int> Place::readGmt(const QString &text)
 {
     QString t = text.trimmed();

@@ -45,6 +45,20 @@ public:
         int degrees = 0, minutes = 0;
     };
     static std::optional<Angle> parseAngleText(const QString &text);
+    // The one reading of a stored angle, wherever it comes in: a person's
+    // degree and minute columns (LatDeg and LatMT), or a city's packed
+    // degrees * 100 + minutes (Lat 2838 is 28:38). Each part is a whole
+    // number (an integer, a real without a fraction, a text of digits), not
+    // below 0; a fraction ("19.4"), a minus sign, a blank or anything else is
+    // no angle. The range is not checked here.
+    static std::optional<Angle> readAngle(const QVariant &degrees, const QVariant &minutes);
+    static std::optional<Angle> readPackedAngle(const QVariant &packed);
+    // The same, within validLatitude and validLongitude: what every box,
+    // record and import takes.
+    static std::optional<Angle> parseLatitude(const QVariant &degrees, const QVariant &minutes);
+    static std::optional<Angle> parseLongitude(const QVariant &degrees, const QVariant &minutes);
+    static std::optional<Angle> parsePackedLatitude(const QVariant &packed);
+    static std::optional<Angle> parsePackedLongitude(const QVariant &packed);
     // The one reading of a difference from GMT, wherever it comes in (a box,
     // a row, a file): signed hours and minutes, "+05.30". The digits before
     // the point are hours, the one or two after it minutes; one digit is

@@ -1,6 +1,7 @@
 #include "records/SettingsStore.h"
 
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 
 #include <QMutex>
 #include <QSettings>
@@ -48,8 +49,23 @@ QString GetSetting(const QString &section, const QString &key, const QString &de
     return s.value(storedKey(s, section, key), defaultValue).toString();
 }
 
+QString SettingsStoreFile()
+{
+    QMutexLocker lock(&storeLock());
+    return store().fileName();
+}
+
+QString SettingsStoreProblem() { return SafeFile::notRegularReason(SettingsStoreFile()); }
+
 void SaveSetting(const QString &section, const QString &key, const QString &value)
 {
+    // A pipe or a folder under the store's name is left as it is: writing
+    // would put a file in its place or fail without a word.
+    if (const QString problem = SettingsStoreProblem(); !problem.isEmpty()) {
+        Messages::show(QStringLiteral("The setting \"%1\" could not be saved. %2").arg(key, problem),
+                       QStringLiteral("Velantor"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        return;
+    }
     bool failed = false;
     QString fileName;
     {

@@ -5,3 +5,10 @@
 // and "Init". Section and key names match without case.
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
+
+// The store's file (Velantor.conf in the user's configuration folder).
+QString SettingsStoreFile();
+// Why the store cannot be read, in the user's words, naming its file, when
+// something other than a file stands under its name (a folder, a pipe, a
+// socket, a device); empty when it is a file or missing.
+QString SettingsStoreProblem();

@@ -51,6 +51,9 @@ double columnNumber(const RecordSet &rs, const QString &column)
     return v;
 }
 
+// A stored value named in a message.
+QString storedText(const QVariant &v) { return v.isNull() ? QStringLiteral("(empty)") : v.toString(); }
+
 // A column value as text; null reads as empty.
 QString columnText(const RecordSet &rs, const QString &column)
 {
@@ -413,7 +416,8 @@ void clsPerson::SetDB(DatabasePtr db)
         throw DatabaseError(QStringLiteral("No database given."));
     if (!db->hasTable(kPersonList))
         throw DatabaseError(QStringLiteral("No table or query named %1").arg(kPersonList));
-    RecordSet rs = RecordSet::select(db, kTable, {}, {}, QStringLiteral("Name, rowid"));
+    // Names alike keep the order they were stored in (a table WITHOUT ROWID keeps its key's).
+    RecordSet rs = RecordSet::select(db, kTable, {}, {}, QStringLiteral("Name, ") + db->storedOrder(kTable));
     m_db = std::move(db);
     m_persons = std::move(rs);
 }
@@ -527,10 +531,19 @@ void clsPerson::LoadFields(const RecordSet &rs)
     next.setCountry(columnText(rs, QStringLiteral("Country")));
     next.setDay(columnNumber(rs, QStringLiteral("Day")));
     next.setHour(columnNumber(rs, QStringLiteral("Hour")));
-    next.setLatDeg(columnNumber(rs, QStringLiteral("LatDeg")));
-    next.setLatMT(columnNumber(rs, QStringLiteral("LatMT")));
-    next.setLongDeg(columnNumber(rs, QStringLiteral("LongDeg")));
-    next.setLongMT(columnNumber(rs, QStringLiteral("LongMT")));
+    // Degrees and minutes by the one reading of a stored angle: a fraction
+    // or a sign is refused, never rounded or folded into another place.
+    for (const bool latitude : {true, false}) {
+        const QString deg = latitude ? QStringLiteral("LatDeg") : QStringLiteral("LongDeg");
+        const QString min = latitude ? QStringLiteral("LatMT") : QStringLiteral("LongMT");
+        const QVariant d = rs.field(deg), m = rs.field(min);
+        const auto angle = latitude ? Place::parseLatitude(d, m) : Place::parseLongitude(d, m);
+        if (!angle)
+            throw ConversionError{QStringLiteral("Type mismatch in %1:%2: '%3:%4'")
+                                      .arg(deg, min, storedText(d), storedText(m))};
+        (latitude ? next.m_f.LatDeg : next.m_f.LongDeg) = angle->degrees;
+        (latitude ? next.m_f.LatMT : next.m_f.LongMT) = angle->minutes;
+    }
     next.setMinutes(columnNumber(rs, QStringLiteral("Minutes")));
     next.setMonth(columnNumber(rs, QStringLiteral("Month")));
     next.setName(columnText(rs, QStringLiteral("Name")));

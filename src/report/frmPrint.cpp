@@ -264,6 +264,14 @@ void frmPrint::LoadPageSet()
 {
     const QString name = cmbPageSel->currentText();
     const QString file = PageSetFile(Globals::AppMode, name);
+    // A pipe or a folder of that name is no page set: the ticks stay as
+    // they are and the user is told, rather than shown the defaults.
+    const QString kind = clsIni::notAFileReason(file);
+    if (!kind.isEmpty()) {
+        Messages::show(QStringLiteral("The page set \"%1\" could not be read.\n%2").arg(name, kind),
+                       QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        return;
+    }
     for (const char *key : {CoverKey, TextKey}) {
         const QString k = QString::fromLatin1(key);
         if (QTreeWidgetItem *node = PageNode(k))
@@ -316,12 +324,21 @@ bool frmPrint::storePageSet(const QString &name)
     const QString path = clsIni::pathOf(file);
     std::optional<QByteArray> before;
     if (QFile old(path); old.exists()) {
-        if (!old.open(QIODevice::ReadOnly)) {
+        // Kept to be put back: read only when it is a file, never waiting
+        // on a pipe of that name.
+        QString why;
+        if (!SafeFile::openRegular(old, &why)) {
+            const QString kind = SafeFile::notRegularReason(path);
             showDatabaseError(QStringLiteral("The page set could not be saved."),
-                              QStringLiteral("The file %1 cannot be read.").arg(path));
+                              kind.isEmpty() ? QStringLiteral("The file %1 cannot be read: %2").arg(path, why) : kind);
             return false;
         }
         before = old.readAll();
+        if (old.error() != QFileDevice::NoError) {
+            showDatabaseError(QStringLiteral("The page set could not be saved."),
+                              QStringLiteral("The file %1 cannot be read: %2").arg(path, old.errorString()));
+            return false;
+        }
     }
     bool written = false;
     bool stored = false;

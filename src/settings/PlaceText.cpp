@@ -8,12 +8,6 @@
 
 namespace PlaceText {
 
-QString DegMinText(const QVariant &packed)
-{
-    const long long v = std::llabs(Num::roundHalfEven(Num::variantToDouble(packed)));
-    return QStringLiteral("%1:%2").arg(v / 100, 3, 10, QLatin1Char('0')).arg(v % 100, 2, 10, QLatin1Char('0'));
-}
-
 bool PackDegMin(const QString &boxText, int *packed)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d{3}):(\\d{2})$"));

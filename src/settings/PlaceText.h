@@ -1,14 +1,11 @@
 #pragma once
 // The text forms of a place's latitude and longitude. Table City keeps each
-// as degrees * 100 + minutes (2838 is 28 deg 38 min); the editor shows and
-// takes them as "ddd:mm".
+// as degrees * 100 + minutes (2838 is 28 deg 38 min); the editor takes them
+// as "ddd:mm" (a stored value is read by Place::readPackedAngle).
 #include <QString>
 #include <QVariant>
 
 namespace PlaceText {
-
-// A stored value in the "000:00" form; an empty field shows as "000:00".
-QString DegMinText(const QVariant &packed);
 
 // The box's "ddd:mm" as degrees * 100 + minutes. False when a digit is
 // missing, so a half-typed box is never stored as a different place.

@@ -64,6 +64,14 @@ QLineEdit *maskedBox(QWidget *parent, const QString &name, const QString &mask, 
     return box;
 }
 
+AngleBox *angleBox(QWidget *parent, const QString &name, AngleBox::Kind kind)
+{
+    auto *box = new AngleBox(kind, parent);
+    box->setObjectName(name);
+    box->setFixedWidth(70);
+    return box;
+}
+
 GmtBox *gmtBox(QWidget *parent, const QString &name)
 {
     auto *box = new GmtBox(parent);
@@ -213,10 +221,10 @@ QWidget *frmEditLongLat::buildCitiesTab()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     cmbCityList = nameList(page, QStringLiteral("cmbCityList"));
-    txtLat = maskedBox(page, QStringLiteral("txtLat"), QStringLiteral("999:99;_"), 70);
+    txtLat = angleBox(page, QStringLiteral("txtLat"), AngleBox::Kind::Latitude);
     optNorth = option(page, QStringLiteral("optNorth"), QStringLiteral("&North"));
     optSouth = option(page, QStringLiteral("optSouth"), QStringLiteral("&South"));
-    txtLong = maskedBox(page, QStringLiteral("txtLong"), QStringLiteral("999:99;_"), 70);
+    txtLong = angleBox(page, QStringLiteral("txtLong"), AngleBox::Kind::Longitude);
     optEast = option(page, QStringLiteral("optEast"), QStringLiteral("&East"));
     optWest = option(page, QStringLiteral("optWest"), QStringLiteral("&West"));
     cbocCountry = nameList(page, QStringLiteral("cbocCountry"));
@@ -512,8 +520,10 @@ void frmEditLongLat::CitySelected(int index)
         if (!moveTo(m_cities.get(), row))
             return;
         m_cityRow = row;
-        txtLat->setText(PlaceText::DegMinText(m_cities->field(QStringLiteral("Lat"))));
-        txtLong->setText(PlaceText::DegMinText(m_cities->field(QStringLiteral("Longy"))));
+        // Read as every record reads them: a value in no form the record
+        // takes leaves its box blank, naming it, never another place.
+        txtLat->showStoredPacked(m_cities->field(QStringLiteral("Lat")));
+        txtLong->showStoredPacked(m_cities->field(QStringLiteral("Longy")));
         cbocCountry->setEditText(m_cities->field(kCountry).toString());
         // The city's own difference: many places differ from their country's.
         // A city without one takes its country's.
@@ -579,14 +589,17 @@ void frmEditLongLat::CitySave()
         if (mode == ModeChange || mode == ModeAdd) {
             // A box with a digit missing would be stored as another place.
             int lat = 0, longy = 0;
+            // A stored value the box refused is named, not the blank box it left.
             if (!PlaceText::PackDegMin(txtLat->displayText(), &lat)) {
-                Messages::show(QStringLiteral("Please enter the latitude as degrees and minutes (ddd:mm)."),
+                Messages::show(txtLat->refusal(QStringLiteral("Please enter the latitude as degrees and minutes (ddd:mm).")),
                                QStringLiteral("Invalid Latitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
+                txtLat->setFocus();
                 return;
             }
             if (!PlaceText::PackDegMin(txtLong->displayText(), &longy)) {
-                Messages::show(QStringLiteral("Please enter the longitude as degrees and minutes (ddd:mm)."),
+                Messages::show(txtLong->refusal(QStringLiteral("Please enter the longitude as degrees and minutes (ddd:mm).")),
                                QStringLiteral("Invalid Longitude"), Messages::Buttons::Ok, Messages::Icon::Warning);
+                txtLong->setFocus();
                 return;
             }
             if (!DegreesInRange(txtLat) || !DegreesInRange(txtLong))

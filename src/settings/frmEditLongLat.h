@@ -4,6 +4,7 @@
 // node mode of the per-user store (tab 2), and the owner's name and address
 // printed on the cover page (tab 3). Modeless; each tab saves on its own
 // button and the window stays open.
+#include "controls/AngleBox.h"
 #include "controls/GmtBox.h"
 
 #include <QWidget>
@@ -37,10 +38,10 @@ public:
 
     // Cities.
     QComboBox *cmbCityList = nullptr;
-    QLineEdit *txtLat = nullptr;
+    AngleBox *txtLat = nullptr;
     QRadioButton *optNorth = nullptr;
     QRadioButton *optSouth = nullptr;
-    QLineEdit *txtLong = nullptr;
+    AngleBox *txtLong = nullptr;
     QRadioButton *optEast = nullptr;
     QRadioButton *optWest = nullptr;
     QComboBox *cbocCountry = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "startup/frmAbout.h"
 #include "records/SettingsKeys.h"
+#include "records/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,17 @@ Failure CheckSettingsFile()
                 .arg(why)};
 }
 
+Failure CheckSettingsStore()
+{
+    const QString why = SettingsStoreProblem();
+    if (why.isEmpty())
+        return {};
+    return {QStringLiteral("Velantor"),
+            QStringLiteral("The program's settings cannot be read: %1\nPlease remove it; the program then starts as on its "
+                           "first run and makes a new settings file.")
+                .arg(why)};
+}
+
 QString DamagedRecordsText(const QString &path, const QString &reason)
 {
     return QStringLiteral("The records database '%1' is damaged or incomplete and cannot be used:\n%2\n"
@@ -103,6 +115,9 @@ const RecordsTable kRecordsTables[] = {
     {"PrintMods", {"Name", "HoroMode", "file"}},
 };
 
+const QString kUnreadable = QStringLiteral("Part of the file cannot be read: it is damaged, cut short or not a "
+                                           "database.");
+
 // A database held by another program or on a failing disk is told as such;
 // anything else that stops it from being read is damage.
 [[noreturn]] void refuse(const QString &path, const DatabaseError &e)
@@ -115,6 +130,8 @@ const RecordsTable kRecordsTables[] = {
     case DatabaseError::Cause::DiskError:
         throw e;
     case DatabaseError::Cause::Damaged:
+        // The engine's result code said so: its words are not the user's.
+        throw DatabaseError(DatabaseError::Cause::Damaged, DamagedRecordsText(path, kUnreadable));
     case DatabaseError::Cause::Other:
         break;
     }
@@ -129,6 +146,14 @@ DatabasePtr openCheckedRecords(const QString &path, Database::Mode mode)
     DatabasePtr db;
     try {
         db = Database::open(path, mode);
+    } catch (const DatabaseError &e) {
+        refuse(path, e);
+    }
+    // Pages overwritten or cut short open and list their tables as any
+    // other: every page is read once here, so that the damage is told now,
+    // naming the file, rather than as the engine's words on each later read.
+    try {
+        db->requireIntact();
     } catch (const DatabaseError &e) {
         refuse(path, e);
     }
@@ -186,7 +211,9 @@ QHash<QString, bool> CheckLanguages(bool writeToDatabase)
 {
     const QString path = Folders::programFile(QStringLiteral("EPHE/COMMON/LANGS.Dat"));
     const bool write = writeToDatabase && QFileInfo(path).isWritable();
-    DatabasePtr db = Database::open(path, write ? Database::Mode::ReadWrite : Database::Mode::ReadOnly);
+    // A damaged page is told as damage of the file, not as the engine's words on a later read.
+    DatabasePtr db = Database::openIntact(path, write ? Database::Mode::ReadWrite : Database::Mode::ReadOnly,
+                                          QStringLiteral("Please re-install the program."));
     RecordSet rs = RecordSet::table(db, QStringLiteral("Language"));
     QHash<QString, bool> answers;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

@@ -36,6 +36,9 @@ Failure CheckFiles();
 // The settings file (GENDAT.INI) when something other than a file stands
 // under its name, or none.
 Failure CheckSettingsFile();
+// The per-user settings store when something other than a file stands
+// under its name, or none: its settings would be ignored without a word.
+Failure CheckSettingsStore();
 
 // Opens the user's records database, first copying the shipped one into the
 // user folder (the program folder is not writable once installed). A

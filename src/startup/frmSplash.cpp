@@ -70,6 +70,12 @@ bool frmSplash::Start()
         fail(decimal, true);
         return false;
     }
+    // Before anything is read from it: a store that is no file would read
+    // as a first start and the wizard would open over the user's settings.
+    if (const Startup::Failure store = Startup::CheckSettingsStore(); store.failed()) {
+        fail(store, false);
+        return false;
+    }
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
     show();

@@ -1263,6 +1263,262 @@ TEST_F(PersonRecordsTest, AStoredGmtTheRecordRefusesIsShownRefusedAndSavesNothin
     }
 }
 
+// A latitude or longitude stored in a form the record's reader refuses is
+// never shown as another place (the box's mask made a degree of 19.4 019:00
+// and a -5 "05_"): the box stays blank naming the stored values, leaving it,
+// Generate and Save refuse it by name, and Save with nothing edited writes
+// nothing; an angle typed in its place is saved. Both hemispheres alike.
+TEST_F(PersonRecordsTest, AStoredAngleTheRecordRefusesIsShownRefusedAndSavesNothing)
+{
+    const struct {
+        QVariant latDeg, latMin;
+        const char *ns;
+        QVariant longDeg, longMin;
+        const char *ew;
+        const char *lat, *lon; // shown; nullptr: refused, the box blank
+        const char *named;     // the stored value the refusal names
+    } cases[] = {
+        {28, 39, "N", 77, 13, "E", "028:39", "077:13", nullptr},
+        {33, 52, "S", 151, 12, "W", "033:52", "151:12", nullptr},
+        {QStringLiteral("019"), QStringLiteral("04"), "S", 72, 50, "W", "019:04", "072:50", nullptr},
+        {90, 0, "N", 179, 59, "W", "090:00", "179:59", nullptr},
+        {19.4, 0, "N", 72, 50, "E", nullptr, "072:50", "\"19.4\""},
+        {-5, 0, "S", 72, 50, "E", nullptr, "072:50", "\"-5\""},
+        {19, 4.5, "N", 72, 50, "E", nullptr, "072:50", "\"4.5\""},
+        {95, 0, "N", 72, 50, "E", nullptr, "072:50", "\"95\""},
+        {19, 60, "S", 72, 50, "E", nullptr, "072:50", "\"60\""},
+        {QStringLiteral("north"), 0, "N", 72, 50, "E", nullptr, "072:50", "\"north\""},
+        {19, 4, "N", 72.5, 50, "W", "019:04", nullptr, "\"72.5\""},
+        {19, 4, "N", -72, 50, "W", "019:04", nullptr, "\"-72\""},
+        {19, 4, "S", 181, 0, "E", "019:04", nullptr, "\"181\""},
+        {19, 4, "S", 1000, 0, "E", "019:04", nullptr, "\"1000\""},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Angled %1").arg(++n);
+        addPerson(name, 1);
+        Globals::RecosDB->exec(QStringLiteral("UPDATE Person SET LatDeg = ?, LatMT = ?, TextNS = ?, LongDeg = ?, "
+                                              "LongMT = ?, TextEW = ? WHERE Name = ?"),
+                               {c.latDeg, c.latMin, QString::fromLatin1(c.ns), c.longDeg, c.longMin,
+                                QString::fromLatin1(c.ew), name});
+    }
+    open(3);
+    PlaceFields *p = window->personPlace;
+    int searches = 0;
+    window->GenerateResults = [&](frmLogin &) { ++searches; };
+    window->SelectCategory(QStringLiteral("BIRTHRITES"));
+    n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Angled %1").arg(++n);
+        SCOPED_TRACE(name.toStdString() + " " + c.latDeg.toString().toStdString() + ":"
+                     + c.latMin.toString().toStdString() + " " + c.longDeg.toString().toStdString() + ":"
+                     + c.longMin.toString().toStdString());
+        const auto stored = [&] {
+            return storedRows(Globals::RecosDB, name);
+        };
+        const auto before = stored();
+        window->ShowStep(3);
+        auto fromPerson = [&] {
+            window->cmbPerson->setEditText(QString());
+            window->cmbPerson->setEditText(name);
+        };
+        fromPerson();
+        EXPECT_EQ(p->ns->text(), QString::fromLatin1(c.ns));
+        EXPECT_EQ(p->ew->text(), QString::fromLatin1(c.ew));
+        const PlaceFields::Reading r = p->read();
+        if (!c.named) {
+            EXPECT_EQ(p->lati->text(), QString::fromLatin1(c.lat));
+            EXPECT_EQ(p->longi->text(), QString::fromLatin1(c.lon));
+            ASSERT_TRUE(r.place);
+            EXPECT_EQ(Place::angleText(r.place->latDeg, r.place->latMin), QString::fromLatin1(c.lat));
+            EXPECT_EQ(Place::angleText(r.place->longDeg, r.place->longMin), QString::fromLatin1(c.lon));
+            // Saved with nothing edited, the row is the record's own.
+            recorder->messages.clear();
+            tool("Save");
+            EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+            // Stored as the box writes them ("028"), they are the same numbers.
+            const auto after = stored();
+            ASSERT_EQ(after.size(), 1u);
+            for (int i = 10; i < 16; ++i)
+                EXPECT_EQ(after[0][i].toInt(), before[0][i].toInt()) << i;
+            EXPECT_EQ(after[0][12], before[0][12]);
+            EXPECT_EQ(after[0][15], before[0][15]);
+            continue;
+        }
+        AngleBox *refusedBox = c.lat ? p->longi : p->lati;
+        AngleBox *kept = c.lat ? p->lati : p->longi;
+        EXPECT_EQ(kept->text(), QString::fromLatin1(c.lat ? c.lat : c.lon));
+        EXPECT_EQ(PlaceFields::shown(refusedBox), QStringLiteral("___:__"));
+        EXPECT_TRUE(refusedBox->toolTip().contains(QString::fromLatin1(c.named))) << refusedBox->toolTip().toStdString();
+        EXPECT_TRUE(window->lblHints->text().contains(QString::fromLatin1(c.named)));
+        const QString title = c.lat ? QStringLiteral("Invalid Longitude") : QStringLiteral("Invalid Latitude");
+        EXPECT_FALSE(r.place);
+        EXPECT_EQ(r.box, refusedBox);
+        EXPECT_EQ(r.title, title);
+        EXPECT_TRUE(r.why.contains(QString::fromLatin1(c.named))) << r.why.toStdString();
+        // Leaving the box names it too, and keeps the focus.
+        recorder->messages.clear();
+        focus(refusedBox);
+        focus(p->gmt);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_TRUE(recorder->messages[0].text.contains(QString::fromLatin1(c.named)));
+        EXPECT_TRUE(refusedBox->hasFocus());
+        focus(window->cmbPerson);
+        // Generate searches nothing and names it.
+        recorder->messages.clear();
+        window->GenerateClicked();
+        EXPECT_EQ(searches, 0);
+        ASSERT_FALSE(recorder->messages.empty());
+        EXPECT_TRUE(recorder->messages[0].text.contains(QString::fromLatin1(c.named)))
+            << recorder->messages[0].text.toStdString();
+        // Save and the city's Save write nothing, naming it.
+        window->ShowStep(3);
+        fromPerson();
+        const int cities = count(QStringLiteral("SELECT count(*) FROM City"));
+        for (const char *save : {"person", "city"}) {
+            recorder->messages.clear();
+            if (save == std::string("person"))
+                tool("Save");
+            else
+                window->SaveCity();
+            ASSERT_EQ(recorder->messages.size(), 1u) << save;
+            EXPECT_TRUE(recorder->messages[0].text.contains(QString::fromLatin1(c.named)))
+                << save << ": " << recorder->messages[0].text.toStdString();
+        }
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM City")), cities);
+        // An angle typed in its place is saved.
+        refusedBox->setText(QStringLiteral("012:34"));
+        EXPECT_TRUE(refusedBox->refusedStored().isEmpty());
+        recorder->messages.clear();
+        tool("Save");
+        EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+        const QString degrees = c.lat ? QStringLiteral("LongDeg") : QStringLiteral("LatDeg");
+        const QString minutes = c.lat ? QStringLiteral("LongMT") : QStringLiteral("LatMT");
+        EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT %1 FROM Person WHERE Name = ?").arg(degrees), {name})
+                      .toInt(),
+                  12);
+        EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT %1 FROM Person WHERE Name = ?").arg(minutes), {name})
+                      .toInt(),
+                  34);
+    }
+}
+
+// A city row's packed latitude and longitude (degrees * 100 + minutes) are
+// read as the record reads them: a fraction or a sign leaves the box blank,
+// naming the stored value, never another place.
+TEST_F(PersonRecordsTest, AStoredCityAngleTheRecordRefusesIsShownRefused)
+{
+    const struct {
+        QVariant lat, longy;
+        const char *shownLat, *shownLong; // nullptr: refused
+        const char *named;
+    } cases[] = {
+        {2839, 7713, "028:39", "077:13", nullptr},
+        {1940.5, 7250, nullptr, "072:50", "\"1940.5\""},
+        {-500, 7250, nullptr, "072:50", "\"-500\""},
+        {2875, 7250, nullptr, "072:50", "\"2875\""},
+        {2839, -7713, "028:39", nullptr, "\"-7713\""},
+        {2839, 18100, "028:39", nullptr, "\"18100\""},
+    };
+    int n = 0;
+    for (const auto &c : cases)
+        Globals::RecosDB->exec(QStringLiteral("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                                              "VALUES (?, ?, ?, 'S', 'W', 'India', '+05.30')"),
+                               {QStringLiteral("Packedtown %1").arg(++n), c.lat, c.longy});
+    open(3);
+    PlaceFields *p = window->personPlace;
+    n = 0;
+    for (const auto &c : cases) {
+        const QString city = QStringLiteral("Packedtown %1").arg(++n);
+        SCOPED_TRACE(city.toStdString());
+        p->lati->setText(QStringLiteral("001:00"));
+        p->longi->setText(QStringLiteral("001:00"));
+        p->city->setEditText(city);
+        p->cityClick();
+        EXPECT_EQ(p->ns->text(), QStringLiteral("S"));
+        EXPECT_EQ(p->ew->text(), QStringLiteral("W"));
+        const PlaceFields::Reading r = p->read();
+        if (!c.named) {
+            EXPECT_EQ(p->lati->text(), QString::fromLatin1(c.shownLat));
+            EXPECT_EQ(p->longi->text(), QString::fromLatin1(c.shownLong));
+            EXPECT_TRUE(r.place);
+            continue;
+        }
+        AngleBox *refused = c.shownLat ? p->longi : p->lati;
+        EXPECT_EQ(PlaceFields::shown(refused), QStringLiteral("___:__"));
+        EXPECT_EQ((c.shownLat ? p->lati : p->longi)->text(),
+                  QString::fromLatin1(c.shownLat ? c.shownLat : c.shownLong));
+        EXPECT_FALSE(r.place);
+        EXPECT_EQ(r.box, refused);
+        EXPECT_TRUE(r.why.contains(QString::fromLatin1(c.named))) << r.why.toStdString();
+        EXPECT_TRUE(refused->toolTip().contains(QString::fromLatin1(c.named)));
+    }
+}
+
+// A Person table WITHOUT ROWID in the records database (legal SQLite, as
+// another tool may write it) is read as any other: the lists fill, a name
+// opens its row, Save changes that row or adds one, Delete removes it, and
+// the boy's list loads its person; none of it names a rowid.
+TEST_F(PersonRecordsTest, APersonTableWithoutRowidIsListedOpenedSavedAndDeleted)
+{
+    Globals::RecosDB->exec(QStringLiteral("DROP VIEW qryPersonName"));
+    Globals::RecosDB->exec(QStringLiteral("DROP TABLE Person"));
+    Globals::RecosDB->exec(QStringLiteral(
+        "CREATE TABLE Person (Name TEXT COLLATE NOCASE NOT NULL, Sex INTEGER, Day INTEGER, Month INTEGER, "
+        "Year INTEGER, Hour INTEGER, Minutes INTEGER, seconds INTEGER, AMPM INTEGER, Country TEXT, City TEXT, "
+        "LatDeg TEXT, LatMT INTEGER, TextNS TEXT, LongDeg TEXT, LongMT INTEGER, TextEW TEXT, GMTDIFF TEXT, "
+        "TCorrVal TEXT, Tcorrinde INTEGER, PRIMARY KEY (Name)) WITHOUT ROWID"));
+    Globals::RecosDB->exec(QStringLiteral("CREATE VIEW qryPersonName AS SELECT * FROM Person ORDER BY Name"));
+    addPerson(QStringLiteral("Rekha"), 2, QStringLiteral("07"));
+    addPerson(QStringLiteral("Arun"), 1, QStringLiteral("09"));
+    open(3);
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    const auto items = [](QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items(window->cmbPerson), (QStringList{"Arun", "Rekha"}));
+    EXPECT_EQ(items(window->cmbBoyName), QStringList{"Arun"});
+    EXPECT_EQ(items(window->cmbGalName), QStringList{"Rekha"});
+
+    // Opened by its name.
+    window->cmbPerson->setEditText(QStringLiteral("Rekha"));
+    EXPECT_EQ(window->txtBDate->text(), QStringLiteral("07/03/1990"));
+    EXPECT_EQ(window->personPlace->lati->text(), QStringLiteral("028:39"));
+
+    // Saved over its own row, and as a new row.
+    window->txtBDate->setText(QStringLiteral("08/03/1990"));
+    recorder->messages.clear();
+    tool("Save");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT Day FROM Person WHERE Name = 'Rekha'")), 8);
+    typePerson(QStringLiteral("Meena"), true, "02/09/2000", "13.45");
+    tool("Save");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 3);
+    EXPECT_EQ(items(window->cmbPerson), (QStringList{"Arun", "Meena", "Rekha"}));
+
+    // The boy's list loads its person through the record.
+    window->ShowStep(4);
+    window->cmbBoyName->setEditText(QStringLiteral("Arun"));
+    window->LoadBoyDetails();
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(window->txtBoyDate->text(), QStringLiteral("09/03/1990"));
+
+    // Deleted, its own row only.
+    window->ShowStep(3);
+    window->cmbPerson->setEditText(QStringLiteral("Rekha"));
+    tool("Delete");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Rekha'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 2);
+    EXPECT_EQ(items(window->cmbPerson), (QStringList{"Arun", "Meena"}));
+}
+
 TEST_F(PersonRecordsTest, SavingACityAddsItUnlessItsFullNameIsStored)
 {
     Globals::RecosDB->exec(QStringLiteral("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "

@@ -80,6 +80,61 @@ TEST_F(RecordSetTest, EditAddDeleteKeepRowIdentity)
     EXPECT_FALSE(found.hasCurrent());
 }
 
+// A table WITHOUT ROWID (legal SQLite, as another tool may write it) is
+// read in the order of its key, and its rows are edited, added and deleted
+// by their key, a key of several columns and a key changed by an edit too.
+TEST(RecordSetWithoutRowid, RowsAreReadAndChangedByTheirKey)
+{
+    QTemporaryDir dir;
+    auto db = TestSupport::makeDatabase(dir, QStringLiteral("w.db"), QStringLiteral(
+        "CREATE TABLE Person (Name TEXT COLLATE NOCASE, Year INTEGER, City TEXT, PRIMARY KEY (Name, Year)) "
+        "WITHOUT ROWID;"
+        "INSERT INTO Person VALUES ('Chitra', 1982, 'Pune');"
+        "INSERT INTO Person VALUES ('Asha', 1980, 'Agra');"
+        "INSERT INTO Person VALUES ('Asha', 1979, 'Goa');"
+        "CREATE TABLE Plain (Name TEXT, Year INTEGER)"));
+    EXPECT_EQ(db->rowKey(QStringLiteral("person")), (QStringList{"\"Name\"", "\"Year\""}));
+    EXPECT_EQ(db->rowKey(QStringLiteral("Plain")), QStringList{QStringLiteral("rowid")});
+    EXPECT_EQ(db->storedOrder(QStringLiteral("Person")), QStringLiteral("\"Name\", \"Year\""));
+    auto names = [&] {
+        QStringList out;
+        RecordSet all = RecordSet::table(db, QStringLiteral("Person"));
+        for (all.moveFirst(); !all.eof(); all.moveNext())
+            out << all.field(QStringLiteral("Name")).toString() + QLatin1Char(' ')
+                       + all.field(QStringLiteral("Year")).toString() + QLatin1Char(' ')
+                       + all.field(QStringLiteral("City")).toString();
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"Asha 1979 Goa", "Asha 1980 Agra", "Chitra 1982 Pune"}));
+
+    // An edit reaches its own row only, a changed key included.
+    RecordSet rs = RecordSet::select(db, QStringLiteral("Person"), QStringLiteral("Name = ?"), {QStringLiteral("asha")});
+    ASSERT_EQ(rs.recordCount(), 2);
+    rs.moveNext();
+    rs.edit();
+    rs.setField(QStringLiteral("City"), QStringLiteral("Delhi"));
+    rs.setField(QStringLiteral("Year"), 1981);
+    rs.update();
+    EXPECT_EQ(rs.field(QStringLiteral("Year")).toInt(), 1981);
+    EXPECT_EQ(rs.field(QStringLiteral("City")).toString(), QStringLiteral("Delhi"));
+    rs.edit();
+    rs.setField(QStringLiteral("City"), QStringLiteral("Kochi"));
+    rs.update();
+    EXPECT_EQ(names(), (QStringList{"Asha 1979 Goa", "Asha 1981 Kochi", "Chitra 1982 Pune"}));
+
+    // A new row is read back by its key; a delete removes its own row.
+    rs.addNew();
+    rs.setField(QStringLiteral("Name"), QStringLiteral("Bala"));
+    rs.setField(QStringLiteral("Year"), 1990);
+    rs.setField(QStringLiteral("City"), QStringLiteral("Ooty"));
+    rs.update();
+    rs.moveLast();
+    EXPECT_EQ(rs.field(QStringLiteral("City")).toString(), QStringLiteral("Ooty"));
+    rs.moveFirst();
+    rs.deleteRow();
+    EXPECT_EQ(names(), (QStringList{"Asha 1981 Kochi", "Bala 1990 Ooty", "Chitra 1982 Pune"}));
+}
+
 TEST_F(RecordSetTest, ViewIsReadOnlyAndOrdered)
 {
     RecordSet rs = RecordSet::table(db, QStringLiteral("QRY"));
@@ -200,6 +255,51 @@ TEST(Database, ADamagedPageInTheMiddleOfATableRaisesOnRead)
     file.close();
     auto db = Database::open(path, Database::Mode::ReadOnly);
     EXPECT_THROW(RecordSet::table(db, QStringLiteral("Person")), DatabaseError);
+}
+
+// A program data file damaged anywhere (a page in the middle of a table,
+// or the first page with the list of tables) is refused when it is opened
+// intact-checked, with cause Damaged from the engine's result, in the
+// user's words naming the file and with the advice given; an intact file
+// opens, and the plain open of a file damaged in the middle still succeeds.
+TEST(Database, AnIntactOpenRefusesADamagedFileInTheUsersWords)
+{
+    QTemporaryDir dir;
+    TestSupport::makeDatabase(dir, QStringLiteral("d.db"), QStringLiteral(
+        "CREATE TABLE T (x TEXT);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO T SELECT printf('%0100d', i) FROM n"));
+    const QString path = dir.filePath(QStringLiteral("d.db"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_GT(whole.size(), 3 * 4096);
+    EXPECT_NO_THROW(Database::openIntact(path, Database::Mode::ReadOnly, QStringLiteral("Re-install.")));
+    const struct {
+        const char *name;
+        qsizetype from, to;
+        bool plainOpens;
+    } damages[] = {{"a page in the middle", 2 * 4096, 3 * 4096, true}, {"the first page", 100, 4096, false}};
+    for (const auto &d : damages) {
+        SCOPED_TRACE(d.name);
+        QByteArray bytes = whole;
+        for (qsizetype i = d.from; i < d.to; ++i)
+            bytes[i] = char(0xff);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        if (d.plainOpens)
+            EXPECT_NO_THROW(Database::open(path, Database::Mode::ReadOnly));
+        try {
+            Database::openIntact(path, Database::Mode::ReadOnly, QStringLiteral("Re-install."));
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.cause(), DatabaseError::Cause::Damaged);
+            EXPECT_EQ(e.text(), QStringLiteral("The file is damaged: the database %1 cannot be used.\nRe-install.")
+                                    .arg(QDir::toNativeSeparators(path)));
+        }
+    }
 }
 
 TEST(Database, ATransactionNotCommittedLeavesNothing)

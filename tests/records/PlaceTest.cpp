@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+#include <utility>
+
 namespace {
 
 struct AngleCase {
@@ -75,6 +79,89 @@ TEST(Place, AngleRanges)
     EXPECT_FALSE(Place::validLongitude(180, 1));
     EXPECT_FALSE(Place::validLongitude(179, 30, 178));
     EXPECT_FALSE(Place::validLongitude(999, 99));
+}
+
+// A stored angle has one reading, for a person's degree and minute columns
+// and for a city's packed degrees * 100 + minutes alike: whole numbers not
+// below 0. A fraction, a sign, a blank or a non-number is no angle (never
+// rounded, cut or folded to another place), and a reading outside a
+// latitude's or a longitude's range is taken by neither.
+TEST(Place, EveryStoredAngleHasOneReading)
+{
+    using A = std::optional<Place::Angle>;
+    const QVariant none;
+    const QVariant emptyText(QMetaType(QMetaType::QString));
+    const struct {
+        QVariant degrees, minutes;
+        std::optional<std::pair<int, int>> read;
+        bool latitude, longitude; // within the range of each
+    } cases[] = {
+        {19, 4, std::pair{19, 4}, true, true},
+        {qlonglong(90), 0, std::pair{90, 0}, true, true},
+        {QStringLiteral("028"), QStringLiteral("05"), std::pair{28, 5}, true, true},
+        {QStringLiteral(" 28 "), QStringLiteral("+5"), std::pair{28, 5}, true, true},
+        {19.0, 0.0, std::pair{19, 0}, true, true},
+        {180, 0, std::pair{180, 0}, false, true},
+        {95, 0, std::pair{95, 0}, false, true},
+        {90, 1, std::pair{90, 1}, false, true},
+        {19, 60, std::pair{19, 60}, false, false},
+        {181, 0, std::pair{181, 0}, false, false},
+        {1000, 0, std::pair{1000, 0}, false, false},
+        // A fraction, a sign, a blank, a non-number, a blob: none.
+        {19.4, 0, std::nullopt, false, false},
+        {QStringLiteral("19.4"), 0, std::nullopt, false, false},
+        {19, 4.5, std::nullopt, false, false},
+        {-5, 0, std::nullopt, false, false},
+        {QStringLiteral("-5"), 0, std::nullopt, false, false},
+        {QStringLiteral("-0"), 0, std::nullopt, false, false},
+        {19, -1, std::nullopt, false, false},
+        {-0.5, 0, std::nullopt, false, false},
+        {none, 0, std::nullopt, false, false},
+        {19, none, std::nullopt, false, false},
+        {emptyText, 0, std::nullopt, false, false},
+        {QStringLiteral("  "), 0, std::nullopt, false, false},
+        {QStringLiteral("north"), 0, std::nullopt, false, false},
+        {QStringLiteral("1e1"), 0, std::nullopt, false, false},
+        {QStringLiteral("19:04"), 0, std::nullopt, false, false},
+        {QVariant(QByteArray("19")), 0, std::nullopt, false, false},
+        {qlonglong(1) << 40, 0, std::nullopt, false, false},
+        {std::numeric_limits<double>::infinity(), 0, std::nullopt, false, false},
+    };
+    auto same = [](const A &a, const std::optional<std::pair<int, int>> &b) {
+        return a.has_value() == b.has_value() && (!a || (a->degrees == b->first && a->minutes == b->second));
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.degrees.toString().toStdString() + " / " + c.minutes.toString().toStdString();
+        EXPECT_TRUE(same(Place::readAngle(c.degrees, c.minutes), c.read)) << what;
+        EXPECT_EQ(Place::parseLatitude(c.degrees, c.minutes).has_value(), c.latitude) << what;
+        EXPECT_EQ(Place::parseLongitude(c.degrees, c.minutes).has_value(), c.longitude) << what;
+    }
+    // A packed value by the same reading: 2838 is 28:38.
+    const struct {
+        QVariant packed;
+        std::optional<std::pair<int, int>> read;
+        bool latitude, longitude;
+    } packed[] = {
+        {2838, std::pair{28, 38}, true, true},
+        {QStringLiteral("0657"), std::pair{6, 57}, true, true},
+        {0, std::pair{0, 0}, true, true},
+        {9000, std::pair{90, 0}, true, true},
+        {18000, std::pair{180, 0}, false, true},
+        {2875, std::pair{28, 75}, false, false},
+        {9001, std::pair{90, 1}, false, true},
+        {1940.5, std::nullopt, false, false},
+        {QStringLiteral("1940.5"), std::nullopt, false, false},
+        {-500, std::nullopt, false, false},
+        {QStringLiteral("-2838"), std::nullopt, false, false},
+        {none, std::nullopt, false, false},
+        {QStringLiteral("Delhi"), std::nullopt, false, false},
+    };
+    for (const auto &c : packed) {
+        const std::string what = c.packed.toString().toStdString();
+        EXPECT_TRUE(same(Place::readPackedAngle(c.packed), c.read)) << what;
+        EXPECT_EQ(Place::parsePackedLatitude(c.packed).has_value(), c.latitude) << what;
+        EXPECT_EQ(Place::parsePackedLongitude(c.packed).has_value(), c.longitude) << what;
+    }
 }
 
 TEST(Place, GmtRunsFromTwelveBehindToFourteenAhead)

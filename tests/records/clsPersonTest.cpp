@@ -520,7 +520,9 @@ TEST_F(PersonStore, FindPersonMatchesNamesLiterally)
 
 TEST_F(PersonStore, NullColumnsReadAsZeroOrEmpty)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name, GMTDIFF) VALUES ('Bare', '+00.00')"));
+    // A place needs its coordinates: a null there is no angle (see below).
+    db->exec(QStringLiteral("INSERT INTO Person (Name, GMTDIFF, LatDeg, LatMT, LongDeg, LongMT) "
+                            "VALUES ('Bare', '+00.00', 0, 0, 0, 0)"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Bare")), 1);
     EXPECT_EQ(p.Country(), "");
@@ -544,9 +546,53 @@ TEST_F(PersonStore, NumbersStoredAsTextLoadAsNumbers)
     EXPECT_EQ(p.Name(), "Padded"); // a failed read leaves the record as it was
 }
 
+// Stored degrees and minutes are read as every box and import reads them: a
+// fraction, a sign, a blank or a value past the range fails the read naming
+// the columns and the stored values, and the record keeps what it held; it
+// is never rounded or folded into another place.
+TEST_F(PersonStore, AStoredAngleTheRecordRefusesFailsTheReadNamingIt)
+{
+    addRow(QStringLiteral("Kept"), 4);
+    const struct {
+        const char *column;
+        QVariant value;
+    } cases[] = {
+        {"LatDeg", 19.4},     {"LatDeg", -5},   {"LatMT", 60},   {"LatDeg", 91},    {"LatDeg", QVariant()},
+        {"LongDeg", 72.5},    {"LongDeg", 181}, {"LongMT", -1},  {"LongMT", QStringLiteral("east")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Bent %1").arg(++n);
+        addRow(name, 5);
+        db->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QString::fromLatin1(c.column)),
+                 {c.value, name});
+        clsPerson p;
+        ASSERT_EQ(p.FindPerson(QStringLiteral("Kept")), 1);
+        try {
+            p.FindPerson(name);
+            ADD_FAILURE() << c.column << " " << c.value.toString().toStdString() << " was read";
+        } catch (const ConversionError &e) {
+            EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.column))) << e.text().toStdString();
+            if (!c.value.isNull())
+                EXPECT_TRUE(e.text().contains(c.value.toString())) << e.text().toStdString();
+        }
+        EXPECT_EQ(p.Day(), "04") << c.column;
+        EXPECT_EQ(p.GetLatitudeFull(), "18.31 N");
+    }
+    // Southern and western places read as stored.
+    addRow(QStringLiteral("South"), 6);
+    db->exec(QStringLiteral("UPDATE Person SET LatDeg = 33, LatMT = 52, TextNS = 'S', LongDeg = 151, LongMT = 12, "
+                            "TextEW = 'W' WHERE Name = 'South'"));
+    clsPerson p;
+    ASSERT_EQ(p.FindPerson(QStringLiteral("South")), 1);
+    EXPECT_EQ(p.GetLatitudeFull(), "33.52 S");
+    EXPECT_EQ(p.GetLongitudeFull(), "151.12 W");
+}
+
 TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW, GMTDIFF) VALUES ('Low', 's', 'w', '-03.00')"));
+    db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW, GMTDIFF, LatDeg, LatMT, LongDeg, LongMT) "
+                            "VALUES ('Low', 's', 'w', '-03.00', 0, 0, 0, 0)"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Low")), 1);
     EXPECT_EQ(p.GetLatti(), "0.00S");
@@ -659,7 +705,8 @@ TEST(PersonStoreForms, AStoredNumberReadsAsItsText)
         QStringLiteral("CREATE TABLE Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, Country, City, "
                        "LatDeg, LatMT, TextNS, LongDeg, LongMT, TextEW, GMTDIFF, TCorrVal, Tcorrinde);"
                        "INSERT INTO Person (Name, GMTDIFF) VALUES ('Real', 5.5), ('Text', '+5.3'), ('Whole', 5), "
-                       "('Hours', '5.75'), ('Empty', ''), ('Null', NULL);"));
+                       "('Hours', '5.75'), ('Empty', ''), ('Null', NULL);"
+                       "UPDATE Person SET LatDeg = 0, LatMT = 0, LongDeg = 0, LongMT = 0;"));
     const struct {
         const char *name;
         std::optional<int> minutes;

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using Kind = RecordingCanvas::Kind;
 
 namespace {
@@ -468,6 +470,53 @@ TEST_F(PrintDialogTest, ASetIsStoredWithItsFileOrNotAtAll)
     d->cmdSelDel->click();
     EXPECT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(rows(), (QList<QStringList>{{"Blocked", "3", "3Blocked.ini"}}));
+}
+
+// A pipe or a folder under a page set's file name is no page set: saving
+// over it neither waits on the pipe nor replaces it, choosing the set keeps
+// the ticks as they are, and each says which file is not a file.
+TEST_F(PrintDialogTest, APageSetFileThatIsAPipeOrAFolderIsToldAndNotWaitedOn)
+{
+    for (const char *kind : {"a pipe", "a folder"}) {
+        SCOPED_TRACE(kind);
+        const QString name = QStringLiteral("Odd %1").arg(QString::fromLatin1(kind).mid(2));
+        const QString file = frmPrint::PageSetFile(3, name);
+        const QString path = clsIni::pathOf(file);
+        QDir().mkpath(clsIni::folder());
+        if (kind == std::string("a pipe"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(path));
+        frmPrint *d = openDialog();
+        recorder->messages.clear();
+        tick(*d, true, false);
+        saveAs(*d, name);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        const QString saved = recorder->messages[0].text;
+        EXPECT_TRUE(saved.contains(QDir::toNativeSeparators(path))) << saved.toStdString();
+        EXPECT_TRUE(saved.contains(QString::fromLatin1(kind))) << saved.toStdString();
+        EXPECT_TRUE(rows().isEmpty());
+        delete d;
+
+        // A stored set whose file is such a thing: chosen, it is told.
+        Globals::RecosDB->exec(QStringLiteral("INSERT INTO PrintMods VALUES (?, '3', ?)"), {name, file});
+        recorder->messages.clear();
+        d = openDialog();
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        const QString loaded = recorder->messages[0].text;
+        EXPECT_TRUE(loaded.contains(name)) << loaded.toStdString();
+        EXPECT_TRUE(loaded.contains(QDir::toNativeSeparators(path))) << loaded.toStdString();
+        EXPECT_TRUE(loaded.contains(QString::fromLatin1(kind))) << loaded.toStdString();
+        delete d;
+        QFileInfo left(path);
+        EXPECT_TRUE(left.exists());
+        EXPECT_FALSE(left.isFile());
+        Globals::RecosDB->exec(QStringLiteral("DELETE FROM PrintMods"));
+        if (kind == std::string("a folder"))
+            QDir().rmdir(path);
+        else
+            QFile::remove(path);
+    }
 }
 
 TEST_F(PrintDialogTest, AtTheLongestNameKeysThatTypeAreRefused)

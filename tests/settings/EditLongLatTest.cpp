@@ -678,6 +678,77 @@ TEST_F(EditLongLatTest, AStoredGmtTheRecordRefusesIsShownRefusedAndNotSaved)
     }
 }
 
+// A city's latitude or longitude stored in a form the record's reader
+// refuses (a fraction, a sign, minutes past 59, past the range, a word) is
+// not bent by the box's mask into another place: the box stays blank naming
+// the stored value, Modify and Save name it and write nothing, and an angle
+// typed in its place is stored. Both hemispheres alike.
+TEST_F(EditLongLatTest, AStoredAngleTheRecordRefusesIsShownRefusedAndNotSaved)
+{
+    const struct {
+        QVariant lat, longy;
+        const char *noso, *eawe;
+        const char *shownLat, *shownLong; // nullptr: refused, the box blank
+        const char *named;
+    } cases[] = {
+        {2838, 7713, "N", "E", "028:38", "077:13", nullptr},
+        {3352, 15112, "S", "W", "033:52", "151:12", nullptr},
+        {1940.5, 7250, "N", "E", nullptr, "072:50", "\"1940.5\""},
+        {-500, 7250, "S", "E", nullptr, "072:50", "\"-500\""},
+        {2875, 7250, "N", "W", nullptr, "072:50", "\"2875\""},
+        {9100, 7250, "S", "W", nullptr, "072:50", "\"9100\""},
+        {QStringLiteral("north"), 7250, "N", "E", nullptr, "072:50", "\"north\""},
+        {2838, -7713, "N", "W", "028:38", nullptr, "\"-7713\""},
+        {2838, 18030, "S", "E", "028:38", nullptr, "\"18030\""},
+        {2838, 7713.25, "N", "E", "028:38", nullptr, "\"7713.25\""},
+    };
+    int n = 0;
+    for (const auto &c : cases)
+        Globals::RecosDB->exec("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                               "VALUES (?, ?, ?, ?, ?, 'India', '+05.30')",
+                               {QStringLiteral("Angle Town %1").arg(++n), c.lat, c.longy, QString::fromLatin1(c.noso),
+                                QString::fromLatin1(c.eawe)});
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    n = 0;
+    for (const auto &c : cases) {
+        const QString city = QStringLiteral("Angle Town %1").arg(++n);
+        SCOPED_TRACE(city.toStdString());
+        pick(w->cmbCityList, city);
+        EXPECT_EQ(w->optNorth->isChecked(), c.noso == std::string("N"));
+        EXPECT_EQ(w->optEast->isChecked(), c.eawe == std::string("E"));
+        recorder->messages.clear();
+        w->cmdChange->click();
+        w->cmdSave->click();
+        if (!c.named) {
+            EXPECT_EQ(w->txtLat->text(), QString::fromLatin1(c.shownLat));
+            EXPECT_EQ(w->txtLong->text(), QString::fromLatin1(c.shownLong));
+            EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+            EXPECT_EQ(cityField(city, "Lat").toInt(), c.lat.toInt());
+            EXPECT_EQ(cityField(city, "Longy").toInt(), c.longy.toInt());
+            EXPECT_EQ(cityField(city, "NOSO").toString(), QString::fromLatin1(c.noso));
+            continue;
+        }
+        AngleBox *refused = c.shownLat ? w->txtLong : w->txtLat;
+        EXPECT_EQ((c.shownLat ? w->txtLat : w->txtLong)->text(),
+                  QString::fromLatin1(c.shownLat ? c.shownLat : c.shownLong));
+        EXPECT_EQ(refused->displayText(), "___:__");
+        EXPECT_TRUE(refused->toolTip().contains(QString::fromLatin1(c.named))) << refused->toolTip().toStdString();
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].title, c.shownLat ? "Invalid Longitude" : "Invalid Latitude");
+        EXPECT_TRUE(recorder->messages[0].text.contains(QString::fromLatin1(c.named)))
+            << recorder->messages[0].text.toStdString();
+        EXPECT_EQ(cityField(city, "Lat").toString(), c.lat.toString());
+        EXPECT_EQ(cityField(city, "Longy").toString(), c.longy.toString());
+        // Typed in its place, an angle is stored.
+        refused->setText("012:34");
+        EXPECT_TRUE(refused->refusedStored().isEmpty());
+        recorder->messages.clear();
+        w->cmdSave->click();
+        EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+        EXPECT_EQ(cityField(city, c.shownLat ? "Longy" : "Lat").toInt(), 1234);
+    }
+}
+
 TEST_F(EditLongLatTest, ModifyOfAListedCountryChangesItsRow)
 {
     frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
@@ -870,7 +941,7 @@ TEST_F(EditLongLatTest, TheEntryWindowsOptionsButtonOpensItWithItsHint)
     EXPECT_FALSE(LoadResString(116).isEmpty());
 }
 
-TEST(PlaceTextTest, DegreesAndMinutesInBothForms)
+TEST(PlaceTextTest, DegreesAndMinutesOfTheBox)
 {
     const struct {
         const char *box;
@@ -882,16 +953,17 @@ TEST(PlaceTextTest, DegreesAndMinutesInBothForms)
         {"012:05", true, 1205, "012:05"}, {"12_:05", false, 0, nullptr}, {"___:__", false, 0, nullptr},
         {"028:3_", false, 0, nullptr},
     };
+    // Packed back, the box's text reads again as the same angle.
     for (const auto &c : cases) {
         int packed = -1;
         EXPECT_EQ(PlaceText::PackDegMin(QString::fromLatin1(c.box), &packed), c.packs) << c.box;
         if (c.packs) {
             EXPECT_EQ(packed, c.packed) << c.box;
-            EXPECT_EQ(PlaceText::DegMinText(packed), c.shown);
+            const auto angle = Place::readPackedAngle(packed);
+            ASSERT_TRUE(angle) << c.box;
+            EXPECT_EQ(Place::angleText(angle->degrees, angle->minutes), c.shown);
         }
     }
-    EXPECT_EQ(PlaceText::DegMinText(QVariant()), "000:00");
-    EXPECT_EQ(PlaceText::DegMinText(QVariant(QStringLiteral("657"))), "006:57");
 }
 
 } // namespace

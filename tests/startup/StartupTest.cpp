@@ -13,6 +13,7 @@
 #include "startup/frmStatus.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
+#include "records/SettingsStore.h"
 #include "records/clsIni.h"
 #include "support/TestSupport.h"
 
@@ -33,7 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <functional>
 
@@ -545,6 +551,72 @@ TEST_F(SplashTest, ASettingsFileThatIsAPipeIsToldAndNotWaitedOn)
     EXPECT_TRUE(text.contains(QStringLiteral("a pipe"))) << text.toStdString();
 }
 
+// Something other than a file under the per-user settings store's name (a
+// pipe, a folder, a socket): the start does not read it as a first start
+// with the wizard over the user's settings, nor wait on it; it ends naming
+// the file and what stands there, and leaves it.
+TEST_F(SplashTest, ASettingsStoreThatIsNoFileIsToldAndNotWaitedOn)
+{
+    ProgramDir program;
+    const QString store = SettingsStoreFile();
+    ASSERT_FALSE(store.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).absolutePath()));
+    for (const char *kind : {"a pipe", "a folder", "a socket"}) {
+        SCOPED_TRACE(kind);
+        QFile::remove(store);
+        const QByteArray name = QFile::encodeName(store);
+        int socketFd = -1;
+        if (kind == std::string("a pipe")) {
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == std::string("a folder")) {
+            ASSERT_TRUE(QDir().mkpath(store));
+        } else {
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(socketFd, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        }
+        int wizards = 0;
+        frmSplash::SetWizardFactory([&](frmSplash *) {
+            ++wizards;
+            return nullptr;
+        });
+        recorder->messages.clear();
+        entriesMade = 0;
+        {
+            frmSplash splash;
+            splash.CheckLocale = QLocale::c();
+            EXPECT_FALSE(splash.Start());
+            EXPECT_TRUE(splash.Ended());
+        }
+        EXPECT_EQ(wizards, 0);
+        EXPECT_EQ(entriesMade, 0);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        const QString text = recorder->messages[0].text;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(store))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(kind))) << text.toStdString();
+        // A setting saved meanwhile is refused by name and the node stays.
+        recorder->messages.clear();
+        SaveSetting(QStringLiteral("Settings"), QStringLiteral("KundStyle"), QStringLiteral("1"));
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_TRUE(recorder->messages[0].text.contains(QDir::toNativeSeparators(store)));
+        EXPECT_TRUE(recorder->messages[0].text.contains(QString::fromLatin1(kind)));
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+        // Gone before the store is touched again.
+        if (socketFd >= 0)
+            ::close(socketFd);
+        if (kind == std::string("a folder"))
+            ASSERT_TRUE(QDir().rmdir(store));
+        else
+            ASSERT_EQ(::unlink(name.constData()), 0);
+    }
+}
+
 // An empty LANGS.Dat: the start ends naming the file, not only the table.
 TEST_F(SplashTest, AnEmptyLanguageListIsToldWithItsFilesName)
 {
@@ -762,6 +834,70 @@ TEST_F(StartupTest, StoredColoursBecomeScreenColours)
     ASSERT_TRUE(WriteIniColour(Keys::TopLineCol, OleColor::fromColor(QColor(0x12, 0x34, 0x56))));
     EXPECT_EQ(IniFile().GetIniString(QStringLiteral("TopLineCol"), QString(), QStringLiteral("PAGECOLORS")),
               QString::number(0x563412));
+}
+
+} // namespace
+
+namespace {
+
+// The shipped rules (MUHU.DAT), the language list (LANGS.Dat) and the
+// records database (RECOS.Dat, shipped or the user's copy), each damaged as
+// a disk damages a file (pages overwritten in the middle, or its first page
+// with the list of tables): the start ends with one message in the user's
+// words naming the file and the damage, never the engine's ("database disk
+// image is malformed", "Unable to execute statement"), and opens no window.
+TEST_F(StartupTest, ADamagedDataFileIsToldAsDamagedNamingIt)
+{
+    const QString built = QString::fromLocal8Bit(qgetenv("VELANTOR_PROGRAM_DIR"));
+    ASSERT_FALSE(built.isEmpty());
+    const struct {
+        const char *file;
+        bool userCopy;
+    } files[] = {{"EPHE/COMMON/MUHU.DAT", false}, {"EPHE/COMMON/LANGS.Dat", false},
+                 {"EPHE/COMMON/RECOS.Dat", false}, {"RECOS.Dat", true}};
+    const struct {
+        const char *name;
+        qsizetype from, to; // bytes overwritten; to < 0: to the end
+    } damages[] = {{"pages after the first", 4096, -1}, {"the first page's tables", 100, 4096}};
+    for (const auto &f : files) {
+        for (const auto &d : damages) {
+            SCOPED_TRACE(std::string(f.file) + ", " + d.name);
+            ProgramDir program;
+            copyFile(built + QStringLiteral("/EPHE/COMMON/MUHU.DAT"), program.path(QStringLiteral("EPHE/COMMON/MUHU.DAT")));
+            const QString userCopy = user.path() + QStringLiteral("/RECOS.Dat");
+            QFile::remove(userCopy);
+            if (f.userCopy)
+                copyFile(program.path(QStringLiteral("EPHE/COMMON/RECOS.Dat")), userCopy);
+            const QString path = f.userCopy ? userCopy : program.path(QString::fromLatin1(f.file));
+            {
+                QFile damaged(path);
+                ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+                QByteArray bytes = damaged.readAll();
+                ASSERT_GT(bytes.size(), 4096);
+                const qsizetype to = d.to < 0 ? bytes.size() : d.to;
+                for (qsizetype i = d.from; i < to; ++i)
+                    bytes[i] = char(0xff);
+                ASSERT_TRUE(damaged.seek(0));
+                ASSERT_EQ(damaged.write(bytes), bytes.size());
+            }
+            WriteSettingBool(Keys::DoneSetup, true);
+            Globals::LoadDone = false;
+            recorder->messages.clear();
+            frmSplash splash;
+            splash.CheckLocale = QLocale::c();
+            splash.ScreenWidthOverride = 1024;
+            EXPECT_FALSE(splash.Start());
+            EXPECT_TRUE(splash.Ended());
+            EXPECT_EQ(splash.EntryWindow(), nullptr);
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            const QString text = recorder->messages[0].text;
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+            for (const char *engine : {"malformed", "Unable to", "not a database:", "SELECT", "PRAGMA"})
+                EXPECT_FALSE(text.contains(QLatin1String(engine))) << text.toStdString();
+            EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+        }
+    }
 }
 
 } // namespace
