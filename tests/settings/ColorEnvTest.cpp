@@ -594,7 +594,13 @@ TEST_F(ColorEnvTest, DeletingWithAFolderInTheWayKeepsEveryThemesColours)
     QFile::remove(clsIni::pathOf(QStringLiteral("THEME1")));
     ASSERT_TRUE(QDir().mkpath(clsIni::pathOf(QStringLiteral("THEME1"))));
 
+    // Choosing the theme shows the defaults, and says which file is none.
     choose(w, QStringLiteral("Classic"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(QDir::toNativeSeparators(clsIni::pathOf(QStringLiteral("THEME1")))))
+        << recorder->messages[0].text.toStdString();
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("folder"))) << recorder->messages[0].text.toStdString();
+    recorder->messages.clear();
     QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
 
     EXPECT_TRUE(recorder->messages.empty());
@@ -645,7 +651,7 @@ TEST_F(ColorEnvTest, ADiskFaultAtAnyStepOfADeleteLeavesEveryThemeItsOwnColours)
 
         const QString faultOn = QString::fromLatin1(c.faultOn);
         PartFile::setCommitFault([faultOn](const QString &target) {
-            return QFileInfo(target).fileName() == faultOn ? QStringLiteral("Input/output error") : QString();
+            return QFileInfo(target).fileName() == faultOn ? EIO : 0;
         });
         choose(w, QStringLiteral("Classic"));
         QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);

@@ -56,3 +56,33 @@ DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QS
 }
 
 } // namespace TestSupport
+
+#include "platform/FileLock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+
+namespace TestSupport {
+
+int networkLock(int fd, int operation)
+{
+    const bool exclusive = (operation & ~LOCK_NB) == LOCK_EX;
+    if (exclusive && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
+
+int noLock(int, int)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+ScopedLockCall::ScopedLockCall(int (*call)(int, int)) { FileLock::setLockCall(call); }
+
+ScopedLockCall::~ScopedLockCall() { FileLock::setLockCall(nullptr); }
+
+} // namespace TestSupport
