@@ -14,10 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -202,27 +199,6 @@ TEST(RecordingCanvas, RemembersPenAndFontOfEachStep)
     EXPECT_EQ(canvas.ops(RecordingCanvas::Kind::Text)[0].textColor, QColor(Qt::blue));
 }
 
-namespace {
-
-// A lock call that removes the part file it is asked to lock, as a second
-// write's clean-up would at the wrong moment, every time.
-int removingLock(int fd, int operation)
-{
-    if ((operation & ~LOCK_NB) == LOCK_EX) {
-        char path[4096];
-        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path,
-                                     sizeof path - 1);
-        if (n > 0) {
-            path[n] = '\0';
-            if (std::strstr(path, "velantor-part-"))
-                ::unlink(path);
-        }
-    }
-    return ::flock(fd, operation);
-}
-
-} // namespace
-
 // A document whose file cannot be made, whether after every retry or for
 // want of a name, is no open canvas: drawing, ending and dropping it touch
 // nothing, and the cause is kept.
@@ -231,7 +207,7 @@ TEST(PdfCanvas, ADocumentWithoutItsFileFailsCleanlyWithItsCause)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("page.pdf"));
     {
-        TestSupport::ScopedLockCall lock(removingLock);
+        TestSupport::ScopedLockCall lock(TestSupport::partRemovingLock);
         auto canvas = std::make_unique<PdfCanvas>(file, QStringLiteral("Test page"));
         EXPECT_FALSE(canvas->isOpen());
         EXPECT_FALSE(canvas->error().reason().isEmpty());

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <memory>
 
@@ -64,6 +65,27 @@ TEST(SafeFile, ReplaceOnAFullDiskKeepsTheOldFileAndLeavesNothingBehind)
     disk.release(64 * 1024);
     EXPECT_TRUE(SafeFile::replace(path, "[Velantor]\nDispName=Bala\n"));
     EXPECT_EQ(contents(path), QByteArray("[Velantor]\nDispName=Bala\n"));
+}
+
+// A full disk is what the failed call said, never a guess from the room
+// left: a failure that gave no reason is told as one, even on a full disk,
+// and a text that reads like a full disk is no full disk.
+TEST(SafeFile, AFullDiskIsToldOnlyWhereTheCallSaidSo)
+{
+    TestSupport::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    disk.fill();
+    const QString target = disk.filePath(QStringLiteral("report.pdf"));
+    const QString none = SafeFile::writeFailureText(target, FileError());
+    EXPECT_FALSE(none.startsWith(QStringLiteral("The disk is full"))) << none.toStdString();
+    EXPECT_TRUE(none.contains(target) && none.contains(QStringLiteral("no reason"))) << none.toStdString();
+    const QString words =
+        SafeFile::writeFailureText(target, FileError::saying(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_FALSE(words.startsWith(QStringLiteral("The disk is full"))) << words.toStdString();
+    for (const int err : {ENOSPC, EDQUOT})
+        EXPECT_TRUE(SafeFile::writeFailureText(target, FileError::fromErrno(err)).startsWith(QStringLiteral("The disk is full")));
+    const QString other = SafeFile::writeFailureText(target, FileError::fromErrno(EIO));
+    EXPECT_TRUE(other.contains(target) && other.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << other.toStdString();
 }
 
 // A part file whose writes the disk refused cannot be committed, even when

@@ -457,3 +457,33 @@ TEST_F(PdfExportTest, SendPdfByEmailMailsTheExportedFileZipped)
 }
 
 } // namespace
+
+// A report whose file cannot be made (every part file taken away, or no
+// name at all) is no open document: it fails at its start with the file
+// and the cause, and ending it touches nothing.
+TEST(PdfExportFailure, AReportWhoseFileCannotBeMadeFailsCleanlyWithFileAndCause)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Ravi.pdf"));
+    clsPDFExporter pdf;
+    pdf.setFilename(file);
+    {
+        TestSupport::ScopedLockCall lock(TestSupport::partRemovingLock);
+        try {
+            pdf.StartExport();
+            ADD_FAILURE() << "the export started";
+        } catch (const VelantorError &e) {
+            EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(file))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("kept removing"))) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(pdf.canvas(), nullptr);
+    EXPECT_FALSE(pdf.FinishFile());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    pdf.setFilename(QString());
+    EXPECT_FALSE(pdf.StartExport());
+    EXPECT_FALSE(pdf.FinishFile());
+    const QString text = clsPDFExporter::FailureText(pdf.filename(), pdf.error());
+    EXPECT_TRUE(text.contains(QStringLiteral("no file name"))) << text.toStdString();
+}

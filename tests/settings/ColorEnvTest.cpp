@@ -745,3 +745,33 @@ TEST_F(ColorEnvTest, TheDesignersTakeNoInputWhileARunIsGoing)
     EXPECT_TRUE(colours.isEnabled());
     EXPECT_TRUE(chart.isEnabled());
 }
+
+// On a network disk that locks only through a descriptor open for writing,
+// and on one without locks, the settings and the themes are saved as on a
+// local disk, without a word.
+TEST_F(ColorEnvTest, SettingsAndThemesAreSavedOnEveryFileSystem)
+{
+    for (const auto lockCall : {TestSupport::networkLock, TestSupport::noLock}) {
+        TestSupport::ScopedLockCall lock(lockCall);
+        auto recorder = std::make_shared<Messages::Recorder>();
+        Messages::ScopedSink sink(recorder);
+        frmColorEnv w;
+        pickColour(w, w.picHeadingCol, 0x00445566);
+        QTest::mouseClick(w.cmdSaveAyanKundStyle, Qt::LeftButton);
+        EXPECT_EQ(iniKey(QStringLiteral("PAGECOLORS"), QStringLiteral("HeadingCol")), QString::number(0x00445566));
+        saveScheme(w, QStringLiteral("Fourth"));
+        choose(w, QStringLiteral("Classic"));
+        QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+        EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Saffron", "Ocean", "Fourth"}));
+        EXPECT_EQ(themeRows("Themesection"), (QStringList{"THEME1", "THEME2", "THEME3"}));
+        choose(w, QStringLiteral("Fourth"));
+        EXPECT_EQ(w.picHeadingCol->colour(), 0x00445566u);
+        EXPECT_TRUE(recorder->messages.empty());
+        // Back to the three shipped themes for the next file system.
+        QDir(clsIni::folder()).removeRecursively();
+        RecosDB->exec(QStringLiteral("DELETE FROM DisplayThemes"));
+        for (const char *name : {"Classic", "Saffron", "Ocean"})
+            RecosDB->exec(QStringLiteral("INSERT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"),
+                          {QString::fromLatin1(name), QStringLiteral("THEME%1").arg(themeRows("ThemeName").size() + 1)});
+    }
+}

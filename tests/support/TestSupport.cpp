@@ -62,6 +62,8 @@ DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QS
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <cstring>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -79,6 +81,21 @@ int noLock(int, int)
 {
     errno = ENOLCK;
     return -1;
+}
+
+int partRemovingLock(int fd, int operation)
+{
+    if ((operation & ~LOCK_NB) == LOCK_EX) {
+        char path[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t n = ::readlink(link.constData(), path, sizeof path - 1);
+        if (n > 0) {
+            path[n] = '\0';
+            if (std::strstr(path, "velantor-part-"))
+                ::unlink(path);
+        }
+    }
+    return ::flock(fd, operation);
 }
 
 ScopedLockCall::ScopedLockCall(int (*call)(int, int)) { FileLock::setLockCall(call); }

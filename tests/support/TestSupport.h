@@ -58,6 +58,9 @@ namespace TestSupport {
 int networkLock(int fd, int operation);
 // As a file system that gives no lock at all.
 int noLock(int fd, int operation);
+// Removes the part file it is asked to lock, as another write's clean-up
+// would at the wrong moment, every time: no part file can be made.
+int partRemovingLock(int fd, int operation);
 
 // A lock call put in for the life of the object (null: the system's own).
 class ScopedLockCall {
