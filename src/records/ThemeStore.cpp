@@ -363,11 +363,6 @@ ThemeStore::Result ThemeStore::Save(const QString &name, const ThemeColours &col
     return result;
 }
 
-// Deletes the theme and keeps every other theme readable with its own
-// colours at every step: what is new is written under names no row holds,
-// the rows switch to them in one transaction, and what is old goes last, so
-// a failure after the switch costs at most a stale file. The files then
-// take the numbers of the list positions that have come free.
 ThemeStore::Result ThemeStore::Delete(const QString &name)
 {
     Result result;
@@ -376,19 +371,35 @@ ThemeStore::Result ThemeStore::Delete(const QString &name)
         result.messages << notDeleted(name, lock.error());
         return result;
     }
-    QVector<ThemeRow> rows;
+    qint64 rowid = -1;
+    QString file;
     try {
-        rows = themeRows(m_db);
+        rowid = storedRow(m_db, name);
+        if (rowid >= 0)
+            file = m_db.scalar(QStringLiteral("SELECT Themesection FROM DisplayThemes WHERE rowid = ?"), {rowid}).toString();
     } catch (const DatabaseError &e) {
         result.messages << notDeleted(name, themeTableError(m_db, e));
         return result;
     }
-    qint64 rowid = -1;
-    try {
-        rowid = storedRow(m_db, name);
-    } catch (const DatabaseError &e) {
-        result.messages << notDeleted(name, themeTableError(m_db, e));
+    if (rowid < 0 || !checkedFileName(file, &result.messages))
         return result;
+    RenumberThemes(rowid, name, &result);
+    return result;
+}
+
+// Deletes the theme of row `rowid` and keeps every other theme readable
+// with its own colours at every step: what is new is written under names no
+// row holds, the rows switch to them in one transaction, and what is old
+// goes last, so a failure after the switch costs at most a stale file. The
+// files then take the numbers of the list positions that have come free.
+void ThemeStore::RenumberThemes(qint64 rowid, const QString &name, Result *result)
+{
+    QVector<ThemeRow> rows;
+    try {
+        rows = themeRows(m_db);
+    } catch (const DatabaseError &e) {
+        result->messages << notDeleted(name, themeTableError(m_db, e));
+        return;
     }
     QString deletedFile;
     QVector<ThemeRow> kept;
@@ -398,16 +409,13 @@ ThemeStore::Result ThemeStore::Delete(const QString &name)
         else
             kept.push_back(r);
     }
-    if (rowid < 0 || !checkedFileName(deletedFile, &result.messages))
-        return result;
-
     QStringList taken = filesOf(rows);
     QVector<ThemeMove> moves;
     int spare = int(rows.size()) + 1;
     for (int position = 1; position <= kept.size(); ++position) {
         const ThemeRow &r = kept[position - 1];
         const QString wanted = FileName(position);
-        if (r.file == wanted || !checkedFileName(r.file, &result.messages))
+        if (r.file == wanted || !checkedFileName(r.file, &result->messages))
             continue;
         QString to = wanted;
         if (!isFreeThemeName(to, taken))
@@ -417,15 +425,14 @@ ThemeStore::Result ThemeStore::Delete(const QString &name)
     }
 
     QString why;
-    if (!moveThemes(m_db, moves, rowid, &why, &result.messages)) {
-        result.messages << notDeleted(name, why);
-        return result;
+    if (!moveThemes(m_db, moves, rowid, &why, &result->messages)) {
+        result->messages << notDeleted(name, why);
+        return;
     }
-    result.changed = true;
+    result->changed = true;
     QStringList stale = removeOldThemeFiles(m_db, moves, deletedFile);
-    compactThemes(m_db, &stale, &result.messages);
+    compactThemes(m_db, &stale, &result->messages);
     if (!stale.isEmpty())
-        result.messages << QStringLiteral("The theme \"%1\" was deleted, but these old theme files could not be removed: %2")
-                               .arg(name, stale.join(QStringLiteral(", ")));
-    return result;
+        result->messages << QStringLiteral("The theme \"%1\" was deleted, but these old theme files could not be removed: %2")
+                                .arg(name, stale.join(QStringLiteral(", ")));
 }

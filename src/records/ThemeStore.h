@@ -50,6 +50,7 @@ public:
     static QString FileName(int position);
 
 private:
+    void RenumberThemes(qint64 rowid, const QString &name, Result *result);
     bool WriteThemeFile(const QString &file, const ThemeColours &colours, QString *failure) const;
     Database &m_db;
 };

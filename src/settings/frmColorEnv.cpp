@@ -291,14 +291,22 @@ void frmColorEnv::cmbTheme_Click(int index)
 {
     if (index < 0 || !hasThemeTable())
         return;
+    // The theme is found by its name (the n-th of that name where a table
+    // edited by hand repeats one), never by its place alone: another copy of
+    // the program may have changed the table since the list was filled.
+    const QString name = cmbTheme->itemText(index);
+    int occurrence = 0;
+    for (int i = 0; i < index; ++i)
+        if (cmbTheme->itemText(i) == name)
+            ++occurrence;
     QVariant file;
     if (!guarded([&] {
-            file = Globals::RecosDB->scalar(
-                QStringLiteral("SELECT Themesection FROM DisplayThemes ORDER BY rowid LIMIT 1 OFFSET ?"), {index});
+            file = Globals::RecosDB->scalar(QStringLiteral("SELECT Themesection FROM DisplayThemes WHERE ThemeName = ? "
+                                                           "ORDER BY rowid LIMIT 1 OFFSET ?"),
+                                            {name, occurrence});
         })
         || file.isNull())
         return;
-    // The list follows the table: the entry's row names the theme's file.
     if (!checkedFileName(file.toString()))
         return;
     m_themeFile = file.toString();

@@ -13,6 +13,7 @@
 #include "startup/Functions2.h"
 #include "records/Globals.h"
 #include "records/SettingsStore.h"
+#include "records/ThemeStore.h"
 #include "records/clsIni.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
@@ -774,4 +775,28 @@ TEST_F(ColorEnvTest, SettingsAndThemesAreSavedOnEveryFileSystem)
             RecosDB->exec(QStringLiteral("INSERT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"),
                           {QString::fromLatin1(name), QStringLiteral("THEME%1").arg(themeRows("ThemeName").size() + 1)});
     }
+}
+
+// Another copy of the program deletes a theme while this window lists them
+// all: choosing a theme in the older list still shows that theme's own
+// colours, and saving them again writes them to its own file.
+TEST_F(ColorEnvTest, AListMadeBeforeAnotherCopysChangeShowsEachThemesOwnColours)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    frmColorEnv w;
+    giveOwnHeadings(w);
+    choose(w, QStringLiteral("Saffron"));
+    {
+        DatabasePtr other = Database::open(RecosDB->path());
+        ThemeStore otherCopy(*other);
+        ASSERT_TRUE(otherCopy.Delete(QStringLiteral("Classic")).changed);
+    }
+    choose(w, QStringLiteral("Ocean"));
+    EXPECT_EQ(w.picHeadingCol->colour(), 0x00556677u);
+    saveScheme(w, QStringLiteral("Ocean"));
+    EXPECT_EQ(headingsByTheme(), (QMap<QString, QString>{{"Saffron", QString::number(0x00223344)},
+                                                          {"Ocean", QString::number(0x00556677)}}));
+    EXPECT_EQ(listed(w), (QStringList{"Saffron", "Ocean"}));
+    EXPECT_TRUE(recorder->messages.empty());
 }
