@@ -22,7 +22,10 @@ int systemLock(int fd, int operation)
     const int op = operation & ~LOCK_NB;
     range.l_type = short(op == LOCK_UN ? F_UNLCK : op == LOCK_SH ? F_RDLCK : F_WRLCK);
     const bool wait = !(operation & LOCK_NB) && op != LOCK_UN;
-    const int result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
+    int result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
+    // A kernel without locks owned by the open file has flock, owned alike.
+    if (result != 0 && errno == EINVAL)
+        result = ::flock(fd, operation);
     if (result != 0 && (errno == EACCES || errno == EAGAIN))
         errno = EWOULDBLOCK;
     return result;
