@@ -81,6 +81,10 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
         m_error = QStringLiteral("Another copy of the program is changing the files in %1. Please wait until it "
                                  "is done, or close it, and try again.")
                       .arg(QDir::toNativeSeparators(folder));
+        // A marker from a copy on another machine cannot be seen to be left over.
+        if (m_waitedOnMarker)
+            m_error += QStringLiteral(" If no other copy is open, remove %1.")
+                           .arg(QDir::toNativeSeparators(m_path + kMarkerSuffix));
         release();
         return;
     }
@@ -142,6 +146,7 @@ bool FolderLock::takeMarker(qint64 deadline)
             QFile::remove(marker);
             continue;
         }
+        m_waitedOnMarker = true;
         if (QDeadlineTimer::current().deadline() >= deadline)
             return false;
         QThread::msleep(PollMs);

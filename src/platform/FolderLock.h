@@ -43,5 +43,6 @@ private:
     bool m_inner = false;
     bool m_mutex = false;
     bool m_held = false;
+    bool m_waitedOnMarker = false;
     QString m_error;
 };

@@ -186,6 +186,7 @@ TEST(FolderLockTest, WithoutLocksAMarkerOfAnEndedCopyIsTakenOverAndALiveOneWaite
         FolderLock waiting(dir.path(), 200);
         EXPECT_FALSE(waiting.held());
         EXPECT_TRUE(waiting.error().contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(waiting.error());
+        EXPECT_TRUE(waiting.error().contains(QDir::toNativeSeparators(marker))) << qPrintable(waiting.error());
     }
     EXPECT_TRUE(QFileInfo::exists(marker)); // the running copy's, untouched
     running.kill();
