@@ -8,7 +8,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QFile>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,9 +33,31 @@ bool onlyReads(const QString &sql)
            || s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
 }
 
-DatabaseError failure(const QString &file, const QSqlError &error, const QString &sql)
+// Why a file could not be made beside the database `file`, as the system
+// says it: the engine tells only that it could not open its journal (and
+// loses the number when it tries again read-only), so a file of our own is
+// made there and dropped. 0 when it can be made.
+int cannotMakeBeside(const QString &file)
 {
-    return DatabaseError(error, file, QStringLiteral("%1: %2").arg(sql, error.text()), onlyReads(sql));
+    if (file.isEmpty() || file == QLatin1String(":memory:"))
+        return 0;
+    QByteArray probe = QFile::encodeName(QFileInfo(file).absolutePath() + QStringLiteral("/.velantor-probe-XXXXXX"));
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return 0;
+}
+
+DatabaseError failure(const QString &file, const QSqlQuery &q, const QString &sql)
+{
+    const QSqlError error = q.lastError();
+    const bool reading = onlyReads(sql);
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    const int systemErrno = ok && !reading && (code & 0xff) == SQLITE_CANTOPEN ? cannotMakeBeside(file) : 0;
+    return DatabaseError(error, file, QStringLiteral("%1: %2").arg(sql, error.text()), reading, systemErrno);
 }
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -36,11 +65,11 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantLis
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw failure(db.databaseName(), q.lastError(), sql);
+        throw failure(db.databaseName(), q, sql);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec())
-        throw failure(db.databaseName(), q.lastError(), sql);
+        throw failure(db.databaseName(), q, sql);
     return q;
 }
 
@@ -51,7 +80,7 @@ bool step(QSqlQuery &q, const QString &sql, const QString &file)
     if (q.next())
         return true;
     if (q.lastError().isValid())
-        throw failure(file, q.lastError(), sql);
+        throw failure(file, q, sql);
     return false;
 }
 
@@ -104,11 +133,12 @@ DatabaseError damaged(const QString &path, const QString &advice)
 
 DatabaseError::DatabaseError(const QString &text) : DatabaseError(causeInText(text), QString(), text, false) {}
 
-DatabaseError::DatabaseError(const QSqlError &error, const QString &file, const QString &technical, bool reading)
+DatabaseError::DatabaseError(const QSqlError &error, const QString &file, const QString &technical, bool reading,
+                             int systemErrno)
     : DatabaseError([&] {
           bool ok = false;
           const int code = error.nativeErrorCode().toInt(&ok);
-          const Cause byCode = ok ? causeOf(code) : Cause::Other;
+          const Cause byCode = ok ? causeOf(code, systemErrno) : Cause::Other;
           return byCode != Cause::Other ? byCode : causeInText(error.text());
       }(),
                     file, technical, reading)
@@ -121,10 +151,19 @@ DatabaseError::DatabaseError(Cause cause, const QString &file, const QString &te
 {
 }
 
-DatabaseError::Cause DatabaseError::causeOf(int sqliteCode)
+DatabaseError::Cause DatabaseError::causeOf(int sqliteCode, int systemErrno)
 {
+    // A journal that cannot be made, or a page that cannot be written, is
+    // told by what the disk said: full, or not to be written.
+    const int primary = sqliteCode & 0xff;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
+        if (systemErrno == ENOSPC || systemErrno == EDQUOT)
+            return Cause::DiskFull;
+        if (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)
+            return Cause::ReadOnly;
+    }
     // The primary code is the low byte of an extended one.
-    switch (sqliteCode & 0xff) {
+    switch (primary) {
     case 3:  // SQLITE_PERM
     case 8:  // SQLITE_READONLY
         return Cause::ReadOnly;

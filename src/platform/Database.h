@@ -26,8 +26,11 @@ public:
     // explained all the same.
     explicit DatabaseError(const QString &text);
     // A failure of the engine on the database file `file` (may be empty);
-    // `reading` when the failed work only read it.
-    DatabaseError(const QSqlError &error, const QString &file, const QString &technical, bool reading = false);
+    // `reading` when the failed work only read it; `systemErrno` the
+    // system's error number for the engine's failed call to the disk, where
+    // one is known.
+    DatabaseError(const QSqlError &error, const QString &file, const QString &technical, bool reading = false,
+                  int systemErrno = 0);
     // A text already in the user's words, taken as it is.
     DatabaseError(Cause cause, const QString &text) : VelantorError(text), m_cause(cause) {}
 
@@ -36,8 +39,9 @@ public:
     // x"), without the statement; empty when the error is not the engine's.
     QString engineText() const { return m_engineText; }
 
-    // The cause of an SQLite result code (primary or extended).
-    static Cause causeOf(int sqliteCode);
+    // The cause of an SQLite result code (primary or extended), with the
+    // system's error number where the engine failed on the disk.
+    static Cause causeOf(int sqliteCode, int systemErrno = 0);
     // The user's words for a cause, naming `file` when there is one; empty
     // for Other. A failure while only reading is told as one: no word of a
     // change or of a read-only folder.

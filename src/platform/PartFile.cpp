@@ -1,5 +1,6 @@
 #include "platform/PartFile.h"
 
+#include "platform/FileLock.h"
 #include "platform/SafeFile.h"
 
 #include <QCryptographicHash>
@@ -7,11 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ const QString kMarker = QStringLiteral(".velantor-part-");
 const QString kJournal = QStringLiteral("-journal");
 // Hex digits of the name's hash that a cut name carries.
 constexpr int HashDigits = 16;
+// A fresh part is locked at once; a clean-up of another write may hold it
+// for the moment of its look, no longer.
+constexpr int LockTries = 50;
 
 PartFile::CommitFault &commitFault()
 {
@@ -28,14 +32,14 @@ PartFile::CommitFault &commitFault()
     return fault;
 }
 
-bool fail(QString *error, const QString &reason)
+bool fail(FileError *error, const FileError &cause)
 {
     if (error)
-        *error = reason;
+        *error = cause;
     return false;
 }
 
-QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
 // A link is written through, as an editor would: the file it names is replaced.
 QString resolved(const QString &target)
@@ -49,29 +53,32 @@ QString resolved(const QString &target)
     return info.absoluteFilePath();
 }
 
-// Puts what was written on the disk before the rename makes it the target,
-// so a power cut never leaves an empty file in its place.
-bool syncToDisk(const QString &path, QString *error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(error, systemError(errno));
-    const bool synced = ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!synced)
-        return fail(error, systemError(err));
-    return true;
-}
-
 // True when `fd` is still the file named `path`: a file removed (and
 // perhaps made again) under that name between open and lock is another one.
 bool sameFile(int fd, const QString &path)
 {
     struct stat byFd {};
     struct stat byName {};
-    return ::fstat(fd, &byFd) == 0 && ::lstat(QFile::encodeName(path).constData(), &byName) == 0
+    return ::fstat(fd, &byFd) == 0 && ::lstat(encoded(path).constData(), &byName) == 0
            && byFd.st_dev == byName.st_dev && byFd.st_ino == byName.st_ino;
+}
+
+// A part file of another write, opened as the lock needs it: for writing
+// (a network file system locks nothing through a read-only descriptor),
+// never following a link, never waiting, never truncating. -1 when it is
+// no plain file or cannot be opened so.
+int openForLock(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
 // The target's name as its part files carry it. A name too long to carry
@@ -80,14 +87,14 @@ bool sameFile(int fd, const QString &path)
 // alike in their first bytes still have part files of their own.
 QString partStem(const QString &name)
 {
-    const qsizetype extra = 1 + QFile::encodeName(kMarker).size() + 6 + QFile::encodeName(kJournal).size();
-    const QByteArray bytes = QFile::encodeName(name);
+    const qsizetype extra = 1 + encoded(kMarker).size() + 6 + encoded(kJournal).size();
+    const QByteArray bytes = encoded(name);
     if (bytes.size() + extra <= SafeFile::MaxNameBytes)
         return name;
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(HashDigits));
     QString stem = name;
-    while (!stem.isEmpty() && QFile::encodeName(stem).size() + 1 + HashDigits + extra > SafeFile::MaxNameBytes) {
+    while (!stem.isEmpty() && encoded(stem).size() + 1 + HashDigits + extra > SafeFile::MaxNameBytes) {
         stem.chop(1);
         if (!stem.isEmpty() && stem.back().isHighSurrogate())
             stem.chop(1);
@@ -97,7 +104,43 @@ QString partStem(const QString &name)
 
 } // namespace
 
-PartFile::PartFile(const QString &target) : m_target(resolved(target)) {}
+// ------------------------------------------------------------ PartDevice
+
+bool PartDevice::seek(qint64 pos)
+{
+    return QIODevice::seek(pos) && ::lseek(m_fd, off_t(pos), SEEK_SET) == off_t(pos);
+}
+
+qint64 PartDevice::size() const
+{
+    struct stat st {};
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : 0;
+}
+
+qint64 PartDevice::writeData(const char *data, qint64 len)
+{
+    qint64 done = 0;
+    while (done < len) {
+        const ssize_t n = ::write(m_fd, data + done, size_t(len - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A write that takes nothing without a number is a full disk's way.
+        const int err = n < 0 ? errno : ENOSPC;
+        if (m_error.code == 0)
+            m_error = FileError::fromErrno(err);
+        setErrorString(m_error.reason());
+        return -1;
+    }
+    return done;
+}
+
+// ------------------------------------------------------------ PartFile
+
+PartFile::PartFile(const QString &target) : m_target(resolved(target)), m_device(std::make_unique<PartDevice>()) {}
 
 PartFile::~PartFile() { discard(); }
 
@@ -112,7 +155,7 @@ bool PartFile::isPartOf(const QString &fileName, const QString &target)
     if (QFileInfo(target).fileName().isEmpty())
         return false;
     const QString name = partStem(QFileInfo(target).fileName());
-    // QTemporaryFile puts six letters or digits where the pattern says XXXXXX.
+    // mkostemp puts six letters or digits where the pattern says XXXXXX.
     const QRegularExpression ours(QRegularExpression::anchoredPattern(
         QStringLiteral("\\.%1%2[A-Za-z0-9]{6}(%3)?")
             .arg(QRegularExpression::escape(name), QRegularExpression::escape(kMarker), kJournal)));
@@ -121,12 +164,13 @@ bool PartFile::isPartOf(const QString &fileName, const QString &target)
 
 bool PartFile::isHeld(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openForLock(path);
     if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        // Gone is not held; anything else that cannot be looked at may be.
+        return errno != ENOENT;
+    const FileLock::State state = FileLock::tryTake(fd);
     ::close(fd);
-    return held;
+    return state != FileLock::State::Taken;
 }
 
 bool PartFile::removeIfLeftOver(const QString &path)
@@ -136,94 +180,107 @@ bool PartFile::removeIfLeftOver(const QString &path)
         const QString part = path.chopped(kJournal.size());
         return !isHeld(part) && QFile::remove(path);
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openForLock(path);
     if (fd < 0)
         return false;
     // Holding the lock while removing: a write that starts on this name now
-    // finds its file gone and makes another.
-    const bool ours = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path);
-    const bool removed = ours && QFile::remove(path);
+    // finds its file gone and makes another. Without a lock nothing tells a
+    // left-over from a part another write is filling, so it stays.
+    const bool ours = FileLock::tryTake(fd) == FileLock::State::Taken && sameFile(fd, path);
+    const bool removed = ours && ::unlink(encoded(path).constData()) == 0;
     ::close(fd);
     return removed;
 }
 
 void PartFile::setCommitFault(CommitFault fault) { commitFault() = std::move(fault); }
 
-bool PartFile::create(QString *error)
+bool PartFile::create(FileError *error)
 {
     // A write to the same target that clears left-over parts may remove this
     // one between its making and its lock; then another is made.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        m_file = std::make_unique<QTemporaryFile>(templateFor(m_target));
-        m_file->setAutoRemove(true);
-        if (!m_file->open())
-            return fail(error, m_file->errorString());
-        const QString name = m_file->fileName();
-        m_lock = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (m_lock < 0 && errno != ENOENT)
-            return fail(error, systemError(errno));
-        if (m_lock >= 0 && ::flock(m_lock, LOCK_EX) != 0)
-            return fail(error, systemError(errno));
-        if (m_lock >= 0 && sameFile(m_lock, name))
+        QByteArray name = encoded(templateFor(m_target));
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            return fail(error, FileError::fromErrno(errno));
+        const QString path = QFile::decodeName(name);
+        FileLock::State state = FileLock::tryTake(fd);
+        for (int wait = 0; state == FileLock::State::Busy && wait < LockTries; ++wait) {
+            QThread::msleep(2);
+            state = FileLock::tryTake(fd);
+        }
+        // No lock on this file system: the write goes on without one (no
+        // clean-up takes a part it cannot lock).
+        if (state != FileLock::State::Busy && sameFile(fd, path)) {
+            m_fd = fd;
+            m_name = path;
+            m_device = std::make_unique<PartDevice>(fd);
+            m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
             return true;
-        unlock();
+        }
         // The name may be another write's by now: it is left alone.
-        m_file->setAutoRemove(false);
-        m_file.reset();
+        ::close(fd);
     }
-    return fail(error, QStringLiteral("Another write to the same file kept removing this one's part."));
+    return fail(error, FileError::saying(QStringLiteral("another write to the same file kept removing this one's part")));
 }
 
-void PartFile::unlock()
+bool PartFile::open(FileError *error)
 {
-    if (m_lock >= 0)
-        ::close(m_lock);
-    m_lock = -1;
-}
-
-bool PartFile::open(QString *error)
-{
-    if (QFileInfo(m_target).fileName().isEmpty() || m_done || m_file)
-        return fail(error, QStringLiteral("No file name was given."));
+    if (QFileInfo(m_target).fileName().isEmpty())
+        return fail(error, FileError::saying(QStringLiteral("no file name was given")));
+    if (m_done || m_fd >= 0)
+        return fail(error, FileError::saying(QStringLiteral("the file was opened twice")));
     SafeFile::removeStaleTemps(m_target);
     return create(error);
 }
 
-bool PartFile::commit(QString *error)
+bool PartFile::write(const QByteArray &data, FileError *error)
 {
-    if (m_done || !m_file || m_file->fileName().isEmpty())
-        return fail(error, QStringLiteral("The file %1 was not written.").arg(QDir::toNativeSeparators(m_target)));
-    QString why;
-    bool ok = true;
-    if (m_file->isOpen()) {
-        // A write that failed earlier leaves its error on the device.
-        ok = m_file->error() == QFileDevice::NoError && m_file->flush() && m_file->error() == QFileDevice::NoError;
-        if (!ok)
-            why = m_file->errorString();
-        m_file->close();
-    }
-    if (ok && commitFault()) {
-        why = commitFault()(m_target);
-        ok = why.isEmpty();
-    }
-    ok = ok && syncToDisk(m_file->fileName(), &why);
-    if (ok) {
+    if (!isOpen() || !m_device->isOpen())
+        return fail(error, FileError::saying(QStringLiteral("the file is not open for writing")));
+    if (m_device->write(data) != data.size())
+        return fail(error, m_device->writeError());
+    return true;
+}
+
+bool PartFile::commit(FileError *error)
+{
+    if (!isOpen())
+        return fail(error, FileError::saying(QStringLiteral("the file was not made")));
+    FileError why = m_device->writeError();
+    if (m_device->isOpen())
+        m_device->close();
+    if (why.code == 0 && why.seen.isEmpty() && commitFault())
+        why = FileError::fromErrno(commitFault()(m_target));
+    // On the disk before the rename makes it the target, so a power cut
+    // never leaves an empty file in its place.
+    if (why.code == 0 && why.seen.isEmpty() && ::fsync(m_fd) != 0)
+        why = FileError::fromErrno(errno);
+    if (why.code == 0 && why.seen.isEmpty()) {
         // The user's file, readable as any file the user saves; a file that
         // was there keeps its own permissions.
-        const QFileInfo old(m_target);
-        m_file->setPermissions(old.exists() ? old.permissions()
-                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                                  | QFileDevice::ReadOther);
-        ok = SafeFile::renameOver(m_file->fileName(), m_target, &why);
+        struct stat old {};
+        const mode_t mode = ::stat(encoded(m_target).constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+        ::fchmod(m_fd, mode);
+        if (::rename(encoded(m_name).constData(), encoded(m_target).constData()) != 0)
+            why = FileError::fromErrno(errno);
     }
-    if (!ok) {
+    if (why.code != 0 || !why.seen.isEmpty()) {
         discard();
         return fail(error, why);
     }
-    m_file->setAutoRemove(false);
     m_done = true;
-    unlock();
+    closeFile();
     return true;
+}
+
+void PartFile::closeFile()
+{
+    if (m_device->isOpen())
+        m_device->close();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 void PartFile::discard()
@@ -231,14 +288,10 @@ void PartFile::discard()
     if (m_done)
         return;
     m_done = true;
-    if (m_file) {
-        const QString name = m_file->fileName();
-        if (m_file->isOpen())
-            m_file->close();
-        if (!name.isEmpty()) {
-            m_file->remove();
-            QFile::remove(name + kJournal);
-        }
+    if (m_fd >= 0 && !m_name.isEmpty()) {
+        // Still locked by this write: the name is this write's own.
+        ::unlink(encoded(m_name).constData());
+        ::unlink(encoded(m_name + kJournal).constData());
     }
-    unlock();
+    closeFile();
 }

@@ -3,13 +3,36 @@
 // (".NAME.velantor-part-XXXXXX") and put in the target's place only when
 // whole. Nothing but such a file, made for that target, is ever removed as
 // left over: a user's "NAME.backup" or ".NAME.notes1" beside it is theirs.
-// A part file is locked while its write runs, so another write to the same
-// target never takes it for one left over.
+// A part file is locked while its write runs (platform/FileLock.h), so
+// another write to the same target never takes it for one left over; where
+// the file system gives no lock, no part is ever taken for a left-over.
+#include "platform/FileError.h"
+
+#include <QIODevice>
 #include <QString>
-#include <QTemporaryFile>
 
 #include <functional>
 #include <memory>
+
+// The open part file as a device. Unbuffered: each write reaches the
+// system at once, and a failed one keeps the system's error number.
+class PartDevice : public QIODevice {
+public:
+    explicit PartDevice(int fd = -1) : m_fd(fd) {}
+    bool isSequential() const override { return false; }
+    bool seek(qint64 pos) override;
+    qint64 size() const override;
+    // The first write that failed, or none.
+    FileError writeError() const { return m_error; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override;
+
+private:
+    int m_fd;
+    FileError m_error;
+};
 
 class PartFile {
 public:
@@ -21,20 +44,28 @@ public:
     PartFile &operator=(const PartFile &) = delete;
 
     // Creates the part file beside the target, open for writing; false with
-    // the reason when it cannot be made. What an earlier write to the same
+    // the cause when it cannot be made. What an earlier write to the same
     // target left when it was cut off goes first.
-    bool open(QString *error = nullptr);
+    bool open(FileError *error = nullptr);
+    // True between a successful open() and commit() or discard().
+    bool isOpen() const { return m_fd >= 0 && !m_done; }
 
-    // The open part file, for a writer that takes a device; close it for a
-    // writer that takes the name.
-    QFileDevice &device() { return *m_file; }
-    QString fileName() const { return m_file->fileName(); }
+    // The part file as a device, for a writer that takes one; a writer that
+    // takes the name closes it first. Before open() or after a failure it
+    // is a closed device that takes no bytes.
+    PartDevice &device() { return *m_device; }
+    // The part file's name; empty when none was made.
+    QString fileName() const { return m_name; }
     QString target() const { return m_target; }
 
-    // Flushes the part (when still open), puts it on the disk and renames it
-    // over the target. On any failure the part is removed, the target left as
-    // it was, and the result is false with the reason.
-    bool commit(QString *error = nullptr);
+    // Writes all of `data` through the device.
+    bool write(const QByteArray &data, FileError *error = nullptr);
+
+    // Puts the part on the disk and renames it over the target. On any
+    // failure (also of an earlier write through the device) the part is
+    // removed, the target left as it was, and the result is false with the
+    // cause.
+    bool commit(FileError *error = nullptr);
     // Drops the part; the target is not touched.
     void discard();
 
@@ -43,22 +74,25 @@ public:
     // True when `fileName` (a name, not a path) is a part file of `target`
     // or the journal of one.
     static bool isPartOf(const QString &fileName, const QString &target);
-    // True when a running write holds the part file `path`.
+    // True when a running write may hold the part file `path`: its lock is
+    // taken, or the file system gives no lock that could tell.
     static bool isHeld(const QString &path);
-    // Removes the part file `path` unless a running write holds it.
+    // Removes the part file `path` when its lock can be taken: no running
+    // write holds it. Where the file system gives no lock, nothing goes.
     static bool removeIfLeftOver(const QString &path);
 
-    // For tests: a fault the disk would give when the part of a target is
-    // put on the disk and renamed (an empty text is no fault).
-    using CommitFault = std::function<QString(const QString &target)>;
+    // For tests: the error number the disk would give when the part of a
+    // target is put on the disk and renamed (0 is no fault).
+    using CommitFault = std::function<int(const QString &target)>;
     static void setCommitFault(CommitFault fault);
 
 private:
-    bool create(QString *error);
-    void unlock();
+    bool create(FileError *error);
+    void closeFile();
 
     QString m_target;
-    std::unique_ptr<QTemporaryFile> m_file;
-    int m_lock = -1;
+    QString m_name;
+    int m_fd = -1;
+    std::unique_ptr<PartDevice> m_device;
     bool m_done = false;
 };

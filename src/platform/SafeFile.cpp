@@ -5,16 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QTextBoundaryFinder>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <system_error>
 
 namespace SafeFile {
 
@@ -27,39 +24,51 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
+bool fail(FileError *error, const FileError &cause)
+{
+    if (error)
+        *error = cause;
+    return false;
+}
+
+FileError deviceError(const QIODevice &out)
+{
+    if (const auto *part = dynamic_cast<const PartDevice *>(&out); part && part->writeError().code != 0)
+        return part->writeError();
+    return FileError::saying(out.errorString());
+}
+
 } // namespace
 
-bool writeAll(QFileDevice &out, const QByteArray &data, QString *error)
+bool writeAll(QIODevice &out, const QByteArray &data, FileError *error)
 {
     qint64 done = 0;
     while (done < data.size()) {
         const qint64 n = out.write(data.constData() + done, data.size() - done);
         if (n <= 0)
-            return fail(error, out.errorString());
+            return fail(error, deviceError(out));
         done += n;
     }
-    if (!out.flush() || out.error() != QFileDevice::NoError)
-        return fail(error, out.errorString());
+    if (auto *file = dynamic_cast<QFileDevice *>(&out))
+        if (!file->flush() || file->error() != QFileDevice::NoError)
+            return fail(error, deviceError(out));
     return true;
 }
 
-bool replace(const QString &path, const QByteArray &data, QString *error)
+bool replace(const QString &path, const QByteArray &data, FileError *error)
 {
     PartFile out(path);
     if (!out.open(error))
         return false;
-    if (!writeAll(out.device(), data, error))
+    if (!out.write(data, error))
         return false;
     return out.commit(error);
 }
 
-bool renameOver(const QString &from, const QString &to, QString *error)
+bool renameOver(const QString &from, const QString &to, FileError *error)
 {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
-    if (ec)
-        return fail(error, QString::fromLocal8Bit(ec.message().c_str()));
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return fail(error, FileError::fromErrno(errno));
     return true;
 }
 
@@ -169,40 +178,16 @@ bool openRegular(QFile &file, QString *error)
     return true;
 }
 
-namespace {
-
-QString errnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-bool diskFull(const QString &target, const QString &why)
+QString writeFailureText(const QString &target, const FileError &why)
 {
-    if (why == errnoText(ENOSPC) || why == errnoText(EDQUOT))
-        return true;
-    if (!why.isEmpty() && why != QLatin1String("Unknown error"))
-        return false;
-    // Nothing said: a disk with no room left is the likely cause.
-    const QStorageInfo disk(QFileInfo(target).absolutePath());
-    return disk.isValid() && disk.bytesAvailable() < 64 * 1024;
-}
-
-} // namespace
-
-QString writeFailureText(const QString &target, const QString &why)
-{
-    const QString file = QDir::toNativeSeparators(target);
-    if (diskFull(target, why))
+    const QString file = target.isEmpty() ? QStringLiteral("The file") : QDir::toNativeSeparators(target);
+    if (why.diskFull())
         return QStringLiteral("The disk is full: %1 could not be written. Please make room on the disk and try again.")
             .arg(file);
-    if (why.isEmpty() || why == QLatin1String("Unknown error"))
+    const QString reason = why.reason();
+    if (reason.isEmpty())
         return QStringLiteral("%1 could not be written; the system gave no reason.").arg(file);
-    return QStringLiteral("%1 could not be written: %2").arg(file, why);
-}
-
-bool isReadOnlyCause(const QString &why)
-{
-    for (const int err : {EACCES, EPERM, EROFS, ETXTBSY})
-        if (why == errnoText(err))
-            return true;
-    return false;
+    return QStringLiteral("%1 could not be written: %2").arg(file, reason);
 }
 
 bool isCompletePdf(const QString &path)

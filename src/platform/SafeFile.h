@@ -3,24 +3,27 @@
 // A buffered write on a full disk fails only when the buffer is flushed, so
 // every write and the flush are checked here before anything replaces the
 // old file; the new one is written as a PartFile beside it.
+#include "platform/FileError.h"
+
 #include <QByteArray>
 #include <QString>
 
 class QFile;
-class QFileDevice;
+class QIODevice;
 
 namespace SafeFile {
 
-// Writes all of `data` to `out`, then flushes; false (with the reason) when
-// any write or the flush fails.
-bool writeAll(QFileDevice &out, const QByteArray &data, QString *error = nullptr);
+// Writes all of `data` to `out`, then flushes; false (with the cause) when
+// any write or the flush fails. A part file's device gives the system's
+// error number; another device only its words.
+bool writeAll(QIODevice &out, const QByteArray &data, FileError *error = nullptr);
 
 // Replaces the file `path` with `data` in one step.
-bool replace(const QString &path, const QByteArray &data, QString *error = nullptr);
+bool replace(const QString &path, const QByteArray &data, FileError *error = nullptr);
 
 // Puts the finished file `from` in place of `to` in one step (the old `to`,
 // if any, is replaced whole). Both must be in one folder.
-bool renameOver(const QString &from, const QString &to, QString *error = nullptr);
+bool renameOver(const QString &from, const QString &to, FileError *error = nullptr);
 
 // Removes what an earlier write to `target` left behind when it was cut off
 // (the program killed, the machine stopped): the part files of that target
@@ -50,14 +53,10 @@ bool isRegularFile(const QString &path);
 // empty when it is a regular file or missing.
 QString notRegularReason(const QString &path);
 
-// The user's words for a write of `target` that failed with `why` (a
-// system error text, possibly empty or "Unknown error"): a full disk is
-// found by its error or, when the error says nothing, by the disk's free
-// room; otherwise the file is named with the reason given.
-QString writeFailureText(const QString &target, const QString &why);
-// True when `why` says the file or its folder may not be written (no
-// permission, a read-only disk or file).
-bool isReadOnlyCause(const QString &why);
+// The user's words for a write of `target` that failed for `why`: a full
+// disk only where the failed call said so, the file named with the cause
+// given, or with no cause where none was given.
+QString writeFailureText(const QString &target, const FileError &why);
 
 // A PDF written to its end: its header first and the end-of-file marker in
 // its last bytes. A writer that ran out of disk leaves one or the other out.

@@ -275,12 +275,10 @@ int MergeFile(const QString &path, Database &records, Progress &progress)
 
 namespace {
 
-DatabaseError cannotWrite(const QString &target, const QString &why)
+DatabaseError cannotWrite(const QString &target, const FileError &why)
 {
-    const QString text = SafeFile::writeFailureText(target, why);
-    return DatabaseError(text.startsWith(QLatin1String("The disk is full")) ? DatabaseError::Cause::DiskFull
-                                                                              : DatabaseError::Cause::Other,
-                         text);
+    return DatabaseError(why.diskFull() ? DatabaseError::Cause::DiskFull : DatabaseError::Cause::Other,
+                         SafeFile::writeFailureText(target, why));
 }
 
 } // namespace
@@ -295,8 +293,8 @@ void WriteFile(const QString &templatePath, const QString &target, const Rows &r
         throw DatabaseError(QStringLiteral("The template %1 cannot be read: %2").arg(templatePath, source.errorString()));
 
     PartFile part(target);
-    QString why;
-    if (!part.open(&why) || !SafeFile::writeAll(part.device(), templateBytes, &why))
+    FileError why;
+    if (!part.open(&why) || !part.write(templateBytes, &why))
         throw cannotWrite(target, why);
     part.device().close();
     try {
@@ -306,9 +304,10 @@ void WriteFile(const QString &templatePath, const QString &target, const Rows &r
     } catch (const DatabaseError &e) {
         // Told of the file the user chose, not of its part beside it.
         if (e.cause() == DatabaseError::Cause::DiskFull)
-            throw cannotWrite(target, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            throw cannotWrite(target, FileError::fromErrno(ENOSPC));
         const QString words = DatabaseError::userWords(e.cause(), target);
-        throw DatabaseError(e.cause(), words.isEmpty() ? SafeFile::writeFailureText(target, e.engineText()) : words);
+        throw DatabaseError(e.cause(),
+                            words.isEmpty() ? SafeFile::writeFailureText(target, FileError::saying(e.engineText())) : words);
     }
     if (!part.commit(&why))
         throw cannotWrite(target, why);

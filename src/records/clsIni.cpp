@@ -161,19 +161,50 @@ QString clsIni::locate(const QString &file)
 
 QString clsIni::notAFileReason(const QString &file) { return SafeFile::notRegularReason(locate(file)); }
 
-std::optional<IniLines> clsIni::readLines(const QString &path)
+namespace {
+
+// The bytes of the file at `path`: empty when it is missing, nothing (with
+// the reason) when it is there but cannot be read as a file.
+std::optional<QByteArray> readBytes(const QString &path, QString *problem)
 {
-    if (!QFileInfo::exists(path))
-        return IniLines();
+    if (path.isEmpty() || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()))
+        return QByteArray();
     QFile f(path);
     // A pipe or a device of that name is no settings file: it is never
     // waited on.
-    if (!SafeFile::openRegular(f))
+    QString why;
+    if (!SafeFile::openRegular(f, &why)) {
+        const QString kind = SafeFile::notRegularReason(path);
+        *problem = kind.isEmpty()
+                       ? QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), why)
+                       : kind;
         return std::nullopt;
+    }
     const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    if (f.error() != QFileDevice::NoError) {
+        *problem = QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), f.errorString());
         return std::nullopt;
-    return IniLines::parse(bytes);
+    }
+    return bytes;
+}
+
+} // namespace
+
+clsIni::Source clsIni::Read(const QString &file)
+{
+    Source s;
+    s.path = locate(file);
+    s.bytes = readBytes(s.path, &s.problem);
+    return s;
+}
+
+std::optional<IniLines> clsIni::readLines(const QString &path)
+{
+    QString problem;
+    const std::optional<QByteArray> bytes = readBytes(path, &problem);
+    if (!bytes)
+        return std::nullopt;
+    return IniLines::parse(*bytes);
 }
 
 QString clsIni::GetIniString(const QString &key, const QString &defaultValue, const QString &section,
@@ -195,21 +226,31 @@ bool clsIni::WriteIniString(const QString &key, const QString &value, const QStr
 
 bool clsIni::WriteIniEntries(const QVector<IniEntry> &entries, const QString &file)
 {
+    QString failure;
+    if (StoreIniEntries(entries, file, &failure))
+        return true;
+    const QString what = entries.size() == 1 ? entries.front().key : QStringLiteral("settings");
+    report(what, fileName(file), failure);
+    return false;
+}
+
+bool clsIni::StoreIniEntries(const QVector<IniEntry> &entries, const QString &file, QString *failure)
+{
+    const auto fail = [failure](const QString &why) {
+        if (failure)
+            *failure = why;
+        return false;
+    };
     if (entries.isEmpty())
         return true;
     const QString name = fileName(file);
-    const QString what = entries.size() == 1 ? entries.front().key : QStringLiteral("settings");
     const QString target = pathOf(file);
-    if (target.isEmpty()) {
-        report(what, name, QStringLiteral("\"%1\" is not a plain file name.").arg(name));
-        return false;
-    }
+    if (target.isEmpty())
+        return fail(QStringLiteral("\"%1\" is not a plain file name.").arg(name));
     for (const IniEntry &e : entries) {
         const QString why = badEntry(e.key, sectionName(e.section));
-        if (!why.isEmpty()) {
-            report(e.key, name, why);
-            return false;
-        }
+        if (!why.isEmpty())
+            return fail(why);
     }
 
     // A file that is there but cannot be read would otherwise be replaced by
@@ -218,9 +259,9 @@ bool clsIni::WriteIniEntries(const QVector<IniEntry> &entries, const QString &fi
     std::optional<IniLines> read = readLines(source);
     if (!read) {
         const QString kind = SafeFile::notRegularReason(source);
-        report(what, name, kind.isEmpty() ? QStringLiteral("The file %1 cannot be read; it was left as it is.").arg(source)
-                                          : kind + QStringLiteral(" It was left as it is."));
-        return false;
+        return fail(kind.isEmpty() ? QStringLiteral("The file %1 cannot be read; it was left as it is.")
+                                         .arg(QDir::toNativeSeparators(source))
+                                   : kind + QStringLiteral(" It was left as it is."));
     }
     IniLines lines = *read;
     const QByteArray before = lines.bytes();
@@ -231,15 +272,12 @@ bool clsIni::WriteIniEntries(const QVector<IniEntry> &entries, const QString &fi
     if (after == before && QFileInfo::exists(source))
         return true;
 
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        report(what, name, QStringLiteral("The folder %1 could not be made.").arg(QFileInfo(target).absolutePath()));
-        return false;
-    }
-    QString why;
-    if (!SafeFile::replace(target, after, &why)) {
-        report(what, name, why);
-        return false;
-    }
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
+    FileError why;
+    if (!SafeFile::replace(target, after, &why))
+        return fail(SafeFile::writeFailureText(target, why));
     return true;
 }
 

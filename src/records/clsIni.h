@@ -42,6 +42,9 @@ public:
     // or (a bad name, a file that exists but cannot be read, a failed write)
     // none, the old file is left whole, and one message says why.
     virtual bool WriteIniEntries(const QVector<IniEntry> &entries, const QString &file = QString());
+    // The same without a message: false with the cause in the user's words
+    // (naming the file) in `failure`, for a caller that says what failed.
+    bool StoreIniEntries(const QVector<IniEntry> &entries, const QString &file, QString *failure);
 
     // The folder of the INI files (DATA/INIFILES below the user folder).
     static QString folder();
@@ -52,6 +55,18 @@ public:
     // Why the settings file `file` (GENDAT.INI by default) that is there
     // cannot be read as one (a folder, a pipe, a device); empty when it can.
     static QString notAFileReason(const QString &file = QString());
+
+    // What the accessor reads for `file`: the user's copy when anything
+    // stands under its name, else the shipped one. `bytes` is empty for a
+    // missing file and nothing for one that is there but cannot be read as
+    // a file (`problem` then says why, naming it). Every reader of a
+    // settings or theme file goes through here, so all read it alike.
+    struct Source {
+        QString path;
+        std::optional<QByteArray> bytes;
+        QString problem;
+    };
+    static Source Read(const QString &file);
 
     static constexpr int MaxValueLength = 254;
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -116,63 +117,74 @@ QSizeF PrinterPrintJob::pageSize() const
 
 PageCanvas *PrinterPrintJob::openDevice()
 {
-    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
-        // A name of our own beside the target, so the rename stays on one
-        // disk; the printer writes it by name.
-        auto part = std::make_unique<PartFile>(m_printer.outputFileName());
-        QString why;
-        if (!part->open(&why)) {
-            m_error = SafeFile::writeFailureText(m_printer.outputFileName(), why);
-            return nullptr;
-        }
-        part->device().close();
-        m_fileTarget = m_printer.outputFileName();
-        m_printer.setOutputFileName(part->fileName());
-        m_part = std::move(part);
-    }
+    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
+        return openFile();
     auto canvas = std::make_unique<PrinterCanvas>(m_printer);
-    if (!canvas->isOpen()) {
-        restoreFileName();
+    if (!canvas->isOpen())
         return nullptr;
-    }
     m_canvas = std::move(canvas);
     return m_canvas.get();
 }
 
-void PrinterPrintJob::restoreFileName()
+PageCanvas *PrinterPrintJob::openFile()
 {
-    if (!m_part)
-        return;
-    m_printer.setOutputFileName(m_fileTarget);
-    m_part.reset();
+    const QString target = m_printer.outputFileName();
+    auto part = std::make_unique<PartFile>(target);
+    FileError why;
+    if (!part->open(&why)) {
+        m_error = SafeFile::writeFailureText(target, why);
+        return nullptr;
+    }
+    auto writer = std::make_unique<QPdfWriter>(&part->device());
+    writer->setResolution(m_printer.resolution());
+    QPageLayout layout = m_printer.pageLayout();
+    if (m_printer.fullPage())
+        layout.setMargins(QMarginsF(0, 0, 0, 0));
+    writer->setPageLayout(layout);
+    writer->setTitle(m_printer.docName());
+    writer->setCreator(m_printer.creator());
+    writer->setPdfVersion(m_printer.pdfVersion());
+    auto canvas = std::make_unique<PrinterCanvas>(*writer);
+    if (!canvas->isOpen()) {
+        m_error = SafeFile::writeFailureText(target, part->device().writeError());
+        return nullptr;
+    }
+    m_part = std::move(part);
+    m_writer = std::move(writer);
+    m_canvas = std::move(canvas);
+    return m_canvas.get();
 }
 
 bool PrinterPrintJob::finishDevice()
 {
     bool done = m_canvas->finish();
     if (m_part) {
-        // The PDF writer does not report a full disk; the file's own end does.
-        QString why;
-        if (done && !SafeFile::isCompletePdf(m_part->fileName())) {
-            done = false;
-            why = QStringLiteral("the document was not written to its end");
-            // A full disk is the usual cause; said so when the disk has no room.
-            if (SafeFile::writeFailureText(m_fileTarget, QString()).startsWith(QLatin1String("The disk is full")))
-                why.clear();
+        FileError why = m_part->device().writeError();
+        // A writer that lost bytes without a failed call still leaves a
+        // document without its end.
+        if (done && why.code == 0 && !SafeFile::isCompletePdf(m_part->fileName()))
+            why = FileError::saying(QStringLiteral("the document was not written to its end"));
+        if (!done && why.code == 0)
+            why = FileError::saying(QStringLiteral("the document could not be ended"));
+        done = why.code == 0 && why.seen.isEmpty() && m_part->commit(&why);
+        if (!done) {
+            m_part->discard();
+            m_error = SafeFile::writeFailureText(m_part->target(), why);
         }
-        done = done && m_part->commit(&why);
-        if (!done)
-            m_error = SafeFile::writeFailureText(m_fileTarget, why);
-        restoreFileName();
+        m_part.reset();
     }
     return done;
 }
 
 void PrinterPrintJob::abortDevice()
 {
+    if (m_part) {
+        m_canvas->finish();
+        m_part.reset();
+        return;
+    }
     m_printer.abort();
     m_canvas->finish();
-    restoreFileName();
 }
 
 PageCanvas *PrinterPrintJob::device() const { return m_canvas && m_canvas->isOpen() ? m_canvas.get() : nullptr; }

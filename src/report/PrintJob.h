@@ -13,6 +13,7 @@
 #include <memory>
 
 class PainterCanvas;
+class QPdfWriter;
 class QPrinter;
 
 // The printer could not start the document or a page.
@@ -109,14 +110,15 @@ protected:
     PageCanvas *device() const override;
 
 private:
-    // Printing to a file goes to a part file beside it, which replaces the
-    // file only when the document is complete.
-    void restoreFileName();
+    // Printing to a PDF file goes through a PDF writer set up as the
+    // printer into a part file beside it, which replaces the file only when
+    // the document is complete; each write's failure keeps its cause.
+    PageCanvas *openFile();
 
     QPrinter &m_printer;
-    std::unique_ptr<PainterCanvas> m_canvas;
     std::unique_ptr<PartFile> m_part;
-    QString m_fileTarget;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<PainterCanvas> m_canvas;
     QString m_error;
 };
 

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProgressBar>
@@ -133,7 +134,7 @@ std::unique_ptr<PageCanvas> makePdf(const QString &fileName)
     auto pdf = std::make_unique<PdfCanvas>(fileName, QString::fromLatin1(DocumentTitle),
                                            QString::fromLatin1(Keys::AppTitle), documentXmp());
     if (!pdf->isOpen())
-        throw VelantorError(clsPDFExporter::FailureText(fileName, pdf->errorString()));
+        throw VelantorError(clsPDFExporter::FailureText(fileName, pdf->error()));
     return pdf;
 }
 
@@ -146,21 +147,25 @@ clsPDFExporter::~clsPDFExporter()
     delete m_status;
 }
 
-QString clsPDFExporter::FailureText(const QString &file, const QString &why)
+QString clsPDFExporter::FailureText(const QString &file, const FileError &why)
 {
-    if (SafeFile::isReadOnlyCause(why))
-        return QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute.");
+    if (why.readOnly())
+        return QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute.\n\n%1: %2")
+            .arg(QDir::toNativeSeparators(file), why.reason());
     return SafeFile::writeFailureText(file, why);
 }
 
 bool clsPDFExporter::StartExport()
 {
     m_canvas.reset();
-    m_error.clear();
+    m_error = FileError();
     // An error of the maker goes to the caller's guard, which tells it.
     m_canvas = m_maker(m_fileName);
-    if (!m_canvas)
+    if (!m_canvas) {
+        if (m_fileName.isEmpty())
+            m_error = FileError::saying(QStringLiteral("no file name was given"));
         return false;
+    }
     Globals::PageNo = 0;
     return true;
 }
@@ -172,7 +177,7 @@ bool clsPDFExporter::FinishFile()
     bool written = true;
     if (auto *pdf = dynamic_cast<PdfCanvas *>(m_canvas.get())) {
         written = pdf->finish();
-        m_error = pdf->errorString();
+        m_error = pdf->error();
     } else if (auto *painter = dynamic_cast<PainterCanvas *>(m_canvas.get())) {
         written = painter->finish();
     }

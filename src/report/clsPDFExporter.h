@@ -4,6 +4,8 @@
 // are mapped one by one onto the page (twips / 5.67 = tenths of a
 // millimetre); the analysis text is flowed line by line onto as many text
 // pages as it needs, each under the page frame with its page number.
+#include "platform/FileError.h"
+
 #include <QString>
 
 #include <functional>
@@ -47,12 +49,13 @@ public:
     // Ends the document and writes the file; false when that failed (also
     // when no document was open).
     bool FinishFile();
-    // Why the last document could not be opened or written; empty when
+    // Why the last document could not be opened or written; no cause when
     // nothing was said.
-    QString errorString() const { return m_error; }
+    FileError error() const { return m_error; }
     // The message for a PDF file that could not be written for `why`: the
-    // read-only text where that is the cause, else the cause found.
-    static QString FailureText(const QString &file, const QString &why);
+    // read-only text where that is the cause (with the file and the
+    // system's words after it), else the cause found.
+    static QString FailureText(const QString &file, const FileError &why);
     // Draws a page form into the current PDF page: the cover page's
     // controls, or the analysis page's text over as many pages as it needs.
     void PrintForm(QWidget &page);
@@ -81,7 +84,7 @@ private:
 
     CanvasMaker m_maker;
     QString m_fileName;
-    QString m_error;
+    FileError m_error;
     std::unique_ptr<PageCanvas> m_canvas;
     double m_textY = 0;
     frmStatus *m_status = nullptr;

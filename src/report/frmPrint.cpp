@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FolderLock.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
 #include "report/HTML.h"
@@ -309,6 +311,13 @@ void frmPrint::SavePageSet()
             Messages::show(problem, QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
             return;
         }
+        // The row and its file are one change: another copy of the program
+        // on this folder waits its turn.
+        const FolderLock lock(Folders::userDir());
+        if (!lock.held()) {
+            Messages::show(lock.error(), QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
+            return;
+        }
         if (!storePageSet(name))
             return;
     }
@@ -383,6 +392,11 @@ void frmPrint::DeletePageSet()
 {
     if (!Globals::RecosDB)
         return;
+    const FolderLock lock(Folders::userDir());
+    if (!lock.held()) {
+        Messages::show(lock.error(), QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        return;
+    }
     bool kept = false;
     guardPageSets(QStringLiteral("The page set could not be deleted."), [&] {
         RecordSet rows = pageSetRows(cmbPageSel->currentText());

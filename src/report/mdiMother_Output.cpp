@@ -127,7 +127,7 @@ bool mdiMother::WritePDF()
     // A file that could not be finished is no export either.
     ok = pdf.FinishFile() && ok;
     if (!ok)
-        Messages::show(clsPDFExporter::FailureText(pdf.filename(), pdf.errorString()),
+        Messages::show(clsPDFExporter::FailureText(pdf.filename(), pdf.error()),
                        QStringLiteral("Error Writing File"), Messages::Buttons::Ok, Messages::Icon::Warning);
     return ok;
 }

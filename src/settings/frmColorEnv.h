@@ -1,8 +1,8 @@
 #pragma once
 // "Page Designer": the fifteen report page colours on swatches, shown on a
-// demo page; named colour sets kept as themes (table DisplayThemes with one
-// file THEMEn per theme in DATA/INIFILES); Save makes the colours current and
-// stores them in GENDAT.INI. The demo chart opens the chart style designer.
+// demo page; named colour sets kept as themes (records/ThemeStore.h); Save
+// makes the colours current and stores them in GENDAT.INI. The demo chart
+// opens the chart style designer.
 #include "records/StyleTypes.h"
 
 #include <QDialog>
@@ -69,13 +69,6 @@ private:
     void FillThemeList();
     void LoadTheme();
     void ShowPageColors(const PageColors &colors);
-    bool WriteThemeFile(const QString &file); // false (after saying so) when not stored
-    // Deletes the theme named `name`, its row, list entry and file.
-    void DeleteTheme(const QString &name);
-    // Deletes the theme of row `rowid` and renumbers the files of the
-    // others, never leaving a theme without its own colours; false (after
-    // saying why) when nothing changed.
-    bool RenumberThemes(qint64 rowid, const QString &name);
     void swatchClicked(ColorSwatch *swatch);
     bool hasThemeTable() const;
 

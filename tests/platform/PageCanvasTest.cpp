@@ -1,6 +1,7 @@
 #include "platform/gui/PainterCanvas.h"
 #include "platform/gui/PdfCanvas.h"
 #include "support/SmallDisk.h"
+#include "support/TestSupport.h"
 #include "platform/gui/RecordingCanvas.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -143,7 +146,7 @@ TEST(PdfCanvas, ADocumentThatCannotBeWrittenWholeLeavesTheOlderFile)
         ASSERT_TRUE(canvas.isOpen());
         canvas.drawText(QRectF(200, 300, 800, 100), Qt::AlignLeft, QStringLiteral("Muhurtha"));
         EXPECT_FALSE(canvas.finish());
-        EXPECT_FALSE(canvas.errorString().isEmpty());
+        EXPECT_TRUE(canvas.error().diskFull()) << canvas.error().reason().toStdString();
     }
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -194,4 +197,31 @@ TEST(RecordingCanvas, RemembersPenAndFontOfEachStep)
     EXPECT_EQ(canvas.ops()[0].penColor, QColor(Qt::red));
     EXPECT_EQ(canvas.ops()[0].penWidth, 10);
     EXPECT_EQ(canvas.ops(RecordingCanvas::Kind::Text)[0].textColor, QColor(Qt::blue));
+}
+
+// A document whose file cannot be made, whether after every retry or for
+// want of a name, is no open canvas: drawing, ending and dropping it touch
+// nothing, and the cause is kept.
+TEST(PdfCanvas, ADocumentWithoutItsFileFailsCleanlyWithItsCause)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        TestSupport::ScopedLockCall lock(TestSupport::partRemovingLock);
+        auto canvas = std::make_unique<PdfCanvas>(file, QStringLiteral("Test page"));
+        EXPECT_FALSE(canvas->isOpen());
+        EXPECT_FALSE(canvas->error().reason().isEmpty());
+        canvas->drawText(QRectF(200, 300, 800, 100), Qt::AlignLeft, QStringLiteral("Muhurtha"));
+        EXPECT_FALSE(canvas->newPage());
+        EXPECT_FALSE(canvas->finish());
+        EXPECT_FALSE(canvas->finish());
+        canvas.reset();
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    auto unnamed = std::make_unique<PdfCanvas>(QString());
+    EXPECT_FALSE(unnamed->isOpen());
+    EXPECT_FALSE(unnamed->error().reason().isEmpty());
+    EXPECT_FALSE(unnamed->finish());
+    unnamed.reset();
 }

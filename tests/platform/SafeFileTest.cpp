@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <memory>
 
 namespace {
@@ -36,9 +39,9 @@ TEST(SafeFile, AWriteThatFailsOnlyAtTheFlushIsAFailure)
     QFile full(QStringLiteral("/dev/full"));
     if (!full.open(QIODevice::WriteOnly))
         GTEST_SKIP() << "no /dev/full here";
-    QString why;
+    FileError why;
     EXPECT_FALSE(SafeFile::writeAll(full, "GENDAT", &why));
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(why.reason().isEmpty());
 }
 
 TEST(SafeFile, ReplaceOnAFullDiskKeepsTheOldFileAndLeavesNothingBehind)
@@ -51,9 +54,9 @@ TEST(SafeFile, ReplaceOnAFullDiskKeepsTheOldFileAndLeavesNothingBehind)
     const QByteArray longer = QByteArray("[Velantor]\nDispName=") + QByteArray(20000, 'x') + '\n';
     const std::pair<const char *, QByteArray> writes[] = {{"short", "[Velantor]\nDispName=Bala\n"}, {"long", longer}};
     for (const auto &[name, bytes] : writes) {
-        QString why;
+        FileError why;
         EXPECT_FALSE(SafeFile::replace(path, bytes, &why)) << name;
-        EXPECT_FALSE(why.isEmpty()) << name;
+        EXPECT_TRUE(why.diskFull()) << name << " " << why.reason().toStdString();
         EXPECT_EQ(contents(path), QByteArray("[Velantor]\nDispName=Asha\n")) << name;
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{QStringLiteral("filler"), QStringLiteral("GENDAT.INI")}))
@@ -64,8 +67,30 @@ TEST(SafeFile, ReplaceOnAFullDiskKeepsTheOldFileAndLeavesNothingBehind)
     EXPECT_EQ(contents(path), QByteArray("[Velantor]\nDispName=Bala\n"));
 }
 
-// A part file whose writes went to the buffer cannot be committed when the
-// flush fails, even though each write was taken; it leaves nothing behind.
+// A full disk is what the failed call said, never a guess from the room
+// left: a failure that gave no reason is told as one, even on a full disk,
+// and a text that reads like a full disk is no full disk.
+TEST(SafeFile, AFullDiskIsToldOnlyWhereTheCallSaidSo)
+{
+    TestSupport::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    disk.fill();
+    const QString target = disk.filePath(QStringLiteral("report.pdf"));
+    const QString none = SafeFile::writeFailureText(target, FileError());
+    EXPECT_FALSE(none.startsWith(QStringLiteral("The disk is full"))) << none.toStdString();
+    EXPECT_TRUE(none.contains(target) && none.contains(QStringLiteral("no reason"))) << none.toStdString();
+    const QString words =
+        SafeFile::writeFailureText(target, FileError::saying(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_FALSE(words.startsWith(QStringLiteral("The disk is full"))) << words.toStdString();
+    for (const int err : {ENOSPC, EDQUOT})
+        EXPECT_TRUE(SafeFile::writeFailureText(target, FileError::fromErrno(err)).startsWith(QStringLiteral("The disk is full")));
+    const QString other = SafeFile::writeFailureText(target, FileError::fromErrno(EIO));
+    EXPECT_TRUE(other.contains(target) && other.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << other.toStdString();
+}
+
+// A part file whose writes the disk refused cannot be committed, even when
+// the writer did not look at each write; it leaves nothing behind, and the
+// cause is the disk's.
 TEST(SafeFile, CommitChecksTheFlush)
 {
     TestSupport::SmallDisk disk;
@@ -75,10 +100,10 @@ TEST(SafeFile, CommitChecksTheFlush)
     disk.fill();
     PartFile out(path);
     ASSERT_TRUE(out.open());
-    EXPECT_EQ(out.device().write("%PDF-1.4 new report"), 19); // buffered: taken
-    QString why;
+    out.device().write(QByteArray(64 * 1024, 'p')); // not looked at
+    FileError why;
     EXPECT_FALSE(out.commit(&why));
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(why.diskFull()) << why.reason().toStdString();
     EXPECT_EQ(contents(path), QByteArray("old report"));
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf")}));
@@ -134,9 +159,9 @@ TEST(SafeFile, RenameOverReplacesTheTargetWhole)
     EXPECT_TRUE(SafeFile::renameOver(from, to));
     EXPECT_EQ(contents(to), QByteArray("new"));
     EXPECT_FALSE(QFile::exists(from));
-    QString why;
+    FileError why;
     EXPECT_FALSE(SafeFile::renameOver(dir.filePath(QStringLiteral("none")), to, &why));
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(why.code, ENOENT);
     EXPECT_EQ(contents(to), QByteArray("new"));
 }
 
@@ -187,7 +212,7 @@ TEST(SafeFile, TwoWritesToOneTargetAtOnceLeaveEachOthersParts)
     put(stale, "left by a write that was cut off");
     PartFile first(target);
     ASSERT_TRUE(first.open());
-    ASSERT_TRUE(SafeFile::writeAll(first.device(), "first"));
+    ASSERT_TRUE(first.write("first"));
     const QString journal = first.fileName() + QStringLiteral("-journal");
     put(journal, "j");
 
@@ -197,8 +222,8 @@ TEST(SafeFile, TwoWritesToOneTargetAtOnceLeaveEachOthersParts)
     EXPECT_EQ(contents(first.fileName()), QByteArray("first"));
     EXPECT_EQ(contents(journal), QByteArray("j"));
 
-    QString why;
-    EXPECT_TRUE(first.commit(&why)) << qPrintable(why);
+    FileError why;
+    EXPECT_TRUE(first.commit(&why)) << qPrintable(why.reason());
     EXPECT_EQ(contents(target), QByteArray("first"));
 }
 
@@ -217,7 +242,7 @@ TEST(SafeFile, LongNamesAlikeInTheirFirstBytesHavePartsOfTheirOwn)
 
     PartFile first(one);
     ASSERT_TRUE(first.open());
-    ASSERT_TRUE(SafeFile::writeAll(first.device(), "one"));
+    ASSERT_TRUE(first.write("one"));
     EXPECT_FALSE(PartFile::isPartOf(QFileInfo(first.fileName()).fileName(), two));
     ASSERT_TRUE(SafeFile::replace(two, "two"));
     EXPECT_EQ(contents(first.fileName()), QByteArray("one"));

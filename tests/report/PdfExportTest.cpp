@@ -273,15 +273,27 @@ TEST(PdfExportFailure, TheReadOnlyTextIsKeptOnlyWhereItIsTheCause)
     const QString file = QStringLiteral("/reports/Ravi.pdf");
     const QString readOnly =
         QStringLiteral("Could not write to file. File could be open or set to 'Read Only' attribute.");
-    for (const int err : {EACCES, EROFS, EPERM})
-        EXPECT_EQ(clsPDFExporter::FailureText(file, QString::fromLocal8Bit(std::strerror(err))), readOnly) << err;
+    for (const int err : {EACCES, EROFS, EPERM}) {
+        const QString text = clsPDFExporter::FailureText(file, FileError::fromErrno(err));
+        EXPECT_TRUE(text.startsWith(readOnly)) << err;
+        // The file and the system's words come after it.
+        EXPECT_TRUE(text.contains(file) && text.contains(QString::fromLocal8Bit(std::strerror(err))))
+            << text.toStdString();
+    }
     for (const int err : {EIO, ENOENT, EISDIR}) {
         const QString cause = QString::fromLocal8Bit(std::strerror(err));
-        const QString text = clsPDFExporter::FailureText(file, cause);
+        const QString text = clsPDFExporter::FailureText(file, FileError::fromErrno(err));
         EXPECT_TRUE(text.contains(file) && text.contains(cause)) << text.toStdString();
+        EXPECT_FALSE(text.startsWith(readOnly)) << text.toStdString();
     }
-    EXPECT_TRUE(clsPDFExporter::FailureText(file, QString::fromLocal8Bit(std::strerror(ENOSPC)))
-                    .startsWith(QStringLiteral("The disk is full")));
+    for (const int err : {ENOSPC, EDQUOT})
+        EXPECT_TRUE(clsPDFExporter::FailureText(file, FileError::fromErrno(err)).startsWith(QStringLiteral("The disk is full")));
+    // The cause is the number, never the words: a text that reads like a
+    // full disk is no full disk, and no cause at all is said to be none.
+    EXPECT_FALSE(clsPDFExporter::FailureText(file, FileError::saying(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+                     .startsWith(QStringLiteral("The disk is full")));
+    const QString none = clsPDFExporter::FailureText(file, FileError());
+    EXPECT_TRUE(none.contains(file) && none.contains(QStringLiteral("gave no reason"))) << none.toStdString();
 }
 
 // The program's own files are no place for a report.
@@ -445,3 +457,33 @@ TEST_F(PdfExportTest, SendPdfByEmailMailsTheExportedFileZipped)
 }
 
 } // namespace
+
+// A report whose file cannot be made (every part file taken away, or no
+// name at all) is no open document: it fails at its start with the file
+// and the cause, and ending it touches nothing.
+TEST(PdfExportFailure, AReportWhoseFileCannotBeMadeFailsCleanlyWithFileAndCause)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Ravi.pdf"));
+    clsPDFExporter pdf;
+    pdf.setFilename(file);
+    {
+        TestSupport::ScopedLockCall lock(TestSupport::partRemovingLock);
+        try {
+            pdf.StartExport();
+            ADD_FAILURE() << "the export started";
+        } catch (const VelantorError &e) {
+            EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(file))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("kept removing"))) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(pdf.canvas(), nullptr);
+    EXPECT_FALSE(pdf.FinishFile());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    pdf.setFilename(QString());
+    EXPECT_FALSE(pdf.StartExport());
+    EXPECT_FALSE(pdf.FinishFile());
+    const QString text = clsPDFExporter::FailureText(pdf.filename(), pdf.error());
+    EXPECT_TRUE(text.contains(QStringLiteral("no file name"))) << text.toStdString();
+}

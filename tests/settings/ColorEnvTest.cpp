@@ -13,6 +13,7 @@
 #include "startup/Functions2.h"
 #include "records/Globals.h"
 #include "records/SettingsStore.h"
+#include "records/ThemeStore.h"
 #include "records/clsIni.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
@@ -594,7 +595,13 @@ TEST_F(ColorEnvTest, DeletingWithAFolderInTheWayKeepsEveryThemesColours)
     QFile::remove(clsIni::pathOf(QStringLiteral("THEME1")));
     ASSERT_TRUE(QDir().mkpath(clsIni::pathOf(QStringLiteral("THEME1"))));
 
+    // Choosing the theme shows the defaults, and says which file is none.
     choose(w, QStringLiteral("Classic"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(QDir::toNativeSeparators(clsIni::pathOf(QStringLiteral("THEME1")))))
+        << recorder->messages[0].text.toStdString();
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("folder"))) << recorder->messages[0].text.toStdString();
+    recorder->messages.clear();
     QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
 
     EXPECT_TRUE(recorder->messages.empty());
@@ -645,7 +652,7 @@ TEST_F(ColorEnvTest, ADiskFaultAtAnyStepOfADeleteLeavesEveryThemeItsOwnColours)
 
         const QString faultOn = QString::fromLatin1(c.faultOn);
         PartFile::setCommitFault([faultOn](const QString &target) {
-            return QFileInfo(target).fileName() == faultOn ? QStringLiteral("Input/output error") : QString();
+            return QFileInfo(target).fileName() == faultOn ? EIO : 0;
         });
         choose(w, QStringLiteral("Classic"));
         QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
@@ -738,4 +745,58 @@ TEST_F(ColorEnvTest, TheDesignersTakeNoInputWhileARunIsGoing)
     }
     EXPECT_TRUE(colours.isEnabled());
     EXPECT_TRUE(chart.isEnabled());
+}
+
+// On a network disk that locks only through a descriptor open for writing,
+// and on one without locks, the settings and the themes are saved as on a
+// local disk, without a word.
+TEST_F(ColorEnvTest, SettingsAndThemesAreSavedOnEveryFileSystem)
+{
+    for (const auto lockCall : {TestSupport::networkLock, TestSupport::noLock}) {
+        TestSupport::ScopedLockCall lock(lockCall);
+        auto recorder = std::make_shared<Messages::Recorder>();
+        Messages::ScopedSink sink(recorder);
+        frmColorEnv w;
+        pickColour(w, w.picHeadingCol, 0x00445566);
+        QTest::mouseClick(w.cmdSaveAyanKundStyle, Qt::LeftButton);
+        EXPECT_EQ(iniKey(QStringLiteral("PAGECOLORS"), QStringLiteral("HeadingCol")), QString::number(0x00445566));
+        saveScheme(w, QStringLiteral("Fourth"));
+        choose(w, QStringLiteral("Classic"));
+        QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+        EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Saffron", "Ocean", "Fourth"}));
+        EXPECT_EQ(themeRows("Themesection"), (QStringList{"THEME1", "THEME2", "THEME3"}));
+        choose(w, QStringLiteral("Fourth"));
+        EXPECT_EQ(w.picHeadingCol->colour(), 0x00445566u);
+        EXPECT_TRUE(recorder->messages.empty());
+        // Back to the three shipped themes for the next file system.
+        QDir(clsIni::folder()).removeRecursively();
+        RecosDB->exec(QStringLiteral("DELETE FROM DisplayThemes"));
+        for (const char *name : {"Classic", "Saffron", "Ocean"})
+            RecosDB->exec(QStringLiteral("INSERT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"),
+                          {QString::fromLatin1(name), QStringLiteral("THEME%1").arg(themeRows("ThemeName").size() + 1)});
+    }
+}
+
+// Another copy of the program deletes a theme while this window lists them
+// all: choosing a theme in the older list still shows that theme's own
+// colours, and saving them again writes them to its own file.
+TEST_F(ColorEnvTest, AListMadeBeforeAnotherCopysChangeShowsEachThemesOwnColours)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    frmColorEnv w;
+    giveOwnHeadings(w);
+    choose(w, QStringLiteral("Saffron"));
+    {
+        DatabasePtr other = Database::open(RecosDB->path());
+        ThemeStore otherCopy(*other);
+        ASSERT_TRUE(otherCopy.Delete(QStringLiteral("Classic")).changed);
+    }
+    choose(w, QStringLiteral("Ocean"));
+    EXPECT_EQ(w.picHeadingCol->colour(), 0x00556677u);
+    saveScheme(w, QStringLiteral("Ocean"));
+    EXPECT_EQ(headingsByTheme(), (QMap<QString, QString>{{"Saffron", QString::number(0x00223344)},
+                                                          {"Ocean", QString::number(0x00556677)}}));
+    EXPECT_EQ(listed(w), (QStringList{"Saffron", "Ocean"}));
+    EXPECT_TRUE(recorder->messages.empty());
 }

@@ -10,7 +10,9 @@ namespace TestSupport {
 
 class SmallDisk {
 public:
-    explicit SmallDisk(qint64 bytes = 512 * 1024);
+    // `inodes`, when given, also bounds how many files (and folders, the
+    // disk's own root among them) the disk can hold.
+    explicit SmallDisk(qint64 bytes = 512 * 1024, int inodes = 0);
     ~SmallDisk();
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;

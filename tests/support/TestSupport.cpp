@@ -56,3 +56,50 @@ DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QS
 }
 
 } // namespace TestSupport
+
+#include "platform/FileLock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <cstring>
+#include <unistd.h>
+
+namespace TestSupport {
+
+int networkLock(int fd, int operation)
+{
+    const bool exclusive = (operation & ~LOCK_NB) == LOCK_EX;
+    if (exclusive && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
+
+int noLock(int, int)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+int partRemovingLock(int fd, int operation)
+{
+    if ((operation & ~LOCK_NB) == LOCK_EX) {
+        char path[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t n = ::readlink(link.constData(), path, sizeof path - 1);
+        if (n > 0) {
+            path[n] = '\0';
+            if (std::strstr(path, "velantor-part-"))
+                ::unlink(path);
+        }
+    }
+    return ::flock(fd, operation);
+}
+
+ScopedLockCall::ScopedLockCall(int (*call)(int, int)) { FileLock::setLockCall(call); }
+
+ScopedLockCall::~ScopedLockCall() { FileLock::setLockCall(nullptr); }
+
+} // namespace TestSupport

@@ -48,3 +48,27 @@ DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QS
 DatabasePtr copyOfShippedRecords(const QTemporaryDir &dir);
 
 } // namespace TestSupport
+
+namespace TestSupport {
+
+// Lock calls shaped as flock(2), for platform/FileLock.h.
+// As NFS and the network file systems that emulate flock with byte-range
+// locks: an exclusive lock only on a descriptor open for writing (EBADF on
+// a read-only one).
+int networkLock(int fd, int operation);
+// As a file system that gives no lock at all.
+int noLock(int fd, int operation);
+// Removes the part file it is asked to lock, as another write's clean-up
+// would at the wrong moment, every time: no part file can be made.
+int partRemovingLock(int fd, int operation);
+
+// A lock call put in for the life of the object (null: the system's own).
+class ScopedLockCall {
+public:
+    explicit ScopedLockCall(int (*call)(int, int));
+    ~ScopedLockCall();
+    ScopedLockCall(const ScopedLockCall &) = delete;
+    ScopedLockCall &operator=(const ScopedLockCall &) = delete;
+};
+
+} // namespace TestSupport

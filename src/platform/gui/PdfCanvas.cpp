@@ -42,15 +42,15 @@ bool PdfCanvas::finish()
     if (m_finished)
         return m_written;
     m_finished = true;
-    if (!m_file->device().isOpen())
+    // No part file was made: nothing to end, the cause stays as found.
+    if (!m_file->isOpen())
         return false;
     // The writer puts the document's tail out when painting ends.
     const bool ended = isOpen() ? PainterCanvas::finish() : false;
     if (!ended) {
         // The device's own error (a full disk) says more than the writer.
-        const QFileDevice &device = m_file->device();
-        m_error = device.error() != QFileDevice::NoError ? device.errorString()
-                                                         : QStringLiteral("The document could not be ended.");
+        const FileError device = m_file->device().writeError();
+        m_error = device.code != 0 ? device : FileError::saying(QStringLiteral("the document could not be ended"));
         m_file->discard();
         return false;
     }

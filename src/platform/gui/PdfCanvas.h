@@ -10,7 +10,8 @@
 // beside the target and put in its place when finish() is called or the
 // canvas is destroyed, and only when every byte was written: a full disk
 // leaves an older file of that name as it was. isOpen() is false when the
-// file could not be created.
+// file could not be created (error() says why); finish() then writes
+// nothing and fails again with that cause.
 class PdfCanvas : public PainterCanvas {
 public:
     static constexpr double TenthsMmPerInch = 254.0;
@@ -22,9 +23,10 @@ public:
     ~PdfCanvas() override;
 
     // Ends the document and puts the file in place; false when any part of
-    // it could not be written (errorString() says why).
+    // it could not be written (error() says why).
     bool finish() override;
-    QString errorString() const { return m_error; }
+    FileError error() const { return m_error; }
+    QString fileName() const { return m_file->target(); }
 
 private:
     bool startNewPage() override;
@@ -32,5 +34,5 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     bool m_finished = false;
     bool m_written = false;
-    QString m_error;
+    FileError m_error;
 };

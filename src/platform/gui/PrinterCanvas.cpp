@@ -1,8 +1,8 @@
 #include "platform/gui/PrinterCanvas.h"
 
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
-PrinterCanvas::PrinterCanvas(QPrinter &printer)
+PrinterCanvas::PrinterCanvas(QPagedPaintDevice &printer)
     : PainterCanvas(TwipsPerInch), m_printer(printer)
 {
     begin(&printer);

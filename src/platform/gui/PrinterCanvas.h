@@ -1,17 +1,18 @@
 #pragma once
 #include "platform/gui/PainterCanvas.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 
-// The printer as a page canvas, addressed in twips (1440 to the inch) from
-// the corner of the printer's printable area.
+// The printer (or a PDF writer set up as the printer) as a page canvas,
+// addressed in twips (1440 to the inch) from the corner of its printable
+// area.
 class PrinterCanvas : public PainterCanvas {
 public:
     static constexpr double TwipsPerInch = 1440.0;
 
-    explicit PrinterCanvas(QPrinter &printer);
+    explicit PrinterCanvas(QPagedPaintDevice &printer);
 
 private:
     bool startNewPage() override;
-    QPrinter &m_printer;
+    QPagedPaintDevice &m_printer;
 };

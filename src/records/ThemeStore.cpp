@@ -1,0 +1,438 @@
+#include "records/ThemeStore.h"
+
+#include "platform/Database.h"
+#include "platform/FolderLock.h"
+#include "platform/Folders.h"
+#include "platform/Numbers.h"
+#include "platform/SafeFile.h"
+#include "records/SettingsKeys.h"
+#include "records/clsIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+const QString kThemeSection = QStringLiteral("THEME");
+
+// The order in which the page keys are written, to GENDAT.INI and to theme
+// files; a theme file's defaults are those of PAGECOLORS.
+const std::pair<const Keys::IniKey *, std::uint32_t PageColors::*> kPageKeys[] = {
+    {&Keys::TopLineCol, &PageColors::TopLineCol},
+    {&Keys::TopLogoBackCol, &PageColors::TopLogoBackCol},
+    {&Keys::TopLogoCol, &PageColors::TopLogoCol},
+    {&Keys::PerNameCol, &PageColors::PerNameCol},
+    {&Keys::FrontLogoCol, &PageColors::FrontLogoCol},
+    {&Keys::FrontLogoBackCol, &PageColors::FrontLogoBackCol},
+    {&Keys::HeadingCol, &PageColors::HeadingCol},
+    {&Keys::SubHeadCol, &PageColors::SubHeadCol},
+    {&Keys::NormTextCol, &PageColors::NormTextCol},
+    {&Keys::TableBackCol, &PageColors::TableBackCol},
+    {&Keys::TableHeadCol, &PageColors::TableHeadCol},
+    {&Keys::CompanyNameCol, &PageColors::CompanyNameCol},
+    {&Keys::CompanyAddressCol, &PageColors::CompanyAddressCol},
+    {&Keys::CircleBorderCol, &PageColors::CircleBorderCol},
+    {&Keys::TableHeadText, &PageColors::TableHeadText},
+};
+
+QString key(const Keys::IniKey &k) { return QString::fromLatin1(k.key); }
+
+std::uint32_t themeColour(clsIni &ini, const QString &file, const QString &name, const char *fallback)
+{
+    std::uint32_t c = 0;
+    if (ColourFromText(ini.GetIniString(name, QString(), kThemeSection, file), &c))
+        return c;
+    ColourFromText(QString::fromLatin1(fallback), &c);
+    return c;
+}
+
+// A theme's pen width: 2 when missing or not a whole number that fits.
+std::int16_t themeWidth(clsIni &ini, const QString &file, const QString &name)
+{
+    bool ok = false;
+    const long long v = Num::toLong(ini.GetIniString(name, QString(), kThemeSection, file), &ok);
+    if (!ok || v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+        return 2;
+    return std::int16_t(v);
+}
+
+// A theme file's name as the table holds it, refused when it would reach
+// outside DATA/INIFILES.
+bool checkedFileName(const QString &file, QStringList *messages)
+{
+    if (clsIni::isPlainName(file))
+        return true;
+    *messages << QStringLiteral("The theme file \"%1\" is not a plain file name; its theme was left as it is.").arg(file);
+    return false;
+}
+
+struct ThemeRow {
+    qint64 rowid;
+    QString theme;
+    QString file;
+};
+
+struct ThemeMove {
+    qint64 rowid;
+    QString theme;
+    QString from;
+    QString to;
+};
+
+// The theme table in its own order.
+QVector<ThemeRow> themeRows(Database &db)
+{
+    QVector<ThemeRow> rows;
+    RowReader r(db, QStringLiteral("SELECT rowid, ThemeName, Themesection FROM DisplayThemes ORDER BY rowid"));
+    while (r.next())
+        rows.push_back(ThemeRow{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()});
+    return rows;
+}
+
+// The first row of the theme `name`, as the table compares names; -1 when none.
+qint64 storedRow(Database &db, const QString &name)
+{
+    const QVariant rowid = db.scalar(
+        QStringLiteral("SELECT rowid FROM DisplayThemes WHERE ThemeName = ? ORDER BY rowid LIMIT 1"), {name});
+    return rowid.isNull() ? -1 : rowid.toLongLong();
+}
+
+QStringList filesOf(const QVector<ThemeRow> &rows)
+{
+    QStringList taken;
+    for (const ThemeRow &r : rows)
+        taken << r.file;
+    return taken;
+}
+
+// A theme file name no row holds and nothing in the user's folder stands
+// on (a stale file, a folder): writing there can take no theme's colours.
+bool isFreeThemeName(const QString &file, const QStringList &taken)
+{
+    if (taken.contains(file, Qt::CaseInsensitive))
+        return false;
+    const QFileInfo info(clsIni::pathOf(file));
+    return !info.exists() && !info.isSymLink();
+}
+
+// The first free theme file name from number `from` on.
+QString freeThemeName(int &from, const QStringList &taken)
+{
+    while (!isFreeThemeName(ThemeStore::FileName(from), taken))
+        ++from;
+    return ThemeStore::FileName(from++);
+}
+
+// A theme's colours under a new name, read as the loader reads them, the
+// whole file or none. A theme without a file gets an empty one, so it keeps
+// showing the defaults; so does one whose file is no file (a pipe, a
+// folder), which the loader shows with the defaults too, and the user is
+// told. A file that fails part-way is not copied: its colours would be lost.
+bool copyThemeFile(const ThemeMove &m, QString *why, QStringList *messages)
+{
+    const clsIni::Source source = clsIni::Read(m.from);
+    const QString to = clsIni::pathOf(m.to);
+    QByteArray bytes;
+    if (source.bytes) {
+        bytes = *source.bytes;
+    } else if (!SafeFile::notRegularReason(source.path).isEmpty()) {
+        *messages << QStringLiteral("%1\n\nThe theme \"%2\" keeps the default colours.").arg(source.problem, m.theme);
+    } else {
+        *why = QStringLiteral("The colours of the theme \"%1\" could not be copied to %2: %3")
+                   .arg(m.theme, QDir::toNativeSeparators(to), source.problem);
+        return false;
+    }
+    FileError cause;
+    if (SafeFile::replace(to, bytes, &cause))
+        return true;
+    *why = QStringLiteral("The colours of the theme \"%1\" could not be copied from %2.\n%3")
+               .arg(m.theme, QDir::toNativeSeparators(source.path), SafeFile::writeFailureText(to, cause));
+    return false;
+}
+
+// The user's words for a change of the theme list that the records
+// database refused.
+QString themeTableError(const Database &db, const DatabaseError &e)
+{
+    const QString words = DatabaseError::userWords(e.cause(), db.path());
+    if (!words.isEmpty())
+        return words;
+    return QStringLiteral("The theme list in the records database %1 could not be changed (%2).")
+        .arg(QDir::toNativeSeparators(db.path()), e.engineText().isEmpty() ? e.text() : e.engineText());
+}
+
+QString notDeleted(const QString &name, const QString &why)
+{
+    return QStringLiteral("%1\n\nThe theme \"%2\" was not deleted. Every theme was left as it was.").arg(why, name);
+}
+
+// The files that the moved themes and the deleted one had, once no row
+// names them; what cannot be removed is listed with its cause.
+QStringList removeOldThemeFiles(Database &db, const QVector<ThemeMove> &moves, const QString &deleted)
+{
+    QStringList old;
+    for (const ThemeMove &m : moves)
+        old << m.from;
+    if (!deleted.isEmpty() && clsIni::isPlainName(deleted))
+        old << deleted;
+    // A name another row still holds stays (a table edited by hand may
+    // give two themes one file); unread, nothing goes.
+    QStringList named;
+    try {
+        named = filesOf(themeRows(db));
+    } catch (const DatabaseError &) {
+        return {};
+    }
+    QStringList failed;
+    for (const QString &file : old) {
+        if (named.contains(file, Qt::CaseInsensitive))
+            continue;
+        const QString user = clsIni::pathOf(file);
+        QFile f(user);
+        // A folder or a link of that name is the user's own.
+        if (user.isEmpty() || !QFileInfo(user).isFile() || QFileInfo(user).isSymLink() || f.remove())
+            continue;
+        failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(user), f.errorString());
+    }
+    return failed;
+}
+
+// Copies each moved theme's colours to its new name, then switches the rows
+// (and deletes row `deleted`, if any) in one transaction. On any failure
+// the copies go again and `why` says what failed.
+bool moveThemes(Database &db, const QVector<ThemeMove> &moves, qint64 deleted, QString *why, QStringList *messages)
+{
+    QStringList written;
+    const auto undo = [&written] {
+        for (const QString &file : written)
+            QFile::remove(file);
+    };
+    QDir().mkpath(clsIni::folder());
+    for (const ThemeMove &m : moves) {
+        if (!copyThemeFile(m, why, messages)) {
+            undo();
+            return false;
+        }
+        written << clsIni::pathOf(m.to);
+    }
+    try {
+        Transaction transaction(db);
+        if (deleted >= 0)
+            db.exec(QStringLiteral("DELETE FROM DisplayThemes WHERE rowid = ?"), {deleted});
+        for (const ThemeMove &m : moves)
+            db.exec(QStringLiteral("UPDATE DisplayThemes SET Themesection = ? WHERE rowid = ?"), {m.to, m.rowid});
+        transaction.commit();
+    } catch (const DatabaseError &e) {
+        undo();
+        *why = themeTableError(db, e);
+        return false;
+    }
+    return true;
+}
+
+// Gives each theme the file of its list position where that name is free
+// now; a step that fails leaves the themes on the files they have.
+void compactThemes(Database &db, QStringList *stale, QStringList *messages)
+{
+    QVector<ThemeRow> rows;
+    try {
+        rows = themeRows(db);
+    } catch (const DatabaseError &) {
+        return;
+    }
+    QStringList taken = filesOf(rows);
+    QVector<ThemeMove> moves;
+    for (int position = 1; position <= rows.size(); ++position) {
+        const ThemeRow &r = rows[position - 1];
+        const QString wanted = ThemeStore::FileName(position);
+        if (r.file == wanted || !clsIni::isPlainName(r.file) || !isFreeThemeName(wanted, taken))
+            continue;
+        taken << wanted;
+        moves.push_back(ThemeMove{r.rowid, r.theme, r.file, wanted});
+    }
+    QString why;
+    if (!moves.isEmpty() && moveThemes(db, moves, -1, &why, messages))
+        *stale << removeOldThemeFiles(db, moves, QString());
+}
+
+} // namespace
+
+ThemeStore::ThemeStore(Database &records) : m_db(records) {}
+
+QString ThemeStore::FileName(int position) { return QStringLiteral("THEME%1").arg(position); }
+
+QStringList ThemeStore::Names() const
+{
+    QStringList names;
+    for (const ThemeRow &r : themeRows(m_db))
+        names << r.theme;
+    return names;
+}
+
+ThemeColours ThemeStore::Read(const QString &file, QString *problem)
+{
+    if (problem)
+        *problem = clsIni::Read(file).problem;
+    clsIni ini;
+    ThemeColours c;
+    for (const auto &[k, field] : kPageKeys)
+        c.page.*field = themeColour(ini, file, key(*k), k->defaultValue);
+    KunColors &k = c.chart;
+    k.KunBackColor = themeColour(ini, file, key(Keys::KunBackColor), "16777215");
+    k.KunLineColor = themeColour(ini, file, key(Keys::KunLineColor), "0");
+    k.KunBorderColor = themeColour(ini, file, key(Keys::KunBorderColor), "0");
+    k.KunTxtColor = themeColour(ini, file, key(Keys::KunTxtColor), "0");
+    k.KunNumColor = themeColour(ini, file, key(Keys::KunNumColor), "0");
+    k.KunLineWidth = themeWidth(ini, file, key(Keys::KunLineWidth));
+    k.KunBorderWidth = themeWidth(ini, file, key(Keys::KunBorderWidth));
+    return c;
+}
+
+bool ThemeStore::WriteThemeFile(const QString &file, const ThemeColours &colours, QString *failure) const
+{
+    QVector<IniEntry> entries;
+    for (const auto &[k, field] : kPageKeys)
+        entries.push_back(IniEntry{key(*k), ColourText(colours.page.*field), kThemeSection});
+    const KunColors &c = colours.chart;
+    const std::pair<const Keys::IniKey *, QString> chart[] = {
+        {&Keys::KunLineWidth, QString::number(c.KunLineWidth)},
+        {&Keys::KunBorderWidth, QString::number(c.KunBorderWidth)},
+        {&Keys::KunBackColor, ColourText(c.KunBackColor)},
+        {&Keys::KunLineColor, ColourText(c.KunLineColor)},
+        {&Keys::KunBorderColor, ColourText(c.KunBorderColor)},
+        {&Keys::KunTxtColor, ColourText(c.KunTxtColor)},
+        {&Keys::KunNumColor, ColourText(c.KunNumColor)}};
+    for (const auto &[k, value] : chart)
+        entries.push_back(IniEntry{key(*k), value, kThemeSection});
+    // The whole theme in one step: a failed write leaves the old file whole.
+    clsIni ini;
+    return ini.StoreIniEntries(entries, file, failure);
+}
+
+ThemeStore::Result ThemeStore::Save(const QString &name, const ThemeColours &colours)
+{
+    Result result;
+    const auto notSaved = [&](const QString &why) {
+        result.messages << QStringLiteral("The theme \"%1\" could not be saved in %2.\n\n%3")
+                               .arg(name, QDir::toNativeSeparators(clsIni::folder()), why);
+        return result;
+    };
+    // The names are planned on what the other copy left: under the lock,
+    // read afresh.
+    FolderLock lock(Folders::userDir());
+    if (!lock.held())
+        return notSaved(lock.error());
+    try {
+        const QVector<ThemeRow> rows = themeRows(m_db);
+        const qint64 stored = storedRow(m_db, name);
+        for (const ThemeRow &r : rows) {
+            if (r.rowid != stored)
+                continue;
+            if (!checkedFileName(r.file, &result.messages))
+                return result;
+            QString failure;
+            if (!WriteThemeFile(r.file, colours, &failure))
+                return notSaved(failure);
+            result.changed = true;
+            return result;
+        }
+        // The row and its file are stored together or not at all, under a
+        // name that no theme holds and no file stands on.
+        const QStringList taken = filesOf(rows);
+        int number = int(taken.size()) + 1;
+        const QString file = freeThemeName(number, taken);
+        Transaction transaction(m_db);
+        m_db.exec(QStringLiteral("INSERT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"), {name, file});
+        QString failure;
+        if (!WriteThemeFile(file, colours, &failure))
+            return notSaved(failure);
+        try {
+            transaction.commit();
+        } catch (const DatabaseError &) {
+            // The name was free before this save: its file goes with the row.
+            QFile::remove(clsIni::pathOf(file));
+            throw;
+        }
+        result.changed = true;
+    } catch (const DatabaseError &e) {
+        return notSaved(themeTableError(m_db, e));
+    }
+    return result;
+}
+
+ThemeStore::Result ThemeStore::Delete(const QString &name)
+{
+    Result result;
+    FolderLock lock(Folders::userDir());
+    if (!lock.held()) {
+        result.messages << notDeleted(name, lock.error());
+        return result;
+    }
+    qint64 rowid = -1;
+    QString file;
+    try {
+        rowid = storedRow(m_db, name);
+        if (rowid >= 0)
+            file = m_db.scalar(QStringLiteral("SELECT Themesection FROM DisplayThemes WHERE rowid = ?"), {rowid}).toString();
+    } catch (const DatabaseError &e) {
+        result.messages << notDeleted(name, themeTableError(m_db, e));
+        return result;
+    }
+    if (rowid < 0 || !checkedFileName(file, &result.messages))
+        return result;
+    RenumberThemes(rowid, name, &result);
+    return result;
+}
+
+// Deletes the theme of row `rowid` and keeps every other theme readable
+// with its own colours at every step: what is new is written under names no
+// row holds, the rows switch to them in one transaction, and what is old
+// goes last, so a failure after the switch costs at most a stale file. The
+// files then take the numbers of the list positions that have come free.
+void ThemeStore::RenumberThemes(qint64 rowid, const QString &name, Result *result)
+{
+    QVector<ThemeRow> rows;
+    try {
+        rows = themeRows(m_db);
+    } catch (const DatabaseError &e) {
+        result->messages << notDeleted(name, themeTableError(m_db, e));
+        return;
+    }
+    QString deletedFile;
+    QVector<ThemeRow> kept;
+    for (const ThemeRow &r : rows) {
+        if (r.rowid == rowid)
+            deletedFile = r.file;
+        else
+            kept.push_back(r);
+    }
+    QStringList taken = filesOf(rows);
+    QVector<ThemeMove> moves;
+    int spare = int(rows.size()) + 1;
+    for (int position = 1; position <= kept.size(); ++position) {
+        const ThemeRow &r = kept[position - 1];
+        const QString wanted = FileName(position);
+        if (r.file == wanted || !checkedFileName(r.file, &result->messages))
+            continue;
+        QString to = wanted;
+        if (!isFreeThemeName(to, taken))
+            to = freeThemeName(spare, taken);
+        taken << to;
+        moves.push_back(ThemeMove{r.rowid, r.theme, r.file, to});
+    }
+
+    QString why;
+    if (!moveThemes(m_db, moves, rowid, &why, &result->messages)) {
+        result->messages << notDeleted(name, why);
+        return;
+    }
+    result->changed = true;
+    QStringList stale = removeOldThemeFiles(m_db, moves, deletedFile);
+    compactThemes(m_db, &stale, &result->messages);
+    if (!stale.isEmpty())
+        result->messages << QStringLiteral("The theme \"%1\" was deleted, but these old theme files could not be removed: %2")
+                                .arg(name, stale.join(QStringLiteral(", ")));
+}

@@ -1,0 +1,351 @@
+// Two copies of the program on one user folder change themes at the same
+// moment: two processes, and two threads each with its own connection and
+// its own store. Whatever they do at once, every theme row names a file of
+// its own that is there, and every theme keeps its own colours.
+#include "records/ThemeStore.h"
+
+#include "platform/Database.h"
+#include "platform/FileLock.h"
+#include "platform/Folders.h"
+#include "platform/PartFile.h"
+#include "records/clsIni.h"
+#include "support/SmallDisk.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+// A heading colour of its own for each theme, so a theme showing
+// another's colours shows.
+using Headings = QMap<QString, std::uint32_t>;
+
+ThemeColours coloursWith(std::uint32_t heading)
+{
+    ThemeColours c;
+    c.page.HeadingCol = heading;
+    return c;
+}
+
+// One change by one copy.
+struct Change {
+    enum Kind { Save, Delete } kind;
+    QString name;
+    std::uint32_t heading = 0;
+};
+
+class ThemeStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { db.reset(); }
+
+    // The shipped records and themes, each of five themes saved with a
+    // heading of its own.
+    void reset()
+    {
+        db.reset();
+        QFile::remove(records.filePath(QStringLiteral("RECOS.Dat")));
+        QDir(clsIni::folder()).removeRecursively();
+        db = TestSupport::copyOfShippedRecords(records);
+        ASSERT_TRUE(db);
+        expected.clear();
+        ThemeStore store(*db);
+        const QStringList names = {"Classic", "Saffron", "Ocean", "Fourth", "Fifth"};
+        for (int i = 0; i < names.size(); ++i) {
+            const std::uint32_t heading = 0x00101010u * std::uint32_t(i + 1);
+            const ThemeStore::Result r = store.Save(names[i], coloursWith(heading));
+            ASSERT_TRUE(r.changed) << qPrintable(r.messages.join('\n'));
+            expected.insert(names[i], heading);
+        }
+    }
+
+    struct Row {
+        QString name;
+        QString file;
+    };
+    QVector<Row> rows() const
+    {
+        QVector<Row> out;
+        RowReader r(*db, QStringLiteral("SELECT ThemeName, Themesection FROM DisplayThemes ORDER BY rowid"));
+        while (r.next())
+            out.push_back(Row{r.value(0).toString(), r.value(1).toString()});
+        return out;
+    }
+
+    // Every row names an existing file of its own, no two rows share one,
+    // and each theme reads its own colours; the themes are those expected.
+    void expectEveryThemeWhole(const Headings &want) const
+    {
+        QStringList files;
+        QStringList names;
+        for (const Row &r : rows()) {
+            names << r.name;
+            EXPECT_TRUE(QFileInfo(clsIni::pathOf(r.file)).isFile()) << qPrintable(r.name + " -> " + r.file);
+            EXPECT_FALSE(files.contains(r.file, Qt::CaseInsensitive)) << qPrintable(r.name + " shares " + r.file);
+            files << r.file;
+            EXPECT_EQ(ThemeStore::Read(r.file).page.HeadingCol, want.value(r.name, 0xFFFFFFFFu))
+                << qPrintable(r.name + " in " + r.file);
+        }
+        QStringList wanted = want.keys();
+        names.sort();
+        wanted.sort();
+        EXPECT_EQ(names, wanted);
+        EXPECT_TRUE(QDir(clsIni::folder())
+                        .entryList(QDir::Files | QDir::Hidden)
+                        .filter(QStringLiteral("velantor-part"))
+                        .isEmpty());
+    }
+
+    // What the store holds after `changes`, made one after the other.
+    Headings after(const QVector<Change> &changes) const
+    {
+        Headings want = expected;
+        for (const Change &c : changes) {
+            if (c.kind == Change::Save)
+                want.insert(c.name, c.heading);
+            else
+                want.remove(c.name);
+        }
+        return want;
+    }
+
+    // The changes made by two processes at the same moment.
+    void runAsTwoProcesses(const QVector<Change> &changes, const char *locks)
+    {
+        const QString start = records.filePath(QStringLiteral("start"));
+        QFile::remove(start);
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (const Change &c : changes) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QStringLiteral(VELANTOR_THEME_COPY),
+                     {Folders::programDir(), Folders::userDir(), db->path(), start, QString::fromLatin1(locks),
+                      c.kind == Change::Save ? QStringLiteral("save") : QStringLiteral("delete"), c.name,
+                      QString::number(c.heading)});
+            ASSERT_TRUE(p->waitForStarted());
+            copies.push_back(std::move(p));
+        }
+        QFile go(start);
+        ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+        go.close();
+        for (auto &p : copies) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p->exitCode(), 0);
+        }
+    }
+
+    // The changes made by two threads at the same moment, each with its own
+    // connection and its own store, as two programs would have them.
+    void runAsTwoThreads(const QVector<Change> &changes)
+    {
+        std::atomic<int> ready{0};
+        std::atomic<int> changed{0};
+        std::vector<std::thread> copies;
+        const QString path = db->path();
+        for (const Change &c : changes)
+            copies.emplace_back([&, c] {
+                DatabasePtr own = Database::open(path);
+                ThemeStore store(*own);
+                ++ready;
+                while (ready.load() < int(changes.size()))
+                    std::this_thread::yield();
+                const ThemeStore::Result r =
+                    c.kind == Change::Save ? store.Save(c.name, coloursWith(c.heading)) : store.Delete(c.name);
+                if (r.changed)
+                    ++changed;
+            });
+        for (std::thread &t : copies)
+            t.join();
+        EXPECT_EQ(changed.load(), int(changes.size()));
+    }
+
+    TestSupport::UserDir user;
+    QTemporaryDir records;
+    DatabasePtr db;
+    Headings expected;
+};
+
+// What two copies do at once: delete two themes (the first, the last, one
+// between), save two new ones, or one of each.
+const QVector<QVector<Change>> kAtOnce = {
+    {{Change::Delete, "Saffron"}, {Change::Delete, "Fifth"}},
+    {{Change::Delete, "Classic"}, {Change::Delete, "Ocean"}},
+    {{Change::Delete, "Fourth"}, {Change::Delete, "Classic"}},
+    {{Change::Save, "Ravi's Blue", 0x00AA0001}, {Change::Save, "Asha's Green", 0x00AA0002}},
+    {{Change::Delete, "Classic"}, {Change::Save, "Ravi's Blue", 0x00AA0003}},
+    {{Change::Save, "Ravi's Blue", 0x00AA0004}, {Change::Delete, "Saffron"}},
+};
+
+} // namespace
+
+TEST_F(ThemeStoreTest, TwoProgramsChangingThemesAtOnceLeaveEveryThemeWhole)
+{
+    for (int round = 0; round < 4; ++round) {
+        for (const QVector<Change> &changes : kAtOnce) {
+            SCOPED_TRACE(QStringLiteral("round %1: %2 %3").arg(round).arg(changes[0].name, changes[1].name).toStdString());
+            reset();
+            runAsTwoProcesses(changes, "local");
+            expectEveryThemeWhole(after(changes));
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// On a file system without locks the copies take turns through a marker.
+TEST_F(ThemeStoreTest, TwoProgramsOnAFileSystemWithoutLocksTakeTurnsToo)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    for (int round = 0; round < 2; ++round) {
+        for (const QVector<Change> &changes : kAtOnce) {
+            SCOPED_TRACE(QStringLiteral("round %1: %2 %3").arg(round).arg(changes[0].name, changes[1].name).toStdString());
+            reset();
+            runAsTwoProcesses(changes, "none");
+            expectEveryThemeWhole(after(changes));
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(ThemeStoreTest, TwoThreadsWithTheirOwnConnectionsChangingThemesAtOnceLeaveEveryThemeWhole)
+{
+    for (int round = 0; round < 10; ++round) {
+        for (const QVector<Change> &changes : kAtOnce) {
+            SCOPED_TRACE(QStringLiteral("round %1: %2 %3").arg(round).arg(changes[0].name, changes[1].name).toStdString());
+            reset();
+            runAsTwoThreads(changes);
+            expectEveryThemeWhole(after(changes));
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// A copy whose view is stale (it listed the themes before the other copy
+// deleted one) still plans on the rows as they are now.
+TEST_F(ThemeStoreTest, AStoreMadeBeforeAnotherCopysChangeSeesTheChange)
+{
+    DatabasePtr other = Database::open(db->path());
+    ThemeStore mine(*db);
+    ThemeStore theirs(*other);
+    EXPECT_EQ(mine.Names().size(), 5);
+    ASSERT_TRUE(theirs.Delete(QStringLiteral("Classic")).changed);
+    ASSERT_TRUE(mine.Save(QStringLiteral("Sixth"), coloursWith(0x00606060)).changed);
+    Headings want = expected;
+    want.remove(QStringLiteral("Classic"));
+    want.insert(QStringLiteral("Sixth"), 0x00606060);
+    expectEveryThemeWhole(want);
+}
+
+// A theme whose own file is a pipe or a folder reads with the defaults,
+// in the list and when a delete moves it alike: it never takes the colours
+// of the shipped file of its name, and the user is told which file it is.
+TEST_F(ThemeStoreTest, AThemeWhoseFileIsNoFileKeepsTheDefaultsWhenMoved)
+{
+    for (const char *kind : {"pipe", "folder"}) {
+        SCOPED_TRACE(kind);
+        reset();
+        // Ocean on THEME3, the shipped file of that name has colours of its own.
+        const QString ocean = clsIni::pathOf(QStringLiteral("THEME3"));
+        ASSERT_TRUE(QFileInfo(Folders::programFile(QStringLiteral("DATA/INIFILES/THEME3"))).isFile());
+        ASSERT_TRUE(QFile::remove(ocean));
+        if (QByteArray(kind) == "pipe")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(ocean).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(ocean));
+        QString problem;
+        const ThemeColours shown = ThemeStore::Read(QStringLiteral("THEME3"), &problem);
+        EXPECT_EQ(shown.page.HeadingCol, 0u);
+        EXPECT_EQ(shown.page.TableBackCol, 16777215u);
+        EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(ocean))) << qPrintable(problem);
+
+        ThemeStore store(*db);
+        const ThemeStore::Result r = store.Delete(QStringLiteral("Classic"));
+        ASSERT_TRUE(r.changed) << qPrintable(r.messages.join('\n'));
+        // Ocean moved to THEME2: what it showed before, it shows now.
+        QString oceanFile;
+        for (const Row &row : rows())
+            if (row.name == QLatin1String("Ocean"))
+                oceanFile = row.file;
+        ASSERT_FALSE(oceanFile.isEmpty());
+        EXPECT_NE(oceanFile, QStringLiteral("THEME3"));
+        const ThemeColours moved = ThemeStore::Read(oceanFile);
+        EXPECT_EQ(moved.page.HeadingCol, shown.page.HeadingCol);
+        EXPECT_EQ(moved.page.TableBackCol, shown.page.TableBackCol);
+        EXPECT_EQ(moved.chart.KunLineWidth, shown.chart.KunLineWidth);
+        ASSERT_EQ(r.messages.size(), 1);
+        EXPECT_TRUE(r.messages[0].contains(QDir::toNativeSeparators(ocean))) << qPrintable(r.messages[0]);
+        EXPECT_TRUE(r.messages[0].contains(QStringLiteral("\"Ocean\""))) << qPrintable(r.messages[0]);
+        // The other themes keep theirs; the pipe or folder is the user's and stays.
+        EXPECT_EQ(ThemeStore::Read(QStringLiteral("THEME1")).page.HeadingCol, expected.value("Saffron"));
+        EXPECT_TRUE(QFileInfo::exists(ocean));
+        QDir(ocean).removeRecursively();
+        QFile::remove(ocean);
+    }
+}
+
+// A theme that cannot be saved is told by its own name, with its folder,
+// its file and the cause, not as the setting "settings".
+TEST_F(ThemeStoreTest, AFailedSaveNamesTheThemeItsFolderAndTheCause)
+{
+    PartFile::setCommitFault([](const QString &) { return EIO; });
+    ThemeStore store(*db);
+    const ThemeStore::Result added = store.Save(QStringLiteral("Ravi's Blue"), coloursWith(0x00AA0000));
+    const ThemeStore::Result rewritten = store.Save(QStringLiteral("Ocean"), coloursWith(0x00AA0000));
+    PartFile::setCommitFault(nullptr);
+    for (const ThemeStore::Result &r : {added, rewritten}) {
+        EXPECT_FALSE(r.changed);
+        ASSERT_EQ(r.messages.size(), 1);
+        const QString text = r.messages[0];
+        EXPECT_TRUE(text.contains(QStringLiteral("Input/output error"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(clsIni::folder()))) << qPrintable(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("\"settings\""))) << qPrintable(text);
+    }
+    EXPECT_TRUE(added.messages[0].contains(QStringLiteral("\"Ravi's Blue\""))) << qPrintable(added.messages[0]);
+    EXPECT_TRUE(rewritten.messages[0].contains(QStringLiteral("\"Ocean\""))) << qPrintable(rewritten.messages[0]);
+    EXPECT_TRUE(rewritten.messages[0].contains(QStringLiteral("THEME3"))) << qPrintable(rewritten.messages[0]);
+    // Nothing was stored: no row without its file.
+    expectEveryThemeWhole(expected);
+}
+
+// A disk too full for the database's journal is told as a full disk, not
+// as a read-only or missing folder.
+TEST_F(ThemeStoreTest, ADiskTooFullForTheJournalIsToldAsAFullDisk)
+{
+    TestSupport::SmallDisk disk(4 * 1024 * 1024, 8);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString onDisk = disk.filePath(QStringLiteral("RECOS.Dat"));
+    const QString path = db->path();
+    db.reset();
+    ASSERT_TRUE(QFile::copy(path, onDisk));
+    db = Database::open(onDisk);
+    // Every file the disk can hold is taken: the journal cannot be made.
+    for (int i = 0; i < 16; ++i) {
+        QFile f(disk.filePath(QStringLiteral("taken%1").arg(i)));
+        if (!f.open(QIODevice::WriteOnly))
+            break;
+    }
+    ThemeStore store(*db);
+    const ThemeStore::Result r = store.Delete(QStringLiteral("Fifth"));
+    EXPECT_FALSE(r.changed);
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_TRUE(r.messages[0].startsWith(QStringLiteral("The disk is full"))) << qPrintable(r.messages[0]);
+    EXPECT_TRUE(r.messages[0].contains(QDir::toNativeSeparators(onDisk))) << qPrintable(r.messages[0]);
+    EXPECT_FALSE(r.messages[0].contains(QStringLiteral("read-only"))) << qPrintable(r.messages[0]);
+    expectEveryThemeWhole(expected);
+    db.reset();
+}
