@@ -114,18 +114,11 @@ qsizetype textChars(const QVariantList &row)
 }
 
 // The order the rows were stored in: a table with rowids by them; a table
-// WITHOUT ROWID keeps its rows in the order of its key, which is read as
-// it stands.
-QString storedOrder(Database &file, const QString &table)
+// WITHOUT ROWID keeps its rows in the order of its key. Told by the schema.
+QString storedOrder(Database &file)
 {
-    try {
-        file.scalar(QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(table));
-    } catch (const DatabaseError &e) {
-        if (e.engineText().contains(QLatin1String("no such column"), Qt::CaseInsensitive))
-            return QString();
-        throw;
-    }
-    return QStringLiteral(" ORDER BY rowid");
+    const QString order = file.storedOrder(kTable);
+    return order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order;
 }
 
 Rows readChecked(Database &file, Progress &progress, int from, int to)
@@ -142,7 +135,7 @@ Rows readChecked(Database &file, Progress &progress, int from, int to)
     for (const QString &c : Columns())
         quoted << Database::quoteId(c);
     RowReader reader(file, QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QLatin1Char(',')), table)
-                               + storedOrder(file, table));
+                               + storedOrder(file));
     Rows rows;
     rows.reserve(total);
     const int n = int(Columns().size());
@@ -201,7 +194,7 @@ Rows ReadPersons(Database &file, Progress &progress, int from, int to)
                                      {kTable})
                              .toString();
     if (type == QLatin1String("table"))
-        sql += storedOrder(file, Database::quoteId(kTable));
+        sql += storedOrder(file);
     RowReader reader(file, sql);
     Rows rows;
     rows.reserve(total);
