@@ -22,6 +22,8 @@ constexpr double SiderealDegreesPerDay = 360.98564736629;
 // The Sun's horizontal parallax at one astronomical unit, in degrees: the
 // horizon is that of the place, not of the Earth's centre.
 constexpr double SolarParallax = 8.794148 / 3600;
+// Unused by the sidereal time without nutation, which asks for it.
+constexpr double MeanObliquity = 23.44;
 
 // The Sun's apparent place of date at one instant (right ascension and
 // declination in degrees, distance in AU) with its motion per day.
@@ -75,7 +77,9 @@ public:
     {
         m_day = date.toJulianDay();
         m_jd0 = double(m_day) - 0.5 + m_clockToUt;
-        m_theta0 = swe_sidtime(m_jd0) * 15 + m_longitude;
+        // The mean sidereal time: the equation of the equinoxes, a second
+        // at most, is not worth the nutation it costs.
+        m_theta0 = swe_sidtime0(m_jd0, MeanObliquity, 0) * 15 + m_longitude;
         m_ra0 = sunAtMidnight(m_day).ra;
         // Minutes whose nearest whole minute falls on the date.
         const auto found = crossings(-0.5, MinutesPerDay - 0.5);
@@ -191,9 +195,39 @@ private:
         return passages;
     }
 
+    // Where the altitude, of opposite signs at a and b, is zero: false
+    // position, with the end that stays put halved (the Illinois rule),
+    // to a second.
+    double zeroBetween(double a, double fa, double b, double fb)
+    {
+        int kept = 0; // the end that stayed put last time: -1 a, +1 b
+        for (int i = 0; i < 100 && b - a > 1.0 / 60; ++i) {
+            double c = (a * fb - b * fa) / (fb - fa);
+            if (!(c > a && c < b))
+                c = (a + b) / 2;
+            const double fc = altitude(c);
+            if (fc == 0)
+                return c;
+            if ((fc < 0) == (fa < 0)) {
+                a = c;
+                fa = fc;
+                if (kept == 1)
+                    fb /= 2;
+                kept = 1;
+            } else {
+                b = c;
+                fb = fc;
+                if (kept == -1)
+                    fa /= 2;
+                kept = -1;
+            }
+        }
+        return (a * fb - b * fa) / (fb - fa);
+    }
+
     // The crossings of the horizon in [from, to), in order. Between two
     // passages of the meridian the Sun only climbs or only sinks, so each
-    // stretch holds at most one crossing, found by halving.
+    // stretch holds at most one crossing.
     std::vector<Crossing> crossings(double from, double to)
     {
         std::vector<double> edges{from};
@@ -206,18 +240,8 @@ private:
         for (size_t i = 1; i < edges.size(); ++i) {
             double b = edges[i];
             const double fb = altitude(b);
-            if ((fa < 0) != (fb < 0)) {
-                const bool rising = fa < 0;
-                double lo = a, hi = b;
-                while (hi - lo > 1.0 / 240) { // a quarter of a second
-                    const double mid = (lo + hi) / 2;
-                    if ((altitude(mid) < 0) == rising)
-                        lo = mid;
-                    else
-                        hi = mid;
-                }
-                found.push_back({(lo + hi) / 2, rising});
-            }
+            if ((fa < 0) != (fb < 0))
+                found.push_back({zeroBetween(a, fa, b, fb), fa < 0});
             a = b;
             fa = fb;
         }
@@ -237,7 +261,7 @@ private:
     double m_sinLat, m_cosLat, m_longitude, m_clockToUt;
     qint64 m_day = 0;      // the date's Julian day number
     double m_jd0 = 0;      // universal time of its local midnight
-    double m_theta0 = 0;   // local apparent sidereal time then, in degrees
+    double m_theta0 = 0;   // local sidereal time then, in degrees
     double m_ra0 = 0;      // the Sun's right ascension then
     std::array<std::pair<qint64, SunPlace>, 4> m_midnights{{{LLONG_MIN, {}}, {LLONG_MIN, {}}, {LLONG_MIN, {}}, {LLONG_MIN, {}}}};
     size_t m_next = 0;
