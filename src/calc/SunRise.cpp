@@ -1,133 +1,270 @@
 #include "calc/SunRise.h"
 
 #include "calc/CalcErrors.h"
-#include "calc/PlanetIndex.h"
-#include "calc/SignRules.h"
+#include "calc/SweEphemeris.h"
 #include "calc/clsPlanets.h"
 #include "records/clsPerson.h"
 
+#include <swephexp.h>
+
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
-#include <limits>
+#include <vector>
 
 namespace {
 
-constexpr int MinutesPerDay = 24 * 60;
+constexpr double MinutesPerDay = 24 * 60;
+constexpr double Rad = 3.14159265358979323846 / 180;
+// The Earth turns this far against the equinox in a day of universal time.
+constexpr double SiderealDegreesPerDay = 360.98564736629;
+// The Sun's horizontal parallax at one astronomical unit, in degrees: the
+// horizon is that of the place, not of the Earth's centre.
+constexpr double SolarParallax = 8.794148 / 3600;
+// Unused by the sidereal time without nutation, which asks for it.
+constexpr double MeanObliquity = 23.44;
 
-// A copy of the chart at the place and on the clock of its record, which
-// finds the lagna and the Sun at any minute of any date there. The place and
-// the settings are read once, and the chart computes no more than the lagna
-// or the Sun asks for: they come out as from the whole calculation.
-class HorizonChart {
-public:
-    explicit HorizonChart(clsPlanets &chart)
-    {
-        chart.CopySettingTo(m_work);
-        // The copy leaves the correction behind; the sunrise must be on the
-        // same clock as the record's own moments.
-        m_work.clsPerson().setTimeCorr(chart.clsPerson().TimeCorr());
-        m_basis = m_work.ReadRulesBasis();
-    }
-
-    // Each date sets the library's sidereal mode afresh: the mode is the
-    // calling thread's.
-    void newDate() { m_basis.siderealModeSet = false; }
-    double lagnaAt(const QDate &date, int minute) { return m_work.LagnaAt(m_basis, date, minute); }
-    double sunAt(const QDate &date, int minute) { return m_work.SunAt(m_basis, date, minute); }
-    // The ayanamsha of the last Sun computed, and the place's latitude.
-    double ayanamsha() const { return m_work.LysPlnt(PlanetIndex::AyanamshaEntry); }
-    double latitude() const { return m_basis.place.latitude(); }
-
-private:
-    clsPlanets m_work;
-    clsPlanets::RulesBasis m_basis;
+// The Sun's apparent place of date at one instant (right ascension and
+// declination in degrees, distance in AU) with its motion per day.
+struct SunPlace {
+    double ra = 0, dec = 0, dist = 1, raSpeed = 0, decSpeed = 0;
 };
 
-// The chart moved through the minutes of one civil date.
-class DayWalk {
+SunPlace librarySun(double jdUt)
+{
+    SweEphemeris::ensurePath();
+    const double et = jdUt + swe_deltat(jdUt);
+    double xx[6] = {};
+    char serr[AS_MAXCH] = {};
+    if (swe_calc(et, SE_SUN, SEFLG_EQUATORIAL | SEFLG_SPEED, xx, serr) < 0)
+        throw EphemerisError{QString::fromLatin1(serr)};
+    return {xx[0], xx[1], xx[2] > 0 ? xx[2] : 1, xx[3], xx[4]};
+}
+
+// `angle` moved by whole turns to within half a turn of `near`.
+double unwrapped(double angle, double near) { return angle - 360 * std::round((angle - near) / 360); }
+
+// A cubic through two values a day apart with their slopes per day, at the
+// fraction u of that day; it follows the Sun's right ascension and
+// declination to well under an arc-second.
+double hermite(double p0, double m0, double p1, double m1, double u)
+{
+    const double u2 = u * u, u3 = u2 * u;
+    return (2 * u3 - 3 * u2 + 1) * p0 + (u3 - 2 * u2 + u) * m0 + (3 * u2 - 2 * u3) * p1 + (u3 - u2) * m1;
+}
+
+// The Sun's centre against the horizon of one place, without refraction,
+// through the minutes of its local dates. A date costs the Sun at its
+// midnight and the next (kept for the dates after) and the sidereal time at
+// its midnight; in between, the Sun's altitude is a smooth function of the
+// minute, whose crossings of zero are found between the Sun's passages of
+// the meridian, where it only climbs or only sinks. The lagna is no guide
+// there: near the polar circles it sweeps tens of degrees a minute as the
+// Sun crosses.
+class Horizon {
 public:
-    DayWalk(HorizonChart &chart, const QDate &date) : m_date(date), m_chart(chart)
+    explicit Horizon(const Place &place)
+        : m_sinLat(std::sin(place.latitude() * Rad)), m_cosLat(std::cos(place.latitude() * Rad)),
+          m_longitude(place.longitude()),
+          // The record's clock: local time less its difference from GMT,
+          // plus its time correction, is universal time.
+          m_clockToUt((place.timeCorrHours() - place.gmtHours()) / 24)
     {
-        m_chart.newDate();
-        m_lagna.fill(std::numeric_limits<double>::quiet_NaN());
     }
 
-    // The lagna of a minute does not depend on the Sun sought, so the passes
-    // after the first read again what the ones before computed.
-    double lagnaAt(int minute)
+    SunTimes timesOf(const QDate &date)
     {
-        double &known = m_lagna[size_t(minute)];
-        if (std::isnan(known))
-            known = m_chart.lagnaAt(m_date, minute);
-        return known;
-    }
-
-    double sunAt(int minute) { return m_chart.sunAt(m_date, minute); }
-    double ayanamsha() const { return m_chart.ayanamsha(); }
-    double latitude() const { return m_chart.latitude(); }
-
-    // The lagna is the rising point of the ecliptic, so it meets the Sun's
-    // longitude as the Sun comes over the eastern horizon. Away from the
-    // poles the lagna then passes the Sun upwards (sunset is the jump from
-    // half a circle ahead to half a circle behind); inside the polar circles
-    // the rising point can run backwards and pass it downwards.
-    double lead(double sun, int minute) { return SignRules::arcDelta(sun, lagnaAt(minute)); }
-
-    // The first minute in [from, to) at which the lagna meets the given
-    // longitude, scanned in steps and narrowed to the nearer whole minute;
-    // none when it does not meet it.
-    std::optional<int> crossing(double sun, int from, int to, int step)
-    {
-        int a = from;
-        double fa = lead(sun, a);
-        while (a < to) {
-            const int b = std::min(a + step, to);
-            const double fb = lead(sun, b);
-            if ((fa < 0) != (fb < 0) && std::fabs(fb - fa) < 180) {
-                if (const auto m = narrow(sun, a, fa, b, fb))
-                    return m;
+        m_day = date.toJulianDay();
+        m_jd0 = double(m_day) - 0.5 + m_clockToUt;
+        // The mean sidereal time: the equation of the equinoxes, a second
+        // at most, is not worth the nutation it costs.
+        m_theta0 = swe_sidtime0(m_jd0, MeanObliquity, 0) * 15 + m_longitude;
+        m_ra0 = sunAtMidnight(m_day).ra;
+        // Minutes whose nearest whole minute falls on the date.
+        const auto found = crossings(-0.5, MinutesPerDay - 0.5);
+        SunTimes times;
+        for (const Crossing &c : found) {
+            if (c.rising) {
+                times.rise = momentOf(c.minute);
+                break;
             }
+        }
+        // A date can hold two sunsets near the polar circles: one after
+        // midnight, ending the day before, and one before the next midnight.
+        // The rules of the date need the one that ends its own daytime, the
+        // first after its sunrise; a date with one sunset has that one.
+        const Crossing *set = nullptr;
+        for (const Crossing &c : found) {
+            if (!c.rising && (!set || (times.rise && set->minute < minuteOf(*times.rise))))
+                set = &c;
+        }
+        if (set)
+            times.set = momentOf(set->minute);
+        if (!times.rise)
+            return times;
+        // The daytime opened by the sunrise ends at the next sunset, which
+        // can fall after midnight near the polar circles.
+        const double rise = minuteOf(*times.rise);
+        if (set && set->minute > rise) {
+            times.daytimeEnd = times.set;
+            return times;
+        }
+        for (const Crossing &c : crossings(MinutesPerDay - 0.5, rise + MinutesPerDay)) {
+            if (!c.rising) {
+                times.daytimeEnd = momentOf(c.minute);
+                break;
+            }
+        }
+        return times;
+    }
+
+private:
+    struct Crossing {
+        double minute; // from the date's local midnight
+        bool rising;
+    };
+
+    // The Sun at local midnight of the day `day`, kept for the next dates.
+    const SunPlace &sunAtMidnight(qint64 day)
+    {
+        for (const auto &[known, place] : m_midnights) {
+            if (known == day)
+                return place;
+        }
+            m_midnights[m_next] = {day, librarySun(double(day) - 0.5 + m_clockToUt)};
+        const SunPlace &place = m_midnights[m_next].second;
+        m_next = (m_next + 1) % m_midnights.size();
+        return place;
+    }
+
+    struct Local {
+        double ra, dec, dist;
+    };
+
+    Local sunAt(double minute)
+    {
+        const double days = minute / MinutesPerDay;
+        const double whole = std::max(0.0, std::floor(days));
+        const qint64 day = m_day + qint64(whole);
+        // Copies: fetching the second may replace the first in the cache.
+        const SunPlace a = sunAtMidnight(day);
+        const SunPlace b = sunAtMidnight(day + 1);
+        const double u = days - whole;
+        // Right ascension on from the date's midnight, without the jump at
+        // 360 degrees, so that the hour angle runs on smoothly.
+        const double raA = unwrapped(a.ra, m_ra0);
+        const double raB = unwrapped(b.ra, raA);
+        return {hermite(raA, a.raSpeed, raB, b.raSpeed, u), hermite(a.dec, a.decSpeed, b.dec, b.decSpeed, u),
+                a.dist + (b.dist - a.dist) * u};
+    }
+
+    double hourAngle(double minute, const Local &sun) const
+    {
+        return m_theta0 + SiderealDegreesPerDay * minute / MinutesPerDay - sun.ra;
+    }
+
+    // The altitude of the Sun's centre over the place's horizon, in degrees.
+    double altitude(double minute)
+    {
+        const Local sun = sunAt(minute);
+        const double h = hourAngle(minute, sun) * Rad;
+        const double d = sun.dec * Rad;
+        const double s = m_sinLat * std::sin(d) + m_cosLat * std::cos(d) * std::cos(h);
+        const double geocentric = std::asin(std::clamp(s, -1.0, 1.0));
+        return geocentric / Rad - SolarParallax / sun.dist * std::cos(geocentric);
+    }
+
+    // The minutes in (from, to) at which the Sun passes the meridian above
+    // or below the pole: its hour angle a multiple of 180 degrees.
+    std::vector<double> meridianPassages(double from, double to)
+    {
+        std::vector<double> passages;
+        constexpr double Rate = 360.0 / MinutesPerDay; // the hour angle's degrees a minute, nearly
+        double h = hourAngle(from, sunAt(from));
+        double target = std::floor(h / 180) * 180 + 180;
+        double t = from + (target - h) / Rate;
+        while (t < to) {
+            for (int pass = 0; pass < 2; ++pass)
+                t += (target - hourAngle(t, sunAt(t))) / Rate;
+            if (t > from && t < to)
+                passages.push_back(t);
+            target += 180;
+            t += 180 / Rate;
+        }
+        return passages;
+    }
+
+    // Where the altitude, of opposite signs at a and b, is zero: false
+    // position, with the end that stays put halved (the Illinois rule),
+    // to a second.
+    double zeroBetween(double a, double fa, double b, double fb)
+    {
+        int kept = 0; // the end that stayed put last time: -1 a, +1 b
+        for (int i = 0; i < 100 && b - a > 1.0 / 60; ++i) {
+            double c = (a * fb - b * fa) / (fb - fa);
+            if (!(c > a && c < b))
+                c = (a + b) / 2;
+            const double fc = altitude(c);
+            if (fc == 0)
+                return c;
+            if ((fc < 0) == (fa < 0)) {
+                a = c;
+                fa = fc;
+                if (kept == 1)
+                    fb /= 2;
+                kept = 1;
+            } else {
+                b = c;
+                fb = fc;
+                if (kept == -1)
+                    fa /= 2;
+                kept = -1;
+            }
+        }
+        return (a * fb - b * fa) / (fb - fa);
+    }
+
+    // The crossings of the horizon in [from, to), in order. Between two
+    // passages of the meridian the Sun only climbs or only sinks, so each
+    // stretch holds at most one crossing.
+    std::vector<Crossing> crossings(double from, double to)
+    {
+        std::vector<double> edges{from};
+        for (double t : meridianPassages(from, to))
+            edges.push_back(t);
+        edges.push_back(to);
+        std::vector<Crossing> found;
+        double a = edges.front();
+        double fa = altitude(a);
+        for (size_t i = 1; i < edges.size(); ++i) {
+            double b = edges[i];
+            const double fb = altitude(b);
+            if ((fa < 0) != (fb < 0))
+                found.push_back({zeroBetween(a, fa, b, fb), fa < 0});
             a = b;
             fa = fb;
         }
-        return std::nullopt;
+        return found;
     }
 
-    QDateTime momentOf(int minute) const
+    QDateTime momentOf(double minute) const
     {
-        return QDateTime(m_date, QTime(0, 0), Qt::UTC).addSecs(qint64(minute) * 60);
+        return QDateTime(QDate::fromJulianDay(m_day), QTime(0, 0), Qt::UTC).addSecs(qint64(std::lround(minute)) * 60);
     }
 
-private:
-    std::optional<int> narrow(double sun, int a, double fa, int b, double fb)
+    double minuteOf(const QDateTime &moment) const
     {
-        const bool rising = fa < 0;
-        while (b - a > 1) {
-            const int mid = (a + b) / 2;
-            const double fm = lead(sun, mid);
-            if ((fm < 0) == rising) {
-                a = mid;
-                fa = fm;
-            } else {
-                b = mid;
-                fb = fm;
-            }
-        }
-        // Inside the polar circles the computed lagna can jump to the
-        // opposite point; such a jump is no rising of the Sun.
-        if (std::fabs(fa) + std::fabs(fb) > MaxLeadPerMinute)
-            return std::nullopt;
-        const int m = std::fabs(fa) <= std::fabs(fb) ? a : b;
-        if (m >= MinutesPerDay) // the next date's midnight
-            return std::nullopt;
-        return m;
+        return double(QDateTime(QDate::fromJulianDay(m_day), QTime(0, 0), Qt::UTC).secsTo(moment)) / 60;
     }
 
-    static constexpr double MaxLeadPerMinute = 10; // degrees
-
-    QDate m_date;
-    HorizonChart &m_chart;
-    std::array<double, MinutesPerDay + 1> m_lagna; // by minute, NaN until computed
+    double m_sinLat, m_cosLat, m_longitude, m_clockToUt;
+    qint64 m_day = 0;      // the date's Julian day number
+    double m_jd0 = 0;      // universal time of its local midnight
+    double m_theta0 = 0;   // local sidereal time then, in degrees
+    double m_ra0 = 0;      // the Sun's right ascension then
+    std::array<std::pair<qint64, SunPlace>, 4> m_midnights{{{LLONG_MIN, {}}, {LLONG_MIN, {}}, {LLONG_MIN, {}}, {LLONG_MIN, {}}}};
+    size_t m_next = 0;
 };
 
 QString hhmmOf(const QDateTime &moment)
@@ -144,97 +281,19 @@ QString placeKey(clsPlanets &chart)
         .join(QLatin1Char('|'));
 }
 
-} // namespace
-
-namespace {
-
-int alignedDown(int minute) { return minute - ((minute % 20) + 20) % 20; }
-
-// Where the Sun's centre sets, from the half-arc of its day over the place:
-// cos H = -tan(latitude) tan(declination). A guess only, for the scan to
-// start near; none where the Sun stays up or down about all day.
-std::optional<int> sunsetGuess(DayWalk &walk, int riseMinute)
+SunTimes timesOfDate(Horizon &horizon, const QDate &date)
 {
-    constexpr double Rad = 3.14159265358979323846 / 180;
-    constexpr double Obliquity = 23.44;
-    const double tropical = walk.sunAt(riseMinute) + walk.ayanamsha();
-    const double declination = std::asin(std::sin(Obliquity * Rad) * std::sin(tropical * Rad));
-    const double x = -std::tan(walk.latitude() * Rad) * std::tan(declination);
-    if (!(x > -0.98 && x < 0.98))
-        return std::nullopt;
-    const int minute = riseMinute + int(std::lround(2 * std::acos(x) / Rad / 15 * 60));
-    if (minute >= MinutesPerDay)
-        return std::nullopt;
-    return minute;
-}
-
-// The minute at which the lagna meets the Sun's longitude plus `offset`
-// (0 the rising Sun, 180 the setting Sun, when the descendant meets it).
-// A first Sun early in the day finds the crossing; the Sun at that crossing
-// then moves it by a few minutes at most, and once more is enough to
-// settle. Where the Sun only grazes the horizon the crossing can hang on the
-// Sun's motion through the day, so other hours of the day are tried before
-// there is said to be none.
-// `from` is where the first scan starts (a sunset is sought from the
-// sunrise on); the whole day is scanned when nothing is found after it.
-// `hint`, when given, is a minute near the crossing: a short scan round it
-// comes first.
-std::optional<QDateTime> horizonOfDate(DayWalk &walk, double offset, int from = 0,
-                                       std::optional<int> hint = std::nullopt)
-{
-    double sun = 0;
-    std::optional<int> minute;
-    if (hint) {
-        sun = walk.sunAt(*hint) + offset;
-        minute = walk.crossing(sun, std::max(from, alignedDown(*hint - 60)), std::min(MinutesPerDay, *hint + 60), 10);
-    }
-    // The Sun first taken near the crossing saves passes below.
-    const bool setting = offset != 0;
-    for (const int guess : {setting ? 18 * 60 : 6 * 60, 12 * 60, setting ? 6 * 60 : 18 * 60, 0, MinutesPerDay - 1}) {
-        if (minute)
-            break;
-        sun = walk.sunAt(guess) + offset;
-        minute = walk.crossing(sun, from, MinutesPerDay, 20);
-        if (!minute && from > 0)
-            minute = walk.crossing(sun, 0, MinutesPerDay, 20);
-    }
-    for (int pass = 0; minute && pass < 4; ++pass) {
-        sun = walk.sunAt(*minute) + offset;
-        // On the grid of the scans before, whose lagnas are kept.
-        const int from = std::max(0, alignedDown(*minute - 90));
-        const int to = std::min(MinutesPerDay, *minute + 90);
-        std::optional<int> next = walk.crossing(sun, from, to, 10);
-        if (!next)
-            next = walk.crossing(sun, 0, MinutesPerDay, 20);
-        if (next == minute)
-            break;
-        minute = next;
-    }
-    if (!minute)
-        return std::nullopt;
-    return walk.momentOf(*minute);
-}
-
-SunTimes timesOfDate(HorizonChart &chart, const QDate &date)
-{
-    // One walk for both: the sunset's scan reads the lagnas the sunrise's
-    // scan already computed.
-    DayWalk walk(chart, date);
-    SunTimes times;
-    times.rise = horizonOfDate(walk, 0);
-    // The sunset comes after the sunrise, about where the Sun's day arc puts it.
-    const int from = times.rise ? int(QDateTime(date, QTime(0, 0), Qt::UTC).secsTo(*times.rise) / 60) : 0;
-    const std::optional<int> hint = times.rise ? sunsetGuess(walk, from) : std::nullopt;
-    times.set = horizonOfDate(walk, 180, alignedDown(from), hint);
-    return times;
+    if (!date.isValid())
+        return {};
+    return horizon.timesOf(date);
 }
 
 } // namespace
 
 // The chart with which a book bound to a place finds its dates, made once.
 struct SunriseBook::Finder {
-    explicit Finder(clsPlanets &chart) : chart(chart) {}
-    HorizonChart chart;
+    explicit Finder(clsPlanets &chart) : horizon(chart.clsPerson().place()) {}
+    Horizon horizon;
 };
 
 SunriseBook::SunriseBook() = default;
@@ -245,11 +304,7 @@ SunriseBook::~SunriseBook() = default;
 
 std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
 {
-    if (!date.isValid())
-        return std::nullopt;
-    HorizonChart horizon(chart);
-    DayWalk walk(horizon, date);
-    return horizonOfDate(walk, 0);
+    return SunTimesOfDate(chart, date).rise;
 }
 
 std::optional<QDateTime> SunsetOfDate(clsPlanets &chart, const QDate &date)
@@ -261,7 +316,7 @@ SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date)
 {
     if (!date.isValid())
         return {};
-    HorizonChart horizon(chart);
+    Horizon horizon(chart.clsPerson().place());
     return timesOfDate(horizon, date);
 }
 
@@ -318,7 +373,7 @@ SunTimes SunriseBook::find(clsPlanets &chart, const QDate &date)
     {
         std::unique_lock<std::mutex> finding(m_finderMutex, std::try_to_lock);
         if (finding.owns_lock() && m_finder)
-            return timesOfDate(m_finder->chart, date);
+            return timesOfDate(m_finder->horizon, date);
     }
     return SunTimesOfDate(chart, date);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Sunrise of a chart's date and place: the moment at which the lagna reaches
-// the Sun's longitude (the Sun's centre on the horizon, no refraction).
+// Sunrise and sunset of a chart's date and place: the moments at which the
+// Sun's centre crosses the horizon, without refraction (where the lagna meets
+// the Sun's longitude, and its opposite point), at every latitude.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -15,9 +16,7 @@ class clsPlanets;
 
 // The sunrise of the civil date `date` at the chart's place, on the clock of
 // the chart's record (its difference from GMT and time correction), to the
-// nearest whole minute: the minute at which the lagna meets the Sun's
-// longitude of that same minute. The Sun is taken at the sunrise being
-// sought, so the answer does not depend on the chart's time of day. None
+// nearest whole minute; it does not depend on the chart's time of day. None
 // where the Sun does not rise on that date (polar day or night). The chart
 // is not moved.
 std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date);
@@ -25,12 +24,19 @@ std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date);
 // The sunrise and the sunset of one civil date, each none where the Sun
 // does not cross the horizon that way on that date.
 struct SunTimes {
+    // The first sunrise of the date.
     std::optional<QDateTime> rise;
+    // The sunset of the date. Near the polar circles a date can hold two,
+    // one after midnight ending the day before and one before the next
+    // midnight: this is then the one after the date's sunrise.
     std::optional<QDateTime> set;
+    // The sunset that ends the daytime opened by `rise`: the first after
+    // it, on the same date or, where the day runs past midnight, the next.
+    // None without a sunrise or where the Sun then stays up for a day.
+    std::optional<QDateTime> daytimeEnd;
 };
 
-// The sunset of the date in the same manner as its sunrise: the minute at
-// which the descending point (the lagna's opposite) meets the Sun.
+// The sunset of the date, as `SunTimes::set`.
 std::optional<QDateTime> SunsetOfDate(clsPlanets &chart, const QDate &date);
 // Both in one search of the date.
 SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date);

@@ -40,7 +40,7 @@ VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book)
         return day; // no sunrise to count from: the civil weekday
     if (moment >= *today.rise) {
         day.sunrise = today.rise;
-        day.sunset = today.set;
+        day.sunset = today.daytimeEnd;
         return day;
     }
     const QDate before = date.addDays(-1);
@@ -49,6 +49,6 @@ VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book)
     const SunTimes yesterday = timesOf(chart, before, book);
     day.sunrise = yesterday.rise;
     if (day.sunrise)
-        day.sunset = yesterday.set;
+        day.sunset = yesterday.daytimeEnd;
     return day;
 }

@@ -13,8 +13,9 @@ struct VedicDay {
     // The sunrise that opened this day; none where the search found no
     // sunrise (polar day or night), and the weekday is then the civil one.
     std::optional<QDateTime> sunrise;
-    // The sunset that closes the daytime opened by that sunrise, on the same
-    // date; none where it was not found, or without a sunrise.
+    // The sunset that closes the daytime opened by that sunrise, on its date
+    // or, where the day runs past midnight, the next; none where the Sun
+    // does not set for a day after it, or without a sunrise.
     std::optional<QDateTime> sunset;
     // The moment comes before its own date's sunrise, so its weekday is
     // that of the date before.

@@ -738,7 +738,7 @@ private:
     // Day-division caches (sunrise, sunset)
     // =====================================================================
 
-    // Sunrise or sunset (hh.mm) from a copy of this chart and a new finder.
+    // Sunrise or sunset (hh.mm) of the record's date.
     double horizonCrossing(bool sunset);
     DayDivisions::Day dayOfBirth();
     double m_sunRise = 0; // 0: not worked out yet

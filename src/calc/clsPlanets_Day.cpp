@@ -164,24 +164,16 @@ QDateTime clsPlanets::AddDecValToDate(const QDateTime &date, double x, int unit)
 
 double clsPlanets::horizonCrossing(bool sunset)
 {
-    clsPlanets copy;
-    clsGochara finder;
-    CopySettingTo(copy);
-    if (!sunset) {
-        copy.clsPerson().setHour(3);
-        copy.clsPerson().setMinutes(30);
-    }
-    copy.Calculate();
-    double target = copy.LysPlnt(PlanetIndex::Sun);
-    if (sunset)
-        target += 180; // the finder measures around the circle
-    const auto result = finder.Gochara(PlanetIndex::Lagna, target, 9, copy);
-    // Where the lagna does not meet the Sun (polar day or night, or a search
-    // that gives up close to the polar circles) the last moment tried is no
-    // sunrise or sunset; say so rather than hand it on as one.
-    if (!finder.Reached())
+    const QDate date = clsPerson().GetBirthDate().date();
+    const SunTimes times = SunTimesOfDate(*this, date);
+    // The sunset of the divisions is the end of the daytime the sunrise
+    // opens; past midnight it reads as 24 hours and more.
+    const std::optional<QDateTime> moment = sunset ? times.daytimeEnd : times.rise;
+    // Polar day or night: say so rather than hand on a time that is none.
+    if (!moment)
         throw CalcDomainError{noHorizonCrossing(sunset)};
-    return Num::toDouble(result->clsPerson().GetBirthTime());
+    const qint64 minutes = QDateTime(date, QTime(0, 0), Qt::UTC).secsTo(*moment) / 60;
+    return double(minutes / 60) + double(minutes % 60) / 100;
 }
 
 double clsPlanets::SunRiseTime()

@@ -46,9 +46,9 @@ std::vector<int> clsMuhurtha::RahuKaalEdges(clsPlanets &chart, const QDate &day,
     for (int k = 0; k <= lastMinute / DayMinutes; ++k) {
         const QDate date = day.addDays(k);
         const SunTimes sun = m_Sunrises.TimesOf(chart, date);
-        if (!sun.rise || !sun.set || *sun.set <= *sun.rise)
+        if (!sun.rise || !sun.daytimeEnd)
             continue;
-        const double daytime = double(sun.rise->secsTo(*sun.set)) / 3600.0;
+        const double daytime = double(sun.rise->secsTo(*sun.daytimeEnd)) / 3600.0;
         // A spell of a step and more holds a tested minute, so its ends cost
         // no tests of their own (a minute spare at each end for rounding).
         if (daytime * 60 / 8 >= WindowStep + 2)

@@ -197,3 +197,109 @@ TEST(DayRulesRealChart, SunsetAgreesWithTheLibraryAtOtherLatitudes)
 }
 
 } // namespace
+
+namespace {
+
+// Rovaniemi, on the Arctic circle, where the lagna sweeps tens of degrees a
+// minute as the Sun crosses the horizon.
+constexpr double kArcticGmt = 2;
+constexpr int kArcticLatDeg = 66, kArcticLatMin = 30, kArcticLongDeg = 25, kArcticLongMin = 44;
+
+std::unique_ptr<clsPlanets> arcticAt(const QDateTime &local)
+{
+    auto chart = makeChart({local.date().day(), local.date().month(), local.date().year(), local.time().hour(),
+                            local.time().minute(), kArcticGmt},
+                           kArcticLatDeg, kArcticLatMin, QStringLiteral("N"), kArcticLongDeg, kArcticLongMin,
+                           QStringLiteral("E"));
+    chart->Calculate();
+    return chart;
+}
+
+// The library's rise or set of the Sun's centre without refraction at
+// Rovaniemi, the first after local midnight of the date, on the local clock.
+QDateTime arcticRiseOrSet(const QDate &date, int which)
+{
+    SweEphemeris::ensurePath();
+    double geo[3] = {kArcticLongDeg + kArcticLongMin / 60.0, kArcticLatDeg + kArcticLatMin / 60.0, 0};
+    double t = 0;
+    char err[AS_MAXCH] = {};
+    const double midnight = double(date.toJulianDay()) - 0.5 - kArcticGmt / 24;
+    EXPECT_EQ(swe_rise_trans(midnight, SE_SUN, nullptr, 0, which | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, geo,
+                             0, 0, &t, err),
+              0)
+        << err;
+    const double local = (t - midnight) * 86400;
+    return QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(qint64(std::llround(local)));
+}
+
+QDateTime wholeMinute(const QDateTime &t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), Qt::UTC);
+}
+
+} // namespace
+
+// November days at Rovaniemi, a few hours long, with the Rahu kaal of
+// each weekday its own eighth of the daytime from the library's sunrise to
+// its sunset: present inside, absent outside.
+TEST(DayRulesRealChart, RahuKaalOnTheArcticCircleIsTheWeekdaysEighthOfTheDaytime)
+{
+    static const int eighthOfWeekday[] = {8, 2, 7, 5, 6, 4, 3}; // Sunday first
+    SunriseBook book;
+    for (QDate date(2025, 11, 12); date <= QDate(2025, 11, 21); date = date.addDays(1)) {
+        const QDateTime rise = arcticRiseOrSet(date, SE_CALC_RISE);
+        const QDateTime set = arcticRiseOrSet(date, SE_CALC_SET);
+        ASSERT_EQ(rise.date(), date);
+        ASSERT_EQ(set.date(), date);
+        const qint64 eighth = rise.secsTo(set) / 8;
+        ASSERT_GT(eighth, 6 * 60) << date.toString(Qt::ISODate).toStdString();
+        const int k = eighthOfWeekday[date.dayOfWeek() % 7];
+        const QDateTime start = rise.addSecs((k - 1) * eighth);
+        const QDateTime end = start.addSecs(eighth);
+        const struct {
+            QDateTime moment;
+            bool in;
+        } cases[] = {
+            {start.addSecs(-120), false}, {start.addSecs(120), true},   {start.addSecs(eighth / 2), true},
+            {end.addSecs(-120), true},    {end.addSecs(120), false},
+        };
+        for (const auto &c : cases) {
+            const QDateTime minute = wholeMinute(c.moment);
+            auto chart = arcticAt(minute);
+            EXPECT_EQ(present("RAHUKAAL", *chart, book), c.in)
+                << minute.toString(Qt::ISODate).toStdString() << " Rahu kaal " << start.toString(Qt::ISODate).toStdString()
+                << " to " << end.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+// A winter night at Rovaniemi: a moment after midnight and before the
+// late sunrise belongs to the weekday before; a moment after the sunrise,
+// and one after the sunset, to the date's own.
+TEST(DayRulesRealChart, AMomentBeforeSunriseOnTheArcticCircleTakesTheWeekdayBefore)
+{
+    SunriseBook book;
+    for (QDate date(2027, 1, 10); date <= QDate(2027, 2, 20); date = date.addDays(6)) {
+        const QDateTime rise = arcticRiseOrSet(date, SE_CALC_RISE);
+        const QDateTime set = arcticRiseOrSet(date, SE_CALC_SET);
+        const int civil = date.dayOfWeek() % 7 + 1;
+        const int before = (civil + 5) % 7 + 1;
+        const struct {
+            QDateTime moment;
+            int weekday;
+        } cases[] = {
+            {QDateTime(date, QTime(0, 30), Qt::UTC), before},
+            {QDateTime(date, QTime(3, 0), Qt::UTC), before},
+            {wholeMinute(rise.addSecs(-120)), before},
+            {wholeMinute(rise.addSecs(120)), civil},
+            {wholeMinute(set.addSecs(120)), civil},
+            {QDateTime(date, QTime(23, 30), Qt::UTC), civil},
+        };
+        for (const auto &c : cases) {
+            auto chart = arcticAt(c.moment);
+            ChartFacts facts(*chart, NatalMoons{}, &book);
+            EXPECT_EQ(facts.WeekDayOfBirth(), c.weekday) << c.moment.toString(Qt::ISODate).toStdString();
+            EXPECT_TRUE(facts.DaytimeHours().has_value()) << c.moment.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
