@@ -20,7 +20,7 @@ const QString kThemeSection = QStringLiteral("THEME");
 
 // The order in which the page keys are written, to GENDAT.INI and to theme
 // files; a theme file's defaults are those of PAGECOLORS.
-const std::pair<const Keys::IniKey *, std::uint32_t PageColors::*> kPageKeys[] = {
+const ThemeStore::PageKey kPageKeys[] = {
     {&Keys::TopLineCol, &PageColors::TopLineCol},
     {&Keys::TopLogoBackCol, &PageColors::TopLogoBackCol},
     {&Keys::TopLogoCol, &PageColors::TopLogoCol},
@@ -271,6 +271,8 @@ QStringList ThemeStore::Names() const
         names << r.theme;
     return names;
 }
+
+std::span<const ThemeStore::PageKey> ThemeStore::PageKeys() { return kPageKeys; }
 
 ThemeColours ThemeStore::Read(const QString &file, QString *problem)
 {

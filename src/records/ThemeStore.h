@@ -11,6 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <span>
+#include <utility>
+
+namespace Keys {
+struct IniKey;
+}
+
 class Database;
 
 struct ThemeColours {
@@ -29,6 +37,11 @@ public:
         bool changed = false;   // rows or files were changed
         QStringList messages;   // in the user's words, one message each
     };
+
+    // The page colours' keys in the order they are written, to GENDAT.INI
+    // and to theme files, each with its field.
+    using PageKey = std::pair<const Keys::IniKey *, std::uint32_t PageColors::*>;
+    static std::span<const PageKey> PageKeys();
 
     // The theme names in the table's order, read afresh.
     QStringList Names() const;

@@ -72,25 +72,6 @@ const Swatch kSwatches[] = {
 };
 constexpr int FirstFrameCount = 8;
 
-// The order in which the page keys are written, to GENDAT.INI and to theme files.
-const std::pair<const Keys::IniKey *, std::uint32_t PageColors::*> kWriteOrder[] = {
-    {&Keys::TopLineCol, &PageColors::TopLineCol},
-    {&Keys::TopLogoBackCol, &PageColors::TopLogoBackCol},
-    {&Keys::TopLogoCol, &PageColors::TopLogoCol},
-    {&Keys::PerNameCol, &PageColors::PerNameCol},
-    {&Keys::FrontLogoCol, &PageColors::FrontLogoCol},
-    {&Keys::FrontLogoBackCol, &PageColors::FrontLogoBackCol},
-    {&Keys::HeadingCol, &PageColors::HeadingCol},
-    {&Keys::SubHeadCol, &PageColors::SubHeadCol},
-    {&Keys::NormTextCol, &PageColors::NormTextCol},
-    {&Keys::TableBackCol, &PageColors::TableBackCol},
-    {&Keys::TableHeadCol, &PageColors::TableHeadCol},
-    {&Keys::CompanyNameCol, &PageColors::CompanyNameCol},
-    {&Keys::CompanyAddressCol, &PageColors::CompanyAddressCol},
-    {&Keys::CircleBorderCol, &PageColors::CircleBorderCol},
-    {&Keys::TableHeadText, &PageColors::TableHeadText},
-};
-
 QString key(const Keys::IniKey &k) { return QString::fromLatin1(k.key); }
 
 void warn(const QString &text)
@@ -357,7 +338,7 @@ void frmColorEnv::cmdSaveAyanKundStyle_Click()
                         {&Keys::KunBorderColor, ColourText(kunDemo->BorderColor())},
                         {&Keys::KunTxtColor, ColourText(kunDemo->TextColor())},
                         {&Keys::KunNumColor, ColourText(kunDemo->NumberColor())}};
-    for (const auto &[k, field] : kWriteOrder)
+    for (const auto &[k, field] : ThemeStore::PageKeys())
         values.emplace_back(k, ColourText(page.*field));
     values.emplace_back(&Keys::ThemeName, cmbTheme->currentText());
     WriteIniKeys(values);
