@@ -40,6 +40,18 @@ inline std::unique_ptr<clsPlanets> makeChart(const Moment &m, int latDeg = 28, i
     return chart;
 }
 
+// A named place with its standard-time difference from GMT.
+struct NamedPlace {
+    const char *name;
+    int latDeg, latMin;
+    const char *ns;
+    int longDeg, longMin;
+    const char *ew;
+    double gmt;
+    double lat() const { return (latDeg + latMin / 60.0) * (*ns == 'S' ? -1 : 1); }
+    double lon() const { return (longDeg + longMin / 60.0) * (*ew == 'W' ? -1 : 1); }
+};
+
 // A moment at a place, as the tables of cases give them.
 struct PlaceCase {
     Moment moment;

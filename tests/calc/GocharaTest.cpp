@@ -19,19 +19,8 @@ using namespace EphemerisFixtures;
 
 namespace {
 
-struct Site {
-    const char *name;
-    int latDeg, latMin;
-    const char *ns;
-    int longDeg, longMin;
-    const char *ew;
-    double gmt;
-    double lat() const { return (latDeg + latMin / 60.0) * (QString(ns) == "S" ? -1 : 1); }
-    double lon() const { return (longDeg + longMin / 60.0) * (QString(ew) == "W" ? -1 : 1); }
-};
-
-const Site Delhi{"Delhi", 28, 39, "N", 77, 13, "E", 5.5};
-const Site places[] = {
+const NamedPlace Delhi{"Delhi", 28, 39, "N", 77, 13, "E", 5.5};
+const NamedPlace places[] = {
     Delhi,
     {"London", 51, 30, "N", 0, 8, "W", 0},
     {"New York", 40, 43, "N", 74, 0, "W", -5},
@@ -40,7 +29,7 @@ const Site places[] = {
     {"Sydney", 33, 52, "S", 151, 13, "E", 10},
 };
 
-std::unique_ptr<clsPlanets> chartAt(const Site &p, int d, int m, int y, int hour, int minutes)
+std::unique_ptr<clsPlanets> chartAt(const NamedPlace &p, int d, int m, int y, int hour, int minutes)
 {
     return makeChart({d, m, y, hour, minutes, p.gmt}, p.latDeg, p.latMin, p.ns, p.longDeg, p.longMin, p.ew);
 }
@@ -54,7 +43,7 @@ double jdOf(clsPlanets &chart, double gmt)
                       Num::toDouble(r.Hour()) + Num::toDouble(r.Minutes()) / 60 - gmt, SE_GREG_CAL);
 }
 
-double libraryLagna(double jd, const Site &p)
+double libraryLagna(double jd, const NamedPlace &p)
 {
     double cusps[13], ascmc[10];
     swe_houses_ex(jd, SEFLG_SIDEREAL | SEFLG_NONUT, p.lat(), p.lon(), 'O', cusps, ascmc);
@@ -73,7 +62,7 @@ double signedDelta(double from, double to)
 
 // The moment between a and b (Julian days) at which the library's lagna
 // passes the target, by bisection.
-double bisectLagna(double a, double b, double target, const Site &p)
+double bisectLagna(double a, double b, double target, const NamedPlace &p)
 {
     for (int i = 0; i < 50; ++i) {
         const double mid = (a + b) / 2;
@@ -104,7 +93,7 @@ int dayMinutesApart(int a, int b)
     return std::min(d, 1440 - d);
 }
 
-double libraryRiseOrSet(const Site &p, int d, int m, int y, int which)
+double libraryRiseOrSet(const NamedPlace &p, int d, int m, int y, int which)
 {
     SweEphemeris::ensurePath();
     const double midnight = swe_julday(y, m, d, 0, SE_GREG_CAL) - p.gmt / 24;
@@ -128,7 +117,7 @@ TEST(Gochara, LagnaSignEntryAndExitMatchABisectionOfTheLibrarysHouses)
     ScopedSetting ayan(QStringLiteral("Init"), QStringLiteral("AyanType"), QStringLiteral("1"));
     ScopedSidMode lahiri(SE_SIDM_LAHIRI);
     const double tolerance = 20; // arc-minutes, as the lagna times ask
-    for (const Site &p : places) {
+    for (const NamedPlace &p : places) {
         auto source = chartAt(p, 14, 2, 2026, 10, 0);
         source->Calculate();
         const double start = std::floor(source->LysPlnt(0) / 30) * 30;
@@ -220,7 +209,7 @@ TEST(Gochara, NodesMoveTheChartBackwards)
 
 TEST(SunRise, AgreesWithTheLibrarysGeometricRise)
 {
-    for (const Site &p : places) {
+    for (const NamedPlace &p : places) {
         for (const Date &d : seasons) {
             SCOPED_TRACE(std::string(p.name) + " " + std::to_string(d.d) + "/" + std::to_string(d.m));
             auto chart = chartAt(p, d.d, d.m, d.y, 4, 0);
@@ -238,7 +227,7 @@ TEST(SunRise, AgreesWithTheLibrarysGeometricRise)
 
 TEST(SunRise, CalculatorsSunriseAndSunset)
 {
-    for (const Site &p : places) {
+    for (const NamedPlace &p : places) {
         for (const Date &d : seasons) {
             SCOPED_TRACE(std::string(p.name) + " " + std::to_string(d.d) + "/" + std::to_string(d.m));
             auto chart = chartAt(p, d.d, d.m, d.y, 12, 0);
@@ -314,7 +303,7 @@ TEST(DayLength, LocalTimeCorrection)
 TEST(SunRise, PolarNightIsToldApart)
 {
     // Tromsø at midwinter: the Sun does not rise, and the search says so.
-    const Site tromso{"Tromso", 69, 39, "N", 18, 57, "E", 1};
+    const NamedPlace tromso{"Tromso", 69, 39, "N", 18, 57, "E", 1};
     auto chart = chartAt(tromso, 21, 12, 2025, 4, 0);
     bool reached = true;
     GetSunRiseTime(*chart, 0, &reached);
@@ -329,7 +318,7 @@ TEST(SunRise, PolarNightIsToldApart)
     auto midsummer = chartAt(tromso, 21, 6, 2025, 12, 0);
     EXPECT_THROW(midsummer->SunSetTime(), CalcDomainError);
     // Oslo's short midwinter day still has its sunrise.
-    const Site oslo{"Oslo", 59, 55, "N", 10, 45, "E", 1};
+    const NamedPlace oslo{"Oslo", 59, 55, "N", 10, 45, "E", 1};
     auto south = chartAt(oslo, 21, 12, 2025, 4, 0);
     const QString rise = GetSunRiseTime(*south, 0, &reached);
     EXPECT_TRUE(reached);
@@ -364,7 +353,7 @@ namespace {
 // The library's geometric sunrise (disc centre, no refraction) of a civil
 // date at a place, as a local wall-clock moment; none when the Sun does not
 // rise on that date.
-std::optional<QDateTime> librarySunrise(const Site &p, const QDate &date)
+std::optional<QDateTime> librarySunrise(const NamedPlace &p, const QDate &date)
 {
     const double jd = libraryRiseOrSet(p, date.day(), date.month(), date.year(), SE_CALC_RISE);
     if (jd <= 0)
@@ -385,7 +374,7 @@ QDateTime onDate(const QDate &d, const QString &hhmm)
     return QDateTime(d, QTime::fromString(hhmm, QStringLiteral("hh.mm")), Qt::UTC);
 }
 
-const Site Tromso{"Tromso", 69, 39, "N", 18, 57, "E", 1};
+const NamedPlace Tromso{"Tromso", 69, 39, "N", 18, 57, "E", 1};
 
 } // namespace
 
@@ -396,7 +385,7 @@ TEST(SunRise, EveryMomentOfTheDayGetsItsOwnDatesSunrise)
 {
     const int times[][2] = {{0, 30}, {3, 0}, {5, 30}, {8, 0}, {10, 30}, {13, 0},
                             {15, 30}, {18, 0}, {20, 30}, {23, 0}, {23, 59}};
-    for (const Site &p : places) {
+    for (const NamedPlace &p : places) {
         for (const Date &d : seasons) {
             const QDate date(d.y, d.m, d.d);
             const auto truth = librarySunrise(p, date);
@@ -570,7 +559,7 @@ TEST(VedicDayTest, WithoutASunriseTheCivilWeekdayStands)
 // none (polar day and night, and the days the Sun only grazes the horizon).
 TEST(SunRise, AgreesWithTheLibraryThroughAYearFromTheTropicsToThePoles)
 {
-    const Site far[] = {
+    const NamedPlace far[] = {
         Delhi,
         Tromso,
         {"Longyearbyen", 78, 13, "N", 15, 38, "E", 1},
@@ -579,7 +568,7 @@ TEST(SunRise, AgreesWithTheLibraryThroughAYearFromTheTropicsToThePoles)
         {"McMurdo", 77, 50, "S", 166, 40, "E", 12},
         {"Kashgar", 39, 28, "N", 75, 59, "E", 8}, // a clock far from the Sun's
     };
-    for (const Site &p : far) {
+    for (const NamedPlace &p : far) {
         for (QDate d(2025, 1, 1); d.year() == 2025; d = d.addDays(3)) {
             const auto truth = librarySunrise(p, d);
             auto chart = chartAt(p, d.day(), d.month(), d.year(), 12, 0);
@@ -591,7 +580,7 @@ TEST(SunRise, AgreesWithTheLibraryThroughAYearFromTheTropicsToThePoles)
         }
     }
     // The first sunrise after the polar night at McMurdo, a grazing one.
-    const Site mcmurdo = far[5];
+    const NamedPlace mcmurdo = far[5];
     const QDate first(2025, 8, 21);
     auto chart = chartAt(mcmurdo, 21, 8, 2025, 0, 0);
     const auto truth = librarySunrise(mcmurdo, first);

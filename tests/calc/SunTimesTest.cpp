@@ -16,20 +16,9 @@ using namespace EphemerisFixtures;
 
 namespace {
 
-struct Site {
-    const char *name;
-    int latDeg, latMin;
-    const char *ns;
-    int longDeg, longMin;
-    const char *ew;
-    double gmt;
-    double lat() const { return (latDeg + latMin / 60.0) * (*ns == 'S' ? -1 : 1); }
-    double lon() const { return (longDeg + longMin / 60.0) * (*ew == 'W' ? -1 : 1); }
-};
-
 // By both polar circles, inside and just outside them, and two places
 // where the lagna never sweeps.
-const Site sites[] = {
+const NamedPlace sites[] = {
     {"Rovaniemi", 66, 30, "N", 25, 44, "E", 2},
     {"66N43 27E26", 66, 43, "N", 27, 26, "E", 2},
     {"66N00 25E00", 66, 0, "N", 25, 0, "E", 2},
@@ -48,12 +37,12 @@ const Site sites[] = {
     {"Quito", 0, 13, "S", 78, 31, "W", -5},
 };
 
-double jdOfLocalMidnight(const Site &s, const QDate &d)
+double jdOfLocalMidnight(const NamedPlace &s, const QDate &d)
 {
     return double(d.toJulianDay()) - 0.5 - s.gmt / 24;
 }
 
-QDateTime localOf(const Site &s, double jdUt)
+QDateTime localOf(const NamedPlace &s, double jdUt)
 {
     const double local = jdUt + s.gmt / 24 + 0.5;
     const double day = std::floor(local);
@@ -62,7 +51,7 @@ QDateTime localOf(const Site &s, double jdUt)
 }
 
 // The library's crossings of one kind from `from` (UT) to `to`, in order.
-std::vector<double> libraryCrossings(const Site &s, double from, double to, int which)
+std::vector<double> libraryCrossings(const NamedPlace &s, double from, double to, int which)
 {
     SweEphemeris::ensurePath();
     double geo[3] = {s.lon(), s.lat(), 0};
@@ -89,7 +78,7 @@ struct Expected {
 // What the program must give for the date, from the library alone: the
 // first sunrise of the date; its sunset, of two the one after the sunrise;
 // and the first sunset after the sunrise.
-Expected libraryTimes(const Site &s, const QDate &date)
+Expected libraryTimes(const NamedPlace &s, const QDate &date)
 {
     const double midnight = jdOfLocalMidnight(s, date);
     const double next = midnight + 1;
@@ -110,14 +99,14 @@ Expected libraryTimes(const Site &s, const QDate &date)
     return e;
 }
 
-std::unique_ptr<clsPlanets> chartAt(const Site &s, const QDate &d)
+std::unique_ptr<clsPlanets> chartAt(const NamedPlace &s, const QDate &d)
 {
     return makeChart({d.day(), d.month(), d.year(), 12, 0, s.gmt}, s.latDeg, s.latMin, QString::fromLatin1(s.ns),
                      s.longDeg, s.longMin, QString::fromLatin1(s.ew));
 }
 
 // Within a minute of the library: the program gives whole minutes.
-void expectNear(const char *what, const Site &s, const std::optional<double> &library,
+void expectNear(const char *what, const NamedPlace &s, const std::optional<double> &library,
                 const std::optional<QDateTime> &program)
 {
     if (!library) {
@@ -135,7 +124,7 @@ void expectNear(const char *what, const Site &s, const std::optional<double> &li
 
 TEST(SunTimes, EveryFourthDayOfAYearAtEveryLatitudeMatchesTheLibrarysRiseAndSet)
 {
-    for (const Site &s : sites) {
+    for (const NamedPlace &s : sites) {
         int risen = 0, missing = 0;
         for (QDate d(2025, 11, 1); d < QDate(2026, 11, 1); d = d.addDays(4)) {
             SCOPED_TRACE(std::string(s.name) + " " + d.toString(Qt::ISODate).toStdString());
@@ -158,7 +147,7 @@ TEST(SunTimes, DatesAroundTheLongestAndShortestDaysByThePolarCircles)
     // Where the Sun only just rises or sets, and where it first or last
     // stays up or down; days around both solstices each year.
     const QDate starts[] = {QDate(2025, 12, 1), QDate(2026, 5, 10), QDate(2026, 7, 15), QDate(2027, 1, 5)};
-    for (const Site &s : sites) {
+    for (const NamedPlace &s : sites) {
         if (std::fabs(s.lat()) < 60)
             continue;
         for (const QDate &start : starts) {
@@ -178,7 +167,7 @@ TEST(SunTimes, DatesAroundTheLongestAndShortestDaysByThePolarCircles)
 TEST(SunTimes, PolarDayAndNightHaveNone)
 {
     const struct {
-        const Site &site;
+        const NamedPlace &site;
         QDate date;
     } cases[] = {
         {sites[3], QDate(2026, 12, 21)}, // Tromso, polar night
@@ -203,7 +192,7 @@ TEST(SunTimes, TheBookGivesWhatEachDateGivesAlone)
 {
     // A book walking a place's dates keeps the Sun of each midnight for the
     // next date; what it gives must not depend on the order of the dates.
-    const Site &s = sites[0];
+    const NamedPlace &s = sites[0];
     SunriseBook book;
     auto chart = chartAt(s, QDate(2026, 3, 1));
     book.bind(*chart);
@@ -221,7 +210,7 @@ TEST(SunTimes, ADateWithTwoSunsetsTakesTheOneThatEndsItsDaytime)
 {
     // Rovaniemi about midsummer: the Sun sets just after midnight, rises
     // within the hour and sets again just before the next midnight.
-    const Site &s = sites[0];
+    const NamedPlace &s = sites[0];
     const QDate d(2026, 6, 23);
     const double midnight = jdOfLocalMidnight(s, d);
     const auto sets = libraryCrossings(s, midnight, midnight + 1, SE_CALC_SET);
@@ -238,7 +227,7 @@ TEST(SunTimes, ADateWithTwoSunsetsTakesTheOneThatEndsItsDaytime)
 TEST(SunTimes, ADaytimeThatRunsPastMidnightEndsOnTheNextDate)
 {
     // Grimsey in June: the Sun sets after midnight and rises about two.
-    const Site &s = sites[6];
+    const NamedPlace &s = sites[6];
     const QDate d(2026, 6, 10);
     auto chart = chartAt(s, d);
     const SunTimes t = SunTimesOfDate(*chart, d);
