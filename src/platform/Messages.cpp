@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace Messages {
 namespace {
@@ -53,6 +54,34 @@ Answer Recorder::show(const Message &m)
         return answerForQuestions == Answer::Cancel ? Answer::Cancel : Answer::Ok;
     }
     return Answer::Ok;
+}
+
+class HeldBack::Queue : public Sink {
+public:
+    explicit Queue(std::shared_ptr<Sink> next) : next(std::move(next)) {}
+    Answer show(const Message &m) override
+    {
+        if (m.buttons != Buttons::Ok)
+            return next->show(m);
+        held.push_back(m);
+        return Answer::Ok;
+    }
+    std::shared_ptr<Sink> next;
+    std::vector<Message> held;
+};
+
+HeldBack::HeldBack() : m_queue(std::make_shared<Queue>(currentSink())), m_previous(currentSink())
+{
+    setSink(m_queue);
+}
+
+HeldBack::~HeldBack()
+{
+    // Put back only what this replaced: a sink set since stays.
+    if (currentSink() == m_queue)
+        setSink(m_previous);
+    for (const Message &m : m_queue->held)
+        m_queue->next->show(m);
 }
 
 ScopedSink::ScopedSink(std::shared_ptr<Sink> s) : m_previous(currentSink()) { setSink(std::move(s)); }

@@ -54,4 +54,22 @@ private:
 
 std::shared_ptr<Sink> currentSink();
 
+// Holds back the notices (Ok boxes) shown while it lives and shows them, in
+// order, through the sink it replaced when it ends. A change that holds a
+// lock declares one before the lock, so its messages come once the lock is
+// let go and no other copy of the program waits on a message box.
+// Questions are asked at once.
+class HeldBack {
+public:
+    HeldBack();
+    ~HeldBack();
+    HeldBack(const HeldBack &) = delete;
+    HeldBack &operator=(const HeldBack &) = delete;
+
+private:
+    class Queue;
+    std::shared_ptr<Queue> m_queue;
+    std::shared_ptr<Sink> m_previous;
+};
+
 } // namespace Messages

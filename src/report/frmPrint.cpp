@@ -312,7 +312,9 @@ void frmPrint::SavePageSet()
             return;
         }
         // The row and its file are one change: another copy of the program
-        // on this folder waits its turn.
+        // on this folder waits its turn, and no message box of this change
+        // keeps it waiting.
+        const Messages::HeldBack notices;
         const FolderLock lock(Folders::userDir());
         if (!lock.held()) {
             Messages::show(lock.error(), QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
@@ -392,14 +394,25 @@ void frmPrint::DeletePageSet()
 {
     if (!Globals::RecosDB)
         return;
+    if (!removePageSet(cmbPageSel->currentText()))
+        return;
+    FillPageSets();
+    selectFirstSet();
+}
+
+// False when the set was left as it was, row and file.
+bool frmPrint::removePageSet(const QString &name)
+{
+    // Shown once the lock is let go, so no other copy waits on a message box.
+    const Messages::HeldBack notices;
     const FolderLock lock(Folders::userDir());
     if (!lock.held()) {
         Messages::show(lock.error(), QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
-        return;
+        return false;
     }
     bool kept = false;
     guardPageSets(QStringLiteral("The page set could not be deleted."), [&] {
-        RecordSet rows = pageSetRows(cmbPageSel->currentText());
+        RecordSet rows = pageSetRows(name);
         if (rows.recordCount() > 0) {
             rows.moveFirst();
             // Exactly the row's own file, and only one inside the INI folder.
@@ -416,10 +429,7 @@ void frmPrint::DeletePageSet()
             transaction.commit();
         }
     });
-    if (kept)
-        return;
-    FillPageSets();
-    selectFirstSet();
+    return !kept;
 }
 
 // The first set is chosen when the dialog first becomes active; coming

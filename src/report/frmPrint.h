@@ -61,6 +61,7 @@ private:
     void LoadPageSet();
     void SavePageSet();
     bool storePageSet(const QString &name);
+    bool removePageSet(const QString &name);
     void DeletePageSet();
     bool PrintSelectedPages(PrintJob &job);
     void SetModeCaptions();

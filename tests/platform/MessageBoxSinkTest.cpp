@@ -1,4 +1,5 @@
 #include "platform/gui/MessageBoxSink.h"
+#include "platform/Messages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,3 +54,26 @@ TEST(MessageBoxSink, ShowsTheMessageAndGivesTheAnswer)
 }
 
 } // namespace
+
+// Notices shown while a change holds a lock wait for its end, in order;
+// a question is asked at once.
+TEST(HeldBackTest, NoticesComeAtTheEndInOrderAndQuestionsAtOnce)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    {
+        const Messages::HeldBack held;
+        Messages::show(QStringLiteral("first"), QStringLiteral("T"));
+        EXPECT_TRUE(Messages::ask(QStringLiteral("asked"), QStringLiteral("T")));
+        Messages::show(QStringLiteral("second"), QStringLiteral("T"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].text, QStringLiteral("asked"));
+    }
+    ASSERT_EQ(recorder->messages.size(), 3u);
+    EXPECT_EQ(recorder->messages[1].text, QStringLiteral("first"));
+    EXPECT_EQ(recorder->messages[2].text, QStringLiteral("second"));
+    EXPECT_EQ(recorder->messages[2].icon, Messages::Icon::Warning);
+    // The sink it replaced is in use again.
+    Messages::show(QStringLiteral("after"), QStringLiteral("T"));
+    EXPECT_EQ(recorder->messages.size(), 4u);
+}

@@ -3,6 +3,8 @@
 // main window's printing commands.
 #include "calc/clsGochara.h"
 #include "calc/clsPlanets.h"
+#include "platform/FolderLock.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/gui/RecordingCanvas.h"
 #include "report/PrintJob.h"
@@ -38,6 +40,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 #include <sys/stat.h>
 
@@ -517,6 +521,53 @@ TEST_F(PrintDialogTest, APageSetFileThatIsAPipeOrAFolderIsToldAndNotWaitedOn)
         else
             QFile::remove(path);
     }
+}
+
+// A message of a page-set change comes once the user folder is free again:
+// another copy of the program never waits on this one's message box.
+TEST_F(PrintDialogTest, APageSetChangeShowsItsMessagesWithTheFolderFree)
+{
+    // Whether another thread (as another copy would) can take the folder
+    // lock at once while each message is shown.
+    struct LockProbe : Messages::Sink {
+        QString folder;
+        std::vector<bool> folderFree;
+        Messages::Answer show(const Messages::Message &) override
+        {
+            folderFree.push_back(std::async(std::launch::async, [this] {
+                                     return FolderLock(folder, 0).held();
+                                 }).get());
+            return Messages::Answer::Ok;
+        }
+    };
+    auto probe = std::make_shared<LockProbe>();
+    probe->folder = Folders::userDir();
+    Messages::ScopedSink probing(probe);
+
+    // A save over a pipe of the set's file name is refused with a message.
+    const QString pipeSet = QStringLiteral("Piped");
+    const QString pipePath = clsIni::pathOf(frmPrint::PageSetFile(3, pipeSet));
+    QDir().mkpath(clsIni::folder());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    frmPrint *d = openDialog();
+    tick(*d, true, false);
+    saveAs(*d, pipeSet);
+    ASSERT_EQ(probe->folderFree.size(), 1u);
+    EXPECT_TRUE(probe->folderFree[0]);
+
+    // A set whose file cannot be removed is kept, with a message.
+    const QString folderSet = QStringLiteral("Foldered");
+    const QString folderFile = frmPrint::PageSetFile(3, folderSet);
+    ASSERT_TRUE(QDir().mkpath(clsIni::pathOf(folderFile) + QStringLiteral("/inside")));
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO PrintMods VALUES (?, '3', ?)"), {folderSet, folderFile});
+    probe->folderFree.clear();
+    d->cmbPageSel->setCurrentText(folderSet);
+    d->cmdSelDel->click();
+    ASSERT_FALSE(probe->folderFree.empty());
+    for (bool free : probe->folderFree)
+        EXPECT_TRUE(free);
+    delete d;
+    QFile::remove(pipePath);
 }
 
 TEST_F(PrintDialogTest, AtTheLongestNameKeysThatTypeAreRefused)
