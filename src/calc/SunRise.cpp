@@ -75,11 +75,13 @@ public:
 
     SunTimes timesOf(const QDate &date)
     {
+        if (!date.isValid())
+            return {};
         m_day = date.toJulianDay();
-        m_jd0 = double(m_day) - 0.5 + m_clockToUt;
+        const double midnight = double(m_day) - 0.5 + m_clockToUt; // universal time
         // The mean sidereal time: the equation of the equinoxes, a second
         // at most, is not worth the nutation it costs.
-        m_theta0 = swe_sidtime0(m_jd0, MeanObliquity, 0) * 15 + m_longitude;
+        m_theta0 = swe_sidtime0(midnight, MeanObliquity, 0) * 15 + m_longitude;
         m_ra0 = sunAtMidnight(m_day).ra;
         // Minutes whose nearest whole minute falls on the date.
         const auto found = crossings(-0.5, MinutesPerDay - 0.5);
@@ -260,7 +262,6 @@ private:
 
     double m_sinLat, m_cosLat, m_longitude, m_clockToUt;
     qint64 m_day = 0;      // the date's Julian day number
-    double m_jd0 = 0;      // universal time of its local midnight
     double m_theta0 = 0;   // local sidereal time then, in degrees
     double m_ra0 = 0;      // the Sun's right ascension then
     std::array<std::pair<qint64, SunPlace>, 4> m_midnights{{{LLONG_MIN, {}}, {LLONG_MIN, {}}, {LLONG_MIN, {}}, {LLONG_MIN, {}}}};
@@ -279,13 +280,6 @@ QString placeKey(clsPlanets &chart)
     return QStringList{p.LatDeg(), p.LatMT(), p.TextNS().toUpper(), p.LongDeg(), p.LongMT(),
                        p.TextEW().toUpper(), p.GMTDIFF().trimmed(), p.TimeCorr().trimmed()}
         .join(QLatin1Char('|'));
-}
-
-SunTimes timesOfDate(Horizon &horizon, const QDate &date)
-{
-    if (!date.isValid())
-        return {};
-    return horizon.timesOf(date);
 }
 
 } // namespace
@@ -315,9 +309,8 @@ std::optional<QDateTime> SunsetOfDate(clsPlanets &chart, const QDate &date)
 SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date)
 {
     if (!date.isValid())
-        return {};
-    Horizon horizon(chart.clsPerson().place());
-    return timesOfDate(horizon, date);
+        return {}; // before reading the place
+    return Horizon(chart.clsPerson().place()).timesOf(date);
 }
 
 std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date) { return TimesOf(chart, date).rise; }
@@ -366,14 +359,12 @@ SunTimes SunriseBook::TimesOf(clsPlanets &chart, const QDate &date)
 
 SunTimes SunriseBook::find(clsPlanets &chart, const QDate &date)
 {
-    if (!date.isValid())
-        return {};
     // A thread that finds the book's chart in use makes its own rather
     // than wait.
     {
         std::unique_lock<std::mutex> finding(m_finderMutex, std::try_to_lock);
         if (finding.owns_lock() && m_finder)
-            return timesOfDate(m_finder->horizon, date);
+            return m_finder->horizon.timesOf(date);
     }
     return SunTimesOfDate(chart, date);
 }

@@ -39,6 +39,17 @@
 
 namespace {
 
+// The place an earlier search left: Tromso, chosen from Norway's list.
+void chooseTromso(PlaceFields &p)
+{
+    p.setCountryText(QStringLiteral("Norway"));
+    p.FillCityList(QStringLiteral("Norway"), false);
+    const int tromso = p.city->findText(QStringLiteral("Tromso"));
+    ASSERT_GE(tromso, 0);
+    p.city->setCurrentIndex(tromso);
+    emit p.city->activated(tromso);
+}
+
 class EntryFieldsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -722,12 +733,7 @@ TEST_F(EntryFieldsTest, APlaceOfAnotherCountryIsOfferedAndNoneIsLeftHalfCleared)
             for (const Case &c : cases) {
                 SCOPED_TRACE(p->city->objectName().toStdString() + " " + c.typed + (enter ? " Enter" : " left"));
                 window->ShowStep(step);
-                p->setCountryText(QStringLiteral("Norway"));
-                p->FillCityList(QStringLiteral("Norway"), false);
-                const int tromso = p->city->findText(QStringLiteral("Tromso"));
-                ASSERT_GE(tromso, 0);
-                p->city->setCurrentIndex(tromso);
-                emit p->city->activated(tromso);
+                ASSERT_NO_FATAL_FAILURE(chooseTromso(*p));
                 ASSERT_EQ(p->gmt->text(), QStringLiteral("+01.00"));
                 recorder->messages.clear();
                 recorder->answerForQuestions = c.answer;
@@ -800,12 +806,7 @@ TEST_F(EntryFieldsTest, ACountryPutOverAPlaceLeavesItsNameToBeLookedUpThere)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.country) + (c.typed ? " typed" : " chosen"));
-        p->setCountryText(QStringLiteral("Norway"));
-        p->FillCityList(QStringLiteral("Norway"), false);
-        const int tromso = p->city->findText(QStringLiteral("Tromso"));
-        ASSERT_GE(tromso, 0);
-        p->city->setCurrentIndex(tromso);
-        emit p->city->activated(tromso);
+        ASSERT_NO_FATAL_FAILURE(chooseTromso(*p));
         if (c.typed) {
             focus(p->country);
             p->country->lineEdit()->selectAll();

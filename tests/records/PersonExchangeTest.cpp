@@ -27,6 +27,8 @@
 
 namespace {
 
+using TestSupport::contents;
+
 QString templatePath() { return Folders::programFile(QStringLiteral("EPHE/COMMON/ExpTemp.ZVP")); }
 
 QVariantList person(int i)
@@ -42,12 +44,6 @@ PersonExchange::Rows persons(int n)
     for (int i = 0; i < n; ++i)
         rows << person(i);
     return rows;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 class Recording : public Progress {

@@ -118,6 +118,23 @@ protected:
         frmSplash::SetEntryFactory(nullptr);
         frmSplash::SetWizardFactory(nullptr);
     }
+    // A later start that must end before any window opens, with one
+    // message: its text (empty, with the test failed, otherwise).
+    QString endedStartMessage()
+    {
+        WriteSettingBool(Keys::DoneSetup, true);
+        Globals::LoadDone = false;
+        recorder->messages.clear();
+        frmSplash splash;
+        splash.CheckLocale = QLocale::c();
+        splash.ScreenWidthOverride = 1024;
+        EXPECT_FALSE(splash.Start());
+        EXPECT_TRUE(splash.Ended());
+        EXPECT_EQ(splash.EntryWindow(), nullptr);
+        EXPECT_EQ(recorder->messages.size(), 1u);
+        return recorder->messages.size() == 1 ? recorder->messages[0].text : QString();
+    }
+
     TestSupport::UserDir user;
     std::shared_ptr<Messages::Recorder> recorder = std::make_shared<Messages::Recorder>();
     Messages::ScopedSink sink{recorder};
@@ -782,18 +799,8 @@ TEST_F(StartupTest, AStartThatFailsAfterTheDatabasesAreOpenClosesThemAll)
             ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
             broken.write(c.bytes);
         }
-        WriteSettingBool(Keys::DoneSetup, true);
-        Globals::LoadDone = false;
-        recorder->messages.clear();
-        frmSplash splash;
-        splash.CheckLocale = QLocale::c();
-        splash.ScreenWidthOverride = 1024;
-        EXPECT_FALSE(splash.Start());
-        EXPECT_TRUE(splash.Ended());
-        EXPECT_EQ(splash.EntryWindow(), nullptr);
-        ASSERT_EQ(recorder->messages.size(), 1u);
-        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("MUHU.DAT")))
-            << recorder->messages[0].text.toStdString();
+        const QString text = endedStartMessage();
+        EXPECT_TRUE(text.contains(QStringLiteral("MUHU.DAT"))) << text.toStdString();
         EXPECT_EQ(Globals::RecosDB, nullptr);
         EXPECT_EQ(Globals::TextDB, nullptr);
         EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty())
@@ -880,17 +887,7 @@ TEST_F(StartupTest, ADamagedDataFileIsToldAsDamagedNamingIt)
                 ASSERT_TRUE(damaged.seek(0));
                 ASSERT_EQ(damaged.write(bytes), bytes.size());
             }
-            WriteSettingBool(Keys::DoneSetup, true);
-            Globals::LoadDone = false;
-            recorder->messages.clear();
-            frmSplash splash;
-            splash.CheckLocale = QLocale::c();
-            splash.ScreenWidthOverride = 1024;
-            EXPECT_FALSE(splash.Start());
-            EXPECT_TRUE(splash.Ended());
-            EXPECT_EQ(splash.EntryWindow(), nullptr);
-            ASSERT_EQ(recorder->messages.size(), 1u);
-            const QString text = recorder->messages[0].text;
+            const QString text = endedStartMessage();
             EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
             for (const char *engine : {"malformed", "Unable to", "not a database:", "SELECT", "PRAGMA"})

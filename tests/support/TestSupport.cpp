@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -101,5 +102,22 @@ int partRemovingLock(int fd, int operation)
 ScopedLockCall::ScopedLockCall(int (*call)(int, int)) { FileLock::setLockCall(call); }
 
 ScopedLockCall::~ScopedLockCall() { FileLock::setLockCall(nullptr); }
+
+} // namespace TestSupport
+
+namespace TestSupport {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
 
 } // namespace TestSupport

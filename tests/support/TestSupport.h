@@ -40,6 +40,11 @@ private:
     bool m_ok = false;
 };
 
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray contents(const QString &path);
+// Writes `bytes` as the whole file, failing the test when it cannot.
+void put(const QString &path, const QByteArray &bytes);
+
 // A temporary SQLite file built from SQL text.
 DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QString &sql);
 
