@@ -4,6 +4,9 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <optional>
+
 namespace CoverLayout {
 namespace {
 
@@ -132,6 +135,11 @@ void addBestMuhurtha(PageModel &page)
         }
     }
     page.add(label("lblBMScorePercent", {3360, 13125, 1500, 375}));
+    // What holds the best moment back, on a row of the box under its score;
+    // shown only then.
+    PageElement heldBack = label("lblBMHeldBack", {1080, 13500, 9495, 375});
+    heldBack.visible = false;
+    page.add(heldBack);
     PageElement chart = shape(PageElement::Kind::Chart, "kunMuhu", {5760, 10080, 4815, 3375});
     chart.borderWidth = 1;
     page.add(chart);
@@ -209,6 +217,68 @@ void FitLagnaWindow(PageModel &page)
             to->box.setWidth(right - to->box.left());
             return;
         }
+    }
+}
+
+namespace {
+
+// The height in twips of a text broken at words to `width` twips, or
+// nothing when a word alone is wider. Both are taken with room to spare for
+// each device's own measure of the font.
+std::optional<double> wrappedHeight(const QString &text, const QFont &font, double width)
+{
+    const double room = width * 0.92 / Twips::PerPixel;
+    const QRectF used = QFontMetricsF(font).boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, text);
+    if (used.width() > room)
+        return std::nullopt;
+    return used.height() * Twips::PerPixel * 1.05;
+}
+
+} // namespace
+
+void FitHeldBackNote(PageModel &page, const QString &text)
+{
+    PageElement *note = page.element(QStringLiteral("lblBMHeldBack"));
+    PageElement *box = page.element(QStringLiteral("Shape1"));
+    const PageElement *score = page.element(QStringLiteral("lblMuhScore"));
+    const PageElement *chart = page.element(QStringLiteral("kunMuhu"));
+    const PageElement *divider = page.element(QStringLiteral("Line3"));
+    if (!note || !box || !score || !chart || !divider)
+        return;
+    const double margin = 120;
+    const double left = score->box.left();
+    const double right = box->box.right() - margin;
+    const double top = std::max({score->box.bottom(), chart->box.bottom(), divider->line.y1(), divider->line.y2()}) + 30;
+    // Whatever follows the box moves down with its bottom, and stays on
+    // the page.
+    const QStringList below = {QStringLiteral("lblDispName"), QStringLiteral("lblDispAddress")};
+    double lowest = 0;
+    for (const QString &name : below) {
+        if (const PageElement *e = page.element(name))
+            lowest = qMax(lowest, e->box.bottom());
+    }
+    const auto growth = [&](double height) { return top + height + margin / 2 - box->box.bottom(); };
+    QFont font = note->font;
+    std::optional<double> height;
+    for (double points = font.pointSizeF(); points >= 6; points -= 0.5) {
+        font.setPointSizeF(points);
+        height = wrappedHeight(text, font, right - left);
+        if (height && lowest + growth(*height) <= PageHeight - margin)
+            break;
+    }
+    if (!height)
+        return;
+    note->font = font;
+    note->text = text;
+    note->box = QRectF(left, top, right - left, *height);
+    note->visible = true;
+    const double grow = growth(*height);
+    if (grow <= 0)
+        return;
+    box->box.setHeight(box->box.height() + grow);
+    for (const QString &name : below) {
+        if (PageElement *e = page.element(name))
+            e->box.translate(0, grow);
     }
 }
 

@@ -36,4 +36,11 @@ QString LogoGlyph();
 // A row whose texts fit their design boxes keeps the design.
 void FitLagnaWindow(PageModel &page);
 
+// The note of a best moment that something holds back, on a row of its own
+// at the foot of the best muhurtha's box, under the score and across the
+// chart's column: the box grows to hold it and the owner's lines below move
+// down with it, in a smaller size where the page would not hold them
+// otherwise.
+void FitHeldBackNote(PageModel &page, const QString &text);
+
 } // namespace CoverLayout

@@ -1,10 +1,33 @@
 #include "report/FindingNames.h"
 
 #include "calc/clsPlanets.h"
+#include "muhurtha/clsMuhurtha.h"
+#include "records/clsPerson.h"
 
 FindingNames::FindingNames(const clsPlanets *textChart, bool intercalaryMonth, bool kharMaasSign)
     : m_chart(textChart), m_intercalary(intercalaryMonth), m_kharMaasSign(kharMaasSign)
 {
+}
+
+FindingNames FindingNames::AtBestMoment(clsMuhurtha &engine, const clsPlanets *textChart)
+{
+    const auto best = engine.BestPlanets();
+    if (!best)
+        return FindingNames(textChart, false, true);
+    return FindingNames(textChart, best->IsIntercalaryMonth(best->clsPerson().GetBirthDate()),
+                        engine.GetKharMaas(int(best->PlanetSign(PlanetIndex::Sun))));
+}
+
+QStringList FindingNames::HoldingBack(const QStringList &bars, const QStringList &prohibitions)
+{
+    QStringList codes;
+    for (const QStringList *list : {&bars, &prohibitions}) {
+        for (const QString &code : *list) {
+            if (!codes.contains(code))
+                codes << code;
+        }
+    }
+    return codes;
 }
 
 QStringList FindingNames::CodesOf(const QString &code) const

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+class clsMuhurtha;
 class clsPlanets;
 
 // Names what closes or holds back a moment the same way on every line of the
@@ -12,6 +13,18 @@ class clsPlanets;
 class FindingNames {
 public:
     FindingNames(const clsPlanets *textChart, bool intercalaryMonth, bool kharMaasSign);
+    // The names as they hold at the engine's best moment: khar maas, the
+    // intercalary month or both, as its Sun and its lunar month are.
+    static FindingNames AtBestMoment(clsMuhurtha &engine, const clsPlanets *textChart);
+
+    // What holds a moment back, each once and in order: the findings under
+    // which the texts avoid every new beginning, then those that close it.
+    // The analysis' verdict and the cover's note both speak of this list;
+    // empty when nothing holds the moment back.
+    static QStringList HoldingBack(const QStringList &bars, const QStringList &prohibitions);
+
+    bool IntercalaryMonth() const { return m_intercalary; }
+    bool KharMaasSign() const { return m_kharMaasSign; }
 
     // The text codes a finding is named by, in order: "KHARMAAS" gives
     // "ADHIKMAAS", "KHARMAAS" or both; any other code is its own.

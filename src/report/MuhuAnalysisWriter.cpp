@@ -103,11 +103,7 @@ void MuhuAnalysisWriter::AddScoreText()
     const char *category = m_in.momentCheck ? "Momentscore" : "Muhuscore";
     // No band's words stand above a finding that bars every beginning or
     // closes the moment; the verdict names them as the closing note does.
-    QStringList holding = m_in.heldBackCodes;
-    for (const QString &code : m_in.prohibitions) {
-        if (!holding.contains(code))
-            holding << code;
-    }
+    const QStringList holding = FindingNames::HoldingBack(m_in.heldBackCodes, m_in.prohibitions);
     if (!holding.isEmpty()) {
         QString verdict = muhu(QStringLiteral("HELDBACK"), category);
         verdict.replace(QStringLiteral("%1"), m_names.Names(holding).join(QStringLiteral(", ")));

@@ -10,6 +10,7 @@
 #include "platform/gui/OleColor.h"
 #include "platform/gui/Twips.h"
 #include "report/CoverLayout.h"
+#include "report/FindingNames.h"
 #include "report/MonthName.h"
 #include "report/NameLine.h"
 #include "report/PagePainter.h"
@@ -91,6 +92,7 @@ void frmMuhuCover::Load()
         SetCoverStyles();
         SetCoverCaptions();
         CoverLayout::FitLagnaWindow(m_page);
+        FillHeldBackNote();
         DrawCoverChart();
     });
     update();
@@ -156,6 +158,17 @@ void frmMuhuCover::FillCoverValues()
         FillPerson(Globals::GirlPlanets.get(), QStringLiteral("Per2"));
     FillBestMuhurtha();
     FillOwnerLine();
+}
+
+// Once the page is styled: the note keeps its style's size where the page
+// holds it.
+void frmMuhuCover::FillHeldBackNote()
+{
+    if (m_heldBack.isEmpty() || !WorkChart)
+        return;
+    QString note =
+        text(WorkChart->GetHeadValue(TextTableKind::Muhu, QStringLiteral("HELDBACK"), QStringLiteral("CoverNote")));
+    CoverLayout::FitHeldBackNote(m_page, note.replace(QStringLiteral("%1"), m_heldBack.join(QStringLiteral(", "))));
 }
 
 void frmMuhuCover::FillSearchDetails()
@@ -249,9 +262,14 @@ void frmMuhuCover::FillBestMuhurtha()
         setText(QStringLiteral("lblBMMonth"), MonthNameAt(b, q.GetBirthDate()));
     }
     setText(QStringLiteral("lblBMScore"), Num::plain(engine.BestMuhuPercent()));
-    if (WorkChart)
+    m_heldBack.clear();
+    if (WorkChart) {
         setText(QStringLiteral("lblBMScorePercent"),
                 text(WorkChart->GetHeadValue(TextTableKind::CNVT, QStringLiteral("Percent"), QStringLiteral("Gen"))));
+        // Named as the analysis' verdict names them.
+        const QStringList codes = FindingNames::HoldingBack(engine.BestMuhuBars(), engine.BestMuhuProhibitions());
+        m_heldBack = FindingNames::AtBestMoment(engine, WorkChart.get()).Names(codes);
+    }
 }
 
 void frmMuhuCover::FillOwnerLine()
@@ -273,7 +291,7 @@ void frmMuhuCover::SetCoverStyles()
     QStringList english = {"lblMuhPlaceVal", "lblMuhLongVal", "lblMuhLatVal", "lblBMFrom", "lblBMTo", "lblBMScore"};
     QStringList normal = {"lblMuhFromVal", "lblMuhToVal", "lblBMDate", "lblBMLagna", "lblBMTithi",
                           "lblBMDay", "lblBMRashi", "lblBMNak", "lblBMYog", "lblBMKaran",
-                          "lblBMMonth", "lblBMScorePercent"};
+                          "lblBMMonth", "lblBMScorePercent", "lblBMHeldBack"};
     const QStringList personEnglish = {"PlaceVal", "TimeVal", "LongVal", "LatVal"};
     for (const QString &person : {QStringLiteral("Per1"), QStringLiteral("Per2")}) {
         for (const CoverLayout::PersonRow &r : CoverLayout::PersonRows(person)) {
@@ -305,8 +323,10 @@ void frmMuhuCover::SetCoverCaptions()
     const bool moment = CurrentMuhurtha().IsMomentCheck();
     const QString details = moment ? QStringLiteral("MomentDet") : QStringLiteral("MuhuDet");
     // A span whose every moment is forbidden has no best muhurtha.
+    // A best moment held back is no muhurtha found either.
     const QString best = moment                                    ? QStringLiteral("MomentChecked")
                          : CurrentMuhurtha().NoPermittedMoment() ? QStringLiteral("NoMuhurtha")
+                         : !m_heldBack.isEmpty()                 ? QStringLiteral("HeldBackMuhurtha")
                                                                  : QStringLiteral("BestMuhurtha");
     setText(QStringLiteral("lblMuhuDet"), text(w.GetTextBetween("cnvt", details, muhurtha)));
     setText(QStringLiteral("lblMuhuName"),

@@ -40,6 +40,7 @@ private:
     void FillNames();
     void FillPerson(clsPlanets *chart, const QString &person);
     void FillBestMuhurtha();
+    void FillHeldBackNote();
     void FillOwnerLine();
     void SetCoverStyles();
     void SetCoverCaptions();
@@ -53,4 +54,7 @@ private:
     PageModel m_page;
     std::shared_ptr<clsPlanets> WorkChart;
     std::shared_ptr<clsPlanets> BestChart;
+    // What holds the best moment back, as the analysis names it; empty
+    // when nothing does.
+    QStringList m_heldBack;
 };

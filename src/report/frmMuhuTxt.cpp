@@ -55,9 +55,10 @@ void frmMuhuTxt::Load()
                 input.dayNote = MuhuAnalysisInput::DayNote::BeforeSunrise;
             else if (!day.daytimeHours())
                 input.dayNote = MuhuAnalysisInput::DayNote::NoSunset;
-            input.kharMaasSign = engine.GetKharMaas(int(best->PlanetSign(PlanetIndex::Sun)));
+            const FindingNames names = FindingNames::AtBestMoment(engine, m_textChart.get());
+            input.kharMaasSign = names.KharMaasSign();
+            input.intercalaryMonth = names.IntercalaryMonth();
             const QDateTime moment = best->clsPerson().GetBirthDate();
-            input.intercalaryMonth = best->IsIntercalaryMonth(moment);
             if (input.intercalaryMonth)
                 input.intercalaryMonthName = MonthNameAt(*best, moment, m_textChart.get());
             MuhuRules::BodyValues signs{};

@@ -317,27 +317,37 @@ void frmColorEnv::kunDemo_Click()
     m_kunColors = Globals::CurKunColors;
 }
 
+KunColors frmColorEnv::ShownChartColors() const
+{
+    KunColors c;
+    c.KunBackColor = kunDemo->BackColor();
+    c.KunLineColor = kunDemo->LineColor();
+    c.KunBorderColor = kunDemo->BorderColor();
+    c.KunTxtColor = kunDemo->TextColor();
+    c.KunNumColor = kunDemo->NumberColor();
+    c.KunLineWidth = std::int16_t(kunDemo->LineWidth());
+    c.KunBorderWidth = std::int16_t(kunDemo->BorderWidth());
+    return c;
+}
+
 void frmColorEnv::cmdSaveAyanKundStyle_Click()
 {
     m_kunColors = Globals::CurKunColors;
-    m_savedKun.KunBackColor = kunDemo->BackColor();
-    m_savedKun.KunLineColor = kunDemo->LineColor();
-    m_savedKun.KunBorderColor = kunDemo->BorderColor();
-    m_savedKun.KunTxtColor = kunDemo->TextColor();
-    m_savedKun.KunNumColor = kunDemo->NumberColor();
-    m_savedKun.KunLineWidth = std::int16_t(kunDemo->LineWidth());
-    m_savedKun.KunBorderWidth = std::int16_t(kunDemo->BorderWidth());
+    // The chart is saved as the demo shows it, its pen widths too (those
+    // of a theme chosen here, not the report's until now).
+    const KunColors chart = ShownChartColors();
+    m_savedKun = chart;
 
     const PageColors page = SwatchColors();
     Globals::CurPageColors = page;
 
-    IniValues values = {{&Keys::KunLineWidth, QString::number(m_kunColors.KunLineWidth)},
-                        {&Keys::KunBorderWidth, QString::number(m_kunColors.KunBorderWidth)},
-                        {&Keys::KunBackColor, ColourText(kunDemo->BackColor())},
-                        {&Keys::KunLineColor, ColourText(kunDemo->LineColor())},
-                        {&Keys::KunBorderColor, ColourText(kunDemo->BorderColor())},
-                        {&Keys::KunTxtColor, ColourText(kunDemo->TextColor())},
-                        {&Keys::KunNumColor, ColourText(kunDemo->NumberColor())}};
+    IniValues values = {{&Keys::KunLineWidth, QString::number(chart.KunLineWidth)},
+                        {&Keys::KunBorderWidth, QString::number(chart.KunBorderWidth)},
+                        {&Keys::KunBackColor, ColourText(chart.KunBackColor)},
+                        {&Keys::KunLineColor, ColourText(chart.KunLineColor)},
+                        {&Keys::KunBorderColor, ColourText(chart.KunBorderColor)},
+                        {&Keys::KunTxtColor, ColourText(chart.KunTxtColor)},
+                        {&Keys::KunNumColor, ColourText(chart.KunNumColor)}};
     for (const auto &[k, field] : ThemeStore::PageKeys())
         values.emplace_back(k, ColourText(page.*field));
     values.emplace_back(&Keys::ThemeName, cmbTheme->currentText());
@@ -353,9 +363,11 @@ void frmColorEnv::cmdSaveTheme_Click()
     }
     if (!hasThemeTable())
         return;
+    // A theme keeps the chart the window shows: a theme chosen here, or
+    // what the chart designer made of it, not the report's chart colours.
     guarded([&] {
         ThemeStore store(*Globals::RecosDB);
-        const ThemeStore::Result result = store.Save(name, ThemeColours{SwatchColors(), Globals::CurKunColors});
+        const ThemeStore::Result result = store.Save(name, ThemeColours{SwatchColors(), ShownChartColors()});
         for (const QString &message : result.messages)
             warn(message);
         if (!result.changed)

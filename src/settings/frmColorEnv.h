@@ -52,6 +52,8 @@ public:
 
     // The colours the swatches show.
     PageColors SwatchColors() const;
+    // The chart colours and pen widths the demo chart shows.
+    KunColors ShownChartColors() const;
     // The name of the theme file last chosen ("THEME" n), empty before.
     QString CurrentThemeFile() const { return m_themeFile; }
 

@@ -355,6 +355,11 @@ TEST_F(MuhuCatalogue, TheBeginningBarsAreTheElementsWhoseTextBarsEveryBeginning)
                         .toString()
                         .contains(QStringLiteral("%1")));
     }
+    // The cover's heading and note of a best moment held back.
+    EXPECT_TRUE(hasText("CNVT", "HeldBackMuhurtha", "Muhurtha"));
+    EXPECT_TRUE(texts->scalar(QStringLiteral("SELECT Val FROM Muhu WHERE Head = 'HELDBACK' AND Category = 'CoverNote'"))
+                    .toString()
+                    .contains(QStringLiteral("%1")));
     EXPECT_TRUE(hasText("Muhu", "LAGNASHUDDHIBROKEN", "MUHUPRED"));
     EXPECT_TRUE(hasText("Muhu", "LAGNASHUDDHIPLACE", "MUHUPRED"));
 }

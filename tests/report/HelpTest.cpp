@@ -4,6 +4,7 @@
 #include "report/EntrySearch.h"
 #include "muhurtha/ScoreBook.h"
 #include "muhurtha/clsMuhurtha.h"
+#include "report/CoverLayout.h"
 #include "report/frmMuhuCover.h"
 #include "platform/Database.h"
 #include "platform/Folders.h"
@@ -23,6 +24,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -234,6 +237,33 @@ TEST_F(HelpTest, TheManualDescribesTheCoverAsItsLabelsRead)
         const QString text = cover->labelText(QString::fromLatin1(caption)).trimmed();
         ASSERT_FALSE(text.isEmpty()) << caption;
         EXPECT_TRUE(described.contains(text)) << caption << " \"" << text.toStdString() << "\"";
+    }
+
+    // And in the order the cover shows them, from the top down and, on one
+    // row, from the left: the search's first column, the person's rows, then
+    // the best moment's (its Date before its From and To). The search's
+    // second column stands beside the first and is read after it.
+    QStringList captions = {"lblMuhFrom", "lblMuhTo", "lblBPlace", "lblMuhDate", "lblMuhuFrom", "lblMuhuTo",
+                            "lblMuhLagna", "lblMuhTithi", "lblMuhDay", "lblMuhRashi", "lblMuhNak", "lblMuhYog",
+                            "lblMuhKaran", "lblMuhHinduMonth", "lblMuhScore"};
+    for (const CoverLayout::PersonRow &row : CoverLayout::PersonRows(QStringLiteral("Per1")))
+        captions << row.caption;
+    const PageModel &page = cover->page();
+    std::sort(captions.begin(), captions.end(), [&](const QString &a, const QString &b) {
+        const QRectF ba = page.pageBox(*page.element(a));
+        const QRectF bb = page.pageBox(*page.element(b));
+        return std::pair(ba.top(), ba.left()) < std::pair(bb.top(), bb.left());
+    });
+    qsizetype at = 0;
+    QString previous = QStringLiteral("the start");
+    for (const QString &caption : captions) {
+        const QString text = cover->labelText(caption).trimmed();
+        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(text)));
+        const QRegularExpressionMatch m = named.match(described, at);
+        ASSERT_TRUE(m.hasMatch()) << caption.toStdString() << " \"" << text.toStdString() << "\" after "
+                                  << previous.toStdString() << ": " << described.toStdString();
+        at = m.capturedEnd();
+        previous = caption;
     }
     delete mdiMother::Loaded();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

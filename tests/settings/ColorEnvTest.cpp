@@ -12,6 +12,7 @@
 #include "startup/RunState.h"
 #include "startup/Functions2.h"
 #include "records/Globals.h"
+#include "records/SettingsKeys.h"
 #include "records/SettingsStore.h"
 #include "records/ThemeStore.h"
 #include "records/clsIni.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace Globals;
 
@@ -108,6 +110,16 @@ protected:
         choose(w, QStringLiteral("Ocean"));
         pickColour(w, w.picHeadingCol, 0x00556677);
         saveScheme(w, QStringLiteral("Ocean"));
+    }
+    // Each chart key with the text of the value the demo chart shows.
+    static std::vector<std::pair<const char *, QString>> shownChartKeys(const frmColorEnv &w)
+    {
+        const Kundali &k = *w.kunDemo;
+        const auto colour = [](std::uint32_t c) { return QString::number(std::int32_t(c)); };
+        return {{"KunBackColor", colour(k.BackColor())},     {"KunLineColor", colour(k.LineColor())},
+                {"KunBorderColor", colour(k.BorderColor())}, {"KunTxtColor", colour(k.TextColor())},
+                {"KunNumColor", colour(k.NumberColor())},    {"KunLineWidth", QString::number(k.LineWidth())},
+                {"KunBorderWidth", QString::number(k.BorderWidth())}};
     }
     // Every file below the user folder, relative to it.
     QStringList userFiles() const
@@ -220,11 +232,13 @@ TEST_F(ColorEnvTest, SaveWritesThePageColoursAndThemeNameAndMakesThemCurrent)
     EXPECT_EQ(shown.HeadingCol,
               std::uint32_t(iniKey(QStringLiteral("THEME"), QStringLiteral("HeadingCol"), QStringLiteral("THEME2")).toLongLong()));
 
-    // The chart colours saved are those the demo chart shows (the theme's).
-    EXPECT_EQ(iniKey(QStringLiteral("KUNCOLOR"), QStringLiteral("KunBackColor")),
-              QString::number(std::int32_t(w.kunDemo->BackColor())));
-    EXPECT_EQ(iniKey(QStringLiteral("KUNCOLOR"), QStringLiteral("KunLineColor")),
-              QString::number(std::int32_t(w.kunDemo->LineColor())));
+    // The chart saved is the one the demo chart shows (the theme's), pen
+    // widths included: Saffron's border is wider than the report's.
+    ASSERT_NE(w.kunDemo->BorderWidth(), CurKunColors.KunBorderWidth);
+    for (const auto &[key, shown] : shownChartKeys(w)) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(iniKey(QStringLiteral("KUNCOLOR"), QString::fromLatin1(key)), shown);
+    }
 
     // The report's loader reads back what was saved.
     CurPageColors = PageColors{};
@@ -264,9 +278,10 @@ TEST_F(ColorEnvTest, ChoosingAThemeAndClosingWithoutSaveChangesNothing)
 
 TEST_F(ColorEnvTest, SaveSchemeUnderANewNameAddsTheFourthTheme)
 {
+    // The window opens on the report's chart, which the new theme keeps.
+    CurKunColors.KunBorderWidth = 3;
     frmColorEnv w;
     pickColour(w, w.picHeadingCol, 0x00AA0000);
-    CurKunColors.KunBorderWidth = 3;
     saveScheme(w, QStringLiteral("Ravi's Blue"));
 
     EXPECT_EQ(themeRows("ThemeName"), (QStringList{"Classic", "Saffron", "Ocean", "Ravi's Blue"}));
@@ -284,6 +299,65 @@ TEST_F(ColorEnvTest, SaveSchemeUnderANewNameAddsTheFourthTheme)
     EXPECT_EQ(again.CurrentThemeFile(), QStringLiteral("THEME4"));
     EXPECT_EQ(again.picHeadingCol->colour(), 0x00AA0000u);
     EXPECT_EQ(again.kunDemo->BorderWidth(), 3);
+}
+
+// A theme saved while the window shows another theme's chart keeps that
+// chart, not the report's: the report's chart differs from Saffron's in
+// every key, so a key taken from anywhere but the chart shown would show.
+TEST_F(ColorEnvTest, AThemeSavedFromAnotherThemesChartKeepsEveryKeyOfIt)
+{
+    CurKunColors = KunColors{0x00010101, 0x00020202, 0x00030303, 0x00040404, 0x00050505, 3, 4};
+    frmColorEnv w;
+    choose(w, QStringLiteral("Saffron"));
+    const auto saffron = shownChartKeys(w);
+    const auto report = [] {
+        frmColorEnv fresh;
+        return shownChartKeys(fresh);
+    }();
+    for (size_t i = 0; i < saffron.size(); ++i)
+        ASSERT_NE(saffron[i].second, report[i].second) << saffron[i].first;
+    pickColour(w, w.picHeadingCol, 0x000000FF);
+    const PageColors page = w.SwatchColors();
+    saveScheme(w, QStringLiteral("Red1"));
+    ASSERT_EQ(themeRows("Themesection").last(), QStringLiteral("THEME4"));
+
+    choose(w, QStringLiteral("Classic"));
+    choose(w, QStringLiteral("Red1"));
+    const auto red1 = shownChartKeys(w);
+    for (size_t i = 0; i < saffron.size(); ++i) {
+        SCOPED_TRACE(saffron[i].first);
+        EXPECT_EQ(iniKey(QStringLiteral("THEME"), QString::fromLatin1(saffron[i].first), QStringLiteral("THEME4")),
+                  saffron[i].second);
+        EXPECT_EQ(red1[i].second, saffron[i].second);
+    }
+    EXPECT_EQ(w.picHeadingCol->colour(), 0x000000FFu);
+    for (const auto &[k, field] : ThemeStore::PageKeys()) {
+        SCOPED_TRACE(k->key);
+        EXPECT_EQ(w.SwatchColors().*field, page.*field);
+    }
+}
+
+// What the chart designer made of the chart shown is what the theme keeps.
+TEST_F(ColorEnvTest, AThemeKeepsTheChartTheDesignerMadeOfTheThemesChart)
+{
+    frmColorEnv w;
+    choose(w, QStringLiteral("Ocean"));
+    frmColorEnv::SetKunEditOpener([](QWidget *) {
+        CurKunColors.KunBorderWidth = 5;
+        CurKunColors.KunTxtColor = 0x00123456;
+    });
+    QTest::mouseClick(w.kunDemo, Qt::LeftButton);
+    const auto shown = shownChartKeys(w);
+    saveScheme(w, QStringLiteral("Ocean"));
+    QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+
+    frmColorEnv again;
+    choose(again, QStringLiteral("Ocean"));
+    EXPECT_EQ(again.kunDemo->BorderWidth(), 5);
+    EXPECT_EQ(again.kunDemo->TextColor(), 0x00123456u);
+    const auto reread = shownChartKeys(again);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(reread[i].second, shown[i].second) << shown[i].first;
 }
 
 TEST_F(ColorEnvTest, SaveSchemeUnderAnExistingNameRewritesItsFile)
