@@ -275,9 +275,15 @@ bool moveAway(const QByteArray &path, const Seen &seen)
         discard(mine);
         return true;
     }
-    // Not the one judged: another copy's, made in the meantime.
-    if (::renameat2(AT_FDCWD, mine.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0)
-        discard(mine);
+    // Not the one judged: another copy's, made in the meantime. It goes
+    // back unless yet another has been made there since; a file system
+    // that cannot rename without replacing gets it back all the same.
+    if (::renameat2(AT_FDCWD, mine.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST)
+            discard(mine);
+        else
+            ::rename(mine.constData(), path.constData());
+    }
     return false;
 }
 
@@ -290,8 +296,10 @@ void takeOver(const QByteArray &marker, const Seen &judged)
     const QByteArray taking = marker + encoded(kTakingSuffix);
     const int fd = ::open(taking.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
+        if (errno != EEXIST)
+            return;
         const Seen other = look(taking);
-        if (errno == EEXIST && other.exists && nowNs() - other.mtimeNs > BrokenAfterNs)
+        if (other.exists && nowNs() - other.mtimeNs > BrokenAfterNs)
             moveAway(taking, other);
         return;
     }
