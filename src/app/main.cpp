@@ -1,4 +1,5 @@
 #include "app/AppWiring.h"
+#include "platform/gui/FolderLockWait.h"
 #include "platform/gui/MessageBoxSink.h"
 #include "records/Globals.h"
 #include "startup/frmSplash.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Velantor"));
     QApplication::setApplicationVersion(QStringLiteral(VELANTOR_VERSION));
     Messages::setSink(std::make_shared<MessageBoxSink>());
+    FolderLockWait::install();
     App::ConnectWindows();
 
     QPointer<frmSplash> splash = new frmSplash;

@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -82,6 +83,12 @@ bool step(QSqlQuery &q, const QString &sql, const QString &file)
     if (q.lastError().isValid())
         throw failure(file, q, sql);
     return false;
+}
+
+QVariant firstValue(const QSqlDatabase &db, const QString &file, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = prepared(db, sql, values);
+    return step(q, sql, file) ? q.value(0) : QVariant();
 }
 
 // SQLite's own words for the results that have words for the user.
@@ -311,6 +318,7 @@ std::shared_ptr<Database> Database::create(const QString &path)
 
 Database::~Database()
 {
+    m_schemaVersion.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen())
@@ -355,29 +363,179 @@ bool Database::hasTable(const QString &name) const
     return step(q, sql, m_path);
 }
 
-QStringList Database::rowKey(const QString &table) const
+QString Database::RowIdentity::keyWhere() const
 {
-    auto first = [this](const QString &sql, const QVariantList &values) {
-        QSqlQuery q = prepared(handle(), sql, values);
-        return step(q, sql, m_path) ? q.value(0) : QVariant();
-    };
-    if (first(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {table}).toString()
-        != QLatin1String("table"))
-        return {};
-    // Told by the schema, not by trying rowid and reading the refusal.
-    const QVariant withoutRowid = first(
-        QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ? COLLATE NOCASE"), {table});
-    if (withoutRowid.toInt() == 0)
-        return {QStringLiteral("rowid")};
-    QStringList key;
-    const QString sql = QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk");
-    QSqlQuery q = prepared(handle(), sql, {table});
-    while (step(q, sql, m_path))
-        key << quoteId(q.value(0).toString());
-    return key;
+    QStringList parts;
+    for (const QString &k : key)
+        parts << k + QStringLiteral(" IS ?");
+    return parts.join(QStringLiteral(" AND "));
 }
 
+void Database::followSchema() const
+{
+    // One prepared statement, stepped again each time: the schema's
+    // version moves with every change of any table, by any connection.
+    if (!m_schemaVersion) {
+        m_schemaVersion = std::make_unique<QSqlQuery>(handle());
+        m_schemaVersion->setForwardOnly(true);
+        if (!m_schemaVersion->prepare(QStringLiteral("PRAGMA schema_version"))) {
+            const DatabaseError e = failure(m_path, *m_schemaVersion, QStringLiteral("PRAGMA schema_version"));
+            m_schemaVersion.reset();
+            throw e;
+        }
+    }
+    QSqlQuery &q = *m_schemaVersion;
+    if (!q.exec())
+        throw failure(m_path, q, QStringLiteral("PRAGMA schema_version"));
+    const qint64 version = step(q, QStringLiteral("PRAGMA schema_version"), m_path) ? q.value(0).toLongLong() : -1;
+    q.finish();
+    if (version != m_identitiesOf) {
+        m_identities.clear();
+        m_identitiesOf = version;
+    }
+}
+
+namespace {
+
+struct ColumnInfo {
+    QString name;
+    QString type;
+    bool notNull = false;
+    bool hasDefault = false;
+    int pk = 0;
+    bool generated = false;
+};
+
+} // namespace
+
+static QVector<ColumnInfo> columnInfo(const QSqlDatabase &db, const QString &file, const QString &table)
+{
+    // Every column, the generated ones too: any of them takes a name.
+    const QString sql = QStringLiteral("SELECT name, type, \"notnull\", dflt_value IS NOT NULL, pk, hidden "
+                                       "FROM pragma_table_xinfo(?)");
+    QSqlQuery q = prepared(db, sql, {table});
+    QVector<ColumnInfo> out;
+    while (step(q, sql, file))
+        out.push_back(ColumnInfo{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() != 0,
+                                 q.value(3).toInt() != 0, q.value(4).toInt(), q.value(5).toInt() >= 2});
+    return out;
+}
+
+// The one column that is the engine's row number under a name of its own
+// (INTEGER PRIMARY KEY of a table with rowids); empty when there is none.
+static QString rowNumberColumn(const QVector<ColumnInfo> &columns)
+{
+    QString found;
+    int keys = 0;
+    for (const ColumnInfo &c : columns) {
+        if (c.pk == 0)
+            continue;
+        ++keys;
+        if (c.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            found = c.name;
+    }
+    return keys == 1 ? found : QString();
+}
+
+Database::RowIdentity Database::rowIdentity(const QString &table) const
+{
+    followSchema();
+    const QString cacheKey = table.toLower();
+    if (const auto it = m_identities.constFind(cacheKey); it != m_identities.constEnd())
+        return *it;
+    RowIdentity id;
+    const QString sql = QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table','view') "
+                                       "AND name = ? COLLATE NOCASE");
+    QSqlQuery q = prepared(handle(), sql, {table});
+    QString name = table;
+    if (step(q, sql, m_path)) {
+        id.type = q.value(0).toString();
+        name = q.value(1).toString();
+    }
+    q.finish();
+    if (id.type == QLatin1String("table")) {
+        // Told by the schema, not by trying rowid and reading the refusal.
+        const QVariant withoutRowid = firstValue(handle(), m_path,
+            QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?"), {name});
+        const QVector<ColumnInfo> columns = columnInfo(handle(), m_path, name);
+        const auto taken = [&columns](const QString &n) {
+            for (const ColumnInfo &c : columns)
+                if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        QStringList primary;
+        bool primaryNeverNull = true;
+        for (int pk = 1;; ++pk) {
+            const auto c = std::find_if(columns.begin(), columns.end(), [pk](const ColumnInfo &i) { return i.pk == pk; });
+            if (c == columns.end())
+                break;
+            primary << quoteId(c->name);
+            primaryNeverNull = primaryNeverNull && c->notNull;
+        }
+        if (withoutRowid.toInt() != 0) {
+            id.key = primary;
+        } else {
+            // A column of the table may take a name of the row number: the
+            // name then means the column (a column "rowid" that is all NULL
+            // names no row).
+            for (const char *alias : {"rowid", "oid", "_rowid_"})
+                if (!taken(QLatin1String(alias))) {
+                    id.key = {QLatin1String(alias)};
+                    break;
+                }
+            id.rowNumber = !id.key.isEmpty();
+            if (id.key.isEmpty()) {
+                const QString own = rowNumberColumn(columns);
+                id.rowNumber = !own.isEmpty();
+                if (!own.isEmpty())
+                    id.key = {quoteId(own)};
+                else if (!primary.isEmpty() && primaryNeverNull)
+                    id.key = primary;
+            }
+        }
+        if (id.key.isEmpty())
+            id.problem = QStringLiteral("The rows of the table %1 in %2 cannot be told apart: its columns take the "
+                                        "names rowid, oid and _rowid_ of the row number, and it has no primary key "
+                                        "that names each row.")
+                             .arg(name, QDir::toNativeSeparators(m_path));
+    }
+    m_identities.insert(cacheKey, id);
+    return id;
+}
+
+QStringList Database::rowKey(const QString &table) const { return rowIdentity(table).key; }
+
 QString Database::storedOrder(const QString &table) const { return rowKey(table).join(QStringLiteral(", ")); }
+
+QString Database::changeProblem(const QString &table, const QStringList &filled) const
+{
+    const RowIdentity id = rowIdentity(table);
+    if (id.type != QLatin1String("table"))
+        return QStringLiteral("%1 in %2 is no table.").arg(table, QDir::toNativeSeparators(m_path));
+    if (!id.problem.isEmpty())
+        return id.problem;
+    const bool withoutRowid =
+        firstValue(handle(), m_path,
+                   QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ? COLLATE NOCASE"),
+                   {table})
+            .toInt()
+        != 0;
+    const QVector<ColumnInfo> columns = columnInfo(handle(), m_path, table);
+    const QString own = withoutRowid ? QString() : rowNumberColumn(columns);
+    for (const ColumnInfo &c : columns) {
+        if (c.generated || c.hasDefault || filled.contains(c.name, Qt::CaseInsensitive) || c.name == own)
+            continue;
+        const bool key = withoutRowid && c.pk > 0;
+        if (!key && !c.notNull)
+            continue;
+        return QStringLiteral("The table %1 in %2 needs a value in its %3 column %4 for each new row, and the "
+                              "program does not fill it: no row could be added.")
+            .arg(table, QDir::toNativeSeparators(m_path), key ? QStringLiteral("key") : QStringLiteral("NOT NULL"),
+                 c.name);
+    }
+    return QString();
+}
 
 QStringList Database::columns(const QString &table) const
 {
@@ -439,8 +597,9 @@ void Transaction::commit()
 
 // ---------------------------------------------------------------- RecordSet
 
-RecordSet::RecordSet(DatabasePtr db, QString table, QStringList key)
-    : m_db(std::move(db)), m_table(std::move(table)), m_key(std::move(key))
+RecordSet::RecordSet(DatabasePtr db, QString table, Database::RowIdentity identity)
+    : m_db(std::move(db)), m_table(std::move(table)), m_key(std::move(identity.key)),
+      m_keyProblem(std::move(identity.problem)), m_rowNumber(identity.rowNumber)
 {
 }
 
@@ -466,10 +625,11 @@ RecordSet RecordSet::select(DatabasePtr db, const QString &table, const QString 
 RecordSet RecordSet::open(DatabasePtr db, const QString &table, const QString &where, const QVariantList &values,
                           const QString &orderBy)
 {
-    if (!db->hasTable(table))
+    Database::RowIdentity identity = db->rowIdentity(table);
+    if (identity.type.isEmpty())
         throw missingTable(db, table);
-    QStringList key = db->rowKey(table);
-    RecordSet rs(db, table, key);
+    const QStringList key = identity.key;
+    RecordSet rs(db, table, std::move(identity));
     // The key's values come first in each row read, then the row itself.
     QString sql = key.isEmpty() ? QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(table))
                                 : QStringLiteral("SELECT %1, * FROM %2")
@@ -558,16 +718,17 @@ QVariant RecordSet::field(const QString &column) const
 
 void RecordSet::requireKey() const
 {
+    if (!m_keyProblem.isEmpty())
+        throw DatabaseError(m_keyProblem);
     if (m_key.isEmpty())
         throw DatabaseError(QStringLiteral("%1 cannot be updated.").arg(m_table));
 }
 
 QString RecordSet::keyWhere() const
 {
-    QStringList parts;
-    for (const QString &k : m_key)
-        parts << k + QStringLiteral(" IS ?");
-    return parts.join(QStringLiteral(" AND "));
+    Database::RowIdentity id;
+    id.key = m_key;
+    return id.keyWhere();
 }
 
 void RecordSet::edit()
@@ -637,8 +798,7 @@ void RecordSet::update()
                       .arg(Database::quoteId(m_table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
         QSqlQuery q = prepared(m_db->handle(), sql, vals);
-        const QVariantList key = m_key == QStringList{QStringLiteral("rowid")}
-                                     ? QVariantList{q.lastInsertId().toLongLong()}
+        const QVariantList key = m_rowNumber ? QVariantList{q.lastInsertId().toLongLong()}
                                      : storedKey(QVariantList(m_key.size()));
         // The new row joins the set at its end; the current row stays where it was.
         m_rows << QVariantList();

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QVariant>
 #include <QVector>
 
@@ -94,14 +95,33 @@ public:
     void requireIntact(const QString &advice = QString());
 
     bool hasTable(const QString &name) const;  // table or view, without case
-    // What names a row of `table`, as SQL expressions: its rowid, or for a
-    // table WITHOUT ROWID (a legal table of another tool) the columns of its
-    // primary key. Empty for a view, whose rows have no identity.
+
+    // What names one row of a table. The engine's own row number, under the
+    // first of its names (rowid, oid, _rowid_) that no column of the table
+    // takes; else the primary key. A table WITHOUT ROWID (a legal table of
+    // another tool) by its primary key.
+    struct RowIdentity {
+        QString type;     // "table" or "view"; empty when nothing has that name
+        QStringList key;  // SQL expressions; empty for a view or a table none can name
+        QString problem;  // why the rows of a table cannot be told apart, naming it
+        bool rowNumber = false; // the key is the engine's row number (a new row's is the last insert id)
+        // "k1 IS ? AND k2 IS ?" over the key.
+        QString keyWhere() const;
+    };
+    // Read once per table while the schema stays as it is.
+    RowIdentity rowIdentity(const QString &table) const;
+    // The key's expressions (rowIdentity().key).
     QStringList rowKey(const QString &table) const;
-    // The order the rows of `table` were stored in, for ORDER BY: by rowid,
-    // or by the key that a table WITHOUT ROWID keeps its rows in; empty for
-    // a view.
+    // The order the rows of `table` were stored in, for ORDER BY: by the
+    // engine's row number, or by the key that a table WITHOUT ROWID keeps
+    // its rows in; empty for a view.
     QString storedOrder(const QString &table) const;
+    // Why rows cannot be added to and changed in `table` by a program that
+    // writes only the columns `filled`: no row can be named, or a column
+    // needs a value of every new row (a key of a table WITHOUT ROWID, a
+    // column NOT NULL without a default) and is not among them. Empty when
+    // they can.
+    QString changeProblem(const QString &table, const QStringList &filled) const;
     QStringList columns(const QString &table) const; // as declared
 
     // Quotes an identifier for SQL ("Person" -> "\"Person\"").
@@ -111,9 +131,14 @@ public:
 
 private:
     Database(QString path, Mode mode, QString connection);
+    // The schema's version now; the identities read before are dropped when it moved.
+    void followSchema() const;
     QString m_path;
     Mode m_mode;
     QString m_connection;
+    mutable std::unique_ptr<QSqlQuery> m_schemaVersion;
+    mutable qint64 m_identitiesOf = -1;
+    mutable QHash<QString, RowIdentity> m_identities;
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
@@ -189,7 +214,7 @@ public:
     void deleteRow();
 
 private:
-    RecordSet(DatabasePtr db, QString table, QStringList key);
+    RecordSet(DatabasePtr db, QString table, Database::RowIdentity identity);
     static RecordSet open(DatabasePtr db, const QString &table, const QString &where, const QVariantList &values,
                           const QString &orderBy);
     void load(const QString &sql, const QVariantList &values);
@@ -207,6 +232,8 @@ private:
     DatabasePtr m_db;
     QString m_table;
     QStringList m_key; // the key's expressions; empty for a view
+    QString m_keyProblem; // why a table's rows cannot be named
+    bool m_rowNumber = false;
     QStringList m_columns;
     QVector<QVariantList> m_rows;
     QVector<QVariantList> m_keys;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -69,35 +70,65 @@ bool checkedFileName(const QString &file, QStringList *messages)
     return false;
 }
 
+const QString kThemeTable = QStringLiteral("DisplayThemes");
+
+// What names one theme row: the table's own row identity (the row number,
+// or the key of a table that has none or hides it).
+using RowKey = QVariantList;
+
 struct ThemeRow {
-    qint64 rowid;
+    RowKey key;
     QString theme;
     QString file;
 };
 
 struct ThemeMove {
-    qint64 rowid;
+    RowKey key;
     QString theme;
     QString from;
     QString to;
 };
 
-// The theme table in its own order.
-QVector<ThemeRow> themeRows(Database &db)
+// The theme table's row identity; a table whose rows cannot be told apart
+// is changed nowhere.
+Database::RowIdentity themeIdentity(const Database &db)
 {
+    Database::RowIdentity id = db.rowIdentity(kThemeTable);
+    if (id.key.isEmpty())
+        throw DatabaseError(id.problem.isEmpty() ? QStringLiteral("%1 cannot be updated.").arg(kThemeTable) : id.problem);
+    return id;
+}
+
+// The theme rows in the table's own order: all of them, or the first of
+// the name `name` as the table compares names.
+QVector<ThemeRow> readThemeRows(Database &db, const QString *name = nullptr)
+{
+    const Database::RowIdentity id = themeIdentity(db);
+    const int n = int(id.key.size());
     QVector<ThemeRow> rows;
-    RowReader r(db, QStringLiteral("SELECT rowid, ThemeName, Themesection FROM DisplayThemes ORDER BY rowid"));
-    while (r.next())
-        rows.push_back(ThemeRow{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()});
+    const QString keys = id.key.join(QStringLiteral(", "));
+    RowReader r(db,
+                name ? QStringLiteral("SELECT %1, ThemeName, Themesection FROM DisplayThemes WHERE ThemeName = ? "
+                                      "ORDER BY %1 LIMIT 1")
+                           .arg(keys)
+                     : QStringLiteral("SELECT %1, ThemeName, Themesection FROM DisplayThemes ORDER BY %1").arg(keys),
+                name ? QVariantList{*name} : QVariantList());
+    while (r.next()) {
+        RowKey key;
+        for (int i = 0; i < n; ++i)
+            key << r.value(i);
+        rows.push_back(ThemeRow{key, r.value(n).toString(), r.value(n + 1).toString()});
+    }
     return rows;
 }
 
-// The first row of the theme `name`, as the table compares names; -1 when none.
-qint64 storedRow(Database &db, const QString &name)
+QVector<ThemeRow> themeRows(Database &db) { return readThemeRows(db); }
+
+// The first row of the theme `name`; empty when none.
+std::optional<ThemeRow> storedRow(Database &db, const QString &name)
 {
-    const QVariant rowid = db.scalar(
-        QStringLiteral("SELECT rowid FROM DisplayThemes WHERE ThemeName = ? ORDER BY rowid LIMIT 1"), {name});
-    return rowid.isNull() ? -1 : rowid.toLongLong();
+    const QVector<ThemeRow> rows = readThemeRows(db, &name);
+    return rows.isEmpty() ? std::nullopt : std::optional<ThemeRow>(rows.front());
 }
 
 QStringList filesOf(const QVector<ThemeRow> &rows)
@@ -203,7 +234,8 @@ QStringList removeOldThemeFiles(Database &db, const QVector<ThemeMove> &moves, c
 // Copies each moved theme's colours to its new name, then switches the rows
 // (and deletes row `deleted`, if any) in one transaction. On any failure
 // the copies go again and `why` says what failed.
-bool moveThemes(Database &db, const QVector<ThemeMove> &moves, qint64 deleted, QString *why, QStringList *messages)
+bool moveThemes(Database &db, const QVector<ThemeMove> &moves, const std::optional<RowKey> &deleted, QString *why,
+                QStringList *messages)
 {
     QStringList written;
     const auto undo = [&written] {
@@ -219,11 +251,13 @@ bool moveThemes(Database &db, const QVector<ThemeMove> &moves, qint64 deleted, Q
         written << clsIni::pathOf(m.to);
     }
     try {
+        const QString where = themeIdentity(db).keyWhere();
         Transaction transaction(db);
-        if (deleted >= 0)
-            db.exec(QStringLiteral("DELETE FROM DisplayThemes WHERE rowid = ?"), {deleted});
+        if (deleted)
+            db.exec(QStringLiteral("DELETE FROM DisplayThemes WHERE %1").arg(where), *deleted);
         for (const ThemeMove &m : moves)
-            db.exec(QStringLiteral("UPDATE DisplayThemes SET Themesection = ? WHERE rowid = ?"), {m.to, m.rowid});
+            db.exec(QStringLiteral("UPDATE DisplayThemes SET Themesection = ? WHERE %1").arg(where),
+                    QVariantList{m.to} + m.key);
         transaction.commit();
     } catch (const DatabaseError &e) {
         undo();
@@ -251,10 +285,10 @@ void compactThemes(Database &db, QStringList *stale, QStringList *messages)
         if (r.file == wanted || !clsIni::isPlainName(r.file) || !isFreeThemeName(wanted, taken))
             continue;
         taken << wanted;
-        moves.push_back(ThemeMove{r.rowid, r.theme, r.file, wanted});
+        moves.push_back(ThemeMove{r.key, r.theme, r.file, wanted});
     }
     QString why;
-    if (!moves.isEmpty() && moveThemes(db, moves, -1, &why, messages))
+    if (!moves.isEmpty() && moveThemes(db, moves, std::nullopt, &why, messages))
         *stale << removeOldThemeFiles(db, moves, QString());
 }
 
@@ -329,14 +363,11 @@ ThemeStore::Result ThemeStore::Save(const QString &name, const ThemeColours &col
         return notSaved(lock.error());
     try {
         const QVector<ThemeRow> rows = themeRows(m_db);
-        const qint64 stored = storedRow(m_db, name);
-        for (const ThemeRow &r : rows) {
-            if (r.rowid != stored)
-                continue;
-            if (!checkedFileName(r.file, &result.messages))
+        if (const std::optional<ThemeRow> stored = storedRow(m_db, name)) {
+            if (!checkedFileName(stored->file, &result.messages))
                 return result;
             QString failure;
-            if (!WriteThemeFile(r.file, colours, &failure))
+            if (!WriteThemeFile(stored->file, colours, &failure))
                 return notSaved(failure);
             result.changed = true;
             return result;
@@ -373,28 +404,25 @@ ThemeStore::Result ThemeStore::Delete(const QString &name)
         result.messages << notDeleted(name, lock.error());
         return result;
     }
-    qint64 rowid = -1;
-    QString file;
+    std::optional<ThemeRow> stored;
     try {
-        rowid = storedRow(m_db, name);
-        if (rowid >= 0)
-            file = m_db.scalar(QStringLiteral("SELECT Themesection FROM DisplayThemes WHERE rowid = ?"), {rowid}).toString();
+        stored = storedRow(m_db, name);
     } catch (const DatabaseError &e) {
         result.messages << notDeleted(name, themeTableError(m_db, e));
         return result;
     }
-    if (rowid < 0 || !checkedFileName(file, &result.messages))
+    if (!stored || !checkedFileName(stored->file, &result.messages))
         return result;
-    RenumberThemes(rowid, name, &result);
+    RenumberThemes(stored->key, name, &result);
     return result;
 }
 
-// Deletes the theme of row `rowid` and keeps every other theme readable
+// Deletes the theme of the row `key` and keeps every other theme readable
 // with its own colours at every step: what is new is written under names no
 // row holds, the rows switch to them in one transaction, and what is old
 // goes last, so a failure after the switch costs at most a stale file. The
 // files then take the numbers of the list positions that have come free.
-void ThemeStore::RenumberThemes(qint64 rowid, const QString &name, Result *result)
+void ThemeStore::RenumberThemes(const QVariantList &key, const QString &name, Result *result)
 {
     QVector<ThemeRow> rows;
     try {
@@ -406,7 +434,7 @@ void ThemeStore::RenumberThemes(qint64 rowid, const QString &name, Result *resul
     QString deletedFile;
     QVector<ThemeRow> kept;
     for (const ThemeRow &r : rows) {
-        if (r.rowid == rowid)
+        if (r.key == key)
             deletedFile = r.file;
         else
             kept.push_back(r);
@@ -423,11 +451,11 @@ void ThemeStore::RenumberThemes(qint64 rowid, const QString &name, Result *resul
         if (!isFreeThemeName(to, taken))
             to = freeThemeName(spare, taken);
         taken << to;
-        moves.push_back(ThemeMove{r.rowid, r.theme, r.file, to});
+        moves.push_back(ThemeMove{r.key, r.theme, r.file, to});
     }
 
     QString why;
-    if (!moveThemes(m_db, moves, rowid, &why, &result->messages)) {
+    if (!moveThemes(m_db, moves, key, &why, &result->messages)) {
         result->messages << notDeleted(name, why);
         return;
     }

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <cstdint>
 #include <span>
@@ -63,7 +64,7 @@ public:
     static QString FileName(int position);
 
 private:
-    void RenumberThemes(qint64 rowid, const QString &name, Result *result);
+    void RenumberThemes(const QVariantList &key, const QString &name, Result *result);
     bool WriteThemeFile(const QString &file, const ThemeColours &colours, QString *failure) const;
     Database &m_db;
 };

@@ -22,7 +22,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -89,7 +91,7 @@ bool guardPageSets(const QString &what, const std::function<void()> &step, std::
 RecordSet pageSetRows(const QString &name)
 {
     return RecordSet::select(Globals::RecosDB, QString::fromLatin1(TableName), QStringLiteral("Name = ? AND HoroMode = ?"),
-                             {name, modeText()}, QStringLiteral("rowid"));
+                             {name, modeText()});
 }
 
 // A page of the search: the loaded one, or loaded now.
@@ -242,7 +244,7 @@ void frmPrint::FillPageSets()
         return;
     guardPageSets(QStringLiteral("The page sets could not be read."), [this] {
         RecordSet rows = RecordSet::select(Globals::RecosDB, QString::fromLatin1(TableName), QStringLiteral("HoroMode = ?"),
-                                           {modeText()}, QStringLiteral("rowid"));
+                                           {modeText()});
         for (rows.moveFirst(); !rows.eof(); rows.moveNext())
             cmbPageSel->addItem(rows.field(QStringLiteral("Name")).toString());
     });
@@ -410,26 +412,43 @@ bool frmPrint::removePageSet(const QString &name)
         Messages::show(lock.error(), QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
         return false;
     }
-    bool kept = false;
-    guardPageSets(QStringLiteral("The page set could not be deleted."), [&] {
+    // The row goes first, its file only once that is stored: a file left
+    // behind is harmless, a row naming a missing file is not.
+    QString path;
+    const bool deleted = guardPageSets(QStringLiteral("The page set could not be deleted."), [&] {
         RecordSet rows = pageSetRows(name);
-        if (rows.recordCount() > 0) {
-            rows.moveFirst();
-            // Exactly the row's own file, and only one inside the INI folder.
-            const QString path = clsIni::pathOf(rows.field(QStringLiteral("file")).toString());
-            Transaction transaction(*Globals::RecosDB);
-            rows.deleteRow();
-            if (!path.isEmpty() && QFile::exists(path) && !QFile::remove(path)) {
-                // The set stays whole: its row is kept with its file.
-                Messages::show(QStringLiteral("The page-set file %1 could not be removed.").arg(path),
-                               QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
-                kept = true;
-                return;
-            }
-            transaction.commit();
-        }
+        if (rows.recordCount() == 0)
+            return;
+        rows.moveFirst();
+        // Exactly the row's own file, and only one inside the INI folder.
+        const QString file = rows.field(QStringLiteral("file")).toString();
+        // A file another row names too (a table edited by hand) stays.
+        const bool shared = Globals::RecosDB
+                                ->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE file = ?")
+                                             .arg(Database::quoteId(QString::fromLatin1(TableName))),
+                                         {file})
+                                .toInt()
+                            > 1;
+        Transaction transaction(*Globals::RecosDB);
+        rows.deleteRow();
+        transaction.commit();
+        if (!shared)
+            path = clsIni::pathOf(file);
     });
-    return !kept;
+    if (!deleted)
+        return false;
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return true;
+    // Only a plain file is the set's: a folder or a link of that name is the user's own.
+    QFile f(path);
+    const QString why = !info.isFile() || info.isSymLink() ? QStringLiteral("it is not a file") : QString();
+    if (why.isEmpty() && f.remove())
+        return true;
+    Messages::show(QStringLiteral("The page set \"%1\" was deleted, but %2 could not be removed (%3).")
+                       .arg(name, QDir::toNativeSeparators(path), why.isEmpty() ? f.errorString() : why),
+                   QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    return true;
 }
 
 // The first set is chosen when the dialog first becomes active; coming

@@ -283,7 +283,8 @@ void frmColorEnv::cmbTheme_Click(int index)
     QVariant file;
     if (!guarded([&] {
             file = Globals::RecosDB->scalar(QStringLiteral("SELECT Themesection FROM DisplayThemes WHERE ThemeName = ? "
-                                                           "ORDER BY rowid LIMIT 1 OFFSET ?"),
+                                                           "ORDER BY %1 LIMIT 1 OFFSET ?")
+                                                .arg(Globals::RecosDB->storedOrder(kThemeTable)),
                                             {name, occurrence});
         })
         || file.isNull())

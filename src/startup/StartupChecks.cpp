@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QVersionNumber>
 
+#include <algorithm>
+#include <string_view>
+
 namespace Startup {
 
 namespace {
@@ -101,14 +104,17 @@ QString DamagedRecordsText(const QString &path, const QString &reason)
 
 namespace {
 
-// The tables of the records database and the columns the program reads.
+// The tables of the records database and the columns the program reads;
+// each of them but `unfilled` is written to every row the program adds.
 struct RecordsTable {
     const char *name;
     std::initializer_list<const char *> columns;
+    std::initializer_list<const char *> unfilled = {};
 };
 const RecordsTable kRecordsTables[] = {
     {"Person", {"Name", "Sex", "Day", "Month", "Year", "Hour", "Minutes", "seconds", "AMPM", "Country", "City",
-                "LatDeg", "LatMT", "TextNS", "LongDeg", "LongMT", "TextEW", "GMTDIFF", "TCorrVal", "Tcorrinde"}},
+                "LatDeg", "LatMT", "TextNS", "LongDeg", "LongMT", "TextEW", "GMTDIFF", "TCorrVal", "Tcorrinde"},
+     {"TCorrVal", "Tcorrinde"}},
     {"City", {"City", "Lat", "Longy", "NOSO", "EaWe", "Country", "GMTDIFF"}},
     {"Country", {"Name", "GMTDIF"}},
     {"DisplayThemes", {"ThemeName", "Themesection"}},
@@ -173,13 +179,29 @@ DatabasePtr openCheckedRecords(const QString &path, Database::Mode mode)
         if (have.isEmpty())
             throw DatabaseError(DatabaseError::Cause::Damaged,
                                 DamagedRecordsText(path, QStringLiteral("It has no table %1.").arg(table)));
+        QStringList filled;
         for (const char *c : t.columns) {
             const QString column = QString::fromLatin1(c);
             if (!have.contains(column, Qt::CaseInsensitive))
                 throw DatabaseError(DatabaseError::Cause::Damaged,
                                     DamagedRecordsText(path, QStringLiteral("Its table %1 has no column %2.")
                                                                  .arg(table, column)));
+            if (std::find(t.unfilled.begin(), t.unfilled.end(), std::string_view(c)) == t.unfilled.end())
+                filled << column;
         }
+        // Refused now, naming the table and column, rather than at the
+        // first row the user adds or changes.
+        QString problem;
+        try {
+            problem = db->changeProblem(table, filled);
+        } catch (const DatabaseError &e) {
+            refuse(path, e);
+        }
+        if (!problem.isEmpty())
+            throw DatabaseError(DatabaseError::Cause::Other,
+                                QStringLiteral("The records database '%1' cannot be used:\n%2\nPlease restore it from "
+                                               "a backup, or re-install.")
+                                    .arg(QDir::toNativeSeparators(path), problem));
     }
     return db;
 }

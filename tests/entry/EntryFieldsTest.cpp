@@ -1520,6 +1520,38 @@ TEST_F(PersonRecordsTest, APersonTableWithoutRowidIsListedOpenedSavedAndDeleted)
     EXPECT_EQ(items(window->cmbPerson), (QStringList{"Arun", "Meena"}));
 }
 
+// A Person table with a column "rowid" (all NULL, as another tool may
+// leave it): saving one person changes that person's row only, and
+// deleting one removes that person only.
+TEST_F(PersonRecordsTest, APersonTableWithAColumnRowidHasEachPersonSavedAndDeletedAlone)
+{
+    Globals::RecosDB->exec(QStringLiteral("ALTER TABLE Person ADD COLUMN rowid"));
+    addPerson(QStringLiteral("Rekha"), 2, QStringLiteral("07"));
+    addPerson(QStringLiteral("Arun"), 1, QStringLiteral("09"));
+    addPerson(QStringLiteral("Meena"), 2, QStringLiteral("11"));
+    open(3);
+    const auto days = [this] {
+        QStringList out;
+        RowReader r(*Globals::RecosDB, QStringLiteral("SELECT Name, Day FROM Person ORDER BY Name"));
+        while (r.next())
+            out << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+        return out;
+    };
+    ASSERT_EQ(days(), (QStringList{"Arun 9", "Meena 11", "Rekha 7"}));
+
+    window->cmbPerson->setEditText(QStringLiteral("Rekha"));
+    window->txtBDate->setText(QStringLiteral("08/03/1990"));
+    recorder->messages.clear();
+    tool("Save");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(days(), (QStringList{"Arun 9", "Meena 11", "Rekha 8"}));
+
+    window->cmbPerson->setEditText(QStringLiteral("Meena"));
+    tool("Delete");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(days(), (QStringList{"Arun 9", "Rekha 8"}));
+}
+
 TEST_F(PersonRecordsTest, SavingACityAddsItUnlessItsFullNameIsStored)
 {
     Globals::RecosDB->exec(QStringLiteral("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "

@@ -482,3 +482,174 @@ TEST(ShippedData, DatabasesAreBuilt)
 }
 
 } // namespace
+
+namespace {
+
+// The names and years of a table's rows, in name order.
+QStringList namesAndYears(Database &db, const QString &table)
+{
+    QStringList out;
+    RowReader r(db, QStringLiteral("SELECT Name, Year FROM %1 ORDER BY Name").arg(Database::quoteId(table)));
+    while (r.next())
+        out << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+    return out;
+}
+
+} // namespace
+
+// A row is named by the table's own identity: the row number under a name
+// no column takes, else the key. A column "rowid" (all NULL, as another
+// tool may leave it) names no row: an edit or a delete of one row reaches
+// that row only.
+TEST(RecordSetRowIdentity, AnEditOrADeleteReachesItsOwnRowWhateverColumnsTakeTheRowNumbersNames)
+{
+    const struct {
+        const char *name;
+        const char *columns;  // besides Name and Year
+        const char *values;   // of those columns in each row; %1 a letter of the row's own
+        QStringList key;
+    } cases[] = {
+        {"a column rowid", "rowid", "NULL", {"oid"}},
+        {"columns rowid and oid", "rowid, oid", "NULL, NULL", {"_rowid_"}},
+        {"all three names and a row number column", "rowid, oid, _rowid_, ID INTEGER PRIMARY KEY",
+         "NULL, NULL, NULL, NULL", {"\"ID\""}},
+        {"all three names and a key", "rowid, oid, _rowid_, Code TEXT NOT NULL PRIMARY KEY", "NULL, NULL, NULL, '%1'",
+         {"\"Code\""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString extra = QString::fromLatin1(c.columns);
+        const auto row = [&](char letter) {
+            return QString::fromLatin1(c.values).replace(QLatin1String("%1"), QString(QLatin1Char(letter)));
+        };
+        auto db = TestSupport::makeDatabase(
+            dir, QStringLiteral("r.db"),
+            QStringLiteral("CREATE TABLE Person (Name TEXT, Year INTEGER, %1);"
+                           "INSERT INTO Person VALUES ('Asha', 1980, %2);"
+                           "INSERT INTO Person VALUES ('Bala', 1981, %3);"
+                           "INSERT INTO Person VALUES ('Chitra', 1982, %4);")
+                .arg(extra, row('A'), row('B'), row('C')));
+        EXPECT_EQ(db->rowKey(QStringLiteral("Person")), c.key);
+        EXPECT_EQ(db->changeProblem(QStringLiteral("Person"),
+                                    {QStringLiteral("Name"), QStringLiteral("Year"), QStringLiteral("Code")}),
+                  QString());
+
+        RecordSet rs = RecordSet::select(db, QStringLiteral("Person"), QStringLiteral("Name = ?"), {QStringLiteral("Bala")});
+        ASSERT_EQ(rs.recordCount(), 1);
+        rs.edit();
+        rs.setField(QStringLiteral("Year"), 1999);
+        rs.update();
+        EXPECT_EQ(rs.field(QStringLiteral("Year")).toInt(), 1999);
+        EXPECT_EQ(namesAndYears(*db, QStringLiteral("Person")), (QStringList{"Asha 1980", "Bala 1999", "Chitra 1982"}));
+
+        RecordSet added = RecordSet::table(db, QStringLiteral("Person"));
+        added.addNew();
+        added.setField(QStringLiteral("Name"), QStringLiteral("Dilip"));
+        added.setField(QStringLiteral("Year"), 1990);
+        if (extra.contains(QLatin1String("Code")))
+            added.setField(QStringLiteral("Code"), QStringLiteral("D"));
+        added.update();
+        added.moveLast();
+        EXPECT_EQ(added.field(QStringLiteral("Year")).toInt(), 1990);
+        added.edit();
+        added.setField(QStringLiteral("Year"), 1991);
+        added.update();
+
+        rs.deleteRow();
+        EXPECT_EQ(namesAndYears(*db, QStringLiteral("Person")), (QStringList{"Asha 1980", "Chitra 1982", "Dilip 1991"}));
+    }
+}
+
+// A table whose rows cannot be told apart (every name of the row number
+// taken by a column, and no key that names each row) is read, but never
+// changed: an edit, an add or a delete is refused naming it.
+TEST(RecordSetRowIdentity, ATableWhoseRowsCannotBeToldApartIsRefusedNamingIt)
+{
+    QTemporaryDir dir;
+    auto db = TestSupport::makeDatabase(dir, QStringLiteral("r.db"), QStringLiteral(
+        "CREATE TABLE Person (Name TEXT, Year INTEGER, rowid, oid, _rowid_);"
+        "INSERT INTO Person VALUES ('Asha', 1980, NULL, NULL, NULL);"
+        "INSERT INTO Person VALUES ('Bala', 1981, NULL, NULL, NULL);"));
+    EXPECT_EQ(db->rowKey(QStringLiteral("Person")), QStringList());
+    const QString problem = db->changeProblem(QStringLiteral("Person"), {QStringLiteral("Name"), QStringLiteral("Year")});
+    EXPECT_TRUE(problem.contains(QStringLiteral("Person"))) << qPrintable(problem);
+    RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+    EXPECT_EQ(rs.recordCount(), 2);
+    for (const std::function<void()> &change : std::initializer_list<std::function<void()>>{
+             [&] { rs.edit(); }, [&] { rs.addNew(); }, [&] { rs.deleteRow(); }}) {
+        try {
+            change();
+            ADD_FAILURE() << "a change went through";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Person"))) << e.what();
+        }
+    }
+    EXPECT_EQ(namesAndYears(*db, QStringLiteral("Person")), (QStringList{"Asha 1980", "Bala 1981"}));
+}
+
+// A column that needs a value in every new row and that the program does
+// not fill is named before any row is added: a key of a table WITHOUT
+// ROWID, a column NOT NULL without a default. A row number column fills
+// itself, and a default fills its column.
+TEST(DatabaseChangeProblem, AColumnEveryNewRowNeedsAndTheProgramDoesNotFillIsNamed)
+{
+    const struct {
+        const char *table;
+        const char *column; // named in the problem; empty: none
+    } cases[] = {
+        {"CREATE TABLE Person (ID INTEGER NOT NULL, Name TEXT, Year INTEGER, PRIMARY KEY (ID)) WITHOUT ROWID", "ID"},
+        {"CREATE TABLE Person (Name TEXT, Year INTEGER, Code TEXT, PRIMARY KEY (Code, Name)) WITHOUT ROWID", "Code"},
+        {"CREATE TABLE Person (Name TEXT, Year INTEGER, PRIMARY KEY (Name)) WITHOUT ROWID", ""},
+        {"CREATE TABLE Person (Name TEXT, Year INTEGER, Note TEXT NOT NULL)", "Note"},
+        {"CREATE TABLE Person (Name TEXT, Year INTEGER, Note TEXT NOT NULL DEFAULT '')", ""},
+        {"CREATE TABLE Person (ID INTEGER PRIMARY KEY NOT NULL, Name TEXT, Year INTEGER)", ""},
+        {"CREATE TABLE Person (Name TEXT, Year INTEGER, Twice INTEGER GENERATED ALWAYS AS (Year * 2) NOT NULL)", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        QTemporaryDir dir;
+        auto db = TestSupport::makeDatabase(dir, QStringLiteral("p.db"), QString::fromLatin1(c.table));
+        const QString problem = db->changeProblem(QStringLiteral("Person"), {QStringLiteral("Name"), QStringLiteral("Year")});
+        if (*c.column == 0) {
+            EXPECT_EQ(problem, QString());
+            // And a row is added indeed.
+            RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+            rs.addNew();
+            rs.setField(QStringLiteral("Name"), QStringLiteral("Asha"));
+            rs.setField(QStringLiteral("Year"), 1980);
+            EXPECT_NO_THROW(rs.update());
+        } else {
+            EXPECT_TRUE(problem.contains(QStringLiteral("Person"))) << qPrintable(problem);
+            EXPECT_TRUE(problem.contains(QLatin1String(c.column))) << qPrintable(problem);
+            EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(db->path()))) << qPrintable(problem);
+        }
+    }
+}
+
+// The row identity is read once per table, and read again when the schema
+// changes, by this connection or by another (another copy of the program,
+// another tool): a column "rowid" added meanwhile does not take the rows'
+// names over.
+TEST(RecordSetRowIdentity, FollowsASchemaChangedByAnotherConnection)
+{
+    QTemporaryDir dir;
+    auto db = TestSupport::makeDatabase(dir, QStringLiteral("s.db"), QStringLiteral(
+        "CREATE TABLE Person (Name TEXT, Year INTEGER);"
+        "INSERT INTO Person VALUES ('Asha', 1980);"
+        "INSERT INTO Person VALUES ('Bala', 1981);"
+        "INSERT INTO Person VALUES ('Chitra', 1982);"));
+    EXPECT_EQ(db->rowKey(QStringLiteral("Person")), QStringList{QStringLiteral("rowid")});
+    {
+        auto other = Database::open(db->path());
+        other->exec(QStringLiteral("ALTER TABLE Person ADD COLUMN rowid"));
+    }
+    EXPECT_EQ(db->rowKey(QStringLiteral("Person")), QStringList{QStringLiteral("oid")});
+    RecordSet rs = RecordSet::select(db, QStringLiteral("Person"), QStringLiteral("Name = ?"), {QStringLiteral("Bala")});
+    ASSERT_EQ(rs.recordCount(), 1);
+    rs.deleteRow();
+    EXPECT_EQ(namesAndYears(*db, QStringLiteral("Person")), (QStringList{"Asha 1980", "Chitra 1982"}));
+
+    db->exec(QStringLiteral("CREATE TABLE Later (Name TEXT, Year INTEGER, rowid, oid)"));
+    EXPECT_EQ(db->rowKey(QStringLiteral("Later")), QStringList{QStringLiteral("_rowid_")});
+}

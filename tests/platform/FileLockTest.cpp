@@ -6,6 +6,7 @@
 #include "platform/FolderLock.h"
 #include "platform/PartFile.h"
 #include "platform/SafeFile.h"
+#include "platform/gui/FolderLockWait.h"
 #include "platform/gui/PdfCanvas.h"
 #include "support/TestSupport.h"
 
@@ -13,13 +14,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
+#include <fcntl.h>
+#include <future>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -142,43 +152,339 @@ TEST(FolderLockTest, AStepOfAChangeTakesNoSecondLock)
     EXPECT_TRUE(inner.held());
 }
 
-// Where the file system gives no lock, a marker names the copy that holds
-// the folder: one whose process has ended is taken over, a running one is
-// waited for, and not for ever.
-TEST(FolderLockTest, WithoutLocksAMarkerOfAnEndedCopyIsTakenOverAndALiveOneWaitedFor)
+namespace {
+
+// What stands at the lock file's name instead of a plain file.
+enum class LockFileKind { Folder, DanglingLink, LinkToFile };
+
+// Copies of the program (velantor_lock_holder) on one folder, started at
+// one moment; true when every one held the lock in each of its rounds.
+struct Copies {
+    QString folder;
+    QString log;
+    QString locks = QStringLiteral("local");
+    int rounds = 3;
+    int holdMs = 2;
+    QString last = QStringLiteral("end");
+
+    bool run(int copies)
+    {
+        const QString start = folder + QStringLiteral("/../start-") + QString::number(++runs);
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < copies; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QStringLiteral(VELANTOR_LOCK_HOLDER), {folder, log, start, locks, QString::number(rounds),
+                                                            QString::number(holdMs), last});
+            if (!p->waitForStarted())
+                return false;
+            processes.push_back(std::move(p));
+        }
+        TestSupport::put(start, "go");
+        bool ok = true;
+        for (auto &p : processes)
+            ok = p->waitForFinished(120000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && ok;
+        return ok;
+    }
+    int runs = 0;
+};
+
+// The lines of a holders' log that broke in on another holder: every "in"
+// must be followed by its own "out" before any other line; a "dies" is a
+// hold of its own that never ends but by the copy's end.
+QStringList overlapsIn(const QByteArray &log)
+{
+    QStringList broken;
+    QByteArray holder;
+    for (const QByteArray &line : log.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != 2) {
+            broken << QString::fromLatin1(line);
+            continue;
+        }
+        if (parts[0] == "in" && holder.isEmpty()) {
+            holder = parts[1];
+        } else if ((parts[0] == "out" && holder == parts[1]) || (parts[0] == "dies" && holder.isEmpty())) {
+            holder.clear();
+        } else {
+            broken << QString::fromLatin1(line);
+            holder.clear();
+        }
+    }
+    return broken;
+}
+
+// This process's marker as the lock writes it, with fields changed.
+struct MarkerText {
+    QByteArray pid = QByteArray::number(qint64(::getpid()));
+    QByteArray machine = QSysInfo::machineUniqueId().trimmed();
+    QByteArray boot = TestSupport::contents(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
+    QByteArray pidNamespace = [] {
+        char link[128] = {};
+        const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+        return QByteArray(link, int(qMax<ssize_t>(n, 0)));
+    }();
+    QByteArray start;
+
+    QByteArray text() const { return pid + ' ' + machine + ' ' + boot + ' ' + pidNamespace + ' ' + start + '\n'; }
+};
+
+QByteArray startOf(qint64 pid)
+{
+    const QByteArray stat = TestSupport::contents(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19);
+}
+
+// A process that runs while the object lives, standing for a copy that
+// holds the folder; its marker names it.
+class RunningCopy {
+public:
+    RunningCopy()
+    {
+        m_process.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        m_process.waitForStarted();
+    }
+    ~RunningCopy()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    qint64 pid() const { return m_process.processId(); }
+    MarkerText marker() const
+    {
+        MarkerText m;
+        m.pid = QByteArray::number(pid());
+        m.start = startOf(pid());
+        return m;
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Makes `path` (a file, a folder or a link) look `seconds` old.
+void age(const QString &path, int seconds)
+{
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+} // namespace
+
+// A lock file's name that holds a folder or a link is no lock: copies then
+// take turns by the marker, on a file system with locks and on one
+// without, and what stands there is left as it was.
+TEST(FolderLockTest, CopiesTakeTurnsWhenTheLockFileIsAFolderOrALink)
+{
+    const struct {
+        const char *name;
+        LockFileKind kind;
+    } kinds[] = {
+        {"a folder", LockFileKind::Folder},
+        {"a dangling link", LockFileKind::DanglingLink},
+        {"a link to a file", LockFileKind::LinkToFile},
+    };
+    for (const auto &k : kinds)
+        for (const char *locks : {"local", "none"}) {
+            SCOPED_TRACE(std::string(k.name) + ", locks: " + locks);
+            QTemporaryDir top;
+            const QString folder = top.filePath(QStringLiteral("user"));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString lockPath = QDir(folder).filePath(FolderLock::lockFileName());
+            const QString target = top.filePath(QStringLiteral("target"));
+            switch (k.kind) {
+            case LockFileKind::Folder:
+                ASSERT_TRUE(QDir().mkpath(lockPath));
+                break;
+            case LockFileKind::DanglingLink:
+                ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("nowhere")), lockPath));
+                break;
+            case LockFileKind::LinkToFile:
+                put(target, "the user's own");
+                ASSERT_TRUE(QFile::link(target, lockPath));
+                break;
+            }
+            Copies copies{folder, top.filePath(QStringLiteral("log"))};
+            copies.locks = QString::fromLatin1(locks);
+            copies.rounds = 8;
+            ASSERT_TRUE(copies.run(3));
+            const QByteArray log = contents(copies.log);
+            EXPECT_EQ(log.count("in "), 24);
+            EXPECT_EQ(overlapsIn(log), QStringList());
+
+            // Within one program too: a holder keeps every other out.
+            {
+                FolderLock held(folder);
+                ASSERT_TRUE(held.held());
+                EXPECT_FALSE(std::async(std::launch::async, [&] { return FolderLock(folder, 50).held(); }).get());
+            }
+            const QFileInfo left(lockPath);
+            EXPECT_EQ(left.isSymLink(), k.kind != LockFileKind::Folder);
+            EXPECT_EQ(left.isDir(), k.kind == LockFileKind::Folder);
+            if (k.kind == LockFileKind::LinkToFile)
+                EXPECT_EQ(contents(target), QByteArray("the user's own"));
+            EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(FolderLock::markerFileName())));
+        }
+}
+
+// Where there are no locks, copies that end while they hold the folder
+// leave their markers; the copies waiting at that moment take each over,
+// one copy at a time, round after round.
+TEST(FolderLockTest, ALeftOverMarkerIsTakenOverByOneWaitingCopyAtATime)
+{
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("user"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Copies copies{folder, top.filePath(QStringLiteral("log"))};
+    copies.locks = QStringLiteral("none");
+    copies.rounds = 4;
+    copies.holdMs = 1;
+    copies.last = QStringLiteral("die");
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(copies.run(4));
+        // The last copy to end has left its marker for the next round.
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(FolderLock::markerFileName())));
+    }
+    const QByteArray log = contents(copies.log);
+    EXPECT_EQ(log.count("dies "), 32);
+    EXPECT_EQ(log.count("in "), 128);
+    EXPECT_EQ(overlapsIn(log), QStringList());
+}
+
+// A marker is taken over only when its copy has certainly ended: one of
+// this machine, boot and process namespace whose process is gone or is
+// another process under a pid used again. Markers of another namespace or
+// machine, and running copies, are waited for.
+TEST(FolderLockTest, AMarkerIsTakenOverOnlyWhenItsCopyHasCertainlyEnded)
 {
     TestSupport::ScopedLockCall lock(TestSupport::noLock);
-    QTemporaryDir dir;
-    const QString marker = dir.filePath(FolderLock::lockFileName() + QStringLiteral(".held"));
-
+    const RunningCopy running;
     QProcess ended;
-    ended.start(QStringLiteral("sleep"), {QStringLiteral("0.2")});
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 deadPid = ended.processId();
+    ended.start(QStringLiteral("true"));
     ASSERT_TRUE(ended.waitForFinished());
-    QProcess running;
-    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted());
-    const QByteArray machine = QSysInfo::machineUniqueId();
+    const qint64 endedPid = ended.processId() > 0 ? ended.processId() : 0;
 
-    // The pid of the ended copy is not reused in this moment.
-    if (deadPid > 0) {
-        put(marker, QByteArray::number(deadPid) + ' ' + machine + '\n');
+    const MarkerText live = running.marker();
+    ASSERT_FALSE(live.start.isEmpty());
+    MarkerText gone = live;
+    gone.pid = QByteArray::number(endedPid);
+    MarkerText reused = live;
+    reused.start = QByteArray::number(live.start.toLongLong() + 1);
+    MarkerText otherNamespace = gone;
+    otherNamespace.pidNamespace = "pid:[1]";
+    MarkerText otherMachine = gone;
+    otherMachine.machine = "0123456789abcdef0123456789abcdef";
+    MarkerText otherBoot = gone;
+    otherBoot.boot = "00000000-0000-0000-0000-000000000000";
+
+    const struct {
+        const char *name;
+        QByteArray text;
+        bool takenOver;
+    } cases[] = {
+        {"a running copy", live.text(), false},
+        {"an ended copy", gone.text(), true},
+        {"a pid used again", reused.text(), true},
+        {"another process namespace", otherNamespace.text(), false},
+        {"another machine", otherMachine.text(), false},
+        {"another boot", otherBoot.text(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.text.startsWith("0 "))
+            continue; // no pid of an ended process was had
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        put(marker, c.text);
         {
-            FolderLock taken(dir.path(), 2000);
-            EXPECT_TRUE(taken.held());
+            FolderLock taking(dir.path(), 300);
+            EXPECT_EQ(taking.held(), c.takenOver);
+            if (!c.takenOver) {
+                EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(taking.error());
+                EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(marker))) << qPrintable(taking.error());
+            }
         }
-        EXPECT_FALSE(QFileInfo::exists(marker));
+        EXPECT_EQ(contents(marker), c.takenOver ? QByteArray("<missing>") : c.text);
+        // Nothing but the marker stays in the folder.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  c.takenOver ? QStringList{FolderLock::lockFileName()}
+                              : (QStringList{FolderLock::lockFileName(), FolderLock::markerFileName()}));
     }
+}
 
-    put(marker, QByteArray::number(running.processId()) + ' ' + machine + '\n');
+// A marker that names no copy (empty, as a copy cut off before writing it
+// or on a full disk leaves it; cut short; of no known form; a folder) is
+// left over once it is some seconds old, and waited for while it is new.
+TEST(FolderLockTest, AMarkerThatNamesNoCopyIsTakenOverOnceItIsSomeSecondsOld)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const struct {
+        const char *name;
+        std::optional<QByteArray> text; // none: a folder
+    } kinds[] = {
+        {"empty", QByteArray()},
+        {"cut short", QByteArray("12")},
+        {"of no known form", QByteArray("held by someone\n")},
+        {"a folder", std::nullopt},
+    };
+    for (const auto &k : kinds)
+        for (const bool old : {true, false}) {
+            SCOPED_TRACE(std::string(k.name) + (old ? ", old" : ", new"));
+            QTemporaryDir dir;
+            const QString marker = dir.filePath(FolderLock::markerFileName());
+            if (k.text)
+                put(marker, *k.text);
+            else
+                ASSERT_TRUE(QDir().mkpath(marker));
+            if (old)
+                age(marker, 60);
+            {
+                FolderLock taking(dir.path(), 300);
+                EXPECT_EQ(taking.held(), old);
+                if (old)
+                    EXPECT_EQ(QFileInfo(marker).isFile(), true);
+            }
+            EXPECT_EQ(QFileInfo::exists(marker), !old);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                      old ? 1 : 2);
+        }
+}
+
+// While the window's own thread waits for the folder, the window keeps
+// answering (its timers run) and a small window names the folder and the
+// copy that holds it; it goes when the wait ends.
+TEST(FolderLockTest, TheWindowAnswersWhileItWaitsAndSaysWhatFor)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const RunningCopy running;
+    QTemporaryDir dir;
+    put(dir.filePath(FolderLock::markerFileName()), running.marker().text());
+
+    FolderLockWait::install();
+    bool timerRan = false;
+    bool visible = false;
+    QString said;
+    QTimer::singleShot(400, [&] {
+        timerRan = true;
+        if (auto *box = qobject_cast<QProgressDialog *>(FolderLockWait::shown())) {
+            visible = box->isVisible();
+            said = box->labelText();
+        }
+    });
     {
-        FolderLock waiting(dir.path(), 200);
+        FolderLock waiting(dir.path(), 2000);
         EXPECT_FALSE(waiting.held());
-        EXPECT_TRUE(waiting.error().contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(waiting.error());
-        EXPECT_TRUE(waiting.error().contains(QDir::toNativeSeparators(marker))) << qPrintable(waiting.error());
     }
-    EXPECT_TRUE(QFileInfo::exists(marker)); // the running copy's, untouched
-    running.kill();
-    running.waitForFinished();
+    FolderLock::setWaitHook(nullptr);
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QString::number(running.pid()))) << qPrintable(said);
+    EXPECT_EQ(FolderLockWait::shown(), nullptr);
 }

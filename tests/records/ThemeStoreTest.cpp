@@ -78,7 +78,8 @@ protected:
     QVector<Row> rows() const
     {
         QVector<Row> out;
-        RowReader r(*db, QStringLiteral("SELECT ThemeName, Themesection FROM DisplayThemes ORDER BY rowid"));
+        RowReader r(*db, QStringLiteral("SELECT ThemeName, Themesection FROM DisplayThemes ORDER BY %1")
+                             .arg(db->storedOrder(QStringLiteral("DisplayThemes"))));
         while (r.next())
             out.push_back(Row{r.value(0).toString(), r.value(1).toString()});
         return out;
@@ -348,4 +349,43 @@ TEST_F(ThemeStoreTest, ADiskTooFullForTheJournalIsToldAsAFullDisk)
     EXPECT_FALSE(r.messages[0].contains(QStringLiteral("read-only"))) << qPrintable(r.messages[0]);
     expectEveryThemeWhole(expected);
     db.reset();
+}
+
+// The theme rows are named by the table's own identity: a column "rowid"
+// (all NULL, as another tool may leave it) or a table WITHOUT ROWID keyed
+// by the theme's name. A delete removes its own theme only and renumbers
+// the others' files; a save rewrites its own theme's file only.
+TEST_F(ThemeStoreTest, ThemesAreNamedByTheTablesOwnRowIdentity)
+{
+    const struct {
+        const char *name;
+        const char *table;
+    } cases[] = {
+        {"a column rowid", "CREATE TABLE Themes2 (ThemeName TEXT COLLATE NOCASE, Themesection TEXT, rowid)"},
+        {"every name of the row number and a row number column",
+         "CREATE TABLE Themes2 (ThemeName TEXT COLLATE NOCASE, Themesection TEXT, rowid, oid, _rowid_, "
+         "ID INTEGER PRIMARY KEY)"},
+        {"without rowid", "CREATE TABLE Themes2 (ThemeName TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, Themesection TEXT) "
+                          "WITHOUT ROWID"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        db->exec(QString::fromLatin1(c.table));
+        // The themes keep their list order: a table WITHOUT ROWID keeps its rows in the key's order.
+        db->exec(QStringLiteral("INSERT INTO Themes2 (ThemeName, Themesection) "
+                                "SELECT ThemeName, Themesection FROM DisplayThemes ORDER BY rowid"));
+        db->exec(QStringLiteral("DROP TABLE DisplayThemes"));
+        db->exec(QStringLiteral("ALTER TABLE Themes2 RENAME TO DisplayThemes"));
+        ThemeStore store(*db);
+        ThemeStore::Result r = store.Delete(QStringLiteral("Ocean"));
+        EXPECT_TRUE(r.changed) << qPrintable(r.messages.join('\n'));
+        r = store.Save(QStringLiteral("Saffron"), coloursWith(0x00ABCDEF));
+        EXPECT_TRUE(r.changed) << qPrintable(r.messages.join('\n'));
+        r = store.Save(QStringLiteral("Dusk"), coloursWith(0x00123456));
+        EXPECT_TRUE(r.changed) << qPrintable(r.messages.join('\n'));
+        expectEveryThemeWhole(after({{Change::Delete, "Ocean"},
+                                     {Change::Save, "Saffron", 0x00ABCDEF},
+                                     {Change::Save, "Dusk", 0x00123456}}));
+    }
 }

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -33,6 +34,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -41,8 +43,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using Kind = RecordingCanvas::Kind;
@@ -466,14 +470,69 @@ TEST_F(PrintDialogTest, ASetIsStoredWithItsFileOrNotAtAll)
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_FALSE(QFile::exists(clsIni::pathOf(QStringLiteral("3Cover.ini"))));
 
-    // A set whose file cannot be removed keeps its row.
+    // A set whose file cannot be removed loses its row all the same: what
+    // stands under the file's name is left, and the user is told.
     Globals::RecosDB->exec(QStringLiteral("DROP TRIGGER refuse"));
     Globals::RecosDB->exec(QStringLiteral("INSERT INTO PrintMods VALUES ('Blocked', '3', '3Blocked.ini')"));
     recorder->messages.clear();
     d->cmbPageSel->setCurrentText(QStringLiteral("Blocked"));
     d->cmdSelDel->click();
-    EXPECT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(rows(), (QList<QStringList>{{"Blocked", "3", "3Blocked.ini"}}));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(QDir::toNativeSeparators(clsIni::pathOf("3Blocked.ini"))))
+        << recorder->messages[0].text.toStdString();
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(QFileInfo(clsIni::pathOf(QStringLiteral("3Blocked.ini"))).isDir());
+}
+
+// A change of a set whose commit fails (another program reading the
+// database, a full disk, a disk error) leaves its row and its file as they
+// were, and says so; the next try, with the database free, goes through.
+TEST_F(PrintDialogTest, ASetChangeWhoseCommitFailsLeavesRowAndFileAsTheyWere)
+{
+    frmPrint *d = openDialog();
+    tick(*d, true, false);
+    saveAs(*d, QStringLiteral("Kept"));
+    const QString path = clsIni::pathOf(frmPrint::PageSetFile(3, QStringLiteral("Kept")));
+    const QByteArray before = TestSupport::contents(path);
+    ASSERT_EQ(rows().size(), 1);
+    sqlite3 *engine = *static_cast<sqlite3 *const *>(Globals::RecosDB->handle().driver()->handle().constData());
+    ASSERT_NE(engine, nullptr);
+
+    const struct {
+        const char *name;
+        std::function<void()> change;
+    } changes[] = {
+        {"delete", [&] {
+             d->cmbPageSel->setCurrentText(QStringLiteral("Kept"));
+             d->cmdSelDel->click();
+         }},
+        {"save again", [&] {
+             tick(*d, false, true);
+             saveAs(*d, QStringLiteral("Kept"));
+         }},
+        {"save new", [&] {
+             tick(*d, false, true);
+             saveAs(*d, QStringLiteral("New"));
+         }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        recorder->messages.clear();
+        sqlite3_commit_hook(engine, [](void *) { return 1; }, nullptr);
+        c.change();
+        sqlite3_commit_hook(engine, nullptr, nullptr);
+        EXPECT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(rows(), (QList<QStringList>{{"Kept", "3", frmPrint::PageSetFile(3, QStringLiteral("Kept"))}}));
+        EXPECT_EQ(TestSupport::contents(path), before);
+        EXPECT_FALSE(QFileInfo::exists(clsIni::pathOf(frmPrint::PageSetFile(3, QStringLiteral("New")))));
+        EXPECT_EQ(listed(*d), QStringList{QStringLiteral("Kept")});
+    }
+    recorder->messages.clear();
+    d->cmbPageSel->setCurrentText(QStringLiteral("Kept"));
+    d->cmdSelDel->click();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 // A pipe or a folder under a page set's file name is no page set: saving
@@ -555,7 +614,7 @@ TEST_F(PrintDialogTest, APageSetChangeShowsItsMessagesWithTheFolderFree)
     ASSERT_EQ(probe->folderFree.size(), 1u);
     EXPECT_TRUE(probe->folderFree[0]);
 
-    // A set whose file cannot be removed is kept, with a message.
+    // A set whose file cannot be removed is deleted, with a message.
     const QString folderSet = QStringLiteral("Foldered");
     const QString folderFile = frmPrint::PageSetFile(3, folderSet);
     ASSERT_TRUE(QDir().mkpath(clsIni::pathOf(folderFile) + QStringLiteral("/inside")));

@@ -200,6 +200,61 @@ TEST_F(StartupTest, TheRecordsDatabaseIsTheUsersOwnCopy)
     EXPECT_EQ(again->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Asha'")).toInt(), 1);
 }
 
+// A records database whose rows the program could not tell apart, or whose
+// Person table needs a value the program never writes (a key of its own),
+// is refused when it is opened, naming the table and the column, not at
+// the first person added. A column that only takes a name of the row
+// number is no hindrance.
+TEST_F(StartupTest, ARecordsDatabaseWhoseRowsCannotBeChangedIsRefusedAtOpenNamingWhy)
+{
+    const QString columns = QStringLiteral(
+        "Name TEXT, Sex INTEGER, Day INTEGER, Month INTEGER, Year INTEGER, Hour INTEGER, Minutes INTEGER, "
+        "seconds TEXT, AMPM INTEGER, Country TEXT, City TEXT, LatDeg TEXT, LatMT TEXT, TextNS TEXT, LongDeg TEXT, "
+        "LongMT TEXT, TextEW TEXT, GMTDIFF TEXT, TCorrVal TEXT, Tcorrinde INTEGER");
+    const struct {
+        const char *name;
+        QString table;
+        QStringList named; // in the refusal; empty: opened
+    } cases[] = {
+        {"a key of its own", QStringLiteral("CREATE TABLE Person (ID INTEGER NOT NULL, %1, PRIMARY KEY (ID)) WITHOUT ROWID")
+                                 .arg(columns),
+         {"Person", "ID"}},
+        {"a column NOT NULL", QStringLiteral("CREATE TABLE Person (%1, Note TEXT NOT NULL)").arg(columns),
+         {"Person", "Note"}},
+        {"every name of the row number", QStringLiteral("CREATE TABLE Person (%1, rowid, oid, _rowid_)").arg(columns),
+         {"Person", "rowid"}},
+        {"a column rowid", QStringLiteral("CREATE TABLE Person (%1, rowid)").arg(columns), {}},
+        {"a time correction NOT NULL with a default",
+         QString(columns).replace(QLatin1String("TCorrVal TEXT"), QLatin1String("TCorrVal TEXT NOT NULL DEFAULT ''"))
+             .prepend(QLatin1String("CREATE TABLE Person ("))
+             .append(QLatin1Char(')')),
+         {}},
+    };
+    ProgramDir program;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString records = user.path() + QStringLiteral("/RECOS.Dat");
+        QFile::remove(records);
+        ASSERT_TRUE(QFile::copy(program.path(QStringLiteral("EPHE/COMMON/RECOS.Dat")), records));
+        QFile::setPermissions(records, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            DatabasePtr db = Database::open(records);
+            db->exec(QStringLiteral("DROP TABLE Person"));
+            db->exec(c.table);
+        }
+        try {
+            DatabasePtr db = Startup::OpenRecordsDatabase();
+            EXPECT_TRUE(c.named.isEmpty()) << "opened";
+        } catch (const DatabaseError &e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_FALSE(c.named.isEmpty()) << e.what();
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(records))) << e.what();
+            for (const QString &word : c.named)
+                EXPECT_TRUE(text.contains(word)) << e.what();
+        }
+    }
+}
+
 TEST_F(StartupTest, LowResolutionWarning)
 {
     EXPECT_TRUE(Startup::LowResolutionWarningDue(640));

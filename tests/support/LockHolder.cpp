@@ -1,0 +1,85 @@
+// A copy of the program as far as the user folder's lock goes: for the
+// tests of copies that change one folder at the same moment. It waits
+// until the start file appears, then takes the folder's lock ROUNDS times,
+// each time writing "in PID" to the log, holding the lock HOLD_MS
+// milliseconds and writing "out PID". With LAST "die" it takes the lock
+// once more, writes "dies PID" and ends without letting it go, as a copy
+// that is killed does.
+//
+//   velantor_lock_holder USER_DIR LOG START_FILE LOCKS ROUNDS HOLD_MS LAST
+//
+// LOCKS is "local" (this machine's locks) or "none" (a file system without
+// locks); LAST is "die" or "end". Exit 0 when every round held the lock;
+// the refusals go to stderr.
+#include "platform/FileLock.h"
+#include "platform/FolderLock.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int noLock(int, int)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+// One line, appended in one write, so lines of copies never mix.
+void note(const QByteArray &log, const char *what)
+{
+    const QByteArray line = QByteArray(what) + ' ' + QByteArray::number(qint64(::getpid())) + '\n';
+    const int fd = ::open(log.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size())
+        std::fprintf(stderr, "cannot write %s\n", log.constData());
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 8) {
+        std::fprintf(stderr, "usage: %s USER_DIR LOG START_FILE LOCKS ROUNDS HOLD_MS LAST\n", argv[0]);
+        return 2;
+    }
+    const QString folder = args[1];
+    const QByteArray log = QFile::encodeName(args[2]);
+    if (args[4] == QLatin1String("none"))
+        FileLock::setLockCall(noLock);
+    const int rounds = args[5].toInt();
+    const int holdMs = args[6].toInt();
+    while (!QFileInfo::exists(args[3]))
+        QThread::usleep(200);
+    for (int i = 0; i < rounds; ++i) {
+        FolderLock lock(folder);
+        if (!lock.held()) {
+            std::fprintf(stderr, "%s\n", qPrintable(lock.error()));
+            return 1;
+        }
+        note(log, "in");
+        QThread::msleep(holdMs);
+        note(log, "out");
+    }
+    if (args[7] == QLatin1String("die")) {
+        auto *lock = new FolderLock(folder);
+        if (!lock->held()) {
+            std::fprintf(stderr, "%s\n", qPrintable(lock->error()));
+            return 1;
+        }
+        note(log, "dies");
+        ::_exit(0);
+    }
+    return 0;
+}
