@@ -306,8 +306,12 @@ bool fileSystemLocks(const QString &path, bool create)
             if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK) {
                 file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
             } else {
-                const int why = vfs->xGetLastError(vfs, 0, nullptr);
-                locks = why != ENOLCK && why != EOPNOTSUPP && why != ENOSYS;
+                // The number the lock call left, as the thread has it and
+                // as the file layer tells it.
+                const int left = errno;
+                const int told = vfs->xGetLastError ? vfs->xGetLastError(vfs, 0, nullptr) : 0;
+                auto none = [](int e) { return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS; };
+                locks = !none(left) && !none(told);
             }
         }
         file->pMethods->xClose(file);
