@@ -7,19 +7,17 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QUrl>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <QFile>
 
 #include <atomic>
-#include <mutex>
 #include <cerrno>
-#include <cstdlib>
+#include <mutex>
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
