@@ -4,19 +4,22 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <QFile>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <mutex>
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,31 +37,88 @@ bool onlyReads(const QString &sql)
            || s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
 }
 
-// Why a file could not be made beside the database `file`, as the system
-// says it: the engine tells only that it could not open its journal (and
-// loses the number when it tries again read-only), so a file of our own is
-// made there and dropped. 0 when it can be made.
-int cannotMakeBeside(const QString &file)
+// The engine's numbers for the last call that failed on `db`: its extended
+// result code and, where the engine failed on the disk, the system's error
+// number. Read from the connection itself, never from a message.
+struct EngineCodes {
+    int code = 0;
+    int systemErrno = 0;
+};
+
+// The engine tries a file it cannot create (a journal on a disk without a
+// free inode) once more read-only, and keeps that try's error number
+// (ENOENT) instead of the first one's. The number of the create that
+// failed is kept here, per thread, from the engine's own call to open.
+thread_local int createErrno = 0;
+using OpenCall = int (*)(const char *, int, int);
+std::atomic<OpenCall> systemOpen{nullptr};
+
+int recordingOpen(const char *path, int flags, int mode)
 {
-    if (file.isEmpty() || file == QLatin1String(":memory:"))
-        return 0;
-    QByteArray probe = QFile::encodeName(QFileInfo(file).absolutePath() + QStringLiteral("/.velantor-probe-XXXXXX"));
-    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    ::unlink(probe.constData());
-    return 0;
+    const int fd = systemOpen.load()(path, flags, mode);
+    if (fd < 0 && (flags & O_CREAT))
+        createErrno = errno;
+    return fd;
+}
+
+void watchCreates()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+            return;
+        systemOpen = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
+        if (systemOpen.load())
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&recordingOpen));
+    });
+}
+
+// The error number of the last create that failed on this thread, once.
+int takeCreateErrno()
+{
+    const int err = createErrno;
+    createErrno = 0;
+    return err;
+}
+
+EngineCodes engineCodes(const QSqlDriver *driver)
+{
+    EngineCodes out;
+    const int created = takeCreateErrno();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return out;
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!h)
+        return out;
+    out.code = sqlite3_extended_errcode(h);
+    // The engine keeps the number of its last failure on the disk, so it
+    // belongs to this failure only when this one is of the disk.
+    const int primary = out.code & 0xff;
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
+        out.systemErrno = sqlite3_system_errno(h);
+    if (primary == SQLITE_CANTOPEN && created != 0)
+        out.systemErrno = created;
+    return out;
+}
+
+// The file a connection works on: the path, also where it was opened by
+// a URI.
+QString fileOf(const QSqlDatabase &db)
+{
+    const QString name = db.databaseName();
+    if (!name.startsWith(QLatin1String("file:")))
+        return name;
+    return QUrl::fromPercentEncoding(name.mid(5).section(QLatin1Char('?'), 0, 0).toUtf8());
 }
 
 DatabaseError failure(const QString &file, const QSqlQuery &q, const QString &sql)
 {
     const QSqlError error = q.lastError();
-    const bool reading = onlyReads(sql);
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    const int systemErrno = ok && !reading && (code & 0xff) == SQLITE_CANTOPEN ? cannotMakeBeside(file) : 0;
-    return DatabaseError(error, file, QStringLiteral("%1: %2").arg(sql, error.text()), reading, systemErrno);
+    const EngineCodes codes = engineCodes(q.driver());
+    return DatabaseError(codes.code, codes.systemErrno, error, file, QStringLiteral("%1: %2").arg(sql, error.text()),
+                         onlyReads(sql));
 }
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -66,11 +126,11 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantLis
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw failure(db.databaseName(), q, sql);
+        throw failure(fileOf(db), q, sql);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec())
-        throw failure(db.databaseName(), q, sql);
+        throw failure(fileOf(db), q, sql);
     return q;
 }
 
@@ -89,31 +149,6 @@ QVariant firstValue(const QSqlDatabase &db, const QString &file, const QString &
 {
     QSqlQuery q = prepared(db, sql, values);
     return step(q, sql, file) ? q.value(0) : QVariant();
-}
-
-// SQLite's own words for the results that have words for the user.
-struct EngineText {
-    const char *text;
-    DatabaseError::Cause cause;
-};
-constexpr EngineText kEngineTexts[] = {
-    {"database or disk is full", DatabaseError::Cause::DiskFull},
-    {"database is locked", DatabaseError::Cause::Busy},
-    {"database table is locked", DatabaseError::Cause::Busy},
-    {"attempt to write a readonly database", DatabaseError::Cause::ReadOnly},
-    {"access permission denied", DatabaseError::Cause::ReadOnly},
-    {"unable to open database file", DatabaseError::Cause::CannotOpen},
-    {"database disk image is malformed", DatabaseError::Cause::Damaged},
-    {"file is not a database", DatabaseError::Cause::Damaged},
-    {"disk I/O error", DatabaseError::Cause::DiskError},
-};
-
-DatabaseError::Cause causeInText(const QString &text)
-{
-    for (const EngineText &e : kEngineTexts)
-        if (text.contains(QLatin1String(e.text), Qt::CaseInsensitive))
-            return e.cause;
-    return DatabaseError::Cause::Other;
 }
 
 QString explained(DatabaseError::Cause cause, const QString &file, const QString &technical, bool reading)
@@ -138,17 +173,16 @@ DatabaseError damaged(const QString &path, const QString &advice)
 
 // ------------------------------------------------------------ DatabaseError
 
-DatabaseError::DatabaseError(const QString &text) : DatabaseError(causeInText(text), QString(), text, false) {}
+DatabaseError DatabaseError::ofQuery(const QSqlQuery &query, const QString &file, const QString &sql)
+{
+    return failure(file, query, sql);
+}
 
-DatabaseError::DatabaseError(const QSqlError &error, const QString &file, const QString &technical, bool reading,
-                             int systemErrno)
-    : DatabaseError([&] {
-          bool ok = false;
-          const int code = error.nativeErrorCode().toInt(&ok);
-          const Cause byCode = ok ? causeOf(code, systemErrno) : Cause::Other;
-          return byCode != Cause::Other ? byCode : causeInText(error.text());
-      }(),
-                    file, technical, reading)
+DatabaseError::DatabaseError(const QString &text) : DatabaseError(Cause::Other, QString(), text, false) {}
+
+DatabaseError::DatabaseError(int engineCode, int systemErrno, const QSqlError &error, const QString &file,
+                             const QString &technical, bool reading)
+    : DatabaseError(causeOf(engineCode, systemErrno), file, technical, reading)
 {
     m_engineText = error.databaseText();
 }
@@ -246,6 +280,96 @@ QString DatabaseError::userWords(Cause cause, const QString &file, bool reading)
 }
 
 
+namespace {
+
+// Whether the file system under `path` gives the engine the locks it takes
+// on a database, asked of the engine's own file layer with the shared lock
+// every read begins with. A file system that has none answers ENOLCK or
+// EOPNOTSUPP (some network and container homes); a lock another program
+// holds, or any other answer, counts as locks given. The engine shares one
+// record of the locks per file within the process, so this look never
+// drops a lock another connection holds.
+bool fileSystemLocks(const QString &path, bool create)
+{
+    sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return true;
+    // A file name as the engine hands it over, with room for the empty
+    // parameter list that ends it.
+    QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    name.append(4, '\0');
+    std::vector<sqlite3_int64> room(size_t(vfs->szOsFile) / sizeof(sqlite3_int64) + 1, 0);
+    auto *file = reinterpret_cast<sqlite3_file *>(room.data());
+    const int flags = SQLITE_OPEN_MAIN_DB
+                      | (create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
+    int outFlags = 0;
+    const int opened = vfs->xOpen(vfs, name.constData(), file, flags, &outFlags);
+    bool locks = true;
+    if (file->pMethods) {
+        if (opened == SQLITE_OK) {
+            errno = 0;
+            if (file->pMethods->xLock(file, SQLITE_LOCK_SHARED) == SQLITE_OK) {
+                file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+            } else {
+                // The number the lock call left, as the thread has it and
+                // as the file layer tells it.
+                const int left = errno;
+                const int told = vfs->xGetLastError ? vfs->xGetLastError(vfs, 0, nullptr) : 0;
+                auto none = [](int e) { return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS; };
+                locks = !none(left) && !none(told);
+            }
+        }
+        file->pMethods->xClose(file);
+    }
+    return locks;
+}
+
+// The name the engine opens `path` by: the path itself, or where the file
+// system gives no locks, a URI that opens it without the engine's own
+// locks. Two copies of the program are kept apart by the user folder's
+// lock, and a file being written is a part file no one else opens.
+QString engineName(const QString &path, bool create)
+{
+    if (fileSystemLocks(path, create))
+        return path;
+    return QStringLiteral("file:")
+           + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
+           + QStringLiteral("?vfs=unix-none");
+}
+
+// Opens a connection to `path` under a new name; raises DatabaseError with
+// the engine's result code when it cannot be opened.
+QString connect(const QString &path, bool readOnly, bool create)
+{
+    watchCreates();
+    takeCreateErrno();
+    const QString name = nextConnectionName();
+    const QString engine = engineName(path, create && !QFileInfo::exists(path));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(engine);
+    QStringList options;
+    if (engine != path)
+        options << QStringLiteral("QSQLITE_OPEN_URI");
+    if (readOnly)
+        options << QStringLiteral("QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    if (!db.open()) {
+        const QSqlError err = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        // The connection is gone with its failure; the open's own result code remains.
+        const int code = err.nativeErrorCode().toInt();
+        const int created = takeCreateErrno();
+        throw DatabaseError(code, (code & 0xff) == SQLITE_CANTOPEN ? created : 0, err, path,
+                            QStringLiteral("Cannot %1 %2: %3")
+                                .arg(create ? QStringLiteral("create") : QStringLiteral("open"), path, err.text()),
+                            readOnly);
+    }
+    return name;
+}
+
+} // namespace
+
 Database::Database(QString path, Mode mode, QString connection)
     : m_path(std::move(path)), m_mode(mode), m_connection(std::move(connection))
 {
@@ -259,20 +383,7 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
         throw DatabaseError(DatabaseError::Cause::CannotOpen, notAFile);
     if (!QFileInfo(path).isFile())
         throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path));
-    const QString name = nextConnectionName();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (mode == Mode::ReadOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            const QSqlError err = db.lastError();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(err, path, QStringLiteral("Cannot open %1: %2").arg(path, err.text()),
-                                mode == Mode::ReadOnly);
-        }
-    }
+    const QString name = connect(path, mode == Mode::ReadOnly, false);
     auto result = std::shared_ptr<Database>(new Database(path, mode, name));
     if (beforeFirstRead)
         beforeFirstRead(*result);
@@ -280,8 +391,11 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
     // by its cause (damage, another program's lock, the disk).
     QSqlQuery probe(result->handle());
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        throw DatabaseError(probe.lastError(), path,
+    {
+        const EngineCodes codes = engineCodes(probe.driver());
+        throw DatabaseError(codes.code, codes.systemErrno, probe.lastError(), path,
                             QStringLiteral("Cannot read %1: %2").arg(path, probe.lastError().text()), true);
+    }
     return result;
 }
 
@@ -302,17 +416,7 @@ std::shared_ptr<Database> Database::openIntact(const QString &path, Mode mode, c
 
 std::shared_ptr<Database> Database::create(const QString &path)
 {
-    const QString name = nextConnectionName();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            const QSqlError err = db.lastError();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw DatabaseError(err, path, QStringLiteral("Cannot create %1: %2").arg(path, err.text()));
-        }
-    }
+    const QString name = connect(path, false, true);
     return std::shared_ptr<Database>(new Database(path, Mode::ReadWrite, name));
 }
 
@@ -339,20 +443,66 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values)
 
 void Database::requireIntact(const QString &advice)
 {
-    bool intact = false;
+    // One row, "ok", when every page reads; else the first problem found.
+    auto check = [this](const QString &sql) {
+        try {
+            QSqlQuery q = prepared(handle(), sql, {});
+            return step(q, sql, m_path) && q.value(0).toString() == QLatin1String("ok");
+        } catch (const DatabaseError &e) {
+            // The check itself stopped on a damaged page: told by the
+            // engine's result code, carried in the error.
+            if (e.cause() != DatabaseError::Cause::Damaged)
+                throw;
+            return false;
+        }
+    };
+    if (check(QStringLiteral("PRAGMA quick_check(1)")))
+        return;
+    // The engine's checks report NULL in a NOT NULL column of a table
+    // WITHOUT ROWID whose key is not declared first, where there is none:
+    // such a legal file is checked table by table, those tables by reading
+    // every row and looking for the NULL themselves.
+    QStringList plain;
+    QHash<QString, QStringList> notNull; // table WITHOUT ROWID -> its NOT NULL columns
     try {
-        const QString sql = QStringLiteral("PRAGMA quick_check(1)");
-        QSqlQuery q = prepared(handle(), sql, {});
-        // One row, "ok", when every page reads; else the first problem found.
-        intact = step(q, sql, m_path) && q.value(0).toString() == QLatin1String("ok");
+        RowReader tables(*this, QStringLiteral("SELECT name, wr FROM pragma_table_list WHERE schema = 'main' "
+                                               "AND type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            QStringList columns;
+            if (tables.value(1).toInt() != 0) {
+                RowReader info(*this, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE \"notnull\""), {table});
+                while (info.next())
+                    columns << quoteId(info.value(0).toString()) + QStringLiteral(" IS NULL");
+            }
+            if (columns.isEmpty())
+                plain << table;
+            else
+                notNull.insert(table, columns);
+        }
     } catch (const DatabaseError &e) {
-        // The check itself stopped on a damaged page: told by the engine's
-        // result code, carried in the error.
         if (e.cause() != DatabaseError::Cause::Damaged)
             throw;
-    }
-    if (!intact)
         throw damaged(m_path, advice);
+    }
+    if (notNull.isEmpty())
+        throw damaged(m_path, advice);
+    for (const QString &table : plain)
+        if (!check(QStringLiteral("PRAGMA quick_check(%1)").arg(quoteId(table))))
+            throw damaged(m_path, advice);
+    for (auto it = notNull.cbegin(); it != notNull.cend(); ++it) {
+        try {
+            if (scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                           .arg(quoteId(it.key()), it.value().join(QStringLiteral(" OR "))))
+                    .toLongLong()
+                != 0)
+                throw damaged(m_path, advice);
+        } catch (const DatabaseError &e) {
+            if (e.cause() != DatabaseError::Cause::Damaged)
+                throw;
+            throw damaged(m_path, advice);
+        }
+    }
 }
 
 bool Database::hasTable(const QString &name) const

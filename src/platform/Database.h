@@ -23,15 +23,18 @@ class DatabaseError : public VelantorError {
 public:
     enum class Cause { Other, DiskFull, Busy, ReadOnly, CannotOpen, Damaged, DiskError };
 
-    // A text of our own; an engine message in it (as SQLite words it) is
-    // explained all the same.
+    // A text of our own: its words are never read for a cause.
     explicit DatabaseError(const QString &text);
-    // A failure of the engine on the database file `file` (may be empty);
-    // `reading` when the failed work only read it; `systemErrno` the
-    // system's error number for the engine's failed call to the disk, where
-    // one is known.
-    DatabaseError(const QSqlError &error, const QString &file, const QString &technical, bool reading = false,
-                  int systemErrno = 0);
+    // A failure of the engine on the database file `file` (may be empty):
+    // `engineCode` the engine's (extended) result code of the call that
+    // failed, `systemErrno` the system's error number where that call
+    // failed on the disk (0 otherwise); `reading` when the failed work only
+    // read the file.
+    DatabaseError(int engineCode, int systemErrno, const QSqlError &error, const QString &file,
+                  const QString &technical, bool reading = false);
+    // The failure of `query`, run apart from the database layer on the
+    // database file `file`, with the engine's numbers for it.
+    static DatabaseError ofQuery(const QSqlQuery &query, const QString &file, const QString &sql);
     // A text already in the user's words, taken as it is.
     DatabaseError(Cause cause, const QString &text) : VelantorError(text), m_cause(cause) {}
 

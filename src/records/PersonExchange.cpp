@@ -47,13 +47,13 @@ void insertAll(Database &db, const Rows &rows, Progress &progress, int from, int
     const QString sql = insertSql();
     QSqlQuery insert(db.handle());
     if (!insert.prepare(sql))
-        throw DatabaseError(QStringLiteral("%1: %2").arg(sql, insert.lastError().text()));
+        throw DatabaseError::ofQuery(insert, db.path(), sql);
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows[r];
         for (int i = 0; i < row.size(); ++i)
             insert.bindValue(i, row[i]);
         if (!insert.exec())
-            throw DatabaseError(QStringLiteral("%1: %2").arg(sql, insert.lastError().text()));
+            throw DatabaseError::ofQuery(insert, db.path(), sql);
         if ((r + 1) % YieldEvery == 0)
             report(progress, from, to, r + 1, rows.size());
     }

@@ -8,6 +8,7 @@
 #include "records/SettingsKeys.h"
 #include "records/SettingsStore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +70,120 @@ Failure CheckFiles()
         Failure r = CheckFile(f);
         if (r.failed())
             return r;
+    }
+    return {};
+}
+
+QString ShippedDigestsFile() { return QStringLiteral("SHIPPED.SHA256"); }
+
+QStringList ShippedDatabases()
+{
+    return {RecordsFile(), QStringLiteral("COMMON/LANGS.Dat"), QStringLiteral("COMMON/MUHU.DAT"),
+            QStringLiteral("ENGLISH/ENGLISH.Dat"), QStringLiteral("COMMON/ExpTemp.ZVP")};
+}
+
+namespace {
+
+QString ReinstallAdvice() { return QStringLiteral("Please re-install the program."); }
+
+QString ephePath(const QString &relative) { return Folders::programFile(QStringLiteral("EPHE/") + relative); }
+
+// A shipped file whose bytes are not those the build made. The records
+// are told as any damaged records database is.
+Failure damagedFile(const QString &relative)
+{
+    const QString path = ephePath(relative);
+    if (relative.compare(RecordsFile(), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Velantor"),
+                DamagedRecordsText(path, QStringLiteral("It is not the file the program was installed with."))};
+    return {QStringLiteral("Velantor"),
+            DatabaseError::userWords(DatabaseError::Cause::Damaged, path) + QLatin1Char('\n') + ReinstallAdvice()};
+}
+
+// The digests of the list by the path below EPHE (without case, as the
+// files are found); empty with `failure` set when the list cannot be used.
+QHash<QString, QByteArray> shippedDigests(Failure *failure, QStringList *order = nullptr)
+{
+    const Failure missing = CheckFile(ShippedDigestsFile());
+    if (missing.failed()) {
+        *failure = missing;
+        return {};
+    }
+    const QString path = ephePath(ShippedDigestsFile());
+    const Failure unusable{QStringLiteral("Velantor"),
+                           QStringLiteral("The list of the shipped files %1 is damaged or incomplete.\n%2")
+                               .arg(QDir::toNativeSeparators(path), ReinstallAdvice())};
+    QFile list(path);
+    // The list is a few lines: anything longer is not it.
+    if (!list.open(QIODevice::ReadOnly) || list.size() > 64 * 1024) {
+        *failure = unusable;
+        return {};
+    }
+    const QByteArray bytes = list.readAll();
+    if (list.error() != QFileDevice::NoError) {
+        *failure = unusable;
+        return {};
+    }
+    QHash<QString, QByteArray> digests;
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QByteArray digest = line.left(64);
+        const QString relative = QString::fromUtf8(line.mid(66));
+        if (line.size() <= 66 || line.mid(64, 2) != "  " || QByteArray::fromHex(digest).toHex() != digest.toLower()
+            || relative.contains(QLatin1String(".."))) {
+            *failure = unusable;
+            return {};
+        }
+        digests.insert(relative.toLower(), digest.toLower());
+        if (order)
+            *order << relative;
+    }
+    for (const QString &required : ShippedDatabases())
+        if (!digests.contains(required.toLower())) {
+            *failure = unusable;
+            return {};
+        }
+    return digests;
+}
+
+Failure compareWithDigest(const QString &relative, const QByteArray &digest)
+{
+    const Failure missing = CheckFile(relative);
+    if (missing.failed())
+        return missing;
+    QFile file(ephePath(relative));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return damagedFile(relative);
+    return hash.result().toHex() == digest ? Failure{} : damagedFile(relative);
+}
+
+} // namespace
+
+Failure CheckShipped(const QString &relative)
+{
+    Failure failure;
+    const QHash<QString, QByteArray> digests = shippedDigests(&failure);
+    if (failure.failed())
+        return failure;
+    const auto it = digests.constFind(relative.toLower());
+    if (it == digests.constEnd())
+        return damagedFile(relative);
+    return compareWithDigest(relative, *it);
+}
+
+Failure CheckShippedData()
+{
+    Failure failure;
+    QStringList order;
+    const QHash<QString, QByteArray> digests = shippedDigests(&failure, &order);
+    if (failure.failed())
+        return failure;
+    for (const QString &relative : order) {
+        failure = compareWithDigest(relative, digests.value(relative.toLower()));
+        if (failure.failed())
+            return failure;
     }
     return {};
 }
@@ -229,26 +344,17 @@ bool LowResolutionWarningDue(int screenWidth)
     return screenWidth < 800 && ReadIniBool(Keys::ShowError(13));
 }
 
-QHash<QString, bool> CheckLanguages(bool writeToDatabase)
+QHash<QString, bool> CheckLanguages()
 {
     const QString path = Folders::programFile(QStringLiteral("EPHE/COMMON/LANGS.Dat"));
-    const bool write = writeToDatabase && QFileInfo(path).isWritable();
     // A damaged page is told as damage of the file, not as the engine's words on a later read.
-    DatabasePtr db = Database::openIntact(path, write ? Database::Mode::ReadWrite : Database::Mode::ReadOnly,
-                                          QStringLiteral("Please re-install the program."));
+    DatabasePtr db = Database::openIntact(path, Database::Mode::ReadOnly, ReinstallAdvice());
     RecordSet rs = RecordSet::table(db, QStringLiteral("Language"));
     QHash<QString, bool> answers;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString dir = rs.field(QStringLiteral("directory")).toString().trimmed();
         const bool present = !dir.isEmpty() && DataFileExists(dir + QLatin1Char('/') + dir + QStringLiteral(".DAT"));
         answers.insert(dir.toLower(), present);
-        // Written only where it changed: a start with nothing new writes nothing.
-        const QVariant stored = rs.field(QStringLiteral("Include"));
-        if (write && (stored.isNull() || (stored.toInt() != 0) != present)) {
-            rs.edit();
-            rs.setField(QStringLiteral("Include"), present ? 1 : 0);
-            rs.update();
-        }
     }
     languageAnswers() = answers;
     return answers;

@@ -33,6 +33,20 @@ bool DataFileExists(const QString &relative);
 Failure CheckFile(const QString &relative);
 // The first missing file of RequiredFiles(), or none.
 Failure CheckFiles();
+// The list of the shipped databases' digests, below EPHE, as the build
+// wrote it: "<SHA-256 in hex>  <path below EPHE>" a line.
+QString ShippedDigestsFile(); // "SHIPPED.SHA256"
+// The shipped databases that the list must name.
+QStringList ShippedDatabases();
+// The shipped database EPHE/<relative> compared with its digest in the
+// list: a file missing, or not a file, is told as CheckFile tells it; one
+// whose bytes differ in any way (cut short, one byte changed) is refused as
+// damaged, naming it. A list that is missing, unreadable or does not name
+// the file is refused too.
+Failure CheckShipped(const QString &relative);
+// CheckShipped for every file the list names (every one of
+// ShippedDatabases() among them), in the list's order; the first failure.
+Failure CheckShippedData();
 // The settings file (GENDAT.INI) when something other than a file stands
 // under its name, or none.
 Failure CheckSettingsFile();
@@ -52,11 +66,11 @@ QString DamagedRecordsText(const QString &path, const QString &reason);
 // pixels and key "13" of SHOWERROR not turned off.
 bool LowResolutionWarningDue(int screenWidth);
 
-// Rewrites Include of every Language row: true when the language's text
-// database EPHE/<directory>/<directory>.DAT exists. Where LANGS.Dat cannot
-// be written the answers are kept in memory instead (see LanguageIncluded).
-// Returns the answers by directory.
-QHash<QString, bool> CheckLanguages(bool writeToDatabase = true);
+// Finds for every Language row whether the language's text database
+// EPHE/<directory>/<directory>.DAT exists. The shipped LANGS.Dat stays as
+// the build made it (its digest is checked at each start): the answers are
+// kept in memory (see LanguageIncluded). Returns them by directory.
+QHash<QString, bool> CheckLanguages();
 
 // The start-up's answer for a language, or `stored` when the start-up did
 // not see it.

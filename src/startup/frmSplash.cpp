@@ -120,12 +120,17 @@ bool frmSplash::DoLoad()
             return;
         }
         f = Startup::CheckFile(Startup::RecordsFile());
+        // The shipped records are copied for a new user: checked before.
+        if (!f.failed())
+            f = Startup::CheckShipped(Startup::RecordsFile());
         if (f.failed()) {
             fail(f, false);
             return;
         }
         Globals::RecosDB = Startup::OpenRecordsDatabase();
         f = Startup::CheckFiles();
+        if (!f.failed())
+            f = Startup::CheckShippedData();
         if (f.failed()) {
             fail(f, false);
             return;

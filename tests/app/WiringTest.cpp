@@ -63,15 +63,8 @@ protected:
         QSettings().clear();
         Globals::LoadDone = false;
         Globals::MdiLoaded = false;
-        // The start-up writes to the language list: copies of the shipped data.
-        const QString shipped = Folders::programDir();
-        for (const char *f : {"EPHE/COMMON/RECOS.Dat", "EPHE/COMMON/LANGS.Dat", "EPHE/COMMON/MUHU.DAT",
-                              "EPHE/ENGLISH/ENGLISH.Dat"}) {
-            const QString to = program.filePath(QLatin1String(f));
-            QDir().mkpath(QFileInfo(to).absolutePath());
-            ASSERT_TRUE(QFile::copy(shipped + QLatin1Char('/') + QLatin1String(f), to)) << f;
-            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-        }
+        // A program folder of copies of the shipped data.
+        TestSupport::copyShippedDatabases(program.path());
         Folders::setProgramDir(program.path());
     }
     void TearDown() override

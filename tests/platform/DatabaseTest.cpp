@@ -422,27 +422,18 @@ TEST(DatabaseFailures, AFullDiskIsToldAsSuch)
     }
 }
 
-// Errors raised from a text of the engine (a statement run apart from the
-// database layer) get the same words; SQLite's extended codes map as their
-// primary ones.
-TEST(DatabaseFailures, TextsAndCodesOfTheEngineMapToTheirCause)
+// A text is never read for a cause, whatever words it holds (a person may
+// be named "database or disk is full"); only the engine's result codes are,
+// extended codes as their primary ones.
+TEST(DatabaseFailures, OnlyTheEnginesCodesGiveACause)
 {
-    const std::pair<const char *, DatabaseError::Cause> texts[] = {
-        {"INSERT INTO \"Person\" (\"Name\") VALUES (?): database or disk is full Unable to fetch row",
-         DatabaseError::Cause::DiskFull},
-        {"DELETE FROM DisplayThemes WHERE rowid = ?: database is locked Unable to fetch row",
-         DatabaseError::Cause::Busy},
-        {"UPDATE T SET x = 1: attempt to write a readonly database Unable to fetch row",
-         DatabaseError::Cause::ReadOnly},
-        {"No current record.", DatabaseError::Cause::Other},
-    };
-    for (const auto &[text, cause] : texts) {
+    for (const char *text : {"INSERT INTO \"Person\" (\"Name\") VALUES (?): database or disk is full Unable to fetch row",
+                             "DELETE FROM DisplayThemes WHERE rowid = ?: database is locked Unable to fetch row",
+                             "UPDATE T SET x = 1: attempt to write a readonly database Unable to fetch row",
+                             "No current record."}) {
         const DatabaseError e{QString::fromLatin1(text)};
-        EXPECT_EQ(e.cause(), cause) << text;
-        EXPECT_TRUE(e.text().endsWith(QLatin1String(text))) << text;
-        EXPECT_EQ(e.text() == QLatin1String(text), cause == DatabaseError::Cause::Other) << text;
-        // Raised again from its own text, it is not explained twice.
-        EXPECT_EQ(DatabaseError(e.text()).text(), e.text()) << text;
+        EXPECT_EQ(e.cause(), DatabaseError::Cause::Other) << text;
+        EXPECT_EQ(e.text(), QLatin1String(text));
     }
     const std::pair<int, DatabaseError::Cause> codes[] = {
         {13, DatabaseError::Cause::DiskFull},   {5, DatabaseError::Cause::Busy},

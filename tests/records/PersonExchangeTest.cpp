@@ -10,6 +10,7 @@
 #include "records/PersonChecks.h"
 #include "records/PersonExchange.h"
 #include "records/clsPerson.h"
+#include "support/EngineFaults.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -609,6 +610,41 @@ TEST(PersonChecks, TheFieldRules)
     EXPECT_FALSE(AmPm(2, 0));
     EXPECT_TRUE(Sex(1) && Sex(2));
     EXPECT_FALSE(Sex(0) || Sex(3));
+}
+
+} // namespace
+
+namespace {
+
+// A home whose file system answers every lock with ENOLCK or EOPNOTSUPP: an
+// export is written, replaced by a second one, read back and merged into the
+// records as anywhere.
+TEST_F(PersonExchangeTest, AnExportAndAMergeWorkOnAFileSystemWithoutLocks)
+{
+    const std::pair<const char *, int> answers[] = {{"ENOLCK", ENOLCK}, {"EOPNOTSUPP", EOPNOTSUPP}};
+    for (const auto &[name, err] : answers) {
+        SCOPED_TRACE(name);
+        TestSupport::ScopedLockCall fileLocks(TestSupport::noLock);
+        TestSupport::LocklessEngine lockless(err);
+        const QString file = dir.filePath(QStringLiteral("out-%1.ZVD").arg(QLatin1String(name)));
+        try {
+            PersonExchange::WriteFile(templatePath(), file, persons(10));
+            PersonExchange::WriteFile(templatePath(), file, persons(30));
+            NullProgress quiet;
+            const PersonExchange::Rows read = PersonExchange::ReadFile(file, quiet);
+            ASSERT_EQ(read.size(), 30);
+            EXPECT_EQ(read.last().first().toString(), "Person 29");
+            // The records are on the same file system.
+            const QString path = records->path();
+            records.reset();
+            records = Database::open(path);
+            const int before = stored();
+            EXPECT_EQ(PersonExchange::MergeFile(file, *records, quiet), 30);
+            EXPECT_EQ(stored(), before + 30);
+        } catch (const DatabaseError &e) {
+            ADD_FAILURE() << e.text().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/PartFile.h"
 #include "records/clsIni.h"
+#include "support/EngineFaults.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -389,3 +390,30 @@ TEST_F(ThemeStoreTest, ThemesAreNamedByTheTablesOwnRowIdentity)
                                      {Change::Save, "Dusk", 0x00123456}}));
     }
 }
+
+namespace {
+
+// A home whose file system answers every lock with ENOLCK or EOPNOTSUPP:
+// themes are saved and deleted there as anywhere.
+TEST_F(ThemeStoreTest, ThemesAreSavedOnAFileSystemWithoutLocks)
+{
+    for (const auto &[name, err] : {std::pair{"ENOLCK", ENOLCK}, std::pair{"EOPNOTSUPP", EOPNOTSUPP}}) {
+        SCOPED_TRACE(name);
+        reset();
+        TestSupport::ScopedLockCall folderLocks(TestSupport::noLock);
+        TestSupport::LocklessEngine lockless(err);
+        const QString path = db->path();
+        db.reset();
+        db = Database::open(path);
+        ThemeStore store(*db);
+        const ThemeStore::Result saved = store.Save(QStringLiteral("Monsoon"), coloursWith(0x00777777u));
+        EXPECT_TRUE(saved.changed) << qPrintable(saved.messages.join('\n'));
+        const ThemeStore::Result deleted = store.Delete(QStringLiteral("Fifth"));
+        EXPECT_TRUE(deleted.changed) << qPrintable(deleted.messages.join('\n'));
+        expectEveryThemeWhole(after({{Change::Save, QStringLiteral("Monsoon"), 0x00777777u},
+                                     {Change::Delete, QStringLiteral("Fifth")}}));
+        db.reset();
+    }
+}
+
+} // namespace

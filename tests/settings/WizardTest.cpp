@@ -36,15 +36,10 @@ protected:
         entry.reset();
         SettingsFixture::TearDown();
     }
-    // A program folder of copies, since the start-up writes to its databases.
+    // A program folder of copies of the shipped data.
     static void useProgramCopies(const QTemporaryDir &program)
     {
-        for (const char *f : {"EPHE/COMMON/RECOS.Dat", "EPHE/COMMON/LANGS.Dat", "EPHE/ENGLISH/ENGLISH.Dat"}) {
-            const QString to = program.filePath(QLatin1String(f));
-            QDir().mkpath(QFileInfo(to).absolutePath());
-            ASSERT_TRUE(QFile::copy(Folders::programDir() + QLatin1Char('/') + QLatin1String(f), to));
-            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-        }
+        TestSupport::copyShippedDatabases(program.path());
         Folders::setProgramDir(program.path());
     }
     static void toLastPage(frmWizard &w)

@@ -15,6 +15,7 @@
 #include "records/SettingsKeys.h"
 #include "records/SettingsStore.h"
 #include "records/clsIni.h"
+#include "support/EngineFaults.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -86,9 +87,7 @@ class ProgramDir {
 public:
     ProgramDir()
     {
-        const QString shipped = Folders::programDir();
-        for (const char *f : {"EPHE/COMMON/RECOS.Dat", "EPHE/COMMON/LANGS.Dat", "EPHE/ENGLISH/ENGLISH.Dat"})
-            copyFile(shipped + QLatin1Char('/') + QLatin1String(f), m_dir.filePath(QLatin1String(f)));
+        TestSupport::copyShippedDatabases(m_dir.path());
         Folders::setProgramDir(m_dir.path());
     }
     ~ProgramDir() { Folders::setProgramDir(QString()); }
@@ -284,23 +283,23 @@ TEST_F(StartupTest, LanguagesAreIncludedWhenTheirTextDatabaseExists)
             .toString();
     };
 
-    // Kept in memory where the list cannot be written.
-    QHash<QString, bool> answers = Startup::CheckLanguages(false);
+    // Kept in memory: the shipped list stays as the build made it.
+    const QByteArray shipped = TestSupport::contents(langs);
+    QHash<QString, bool> answers = Startup::CheckLanguages();
     EXPECT_TRUE(answers.value(QStringLiteral("english")));
     EXPECT_FALSE(answers.value(QStringLiteral("hindi")));
-    EXPECT_EQ(includes(), "ENGLISH=0 HINDI=1");
     EXPECT_TRUE(Startup::LanguageIncluded(QStringLiteral("ENGLISH"), false));
     EXPECT_FALSE(Startup::LanguageIncluded(QStringLiteral("Hindi"), true));
     EXPECT_TRUE(Startup::LanguageIncluded(QStringLiteral("TAMIL"), true)); // not seen: as stored
 
-    Startup::CheckLanguages();
-    EXPECT_EQ(includes(), "ENGLISH=1 HINDI=0");
-
     // Putting the file in place includes the language at the next start.
     QDir().mkpath(program.path(QStringLiteral("EPHE/HINDI")));
     copyFile(program.path(QStringLiteral("EPHE/ENGLISH/ENGLISH.Dat")), program.path(QStringLiteral("EPHE/HINDI/HINDI.DAT")));
-    Startup::CheckLanguages();
-    EXPECT_EQ(includes(), "ENGLISH=1 HINDI=1");
+    answers = Startup::CheckLanguages();
+    EXPECT_TRUE(answers.value(QStringLiteral("hindi")));
+    EXPECT_TRUE(Startup::LanguageIncluded(QStringLiteral("Hindi"), false));
+    EXPECT_EQ(includes(), "ENGLISH=0 HINDI=1");
+    EXPECT_EQ(TestSupport::contents(langs), shipped);
 }
 
 TEST_F(StartupTest, ReleaseText)
@@ -865,9 +864,7 @@ TEST_F(StartupTest, AStartThatFailsAfterTheDatabasesAreOpenClosesThemAll)
 
 TEST_F(StartupTest, TheLoaderEndsWithTheEntryWindow)
 {
-    const QString rules = Folders::programFile(QStringLiteral("EPHE/COMMON/MUHU.DAT"));
     ProgramDir program;
-    copyFile(rules, program.path(QStringLiteral("EPHE/COMMON/MUHU.DAT")));
     WriteSettingBool(Keys::DoneSetup, true);
     frmSplash splash;
     splash.CheckLocale = QLocale::c();
@@ -910,8 +907,6 @@ namespace {
 // image is malformed", "Unable to execute statement"), and opens no window.
 TEST_F(StartupTest, ADamagedDataFileIsToldAsDamagedNamingIt)
 {
-    const QString built = QString::fromLocal8Bit(qgetenv("VELANTOR_PROGRAM_DIR"));
-    ASSERT_FALSE(built.isEmpty());
     const struct {
         const char *file;
         bool userCopy;
@@ -925,7 +920,6 @@ TEST_F(StartupTest, ADamagedDataFileIsToldAsDamagedNamingIt)
         for (const auto &d : damages) {
             SCOPED_TRACE(std::string(f.file) + ", " + d.name);
             ProgramDir program;
-            copyFile(built + QStringLiteral("/EPHE/COMMON/MUHU.DAT"), program.path(QStringLiteral("EPHE/COMMON/MUHU.DAT")));
             const QString userCopy = user.path() + QStringLiteral("/RECOS.Dat");
             QFile::remove(userCopy);
             if (f.userCopy)
@@ -952,4 +946,204 @@ TEST_F(StartupTest, ADamagedDataFileIsToldAsDamagedNamingIt)
     }
 }
 
+
+// ------------------------------------------------------ shipped data
+
+// The build's program folder passes its own digests.
+TEST_F(StartupTest, TheBuiltProgramFolderMatchesItsDigests)
+{
+    EXPECT_FALSE(Startup::CheckShippedData().failed()) << Startup::CheckShippedData().text.toStdString();
+    for (const QString &f : Startup::ShippedDatabases())
+        EXPECT_FALSE(Startup::CheckShipped(f).failed()) << f.toStdString();
+}
+
+// A shipped database that differs from the build's by one byte (cut, or
+// one byte of a text changed) or that is no database at all ends the start
+// naming it; the user's changed records are never compared.
+TEST_F(StartupTest, AShippedFileDamagedByOneByteIsRefusedNamingIt)
+{
+    enum class Harm { CutOne, CutSixteen, TextByte, Empty, Folder };
+    const struct {
+        const char *file;
+        const char *text; // a text the file holds: its last byte is changed
+    } files[] = {
+        {"COMMON/MUHU.DAT", "RAHUKAAL"},   {"ENGLISH/ENGLISH.Dat", "RAHUKAAL"}, {"COMMON/RECOS.Dat", "+05.30"},
+        {"COMMON/LANGS.Dat", "English"},   {"COMMON/ExpTemp.ZVP", "CREATE TABLE"},
+    };
+    const struct {
+        const char *name;
+        Harm harm;
+    } harms[] = {{"cut by one byte", Harm::CutOne},
+                 {"cut by 16 bytes", Harm::CutSixteen},
+                 {"one text byte changed", Harm::TextByte},
+                 {"zero bytes", Harm::Empty},
+                 {"a folder", Harm::Folder}};
+    for (const auto &f : files) {
+        for (const auto &h : harms) {
+            SCOPED_TRACE(std::string(f.file) + ", " + h.name);
+            ProgramDir program;
+            const QString path = program.path(QStringLiteral("EPHE/") + QLatin1String(f.file));
+            QByteArray bytes = TestSupport::contents(path);
+            switch (h.harm) {
+            case Harm::CutOne:
+                bytes.chop(1);
+                break;
+            case Harm::CutSixteen:
+                bytes.chop(16);
+                break;
+            case Harm::TextByte: {
+                const qsizetype at = bytes.indexOf(QByteArray(f.text));
+                ASSERT_GE(at, 0);
+                bytes[at + qsizetype(qstrlen(f.text)) - 1] ^= 0x01;
+                break;
+            }
+            case Harm::Empty:
+                bytes.clear();
+                break;
+            case Harm::Folder:
+                break;
+            }
+            if (h.harm == Harm::Folder) {
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QDir().mkpath(path));
+            } else {
+                TestSupport::put(path, bytes);
+            }
+            const Startup::Failure direct = Startup::CheckShipped(QLatin1String(f.file));
+            EXPECT_TRUE(direct.failed());
+            const QString text = endedStartMessage();
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << text.toStdString();
+            EXPECT_TRUE(text.contains(h.harm == Harm::Folder ? QStringLiteral("a folder") : QStringLiteral("damaged")))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("No report language"))) << text.toStdString();
+            EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+        }
+    }
+}
+
+// A program folder whose digest list is missing, names no ENGLISH.Dat or
+// is not a list is refused naming the list; a user's records database that
+// differs from the shipped one is the user's own and starts.
+TEST_F(SplashTest, TheDigestListMustNameEveryShippedDatabase)
+{
+    const QByteArray english = "ENGLISH/ENGLISH.Dat";
+    const struct {
+        const char *name;
+        std::function<QByteArray(QByteArray)> change; // null: the list removed
+    } lists[] = {
+        {"missing", nullptr},
+        {"without ENGLISH.Dat",
+         [&](QByteArray list) {
+             QList<QByteArray> kept;
+             for (const QByteArray &line : list.split('\n'))
+                 if (!line.endsWith(english))
+                     kept << line;
+             return kept.join('\n');
+         }},
+        {"not a list", [](QByteArray) { return QByteArray("SQLite format 3\0garbage\n", 25); }},
+    };
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.name);
+        ProgramDir program;
+        const QString list = program.path(QStringLiteral("EPHE/SHIPPED.SHA256"));
+        if (l.change)
+            TestSupport::put(list, l.change(TestSupport::contents(list)));
+        else
+            ASSERT_TRUE(QFile::remove(list));
+        const QString text = endedStartMessage();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(list))) << text.toStdString();
+        EXPECT_EQ(entriesMade, 0);
+    }
+
+    ProgramDir program;
+    {
+        WriteSettingBool(Keys::DoneSetup, true);
+        DatabasePtr records = Startup::OpenRecordsDatabase();
+        records->exec(QStringLiteral("INSERT INTO Person (Name) VALUES ('Asha')"));
+    }
+    recorder->messages.clear();
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    splash.ScreenWidthOverride = 1024;
+    EXPECT_TRUE(splash.Start());
+    EXPECT_EQ(entriesMade, 1);
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+// A home whose file system answers every lock with ENOLCK or EOPNOTSUPP:
+// the program starts, and persons are stored in its records database and
+// found again at the next start.
+TEST_F(SplashTest, TheRecordsDatabaseWorksOnAFileSystemWithoutLocks)
+{
+    const std::pair<const char *, int> answers[] = {{"ENOLCK", ENOLCK}, {"EOPNOTSUPP", EOPNOTSUPP}};
+    for (const auto &[name, err] : answers) {
+        SCOPED_TRACE(name);
+        ProgramDir program;
+        QFile::remove(user.path() + QStringLiteral("/RECOS.Dat"));
+        TestSupport::ScopedLockCall folderLocks(TestSupport::noLock);
+        TestSupport::LocklessEngine lockless(err);
+        WriteSettingBool(Keys::DoneSetup, true);
+        for (const char *person : {"Asha", "Bala"}) {
+            recorder->messages.clear();
+            Globals::LoadDone = false;
+            entriesMade = 0;
+            {
+                frmSplash splash;
+                splash.CheckLocale = QLocale::c();
+                splash.ScreenWidthOverride = 1024;
+                EXPECT_TRUE(splash.Start());
+            }
+            EXPECT_EQ(entriesMade, 1);
+            ASSERT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+            ASSERT_NE(Globals::RecosDB, nullptr);
+            try {
+                RecordSet persons = RecordSet::table(Globals::RecosDB, QStringLiteral("Person"));
+                persons.addNew();
+                persons.setField(QStringLiteral("Name"), QString::fromLatin1(person));
+                persons.update();
+            } catch (const DatabaseError &e) {
+                ADD_FAILURE() << e.text().toStdString();
+            }
+            entry.reset();
+            Globals::ReleaseAll();
+        }
+        DatabasePtr records = Startup::OpenRecordsDatabase();
+        EXPECT_EQ(records->scalar(QStringLiteral("SELECT group_concat(Name) FROM (SELECT Name FROM Person WHERE "
+                                                 "Name IN ('Asha', 'Bala') ORDER BY Name)"))
+                      .toString(),
+                  "Asha,Bala");
+    }
+}
+
+// A records database whose Person table is a legal table WITHOUT ROWID with
+// its key declared last is the user's, not a damaged one.
+TEST_F(SplashTest, ARecordsDatabaseWithAPersonTableWithoutRowidStarts)
+{
+    ProgramDir program;
+    const QString userCopy = user.path() + QStringLiteral("/RECOS.Dat");
+    copyFile(program.path(QStringLiteral("EPHE/COMMON/RECOS.Dat")), userCopy);
+    {
+        DatabasePtr db = Database::open(userCopy);
+        db->exec(QStringLiteral("DROP TABLE Person"));
+        db->exec(QStringLiteral(
+            "CREATE TABLE Person (Name TEXT NOT NULL, Sex TEXT, Day INTEGER, Month INTEGER, Year INTEGER, Hour INTEGER, "
+            "Minutes INTEGER, seconds INTEGER, AMPM TEXT, Country TEXT, City TEXT, LatDeg INTEGER, LatMT INTEGER, "
+            "TextNS TEXT, LongDeg INTEGER, LongMT INTEGER, TextEW TEXT, GMTDIFF TEXT, TCorrVal REAL, Tcorrinde INTEGER, "
+            "Id INTEGER NOT NULL, PRIMARY KEY (Id)) WITHOUT ROWID"));
+        for (int i = 0; i < 50; ++i)
+            db->exec(QStringLiteral("INSERT INTO Person (Id, Name, Sex) VALUES (?, ?, 'F')"),
+                     {i, QStringLiteral("Person %1").arg(i)});
+    }
+    WriteSettingBool(Keys::DoneSetup, true);
+    frmSplash splash;
+    splash.CheckLocale = QLocale::c();
+    splash.ScreenWidthOverride = 1024;
+    EXPECT_TRUE(splash.Start());
+    EXPECT_EQ(entriesMade, 1);
+    EXPECT_TRUE(recorder->messages.empty()) << (recorder->messages.empty() ? "" : recorder->messages[0].text.toStdString());
+    ASSERT_NE(Globals::RecosDB, nullptr);
+    EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 50);
+}
+
 } // namespace
+

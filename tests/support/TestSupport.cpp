@@ -2,7 +2,10 @@
 
 #include "platform/Folders.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,6 +46,49 @@ DatabasePtr copyOfShippedRecords(const QTemporaryDir &dir)
         return {};
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return Database::open(copy);
+}
+
+namespace {
+
+const QString kDigests = QStringLiteral("EPHE/SHIPPED.SHA256");
+
+// The files below EPHE that the digest list of the program folder `dir` names.
+QStringList shippedNames(const QString &dir)
+{
+    QStringList names;
+    for (const QByteArray &line : contents(dir + QLatin1Char('/') + kDigests).split('\n'))
+        if (line.size() > 66)
+            names << QString::fromUtf8(line.mid(66));
+    return names;
+}
+
+} // namespace
+
+void copyShippedDatabases(const QString &dir)
+{
+    const QString from = Folders::programDir();
+    QStringList names = shippedNames(from);
+    ASSERT_FALSE(names.isEmpty()) << "the build wrote no digest list";
+    names << QStringLiteral("SHIPPED.SHA256");
+    for (const QString &name : names) {
+        const QString to = QDir::cleanPath(dir + QStringLiteral("/EPHE/") + name);
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
+        ASSERT_TRUE(QFile::copy(QDir::cleanPath(from + QStringLiteral("/EPHE/") + name), to)) << qPrintable(name);
+        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+void writeShippedDigests(const QString &dir)
+{
+    QByteArray list;
+    for (const QString &name : shippedNames(dir)) {
+        QFile file(dir + QStringLiteral("/EPHE/") + name);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly) && hash.addData(&file)) << qPrintable(name);
+        list += hash.result().toHex() + "  " + name.toUtf8() + '\n';
+    }
+    put(dir + QLatin1Char('/') + kDigests, list);
 }
 
 DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QString &sql)

@@ -45,6 +45,15 @@ QByteArray contents(const QString &path);
 // Writes `bytes` as the whole file, failing the test when it cannot.
 void put(const QString &path, const QByteArray &bytes);
 
+// Writable copies of the shipped databases and of the list of their
+// digests (EPHE/SHIPPED.SHA256) from the build's program folder into the
+// program folder `dir`.
+void copyShippedDatabases(const QString &dir);
+// Writes the digest list of the program folder `dir` anew, for the files
+// its list names as they are now, as the build writes it: for a test that
+// ships databases of its own.
+void writeShippedDigests(const QString &dir);
+
 // A temporary SQLite file built from SQL text.
 DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QString &sql);
 

@@ -1,0 +1,34 @@
+#pragma once
+// Faults put into the database engine's own file layer, where its calls to
+// the system go, for the life of an object: a file system that gives no
+// locks, and a disk whose sync fails.
+#include <QString>
+
+namespace TestSupport {
+
+// Every lock the engine asks of the system (fcntl F_SETLK, F_SETLKW,
+// F_GETLK) fails with `err`, as on a home whose file system gives no locks
+// (ENOLCK from a network or FUSE file system, EOPNOTSUPP from others).
+// Files opened while it lives keep it until they are closed.
+class LocklessEngine {
+public:
+    explicit LocklessEngine(int err);
+    ~LocklessEngine();
+    LocklessEngine(const LocklessEngine &) = delete;
+    LocklessEngine &operator=(const LocklessEngine &) = delete;
+};
+
+// Every sync of a file the engine opens while the object lives fails with
+// SQLITE_IOERR_FSYNC and the system's error number `err` (0: none), as a
+// full NFS server answers an fsync with ENOSPC.
+class FailingSync {
+public:
+    explicit FailingSync(int err);
+    ~FailingSync();
+    FailingSync(const FailingSync &) = delete;
+    FailingSync &operator=(const FailingSync &) = delete;
+    // How many syncs failed.
+    int failures() const;
+};
+
+} // namespace TestSupport
