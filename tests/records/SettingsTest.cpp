@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/PartFile.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 #include "records/SettingsStore.h"
@@ -19,7 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -471,6 +481,272 @@ TEST_F(StoreTest, TheBacktickSectionIsItsOwn)
     WriteSetting(Keys::StartDir, QStringLiteral("/opt/velantor"));
     EXPECT_EQ(ReadSetting(Keys::StartDir), "/opt/velantor");
     EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("StartDir")), "");
+}
+
+// The store's file in a folder of the test's choosing (a small disk), for
+// the life of the object.
+class StoreIn {
+public:
+    explicit StoreIn(const QString &configHome) : m_previous(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+    }
+    ~StoreIn() { qputenv("XDG_CONFIG_HOME", m_previous); }
+    StoreIn(const StoreIn &) = delete;
+    StoreIn &operator=(const StoreIn &) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
+// What the store holds before each save below: a first run's worth.
+const QByteArray kStoreBefore = "[Init]\nKundStyle=1\nAyanType=3\n\n[Settings]\nDoneSetup=True\nDispName=Asha Rao\n";
+
+void putStore(const QString &path, const QByteArray &bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    TestSupport::put(path, bytes);
+}
+
+QString storedName() { return GetSetting(QStringLiteral("Settings"), QStringLiteral("DispName")); }
+
+// Values as QSettings writes them read back as they were written, and the
+// store's own writes read back in QSettings: a store of either stays whole.
+TEST_F(StoreTest, ValuesKeepQtsFormInBothDirections)
+{
+    const QString values[] = {
+        QStringLiteral("a, b"),
+        QStringLiteral("x=y;z"),
+        QStringLiteral("  padded  "),
+        QStringLiteral("@Variant(nothing)"),
+        QStringLiteral("@@"),
+        QStringLiteral("C:\\My Kundlis\\ \"quoted\""),
+        QStringLiteral("line\nbreak\ttab\r"),
+        QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 \U0001F600 caf\u00e9"),
+        QStringLiteral("\x01" "1f"),
+        QString(),
+    };
+    for (const QString &v : values) {
+        {
+            QSettings qt;
+            qt.setValue(QStringLiteral("Settings/DispAdd"), v);
+            qt.setValue(QStringLiteral("Settings%1/StartDir").arg(QChar(0x60)), v);
+        }
+        EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), QStringLiteral("none")), v)
+            << v.toStdString();
+        EXPECT_EQ(ReadSetting(Keys::StartDir), v) << v.toStdString();
+        clear();
+        SaveSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), v);
+        WriteSetting(Keys::StartDir, v);
+        QSettings qt;
+        EXPECT_EQ(qt.value(QStringLiteral("Settings/DispAdd")).toString(), v) << v.toStdString();
+        EXPECT_EQ(qt.value(QStringLiteral("Settings%1/StartDir").arg(QChar(0x60))).toString(), v) << v.toStdString();
+        EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), QStringLiteral("none")), v);
+        clear();
+    }
+}
+
+// A setting another copy of the program saved since this one last read the
+// store stays when this one saves its own.
+TEST_F(StoreTest, ASaveKeepsWhatAnotherCopySavedMeanwhile)
+{
+    SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("1"));
+    EXPECT_EQ(ReadSetting(Keys::KundStyle), "1");
+    putStore(SettingsStoreFile(), "[Init]\nKundStyle=1\nRahuKetuMode=2\n");
+    SaveSetting(QStringLiteral("Settings"), QStringLiteral("DoneSetup"), QStringLiteral("True"));
+    EXPECT_EQ(ReadSettingNumber(Keys::RahuKetuMode), 2);
+    EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup));
+    EXPECT_EQ(ReadSetting(Keys::KundStyle), "1");
+}
+
+// A store that is a link to a file is written through: the file it names
+// is replaced and the link stays.
+TEST_F(StoreTest, AStoreThatIsALinkIsWrittenThrough)
+{
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("real.conf"));
+    TestSupport::put(real, kStoreBefore);
+    QDir().mkpath(QFileInfo(SettingsStoreFile()).absolutePath());
+    QFile::remove(SettingsStoreFile());
+    ASSERT_TRUE(QFile::link(real, SettingsStoreFile()));
+    EXPECT_EQ(ReadSetting(Keys::KundStyle), "1");
+    SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+    EXPECT_TRUE(QFileInfo(SettingsStoreFile()).isSymLink());
+    EXPECT_TRUE(TestSupport::contents(real).contains("KundStyle=0"));
+    EXPECT_TRUE(TestSupport::contents(real).contains("DispName=Asha Rao"));
+    QFile::remove(SettingsStoreFile());
+}
+
+// A pipe under the store's name, or a link to one, is never opened: reading
+// gives the defaults at once, the check at start names it, and a save
+// leaves it. A reader that waited on the pipe would be let go by the guard
+// and the test fail.
+TEST_F(StoreTest, APipeAsTheStoreIsNeverWaitedOn)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    QTemporaryDir elsewhere;
+    const QString pipe = elsewhere.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QDir().mkpath(QFileInfo(SettingsStoreFile()).absolutePath());
+    for (const bool link : {false, true}) {
+        recorder->messages.clear();
+        QFile::remove(SettingsStoreFile());
+        if (link)
+            ASSERT_TRUE(QFile::link(pipe, SettingsStoreFile()));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsStoreFile()).constData(), 0600), 0);
+        std::atomic<bool> done{false};
+        std::atomic<bool> released{false};
+        std::thread guard([&] {
+            for (int i = 0; i < 400 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (done)
+                return;
+            released = true;
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            const int own = ::open(QFile::encodeName(SettingsStoreFile()).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            if (own >= 0)
+                ::close(own);
+        });
+        EXPECT_TRUE(SettingsStoreProblem().contains(QStringLiteral("a pipe"))) << link;
+        EXPECT_EQ(ReadSettingNumber(Keys::KundStyle), 2) << link;
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        done = true;
+        guard.join();
+        EXPECT_FALSE(released) << link;
+        ASSERT_EQ(recorder->messages.size(), 1u) << link;
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("KundStyle"))) << link;
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("a pipe"))) << link;
+        EXPECT_EQ(QFileInfo(SettingsStoreFile()).isSymLink(), link);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(SettingsStoreFile()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << link;
+        QFile::remove(SettingsStoreFile());
+    }
+}
+
+// A save fails as a whole or not at all: the store on a small disk with
+// every amount of room left, from none to enough. Whatever happens, the
+// file holds every setting it held (the new value too when saved), and a
+// failure is told with its cause.
+TEST(StoreOnASmallDisk, EveryAmountOfRoomLeavesTheStoreWhole)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    bool savedOnce = false;
+    bool failedOnce = false;
+    for (const qint64 room : {0, 1, 512, 4096, 4097, 8192, 12288, 65536}) {
+        TestSupport::SmallDisk disk(256 * 1024);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const StoreIn in(disk.path());
+        const QString path = SettingsStoreFile();
+        ASSERT_TRUE(path.startsWith(disk.path()));
+        putStore(path, kStoreBefore);
+        disk.fill();
+        disk.release(room);
+        recorder->messages.clear();
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        const QByteArray after = TestSupport::contents(path);
+        const bool saved = recorder->messages.empty();
+        if (saved) {
+            savedOnce = true;
+            EXPECT_EQ(ReadSetting(Keys::KundStyle), "0") << room;
+        } else {
+            failedOnce = true;
+            EXPECT_EQ(after, kStoreBefore) << room;
+            EXPECT_EQ(ReadSetting(Keys::KundStyle), "1") << room;
+            const QString text = recorder->messages[0].text;
+            EXPECT_TRUE(text.contains(QStringLiteral("The setting \"KundStyle\" could not be saved in %1.").arg(path)))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << text.toStdString();
+        }
+        // Every other setting is there either way: a later start is no first run.
+        EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup)) << room;
+        EXPECT_EQ(storedName(), "Asha Rao") << room;
+        EXPECT_EQ(ReadSettingNumber(Keys::AyanType), 3) << room;
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(path).fileName()})
+            << room;
+    }
+    EXPECT_TRUE(savedOnce);
+    EXPECT_TRUE(failedOnce);
+}
+
+// No inode left, and a disk mounted read-only: the save fails with the
+// system's own words for it, and the store stays.
+TEST(StoreOnASmallDisk, NoInodesAndAReadOnlyDiskAreToldWithTheirCause)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    struct Case {
+        const char *name;
+        int inodes;
+        bool readOnly;
+        int cause;
+    };
+    // The disk's root, the store's folder and its file take every inode.
+    for (const Case &c : {Case{"no inodes", 3, false, ENOSPC}, Case{"read-only", 0, true, EROFS}}) {
+        TestSupport::SmallDisk disk(256 * 1024, c.inodes);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const StoreIn in(disk.path());
+        const QString path = SettingsStoreFile();
+        putStore(path, kStoreBefore);
+        if (c.readOnly)
+            ASSERT_EQ(::mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                              nullptr),
+                      0)
+                << std::strerror(errno);
+        recorder->messages.clear();
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        ASSERT_EQ(recorder->messages.size(), 1u) << c.name;
+        const QString text = recorder->messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("The setting \"KundStyle\" could not be saved in %1.").arg(path)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(c.cause)))) << text.toStdString();
+        EXPECT_EQ(TestSupport::contents(path), kStoreBefore) << c.name;
+        EXPECT_EQ(ReadSetting(Keys::KundStyle), "1") << c.name;
+    }
+}
+
+// A fault at each step of the save (making its part file, a write, putting
+// it on the disk, putting it in place): the store keeps its bytes, and the
+// message says what the system said. A write that takes nothing and gives
+// no number is no full disk.
+TEST_F(StoreTest, AFaultAtEachStepLeavesTheStoreAndTellsItsCause)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    using Step = PartFile::Step;
+    for (const Step step : {Step::Make, Step::Write, Step::Sync, Step::Rename}) {
+        for (const int fault : {ENOSPC, EIO, PartFile::NoBytes}) {
+            if (fault == PartFile::NoBytes && step != Step::Write)
+                continue;
+            putStore(SettingsStoreFile(), kStoreBefore);
+            recorder->messages.clear();
+            PartFile::setStepFault([&](const QString &, Step at) { return at == step ? fault : 0; });
+            SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+            PartFile::setStepFault(nullptr);
+            const std::string name = std::to_string(int(step)) + "/" + std::to_string(fault);
+            EXPECT_EQ(TestSupport::contents(SettingsStoreFile()), kStoreBefore) << name;
+            EXPECT_EQ(ReadSetting(Keys::KundStyle), "1") << name;
+            ASSERT_EQ(recorder->messages.size(), 1u) << name;
+            const QString text = recorder->messages[0].text;
+            EXPECT_TRUE(text.contains(QStringLiteral("The setting \"KundStyle\" could not be saved in")))
+                << text.toStdString();
+            if (fault > 0) {
+                EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(fault)))) << text.toStdString();
+            } else {
+                EXPECT_FALSE(text.contains(QStringLiteral("disk is full"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << text.toStdString();
+            }
+            EXPECT_EQ(QDir(QFileInfo(SettingsStoreFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QFileInfo(SettingsStoreFile()).fileName()})
+                << name;
+        }
+    }
 }
 
 // ------------------------------------------------------------ catalogue
