@@ -156,10 +156,11 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
     }
     QString cause;
     {
-        QMutexLocker lock(&storeLock());
         // Another copy of the program saving at the same moment waits for
-        // this save, so neither loses the other's setting.
+        // this save, so neither loses the other's setting. Taken first: a
+        // reader of the store never waits on another copy.
         const FolderLock folderLock(folder);
+        QMutexLocker lock(&storeLock());
         if (!folderLock.held()) {
             cause = folderLock.error();
         } else {
@@ -174,10 +175,8 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
                 text.setValue(section, key, value);
                 const QByteArray after = text.bytes();
                 // Nothing changed, nothing written: a read-only disk is no error then.
-                if (after != *before || !QFileInfo::exists(path)) {
-                    if (!SafeFile::replace(path, after, &why))
-                        cause = SafeFile::writeFailureText(path, why);
-                }
+                if ((after != *before || !QFileInfo::exists(path)) && !SafeFile::replace(path, after, &why))
+                    cause = SafeFile::writeFailureText(path, why);
             }
         }
         // Read again at the next look, whatever the disk holds now.
