@@ -1,4 +1,5 @@
 #include "platform/Folders.h"
+#include "platform/FolderLock.h"
 #include "platform/Messages.h"
 #include "platform/PartFile.h"
 #include "records/Globals.h"
@@ -625,6 +626,27 @@ TEST_F(StoreTest, APipeAsTheStoreIsNeverWaitedOn)
         ASSERT_EQ(::stat(QFile::encodeName(SettingsStoreFile()).constData(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << link;
         QFile::remove(SettingsStoreFile());
+    }
+}
+
+// A file system that gives no lock, or gives one only as a network file
+// system does: a save goes on without waiting, and leaves nothing but the
+// store's own file beside it.
+TEST_F(StoreTest, ASaveNeedsNoLockTheFileSystemCannotGive)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    for (int (*call)(int, int) : {&TestSupport::noLock, &TestSupport::networkLock}) {
+        putStore(SettingsStoreFile(), kStoreBefore);
+        const TestSupport::ScopedLockCall locks(call);
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+        EXPECT_EQ(ReadSetting(Keys::KundStyle), "0");
+        EXPECT_EQ(storedName(), "Asha Rao");
+        // The folder's own lock file may stay (empty); no part file or marker does.
+        QStringList left = QDir(QFileInfo(SettingsStoreFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(FolderLock::lockFileName());
+        EXPECT_EQ(left, QStringList{QFileInfo(SettingsStoreFile()).fileName()});
     }
 }
 
