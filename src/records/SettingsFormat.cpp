@@ -335,6 +335,32 @@ SettingsText SettingsText::parse(const QByteArray &file)
     return out;
 }
 
+namespace {
+
+// True when a value read from the file reads the same written back on a
+// line of its own: it spans no line break, closes every quote and does not
+// end in a backslash that would join the next line to it.
+bool standsAlone(const QByteArray &raw)
+{
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\n' || c == '\r')
+            return false;
+        if (c == '\\') {
+            if (++i >= raw.size())
+                return false;
+            if (raw[i] == '\n' || raw[i] == '\r')
+                return false;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        }
+    }
+    return !inQuotes;
+}
+
+} // namespace
+
 QByteArray SettingsText::bytes() const
 {
     QByteArray out;
@@ -350,7 +376,7 @@ QByteArray SettingsText::bytes() const
             header = "%General";
         out += '[' + header + "]\n";
         for (const Entry &e : s.entries)
-            out += encodeName(e.key) + '=' + e.raw + '\n';
+            out += encodeName(e.key) + '=' + (standsAlone(e.raw) ? e.raw : encodeValue(decodeValue(e.raw))) + '\n';
     }
     return out;
 }

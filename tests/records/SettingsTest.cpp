@@ -547,6 +547,51 @@ TEST_F(StoreTest, ValuesKeepQtsFormInBothDirections)
     }
 }
 
+// A store edited by hand, in every form the INI text allows, reads as
+// QSettings reads it, and a save keeps every other value as it read.
+TEST_F(StoreTest, AHandEditedStoreReadsAsQtReadsIt)
+{
+    const QByteArray lines[] = {
+        "DispAdd=plain text  ",
+        "DispAdd = \"quoted, with = and ;\"  ",
+        "DispAdd=a\\tb\\x41\\101\\\"c\\\\",
+        "DispAdd=cut ; a comment",
+        "DispAdd=\"open quote",
+        "DispAdd=ends in a backslash\\",
+        "DispAdd=\\x",
+        "DispAdd=@@at",
+        "DispAdd=@ByteArray(bytes)",
+        "DispAdd=one, two",
+        "DispAdd=",
+        "DispAdd=caf\xc3\xa9 \xe0\xa4\xa8",
+        "Disp%41dd=escaped key",
+        "DispAdd=line \\\n continued",
+    };
+    for (const QByteArray &line : lines) {
+        const QByteArray file = "; hand made\r\n[Settings]\r\nDoneSetup=True\r\n" + line + "\r\n[%55nknown]\r\nx=1\r\n";
+        putStore(SettingsStoreFile(), file);
+        QString byQt;
+        QString otherByQt;
+        {
+            QSettings qt;
+            qt.sync();
+            byQt = qt.value(QStringLiteral("Settings/DispAdd"), QStringLiteral("<none>")).toString();
+            otherByQt = qt.value(QStringLiteral("Unknown/x"), QStringLiteral("<none>")).toString();
+        }
+        putStore(SettingsStoreFile(), file);
+        EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), QStringLiteral("<none>")), byQt)
+            << line.toStdString();
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        QSettings qt;
+        EXPECT_EQ(qt.value(QStringLiteral("Settings/DispAdd"), QStringLiteral("<none>")).toString(), byQt)
+            << line.toStdString();
+        EXPECT_EQ(qt.value(QStringLiteral("Unknown/x"), QStringLiteral("<none>")).toString(), otherByQt)
+            << line.toStdString();
+        EXPECT_EQ(qt.value(QStringLiteral("Init/KundStyle")).toString(), "0") << line.toStdString();
+        EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup)) << line.toStdString();
+    }
+}
+
 // A setting another copy of the program saved since this one last read the
 // store stays when this one saves its own.
 TEST_F(StoreTest, ASaveKeepsWhatAnotherCopySavedMeanwhile)
