@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QProcess>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -25,7 +26,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -603,6 +606,39 @@ TEST_F(StoreTest, ASaveKeepsWhatAnotherCopySavedMeanwhile)
     EXPECT_EQ(ReadSettingNumber(Keys::RahuKetuMode), 2);
     EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup));
     EXPECT_EQ(ReadSetting(Keys::KundStyle), "1");
+}
+
+// Copies of the program saving settings at the same moment take turns:
+// every setting each of them saved is in the store, with what was there.
+TEST_F(StoreTest, CopiesSavingAtOnceLoseNoSetting)
+{
+    putStore(SettingsStoreFile(), kStoreBefore);
+    QTemporaryDir run;
+    const QString start = run.filePath(QStringLiteral("go"));
+    const QString configHome = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    constexpr int Count = 12;
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (const char *prefix : {"A", "B", "C"}) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(VELANTOR_SETTINGS_COPY),
+                 {configHome, start, QString::fromLatin1(prefix), QString::number(Count)});
+        ASSERT_TRUE(p->waitForStarted());
+        copies.push_back(std::move(p));
+    }
+    TestSupport::put(start, "");
+    for (auto &p : copies) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    for (const char *prefix : {"A", "B", "C"})
+        for (int i = 0; i < Count; ++i)
+            EXPECT_EQ(GetSetting(QStringLiteral("Init"), QString::fromLatin1(prefix) + QString::number(i)),
+                      QString::number(i))
+                << prefix << i;
+    EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup));
+    EXPECT_EQ(storedName(), "Asha Rao");
 }
 
 // A store that is a link to a file is written through: the file it names
