@@ -113,7 +113,7 @@ void frmLogin::ExportDatabase()
         // person that fails the checks is named for the user to correct.
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (const auto problem = PersonChecks::CheckRow(rows[i]))
-                throw DatabaseError(PersonChecks::StoredRowMessage(i + 1, rows[i], *problem));
+                throw DatabaseError(DatabaseError::Cause::Other, PersonChecks::StoredRowMessage(i + 1, rows[i], *problem));
             PersonChecks::StoredForm(rows[i]);
         }
         return rows;

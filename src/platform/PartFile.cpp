@@ -32,6 +32,12 @@ PartFile::CommitFault &commitFault()
     return fault;
 }
 
+PartFile::StepFault &stepFault()
+{
+    static PartFile::StepFault fault;
+    return fault;
+}
+
 bool fail(FileError *error, const FileError &cause)
 {
     if (error)
@@ -41,12 +47,14 @@ bool fail(FileError *error, const FileError &cause)
 
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
-// A link is written through, as an editor would: the file it names is replaced.
+// A link is written through, as an editor would: the file it names (at the
+// end of a chain of links) is replaced. A link to anything else is refused
+// by open().
 QString resolved(const QString &target)
 {
     const QFileInfo info(target);
-    if (info.isSymLink()) {
-        const QString to = info.symLinkTarget();
+    if (info.isSymLink() && SafeFile::isRegularFile(target)) {
+        const QString to = info.canonicalFilePath();
         if (!to.isEmpty())
             return to;
     }
@@ -102,6 +110,17 @@ QString partStem(const QString &name)
     return stem + QLatin1Char('~') + hash;
 }
 
+// The rename on the disk too. The old file or the new one stands whole
+// either way, so a folder that cannot be synced fails nothing.
+void syncFolder(const QString &target)
+{
+    const int fd = ::open(encoded(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------ PartDevice
@@ -121,17 +140,20 @@ qint64 PartDevice::writeData(const char *data, qint64 len)
 {
     qint64 done = 0;
     while (done < len) {
-        const ssize_t n = ::write(m_fd, data + done, size_t(len - done));
+        const int fault = PartFile::faultAt(m_target, PartFile::Step::Write);
+        if (fault > 0)
+            errno = fault;
+        const ssize_t n = fault == 0 ? ::write(m_fd, data + done, size_t(len - done)) : fault > 0 ? -1 : 0;
         if (n > 0) {
             done += n;
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        // A write that takes nothing without a number is a full disk's way.
-        const int err = n < 0 ? errno : ENOSPC;
-        if (m_error.code == 0)
-            m_error = FileError::fromErrno(err);
+        // A write that takes nothing gives no cause: none is made up.
+        if (m_error.code == 0 && m_error.seen.isEmpty())
+            m_error = n < 0 ? FileError::fromErrno(errno)
+                            : FileError::saying(QStringLiteral("the system took none of the bytes and gave no reason"));
         setErrorString(m_error.reason());
         return -1;
     }
@@ -140,7 +162,11 @@ qint64 PartDevice::writeData(const char *data, qint64 len)
 
 // ------------------------------------------------------------ PartFile
 
-PartFile::PartFile(const QString &target) : m_target(resolved(target)), m_device(std::make_unique<PartDevice>()) {}
+PartFile::PartFile(const QString &target)
+    : m_target(resolved(target)), m_refusal(SafeFile::notReplaceableReason(target)),
+      m_device(std::make_unique<PartDevice>())
+{
+}
 
 PartFile::~PartFile() { discard(); }
 
@@ -194,12 +220,18 @@ bool PartFile::removeIfLeftOver(const QString &path)
 
 void PartFile::setCommitFault(CommitFault fault) { commitFault() = std::move(fault); }
 
+void PartFile::setStepFault(StepFault fault) { stepFault() = std::move(fault); }
+
+int PartFile::faultAt(const QString &target, Step step) { return stepFault() ? stepFault()(target, step) : 0; }
+
 bool PartFile::create(FileError *error)
 {
     // A write to the same target that clears left-over parts may remove this
     // one between its making and its lock; then another is made.
     for (int attempt = 0; attempt < 8; ++attempt) {
         QByteArray name = encoded(templateFor(m_target));
+        if (const int fault = faultAt(m_target, Step::Make); fault != 0)
+            return fail(error, fault > 0 ? FileError::fromErrno(fault) : FileError());
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0)
             return fail(error, FileError::fromErrno(errno));
@@ -214,7 +246,7 @@ bool PartFile::create(FileError *error)
         if (state != FileLock::State::Busy && sameFile(fd, path)) {
             m_fd = fd;
             m_name = path;
-            m_device = std::make_unique<PartDevice>(fd);
+            m_device = std::make_unique<PartDevice>(fd, m_target);
             m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
             return true;
         }
@@ -230,6 +262,11 @@ bool PartFile::open(FileError *error)
         return fail(error, FileError::saying(QStringLiteral("no file name was given")));
     if (m_done || m_fd >= 0)
         return fail(error, FileError::saying(QStringLiteral("the file was opened twice")));
+    // A device, a pipe or a folder is never replaced by a file.
+    // (A folder gives the number a rename over it would.)
+    if (!m_refusal.isEmpty())
+        return fail(error, QFileInfo(m_target).isDir() && !QFileInfo(m_target).isSymLink() ? FileError::fromErrno(EISDIR)
+                                                                                             : FileError::saying(m_refusal));
     SafeFile::removeStaleTemps(m_target);
     return create(error);
 }
@@ -254,16 +291,28 @@ bool PartFile::commit(FileError *error)
         why = FileError::fromErrno(commitFault()(m_target));
     // On the disk before the rename makes it the target, so a power cut
     // never leaves an empty file in its place.
-    if (why.code == 0 && why.seen.isEmpty() && ::fsync(m_fd) != 0)
-        why = FileError::fromErrno(errno);
+    if (why.code == 0 && why.seen.isEmpty()) {
+        const int fault = faultAt(m_target, Step::Sync);
+        if (fault > 0)
+            why = FileError::fromErrno(fault);
+        else if (fault < 0)
+            why = FileError::saying(QStringLiteral("the file could not be put on the disk, and the system gave no reason"));
+        else if (::fsync(m_fd) != 0)
+            why = FileError::fromErrno(errno);
+    }
     if (why.code == 0 && why.seen.isEmpty()) {
         // The user's file, readable as any file the user saves; a file that
         // was there keeps its own permissions.
         struct stat old {};
         const mode_t mode = ::stat(encoded(m_target).constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
         ::fchmod(m_fd, mode);
-        if (::rename(encoded(m_name).constData(), encoded(m_target).constData()) != 0)
+        const int fault = faultAt(m_target, Step::Rename);
+        if (fault > 0)
+            why = FileError::fromErrno(fault);
+        else if (::rename(encoded(m_name).constData(), encoded(m_target).constData()) != 0)
             why = FileError::fromErrno(errno);
+        else
+            syncFolder(m_target);
     }
     if (why.code != 0 || !why.seen.isEmpty()) {
         discard();

@@ -18,7 +18,7 @@
 // system at once, and a failed one keeps the system's error number.
 class PartDevice : public QIODevice {
 public:
-    explicit PartDevice(int fd = -1) : m_fd(fd) {}
+    explicit PartDevice(int fd = -1, const QString &target = QString()) : m_fd(fd), m_target(target) {}
     bool isSequential() const override { return false; }
     bool seek(qint64 pos) override;
     qint64 size() const override;
@@ -31,6 +31,7 @@ protected:
 
 private:
     int m_fd;
+    QString m_target;
     FileError m_error;
 };
 
@@ -86,11 +87,23 @@ public:
     using CommitFault = std::function<int(const QString &target)>;
     static void setCommitFault(CommitFault fault);
 
+    // For tests: a fault at one step of a write to a target, as the system
+    // would give it: an error number, NoBytes for a write that takes nothing
+    // and gives no number, or 0 for none.
+    enum class Step { Make, Write, Sync, Rename };
+    static constexpr int NoBytes = -1;
+    using StepFault = std::function<int(const QString &target, Step step)>;
+    static void setStepFault(StepFault fault);
+    // The fault put in for `step` of a write to `target`, or 0.
+    static int faultAt(const QString &target, Step step);
+
 private:
     bool create(FileError *error);
     void closeFile();
 
     QString m_target;
+    // Why the target may not be replaced; empty when it may.
+    QString m_refusal;
     QString m_name;
     int m_fd = -1;
     std::unique_ptr<PartDevice> m_device;

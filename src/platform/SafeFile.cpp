@@ -31,9 +31,27 @@ bool fail(FileError *error, const FileError &cause)
     return false;
 }
 
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("not a plain file");
+}
+
+QString notRegularText(const QString &path, mode_t mode)
+{
+    return QStringLiteral("%1 cannot be read: it is %2, not a file.").arg(QDir::toNativeSeparators(path), kindOf(mode));
+}
+
 FileError deviceError(const QIODevice &out)
 {
-    if (const auto *part = dynamic_cast<const PartDevice *>(&out); part && part->writeError().code != 0)
+    if (const auto *part = dynamic_cast<const PartDevice *>(&out); part && (part->writeError().code != 0 || !part->writeError().seen.isEmpty()))
         return part->writeError();
     return FileError::saying(out.errorString());
 }
@@ -63,6 +81,44 @@ bool replace(const QString &path, const QByteArray &data, FileError *error)
     if (!out.write(data, error))
         return false;
     return out.commit(error);
+}
+
+bool copy(const QString &from, const QString &to, FileError *error, bool *readFailed)
+{
+    if (readFailed)
+        *readFailed = true;
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0)
+        return fail(error, FileError::fromErrno(errno));
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        ::close(in);
+        return fail(error, S_ISREG(st.st_mode) ? FileError::fromErrno(err)
+                                                : FileError::saying(QStringLiteral("it is %1, not a file").arg(kindOf(st.st_mode))));
+    }
+    PartFile out(to);
+    bool ok = true;
+    if (readFailed)
+        *readFailed = false;
+    ok = out.open(error);
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    while (ok) {
+        const ssize_t n = ::read(in, block.data(), size_t(block.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            if (readFailed)
+                *readFailed = true;
+            ok = fail(error, FileError::fromErrno(errno));
+            break;
+        }
+        if (n == 0)
+            break;
+        ok = out.write(QByteArray::fromRawData(block.constData(), n), error);
+    }
+    ::close(in);
+    return ok && out.commit(error);
 }
 
 bool renameOver(const QString &from, const QString &to, FileError *error)
@@ -123,27 +179,6 @@ bool nameFits(const QString &path)
     return QFile::encodeName(QFileInfo(path).fileName()).size() <= MaxNameBytes - TempNameExtra;
 }
 
-namespace {
-
-QString kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a pipe");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    return QStringLiteral("not a plain file");
-}
-
-QString notRegularText(const QString &path, mode_t mode)
-{
-    return QStringLiteral("%1 cannot be read: it is %2, not a file.").arg(QDir::toNativeSeparators(path), kindOf(mode));
-}
-
-} // namespace
 
 bool isRegularFile(const QString &path)
 {
@@ -178,12 +213,57 @@ bool openRegular(QFile &file, QString *error)
     return true;
 }
 
+QString notReplaceableReason(const QString &path)
+{
+    struct stat own {};
+    const QByteArray name = QFile::encodeName(path);
+    // Missing, or not to be looked at: the write itself tells its cause.
+    if (path.isEmpty() || ::lstat(name.constData(), &own) != 0 || S_ISREG(own.st_mode))
+        return QString();
+    if (!S_ISLNK(own.st_mode))
+        return QStringLiteral("it is %1, not a file").arg(kindOf(own.st_mode));
+    struct stat named {};
+    if (::stat(name.constData(), &named) != 0)
+        return QStringLiteral("it is a link to %1, which does not exist")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
+    if (S_ISREG(named.st_mode))
+        return QString();
+    return QStringLiteral("it is a link to %1, not to a file").arg(kindOf(named.st_mode));
+}
+
+bool makeFolder(const QString &path, FileError *error)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    struct stat st {};
+    if (::stat(QFile::encodeName(clean).constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        return fail(error, FileError::fromErrno(ENOTDIR));
+    }
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (parent != clean && !makeFolder(parent, error))
+        return false;
+    if (::mkdir(QFile::encodeName(clean).constData(), 0777) != 0 && errno != EEXIST)
+        return fail(error, FileError::fromErrno(errno));
+    return true;
+}
+
+QString folderFailureText(const QString &path, const FileError &why)
+{
+    const QString folder = QDir::toNativeSeparators(path);
+    const QString reason = why.reason();
+    if (reason.isEmpty())
+        return QStringLiteral("The folder %1 could not be made; the system gave no reason.").arg(folder);
+    return QStringLiteral("The folder %1 could not be made: %2.").arg(folder, reason);
+}
+
 QString writeFailureText(const QString &target, const FileError &why)
 {
     const QString file = target.isEmpty() ? QStringLiteral("The file") : QDir::toNativeSeparators(target);
     if (why.diskFull())
-        return QStringLiteral("The disk is full: %1 could not be written. Please make room on the disk and try again.")
-            .arg(file);
+        return QStringLiteral("The disk is full: %1 could not be written (%2). Please make room on the disk and try "
+                              "again.")
+            .arg(file, why.reason());
     const QString reason = why.reason();
     if (reason.isEmpty())
         return QStringLiteral("%1 could not be written; the system gave no reason.").arg(file);

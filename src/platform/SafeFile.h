@@ -21,6 +21,11 @@ bool writeAll(QIODevice &out, const QByteArray &data, FileError *error = nullptr
 // Replaces the file `path` with `data` in one step.
 bool replace(const QString &path, const QByteArray &data, FileError *error = nullptr);
 
+// Copies the regular file `from` to `to` through a part file: `to` is
+// there whole or not changed. False with the cause of the call that failed;
+// `readFailed` says whether reading `from` failed (else writing `to` did).
+bool copy(const QString &from, const QString &to, FileError *error = nullptr, bool *readFailed = nullptr);
+
 // Puts the finished file `from` in place of `to` in one step (the old `to`,
 // if any, is replaced whole). Both must be in one folder.
 bool renameOver(const QString &from, const QString &to, FileError *error = nullptr);
@@ -52,6 +57,19 @@ bool isRegularFile(const QString &path);
 // The reason a path that exists is no file to read, in the user's words;
 // empty when it is a regular file or missing.
 QString notRegularReason(const QString &path);
+
+// Why a write may not replace `path`, as a clause ("it is a device, not a
+// file"); empty when it may: nothing stands there, or a regular file, or a
+// link to one (the file it names is replaced, the link kept). A folder, a
+// pipe, a device, a socket, a link to one of them or a link that names
+// nothing is never replaced.
+QString notReplaceableReason(const QString &path);
+
+// Makes the folder `path` and the folders above it that are missing; false
+// with the cause of the call that failed.
+bool makeFolder(const QString &path, FileError *error = nullptr);
+// The user's words for a folder that could not be made, naming it, with the cause.
+QString folderFailureText(const QString &path, const FileError &why);
 
 // The user's words for a write of `target` that failed for `why`: a full
 // disk only where the failed call said so, the file named with the cause

@@ -61,7 +61,7 @@ public:
     explicit Guard(Database &file) : m_handle(sqliteHandle(file))
     {
         if (!m_handle)
-            throw DatabaseError(QStringLiteral("The file cannot be opened as data only."));
+            throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The file cannot be opened as data only."));
         limit(m_handle);
         sqlite3_progress_handler(m_handle, StepsPerCheck, &Guard::tooLong, this);
         file.exec(QStringLiteral("PRAGMA query_only = ON"));
@@ -102,7 +102,7 @@ ExchangeSource::ExchangeSource(const QString &path) : m_path(path)
                               "It is not a person file and was not read.")
                    .arg(native(path), megabytes(bytes), megabytes(MaxFileBytes)));
     if (!m_dir.isValid())
-        throw DatabaseError(QStringLiteral("No private folder could be made to read %1 in: %2")
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("No private folder could be made to read %1 in: %2")
                                 .arg(native(path), m_dir.errorString()));
     // The engine would make a shared-memory file beside a file with a log,
     // and may finish or undo a change it finds there: it reads a copy.

@@ -41,6 +41,13 @@ QString Refusal(const QString &target)
                               "Please choose a shorter name.")
             .arg(QFileInfo(target).fileName())
             .arg(SafeFile::MaxNameBytes - SafeFile::TempNameExtra);
+    // A device or a pipe is never replaced by an export; a link to a file is
+    // written through. (A folder fails the write with the system's cause.)
+    const QFileInfo info(target);
+    if (const QString refused = SafeFile::notReplaceableReason(target);
+        !refused.isEmpty() && !(info.isDir() && !info.isSymLink()))
+        return QStringLiteral("The file %1 cannot be replaced by an export: %2. Please choose another file.")
+            .arg(QDir::toNativeSeparators(target), refused);
     const QString path = realPath(target);
     bool own = isBelow(path, Folders::programDir()) || isBelow(path, Folders::userDir());
     if (!own && Globals::RecosDB) {

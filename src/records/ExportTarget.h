@@ -8,7 +8,9 @@
 namespace ExportTarget {
 
 // Empty when an export may write `target`; otherwise the message that says
-// why not. Refused: a name longer than the disk takes (with the temporary
+// why not. Refused: a pipe, a device, a socket, a link to one of them, to a
+// folder or to nothing (a file or a link to one is replaced; a folder fails
+// the write itself, with its cause), a name longer than the disk takes (with the temporary
 // files of the write beside it), the open records database (and its
 // journal), anything below the program folder (the shipped data and the
 // template among it) and anything below the user folder (the INI files and

@@ -67,12 +67,12 @@ constexpr qsizetype MaxTextChars = 16 * 1024 * 1024;
 void requireDataTable(Database &file)
 {
     if (file.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")).toLongLong() > 0)
-        throw DatabaseError(QStringLiteral("The file holds triggers (commands that run by themselves); "
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The file holds triggers (commands that run by themselves); "
                                            "an exchange file holds only data."));
     RowReader entry(file, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE"),
                     {kTable});
     if (!entry.next())
-        throw DatabaseError(QStringLiteral("The file holds no table named %1.").arg(kTable));
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The file holds no table named %1.").arg(kTable));
     const QString type = entry.value(0).toString();
     const QString sql = entry.value(1).toString();
     // The engine makes of an entry what its statement says, whatever the type column claims.
@@ -81,27 +81,26 @@ void requireDataTable(Database &file)
     static const QRegularExpression virtualTable(QStringLiteral("^\\s*CREATE\\s+VIRTUAL\\s+TABLE\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
     if (type == QLatin1String("view") || sql.trimmed().startsWith(QStringLiteral("CREATE VIEW"), Qt::CaseInsensitive))
-        throw DatabaseError(QStringLiteral("In this file %1 is a view (a stored query), not a table of persons.")
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("In this file %1 is a view (a stored query), not a table of persons.")
                                 .arg(kTable));
     if (virtualTable.match(sql).hasMatch())
-        throw DatabaseError(
-            QStringLiteral("In this file %1 is a virtual table (made by a program module), not a table of persons.")
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("In this file %1 is a virtual table (made by a program module), not a table of persons.")
                 .arg(kTable));
     if (type != QLatin1String("table") || !plainTable.match(sql).hasMatch())
-        throw DatabaseError(QStringLiteral("In this file %1 is not a table of persons.").arg(kTable));
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("In this file %1 is not a table of persons.").arg(kTable));
 
     QStringList present;
     RowReader columns(file, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {kTable});
     while (columns.next()) {
         // A generated column computes its value at every read.
         if (columns.value(1).toInt() != 0)
-            throw DatabaseError(QStringLiteral("The table %1 has a computed column %2; an exchange file holds only data.")
+            throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The table %1 has a computed column %2; an exchange file holds only data.")
                                     .arg(kTable, columns.value(0).toString()));
         present << columns.value(0).toString();
     }
     for (const QString &c : Columns())
         if (!present.contains(c, Qt::CaseInsensitive))
-            throw DatabaseError(QStringLiteral("The table %1 has no column %2.").arg(kTable, c));
+            throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The table %1 has no column %2.").arg(kTable, c));
 }
 
 qsizetype textChars(const QVariantList &row)
@@ -129,7 +128,7 @@ Rows readChecked(Database &file, Progress &progress, int from, int to)
         file.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(table).arg(MaxRows + 1))
             .toLongLong();
     if (total > MaxRows)
-        throw DatabaseError(QStringLiteral("The file holds more than %1 persons, more than an exchange file may hold.")
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The file holds more than %1 persons, more than an exchange file may hold.")
                                 .arg(MaxRows));
     QStringList quoted;
     for (const QString &c : Columns())
@@ -146,11 +145,11 @@ Rows readChecked(Database &file, Progress &progress, int from, int to)
         for (int i = 0; i < n; ++i)
             row << reader.value(i);
         if (const auto problem = PersonChecks::CheckRow(row))
-            throw DatabaseError(PersonChecks::RowMessage(rows.size() + 1, row, *problem));
+            throw DatabaseError(DatabaseError::Cause::Other, PersonChecks::RowMessage(rows.size() + 1, row, *problem));
         PersonChecks::StoredForm(row);
         chars += textChars(row);
         if (rows.size() >= MaxRows || chars > MaxTextChars)
-            throw DatabaseError(QStringLiteral("The file holds more persons than an exchange file may hold."));
+            throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The file holds more persons than an exchange file may hold."));
         rows << row;
         if (rows.size() % YieldEvery == 0)
             report(progress, from, to, rows.size(), qMax(total, rows.size()));
@@ -175,7 +174,7 @@ const QStringList &Columns()
 Rows ReadPersons(Database &file, Progress &progress, int from, int to)
 {
     if (!file.hasTable(kTable))
-        throw DatabaseError(QStringLiteral("The file holds no table named %1.").arg(kTable));
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The file holds no table named %1.").arg(kTable));
     // The count only scales the progress bar; a file that fails here fails the read as well.
     const qsizetype total =
         file.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Database::quoteId(kTable))).toLongLong();
@@ -185,7 +184,7 @@ Rows ReadPersons(Database &file, Progress &progress, int from, int to)
     QStringList quoted;
     for (const QString &c : Columns()) {
         if (!present.contains(c, Qt::CaseInsensitive))
-            throw DatabaseError(QStringLiteral("The table %1 has no column %2.").arg(kTable, c));
+            throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The table %1 has no column %2.").arg(kTable, c));
         quoted << Database::quoteId(c);
     }
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QLatin1Char(',')), Database::quoteId(kTable));
@@ -280,10 +279,10 @@ void WriteFile(const QString &templatePath, const QString &target, const Rows &r
 {
     QFile source(templatePath);
     if (!source.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("The template %1 cannot be read: %2").arg(templatePath, source.errorString()));
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The template %1 cannot be read: %2").arg(templatePath, source.errorString()));
     const QByteArray templateBytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
-        throw DatabaseError(QStringLiteral("The template %1 cannot be read: %2").arg(templatePath, source.errorString()));
+        throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The template %1 cannot be read: %2").arg(templatePath, source.errorString()));
 
     PartFile part(target);
     FileError why;

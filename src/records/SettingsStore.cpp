@@ -1,36 +1,63 @@
 #include "records/SettingsStore.h"
 
+#include "platform/FolderLock.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
+#include "records/SettingsFormat.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
-#include <QSettings>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
-// Finds the stored spelling of a key, so "Kundstyle" and "KundStyle" are one value.
-QString storedKey(QSettings &s, const QString &section, const QString &key)
-{
-    for (const QString &group : s.childGroups()) {
-        if (group.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        s.beginGroup(group);
-        const QStringList keys = s.childKeys();
-        s.endGroup();
-        for (const QString &k : keys)
-            if (k.compare(key, Qt::CaseInsensitive) == 0)
-                return group + QLatin1Char('/') + k;
-        return group + QLatin1Char('/') + key;
+// What the file was when it was last read: another copy of the program (or
+// a hand edit) that replaced it since is read again.
+struct Identity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    off_t size = 0;
+    timespec modified {};
+    timespec changed {};
+
+    bool operator==(const Identity &o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && mode == o.mode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
     }
-    return section + QLatin1Char('/') + key;
+};
+
+Identity identityOf(const QString &path)
+{
+    struct stat st {};
+    Identity id;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return id;
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.mode = st.st_mode;
+    id.size = st.st_size;
+    id.modified = st.st_mtim;
+    id.changed = st.st_ctim;
+    return id;
 }
 
-QSettings &store()
-{
-    // Named by the application object (the tests run under their own name).
-    static QSettings s;
-    return s;
-}
+struct Store {
+    QString path;
+    std::optional<Identity> seen;
+    SettingsText text;
+};
 
 // The store is one object for the program, and a search reads it from
 // several threads (a chart made for the sunrise reads its node mode).
@@ -40,44 +67,121 @@ QMutex &storeLock()
     return m;
 }
 
+// Named by the application object, as Qt names its own settings file (the
+// tests run under their own name).
+QString storePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QString organization = QCoreApplication::organizationName();
+    if (organization.isEmpty())
+        organization = QStringLiteral("Unknown Organization");
+    const QString application = QCoreApplication::applicationName();
+    const QString name = application.isEmpty() ? organization : organization + QLatin1Char('/') + application;
+    return folder + QLatin1Char('/') + name + QStringLiteral(".conf");
+}
+
+// The text of the file at `path`: empty when it is missing, nothing (with
+// the cause) when something stands there that cannot be read as a file. A
+// pipe or a device of that name is never opened.
+std::optional<QByteArray> readStore(const QString &path, QString *problem)
+{
+    if (!QFileInfo::exists(path))
+        return QByteArray();
+    if (const QString kind = SafeFile::notRegularReason(path); !kind.isEmpty()) {
+        *problem = kind;
+        return std::nullopt;
+    }
+    QFile f(path);
+    QString why;
+    if (!SafeFile::openRegular(f, &why)) {
+        *problem = QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), why);
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *problem = QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The store as the file now holds it (the lock held). A file that cannot
+// be read reads as one with no settings, so every setting has its default.
+Store &current()
+{
+    static Store store;
+    const QString path = storePath();
+    const Identity now = identityOf(path);
+    if (path != store.path || !store.seen || !(*store.seen == now)) {
+        QString problem;
+        store.path = path;
+        store.seen = now;
+        store.text = SettingsText::parse(readStore(path, &problem).value_or(QByteArray()));
+    }
+    return store;
+}
+
+void warn(const QString &text)
+{
+    Messages::show(text, QStringLiteral("Velantor"), Messages::Buttons::Ok, Messages::Icon::Warning);
+}
+
 } // namespace
 
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
     QMutexLocker lock(&storeLock());
-    QSettings &s = store();
-    return s.value(storedKey(s, section, key), defaultValue).toString();
+    return current().text.value(section, key).value_or(defaultValue);
 }
 
-QString SettingsStoreFile()
-{
-    QMutexLocker lock(&storeLock());
-    return store().fileName();
-}
+QString SettingsStoreFile() { return storePath(); }
 
-QString SettingsStoreProblem() { return SafeFile::notRegularReason(SettingsStoreFile()); }
+QString SettingsStoreProblem() { return SafeFile::notRegularReason(storePath()); }
 
 void SaveSetting(const QString &section, const QString &key, const QString &value)
 {
+    const QString path = storePath();
     // A pipe or a folder under the store's name is left as it is: writing
     // would put a file in its place or fail without a word.
     if (const QString problem = SettingsStoreProblem(); !problem.isEmpty()) {
-        Messages::show(QStringLiteral("The setting \"%1\" could not be saved. %2").arg(key, problem),
-                       QStringLiteral("Velantor"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        warn(QStringLiteral("The setting \"%1\" could not be saved. %2").arg(key, problem));
         return;
     }
-    bool failed = false;
-    QString fileName;
-    {
-        QMutexLocker lock(&storeLock());
-        QSettings &s = store();
-        s.setValue(storedKey(s, section, key), value);
-        // Written at once, so a failure is told while the user can still act on it.
-        s.sync();
-        failed = s.status() != QSettings::NoError;
-        fileName = s.fileName();
+    const QString failed = QStringLiteral("The setting \"%1\" could not be saved in %2.").arg(key, path);
+    const QString folder = QFileInfo(path).absolutePath();
+    FileError why;
+    if (!SafeFile::makeFolder(folder, &why)) {
+        warn(failed + QLatin1Char('\n') + SafeFile::folderFailureText(folder, why));
+        return;
     }
-    if (failed)
-        Messages::show(QStringLiteral("The setting \"%1\" could not be saved in %2.").arg(key, fileName),
-                       QStringLiteral("Velantor"), Messages::Buttons::Ok, Messages::Icon::Warning);
+    QString cause;
+    {
+        // Another copy of the program saving at the same moment waits for
+        // this save, so neither loses the other's setting. Taken first: a
+        // reader of the store never waits on another copy.
+        const FolderLock folderLock(folder);
+        QMutexLocker lock(&storeLock());
+        if (!folderLock.held()) {
+            cause = folderLock.error();
+        } else {
+            // What is on the disk now, so a setting another copy saved since
+            // this one read the file stays.
+            QString problem;
+            const std::optional<QByteArray> before = readStore(path, &problem);
+            if (!before) {
+                cause = problem + QStringLiteral(" It was left as it is.");
+            } else {
+                SettingsText text = SettingsText::parse(*before);
+                text.setValue(section, key, value);
+                const QByteArray after = text.bytes();
+                // Nothing changed, nothing written: a read-only disk is no error then.
+                if ((after != *before || !QFileInfo::exists(path)) && !SafeFile::replace(path, after, &why))
+                    cause = SafeFile::writeFailureText(path, why);
+            }
+        }
+        // Read again at the next look, whatever the disk holds now.
+        current();
+    }
+    if (!cause.isEmpty())
+        warn(failed + QLatin1Char('\n') + cause);
 }

@@ -2,7 +2,11 @@
 #include <QString>
 
 // The per-user settings store (application "Velantor"), sections "Settings"
-// and "Init". Section and key names match without case.
+// and "Init". Section and key names match without case. The file keeps
+// Qt's INI form (records/SettingsFormat.h); a save reads it, changes the one
+// key and writes it whole beside it, put in its place only when complete,
+// so a full disk or a failed write leaves the old file, and the user is
+// told why.
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 

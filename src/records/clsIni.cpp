@@ -273,9 +273,9 @@ bool clsIni::StoreIniEntries(const QVector<IniEntry> &entries, const QString &fi
         return true;
 
     const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
     FileError why;
+    if (!SafeFile::makeFolder(folder, &why))
+        return fail(SafeFile::folderFailureText(folder, why));
     if (!SafeFile::replace(target, after, &why))
         return fail(SafeFile::writeFailureText(target, why));
     return true;

@@ -1,5 +1,7 @@
 #include "report/Zip.h"
 
+#include "platform/SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,14 +34,20 @@ bool ZipFile(const QString &zipPath, const QString &fileName, QString *error)
     if (!source.isFile())
         return fail(error, QStringLiteral("The file %1 was not found.").arg(fileName));
     const QString folder = QFileInfo(zipPath).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(error, QStringLiteral("The folder %1 could not be created.").arg(folder));
+    FileError why;
+    if (!SafeFile::makeFolder(folder, &why))
+        return fail(error, SafeFile::folderFailureText(folder, why));
+    // Only a file is replaced: a device, a pipe or a folder of that name
+    // stays, and a link names the file that is written.
+    if (const QString refused = SafeFile::notReplaceableReason(zipPath); !refused.isEmpty())
+        return fail(error, QStringLiteral("The file %1 cannot be replaced: %2.").arg(QDir::toNativeSeparators(zipPath), refused));
+    const QString target = QFileInfo(zipPath).isSymLink() ? QFileInfo(zipPath).canonicalFilePath() : zipPath;
     // A leftover archive would otherwise be added to.
-    if (QFileInfo::exists(zipPath) && !QFile::remove(zipPath))
-        return fail(error, QStringLiteral("The file %1 could not be replaced.").arg(zipPath));
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return fail(error, QStringLiteral("The file %1 could not be replaced.").arg(QDir::toNativeSeparators(zipPath)));
 
     int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    zip_t *archive = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_EXCL, &code);
     if (!archive)
         return fail(error, zipError(code));
     zip_source_t *data = zip_source_file(archive, QFile::encodeName(source.absoluteFilePath()).constData(), 0, 0);
@@ -56,7 +64,7 @@ bool ZipFile(const QString &zipPath, const QString &fileName, QString *error)
     if (zip_close(archive) != 0) {
         const QString reason = QString::fromLocal8Bit(zip_strerror(archive));
         zip_discard(archive);
-        QFile::remove(zipPath);
+        QFile::remove(target);
         return fail(error, reason);
     }
     return true;

@@ -321,6 +321,17 @@ DatabasePtr openCheckedRecords(const QString &path, Database::Mode mode)
     return db;
 }
 
+// The first start's copy of the shipped records, with the cause of the call that failed.
+QString copyFailureText(const QString &shipped, const QString &user, const FileError &why, bool readFailed)
+{
+    const QString head = QStringLiteral("Cannot copy %1 to %2").arg(shipped, user);
+    if (!readFailed)
+        return head + QStringLiteral(".\n") + SafeFile::writeFailureText(user, why);
+    const QString reason = why.reason();
+    return reason.isEmpty() ? head + QStringLiteral(": the system gave no reason.")
+                            : head + QStringLiteral(": %1 cannot be read: %2.").arg(shipped, reason);
+}
+
 } // namespace
 
 DatabasePtr OpenRecordsDatabase()
@@ -330,9 +341,14 @@ DatabasePtr OpenRecordsDatabase()
         const QString shipped = Folders::programFile(QStringLiteral("EPHE/") + RecordsFile());
         // A damaged shipped database is named as itself, not as its copy.
         openCheckedRecords(shipped, Database::Mode::ReadOnly);
-        QDir().mkpath(Folders::userDir());
-        if (!QFile::copy(shipped, user))
-            throw DatabaseError(QStringLiteral("Cannot copy %1 to %2").arg(shipped, user));
+        FileError why;
+        if (!SafeFile::makeFolder(Folders::userDir(), &why))
+            throw DatabaseError(why.diskFull() ? DatabaseError::Cause::DiskFull : DatabaseError::Cause::Other,
+                                SafeFile::folderFailureText(Folders::userDir(), why));
+        bool readFailed = false;
+        if (!SafeFile::copy(shipped, user, &why, &readFailed))
+            throw DatabaseError(why.diskFull() ? DatabaseError::Cause::DiskFull : DatabaseError::Cause::Other,
+                                copyFailureText(shipped, user, why, readFailed));
         // An installed copy is read-only; the user's own must not be.
         QFile::setPermissions(user, QFile::permissions(user) | QFile::ReadOwner | QFile::WriteOwner);
     }

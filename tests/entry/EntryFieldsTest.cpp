@@ -1648,6 +1648,23 @@ TEST_F(ExchangeTest, ADatabaseFileMergesBackWithEveryValueAndEachRowOnce)
     EXPECT_EQ(window->cmbPerson->count(), 3);
 }
 
+// A stored person the export refuses is named, whatever the name says: a
+// name that reads like an engine's message makes no full disk of it.
+TEST_F(ExchangeTest, ARefusedPersonsNameIsNoCauseOfTheFailure)
+{
+    const QString name = QStringLiteral("database or disk is full");
+    addPerson(name, 2, QStringLiteral("45"));
+    open(3);
+    const QString file = dir.filePath(QStringLiteral("all.ZVD"));
+    answer(file);
+    tool("SaveDB");
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    const QString text = recorder->messages[0].text;
+    EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("The disk is full"))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
 TEST_F(ExchangeTest, EmptyFilesCancelsAndOverwrites)
 {
     open(3);

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <cstring>
 
 #include <memory>
@@ -309,6 +312,156 @@ TEST(SafeFile, AProposedNameIsCutToWhatTheDiskTakes)
     // Short names stay; a name is one name, never a path.
     EXPECT_EQ(SafeFile::fitFileName(QStringLiteral("Ravi-Muhurtha.PDF")), QStringLiteral("Ravi-Muhurtha.PDF"));
     EXPECT_EQ(SafeFile::fitFileName(QStringLiteral("../A/B\nC-Muhurtha.PDF")), QStringLiteral(".._A_B_C-Muhurtha.PDF"));
+}
+
+// A write that takes nothing and gives no number has no cause to tell: it
+// fails, the old file stays, and it is never called a full disk.
+TEST(SafeFile, AWriteThatTakesNothingIsNoFullDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("GENDAT.INI"));
+    put(path, "old");
+    PartFile::setStepFault([](const QString &, PartFile::Step step) {
+        return step == PartFile::Step::Write ? PartFile::NoBytes : 0;
+    });
+    FileError why;
+    const bool replaced = SafeFile::replace(path, "new", &why);
+    PartFile::setStepFault(nullptr);
+    EXPECT_FALSE(replaced);
+    EXPECT_FALSE(why.diskFull());
+    EXPECT_EQ(why.code, 0);
+    const QString text = SafeFile::writeFailureText(path, why);
+    EXPECT_FALSE(text.contains(QStringLiteral("disk is full"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    EXPECT_EQ(contents(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("GENDAT.INI")});
+}
+
+// Only a file is replaced, or the file a link names (the link stays). A
+// folder, a pipe, a device, or a link to one of them or to nothing is
+// refused, named for what it is, and left as it was.
+TEST(SafeFile, OnlyAFileOrALinkToOneIsReplaced)
+{
+    QTemporaryDir dir;
+    const auto at = [&dir](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
+    put(at("file"), "old");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe")).constData(), 0600), 0);
+    // A device of the test's own (the one /dev/full is), never a real one.
+    const bool device = ::mknod(QFile::encodeName(at("device")).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+    ASSERT_TRUE(QFile::link(at("file"), at("to-file")));
+    ASSERT_TRUE(QFile::link(at("to-file"), at("to-link")));
+    ASSERT_TRUE(QFile::link(at("pipe"), at("to-pipe")));
+    ASSERT_TRUE(QFile::link(at("device"), at("to-device")));
+    ASSERT_TRUE(QFile::link(at("folder"), at("to-folder")));
+    ASSERT_TRUE(QFile::link(at("nothing"), at("to-nothing")));
+    struct Case {
+        const char *name;
+        const char *says; // empty: replaced
+    };
+    const Case cases[] = {
+        {"new", ""},
+        {"file", ""},
+        {"to-file", ""},
+        {"to-link", ""},
+        {"folder", "Is a directory"},
+        {"pipe", "it is a pipe, not a file"},
+        {"device", "it is a device, not a file"},
+        {"to-pipe", "it is a link to a pipe, not to a file"},
+        {"to-device", "it is a link to a device, not to a file"},
+        {"to-folder", "it is a link to a folder, not to a file"},
+        {"to-nothing", "does not exist"},
+    };
+    for (const Case &c : cases) {
+        if (QByteArray(c.name).contains("device") && !device)
+            continue;
+        const QString path = at(c.name);
+        struct stat before {};
+        ::lstat(QFile::encodeName(path).constData(), &before);
+        FileError why;
+        const bool replaced = SafeFile::replace(path, "new", &why);
+        if (!*c.says) {
+            EXPECT_TRUE(replaced) << c.name << " " << why.reason().toStdString();
+            EXPECT_EQ(contents(path), QByteArray("new")) << c.name;
+            EXPECT_EQ(QFileInfo(path).isSymLink(), QByteArray(c.name).startsWith("to-")) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(replaced) << c.name;
+        const QString text = SafeFile::writeFailureText(path, why);
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.says))) << c.name << " " << text.toStdString();
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_FALSE(SafeFile::notReplaceableReason(path).isEmpty()) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(at("nothing")));
+}
+
+// A folder that cannot be made is told with the system's cause.
+TEST(SafeFile, AFolderThatCannotBeMadeGivesItsCause)
+{
+    QTemporaryDir dir;
+    put(dir.filePath(QStringLiteral("DATA")), "a file in the way");
+    FileError why;
+    EXPECT_FALSE(SafeFile::makeFolder(dir.filePath(QStringLiteral("DATA/INIFILES")), &why));
+    EXPECT_EQ(why.code, ENOTDIR);
+    EXPECT_TRUE(SafeFile::makeFolder(dir.filePath(QStringLiteral("a/b/c"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("a/b/c"))).isDir());
+    EXPECT_TRUE(SafeFile::makeFolder(dir.filePath(QStringLiteral("a/b/c"))));
+
+    TestSupport::SmallDisk disk(64 * 1024, 1);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString folder = disk.filePath(QStringLiteral("DATA/INIFILES"));
+    EXPECT_FALSE(SafeFile::makeFolder(folder, &why));
+    EXPECT_EQ(why.code, ENOSPC);
+    const QString text = SafeFile::folderFailureText(folder, why);
+    EXPECT_TRUE(text.contains(disk.filePath(QStringLiteral("DATA")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << text.toStdString();
+}
+
+// A copy onto a disk with any amount of room left is there whole or not at
+// all, and nothing of it is left beside it.
+TEST(SafeFile, ACopyOntoADiskThatFillsIsWholeOrAbsent)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("RECOS.Dat"));
+    QByteArray data;
+    for (int i = 0; data.size() < 150 * 1024; ++i)
+        data += QByteArray::number(i) + ' ';
+    put(from, data);
+    bool copied = false;
+    bool refused = false;
+    for (const qint64 room : {0, 4096, 64 * 1024, 149 * 1024, 512 * 1024}) {
+        TestSupport::SmallDisk disk(1024 * 1024);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const QString to = disk.filePath(QStringLiteral("RECOS.Dat"));
+        disk.fill();
+        disk.release(room);
+        FileError why;
+        bool readFailed = true;
+        if (SafeFile::copy(from, to, &why, &readFailed)) {
+            copied = true;
+            EXPECT_EQ(contents(to), data) << room;
+        } else {
+            refused = true;
+            EXPECT_FALSE(readFailed) << room;
+            EXPECT_TRUE(why.diskFull()) << room << " " << why.reason().toStdString();
+            EXPECT_FALSE(QFile::exists(to)) << room;
+        }
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  copied && QFile::exists(to) ? (QStringList{QStringLiteral("filler"), QStringLiteral("RECOS.Dat")})
+                                              : QStringList{QStringLiteral("filler")})
+            << room;
+    }
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(refused);
+    FileError why;
+    bool readFailed = false;
+    EXPECT_FALSE(SafeFile::copy(dir.filePath(QStringLiteral("none")), dir.filePath(QStringLiteral("x")), &why, &readFailed));
+    EXPECT_TRUE(readFailed);
+    EXPECT_EQ(why.code, ENOENT);
 }
 
 } // namespace

@@ -18,6 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 QString templatePath() { return Folders::programFile(QStringLiteral("EPHE/COMMON/ExpTemp.ZVP")); }
@@ -96,6 +102,68 @@ TEST(ExportTarget, ANameLongerThanTheDiskTakesIsRefusedAsSuch)
     // And a fitted name can be written, temporary files and all.
     PersonExchange::WriteFile(templatePath(), fitted, persons(1));
     EXPECT_EQ(entries(dir.path()), QStringList{QFileInfo(fitted).fileName()});
+}
+
+// An export replaces a file, or the file a link names (the link stays); a
+// pipe, a device or a link to anything else is refused before anything is
+// written, named for what it is, and a write that got past the check
+// refuses it all the same.
+TEST(ExportTarget, OnlyAFileOrALinkToOneIsReplaced)
+{
+    QTemporaryDir dir;
+    const auto at = [&dir](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
+    put(at("older.ZVD"), "older");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.ZVD")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe")).constData(), 0600), 0);
+    // A device of the test's own, the one /dev/full is.
+    const bool device = ::mknod(QFile::encodeName(at("full")).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+    ASSERT_TRUE(QFile::link(at("older.ZVD"), at("link.ZVD")));
+    ASSERT_TRUE(QFile::link(at("pipe"), at("pipe.ZVD")));
+    ASSERT_TRUE(QFile::link(at("full"), at("full.ZVD")));
+    ASSERT_TRUE(QFile::link(at("gone"), at("gone.ZVD")));
+    ASSERT_TRUE(QFile::link(at("folder.ZVD"), at("to-folder.ZVD")));
+    struct Case {
+        const char *name;
+        const char *says;
+    };
+    const Case refused[] = {
+        {"pipe", "a pipe"},
+        {"pipe.ZVD", "a link to a pipe"},
+        {"full", "a device"},
+        {"full.ZVD", "a link to a device"},
+        {"gone.ZVD", "does not exist"},
+        {"to-folder.ZVD", "a link to a folder"},
+    };
+    for (const Case &c : refused) {
+        if (QByteArray(c.name).startsWith("full") && !device)
+            continue;
+        const QString path = at(c.name);
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        const QString refusal = ExportTarget::Refusal(path);
+        EXPECT_TRUE(refusal.contains(path) && refusal.contains(QString::fromLatin1(c.says))) << refusal.toStdString();
+        EXPECT_THROW(PersonExchange::WriteFile(templatePath(), path, persons(1)), DatabaseError) << c.name;
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(at("gone")));
+    // A folder is told by the write, with the system's cause.
+    try {
+        PersonExchange::WriteFile(templatePath(), at("folder.ZVD"), persons(1));
+        ADD_FAILURE() << "a folder was written over";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.text().contains(at("folder.ZVD")) && e.text().contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
+            << e.text().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(at("folder.ZVD")).isDir());
+
+    EXPECT_TRUE(ExportTarget::Refusal(at("link.ZVD")).isEmpty());
+    PersonExchange::WriteFile(templatePath(), at("link.ZVD"), persons(2));
+    EXPECT_TRUE(QFileInfo(at("link.ZVD")).isSymLink());
+    DatabasePtr written = Database::open(at("older.ZVD"), Database::Mode::ReadOnly);
+    EXPECT_EQ(written->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
+#include "platform/FolderLock.h"
 #include "platform/Messages.h"
+#include "platform/PartFile.h"
 #include "records/Globals.h"
 #include "records/SettingsKeys.h"
 #include "records/SettingsStore.h"
@@ -13,13 +15,25 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QProcess>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -471,6 +485,371 @@ TEST_F(StoreTest, TheBacktickSectionIsItsOwn)
     WriteSetting(Keys::StartDir, QStringLiteral("/opt/velantor"));
     EXPECT_EQ(ReadSetting(Keys::StartDir), "/opt/velantor");
     EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("StartDir")), "");
+}
+
+// The store's file in a folder of the test's choosing (a small disk), for
+// the life of the object.
+class StoreIn {
+public:
+    explicit StoreIn(const QString &configHome) : m_previous(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+    }
+    ~StoreIn() { qputenv("XDG_CONFIG_HOME", m_previous); }
+    StoreIn(const StoreIn &) = delete;
+    StoreIn &operator=(const StoreIn &) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
+// What the store holds before each save below: a first run's worth.
+const QByteArray kStoreBefore = "[Init]\nKundStyle=1\nAyanType=3\n\n[Settings]\nDoneSetup=True\nDispName=Asha Rao\n";
+
+void putStore(const QString &path, const QByteArray &bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    TestSupport::put(path, bytes);
+}
+
+QString storedName() { return GetSetting(QStringLiteral("Settings"), QStringLiteral("DispName")); }
+
+// Values as QSettings writes them read back as they were written, and the
+// store's own writes read back in QSettings: a store of either stays whole.
+TEST_F(StoreTest, ValuesKeepQtsFormInBothDirections)
+{
+    const QString values[] = {
+        QStringLiteral("a, b"),
+        QStringLiteral("x=y;z"),
+        QStringLiteral("  padded  "),
+        QStringLiteral("@Variant(nothing)"),
+        QStringLiteral("@@"),
+        QStringLiteral("C:\\My Kundlis\\ \"quoted\""),
+        QStringLiteral("line\nbreak\ttab\r"),
+        QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947 \U0001F600 caf\u00e9"),
+        QStringLiteral("\x01" "1f"),
+        QString(),
+    };
+    for (const QString &v : values) {
+        {
+            QSettings qt;
+            qt.setValue(QStringLiteral("Settings/DispAdd"), v);
+            qt.setValue(QStringLiteral("Settings%1/StartDir").arg(QChar(0x60)), v);
+        }
+        EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), QStringLiteral("none")), v)
+            << v.toStdString();
+        EXPECT_EQ(ReadSetting(Keys::StartDir), v) << v.toStdString();
+        clear();
+        SaveSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), v);
+        WriteSetting(Keys::StartDir, v);
+        QSettings qt;
+        EXPECT_EQ(qt.value(QStringLiteral("Settings/DispAdd")).toString(), v) << v.toStdString();
+        EXPECT_EQ(qt.value(QStringLiteral("Settings%1/StartDir").arg(QChar(0x60))).toString(), v) << v.toStdString();
+        EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), QStringLiteral("none")), v);
+        clear();
+    }
+}
+
+// A store edited by hand, in every form the INI text allows, reads as
+// QSettings reads it, and a save keeps every other value as it read.
+TEST_F(StoreTest, AHandEditedStoreReadsAsQtReadsIt)
+{
+    const QByteArray lines[] = {
+        "DispAdd=plain text  ",
+        "DispAdd = \"quoted, with = and ;\"  ",
+        "DispAdd=a\\tb\\x41\\101\\\"c\\\\",
+        "DispAdd=cut ; a comment",
+        "DispAdd=\"open quote",
+        "DispAdd=ends in a backslash\\",
+        "DispAdd=\\x",
+        "DispAdd=@@at",
+        "DispAdd=@ByteArray(bytes)",
+        "DispAdd=one, two",
+        "DispAdd=",
+        "DispAdd=caf\xc3\xa9 \xe0\xa4\xa8",
+        "Disp%41dd=escaped key",
+        "DispAdd=line \\\n continued",
+    };
+    for (const QByteArray &line : lines) {
+        const QByteArray file = "; hand made\r\n[Settings]\r\nDoneSetup=True\r\n" + line + "\r\n[%55nknown]\r\nx=1\r\n";
+        putStore(SettingsStoreFile(), file);
+        QString byQt;
+        QString otherByQt;
+        {
+            QSettings qt;
+            qt.sync();
+            byQt = qt.value(QStringLiteral("Settings/DispAdd"), QStringLiteral("<none>")).toString();
+            otherByQt = qt.value(QStringLiteral("Unknown/x"), QStringLiteral("<none>")).toString();
+        }
+        putStore(SettingsStoreFile(), file);
+        EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), QStringLiteral("<none>")), byQt)
+            << line.toStdString();
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        QSettings qt;
+        EXPECT_EQ(qt.value(QStringLiteral("Settings/DispAdd"), QStringLiteral("<none>")).toString(), byQt)
+            << line.toStdString();
+        EXPECT_EQ(qt.value(QStringLiteral("Unknown/x"), QStringLiteral("<none>")).toString(), otherByQt)
+            << line.toStdString();
+        EXPECT_EQ(qt.value(QStringLiteral("Init/KundStyle")).toString(), "0") << line.toStdString();
+        EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup)) << line.toStdString();
+    }
+}
+
+// A setting another copy of the program saved since this one last read the
+// store stays when this one saves its own.
+TEST_F(StoreTest, ASaveKeepsWhatAnotherCopySavedMeanwhile)
+{
+    SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("1"));
+    EXPECT_EQ(ReadSetting(Keys::KundStyle), "1");
+    putStore(SettingsStoreFile(), "[Init]\nKundStyle=1\nRahuKetuMode=2\n");
+    SaveSetting(QStringLiteral("Settings"), QStringLiteral("DoneSetup"), QStringLiteral("True"));
+    EXPECT_EQ(ReadSettingNumber(Keys::RahuKetuMode), 2);
+    EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup));
+    EXPECT_EQ(ReadSetting(Keys::KundStyle), "1");
+}
+
+// Copies of the program saving settings at the same moment take turns:
+// every setting each of them saved is in the store, with what was there.
+TEST_F(StoreTest, CopiesSavingAtOnceLoseNoSetting)
+{
+    putStore(SettingsStoreFile(), kStoreBefore);
+    QTemporaryDir run;
+    const QString start = run.filePath(QStringLiteral("go"));
+    const QString configHome = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    constexpr int Count = 12;
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (const char *prefix : {"A", "B", "C"}) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(VELANTOR_SETTINGS_COPY),
+                 {configHome, start, QString::fromLatin1(prefix), QString::number(Count)});
+        ASSERT_TRUE(p->waitForStarted());
+        copies.push_back(std::move(p));
+    }
+    TestSupport::put(start, "");
+    for (auto &p : copies) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    for (const char *prefix : {"A", "B", "C"})
+        for (int i = 0; i < Count; ++i)
+            EXPECT_EQ(GetSetting(QStringLiteral("Init"), QString::fromLatin1(prefix) + QString::number(i)),
+                      QString::number(i))
+                << prefix << i;
+    EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup));
+    EXPECT_EQ(storedName(), "Asha Rao");
+}
+
+// A store that is a link to a file is written through: the file it names
+// is replaced and the link stays.
+TEST_F(StoreTest, AStoreThatIsALinkIsWrittenThrough)
+{
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("real.conf"));
+    TestSupport::put(real, kStoreBefore);
+    QDir().mkpath(QFileInfo(SettingsStoreFile()).absolutePath());
+    QFile::remove(SettingsStoreFile());
+    ASSERT_TRUE(QFile::link(real, SettingsStoreFile()));
+    EXPECT_EQ(ReadSetting(Keys::KundStyle), "1");
+    SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+    EXPECT_TRUE(QFileInfo(SettingsStoreFile()).isSymLink());
+    EXPECT_TRUE(TestSupport::contents(real).contains("KundStyle=0"));
+    EXPECT_TRUE(TestSupport::contents(real).contains("DispName=Asha Rao"));
+    QFile::remove(SettingsStoreFile());
+}
+
+// A pipe under the store's name, or a link to one, is never opened: reading
+// gives the defaults at once, the check at start names it, and a save
+// leaves it. A reader that waited on the pipe would be let go by the guard
+// and the test fail.
+TEST_F(StoreTest, APipeAsTheStoreIsNeverWaitedOn)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    QTemporaryDir elsewhere;
+    const QString pipe = elsewhere.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QDir().mkpath(QFileInfo(SettingsStoreFile()).absolutePath());
+    for (const bool link : {false, true}) {
+        recorder->messages.clear();
+        QFile::remove(SettingsStoreFile());
+        if (link)
+            ASSERT_TRUE(QFile::link(pipe, SettingsStoreFile()));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsStoreFile()).constData(), 0600), 0);
+        std::atomic<bool> done{false};
+        std::atomic<bool> released{false};
+        std::thread guard([&] {
+            for (int i = 0; i < 400 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (done)
+                return;
+            released = true;
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            const int own = ::open(QFile::encodeName(SettingsStoreFile()).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            if (own >= 0)
+                ::close(own);
+        });
+        EXPECT_TRUE(SettingsStoreProblem().contains(QStringLiteral("a pipe"))) << link;
+        EXPECT_EQ(ReadSettingNumber(Keys::KundStyle), 2) << link;
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        done = true;
+        guard.join();
+        EXPECT_FALSE(released) << link;
+        ASSERT_EQ(recorder->messages.size(), 1u) << link;
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("KundStyle"))) << link;
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("a pipe"))) << link;
+        EXPECT_EQ(QFileInfo(SettingsStoreFile()).isSymLink(), link);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(SettingsStoreFile()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << link;
+        QFile::remove(SettingsStoreFile());
+    }
+}
+
+// A file system that gives no lock, or gives one only as a network file
+// system does: a save goes on without waiting, and leaves nothing but the
+// store's own file beside it.
+TEST_F(StoreTest, ASaveNeedsNoLockTheFileSystemCannotGive)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    for (int (*call)(int, int) : {&TestSupport::noLock, &TestSupport::networkLock}) {
+        putStore(SettingsStoreFile(), kStoreBefore);
+        const TestSupport::ScopedLockCall locks(call);
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+        EXPECT_EQ(ReadSetting(Keys::KundStyle), "0");
+        EXPECT_EQ(storedName(), "Asha Rao");
+        // The folder's own lock file may stay (empty); no part file or marker does.
+        QStringList left = QDir(QFileInfo(SettingsStoreFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(FolderLock::lockFileName());
+        EXPECT_EQ(left, QStringList{QFileInfo(SettingsStoreFile()).fileName()});
+    }
+}
+
+// A save fails as a whole or not at all: the store on a small disk with
+// every amount of room left, from none to enough. Whatever happens, the
+// file holds every setting it held (the new value too when saved), and a
+// failure is told with its cause.
+TEST(StoreOnASmallDisk, EveryAmountOfRoomLeavesTheStoreWhole)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    bool savedOnce = false;
+    bool failedOnce = false;
+    for (const qint64 room : {0, 1, 512, 4096, 4097, 8192, 12288, 65536}) {
+        TestSupport::SmallDisk disk(256 * 1024);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const StoreIn in(disk.path());
+        const QString path = SettingsStoreFile();
+        ASSERT_TRUE(path.startsWith(disk.path()));
+        putStore(path, kStoreBefore);
+        disk.fill();
+        disk.release(room);
+        recorder->messages.clear();
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        const QByteArray after = TestSupport::contents(path);
+        const bool saved = recorder->messages.empty();
+        if (saved) {
+            savedOnce = true;
+            EXPECT_EQ(ReadSetting(Keys::KundStyle), "0") << room;
+        } else {
+            failedOnce = true;
+            EXPECT_EQ(after, kStoreBefore) << room;
+            EXPECT_EQ(ReadSetting(Keys::KundStyle), "1") << room;
+            const QString text = recorder->messages[0].text;
+            EXPECT_TRUE(text.contains(QStringLiteral("The setting \"KundStyle\" could not be saved in %1.").arg(path)))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << text.toStdString();
+        }
+        // Every other setting is there either way: a later start is no first run.
+        EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup)) << room;
+        EXPECT_EQ(storedName(), "Asha Rao") << room;
+        EXPECT_EQ(ReadSettingNumber(Keys::AyanType), 3) << room;
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(path).fileName()})
+            << room;
+    }
+    EXPECT_TRUE(savedOnce);
+    EXPECT_TRUE(failedOnce);
+}
+
+// No inode left, and a disk mounted read-only: the save fails with the
+// system's own words for it, and the store stays.
+TEST(StoreOnASmallDisk, NoInodesAndAReadOnlyDiskAreToldWithTheirCause)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    struct Case {
+        const char *name;
+        int inodes;
+        bool readOnly;
+        int cause;
+    };
+    // The disk's root, the store's folder and its file take every inode.
+    for (const Case &c : {Case{"no inodes", 3, false, ENOSPC}, Case{"read-only", 0, true, EROFS}}) {
+        TestSupport::SmallDisk disk(256 * 1024, c.inodes);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const StoreIn in(disk.path());
+        const QString path = SettingsStoreFile();
+        putStore(path, kStoreBefore);
+        if (c.readOnly)
+            ASSERT_EQ(::mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                              nullptr),
+                      0)
+                << std::strerror(errno);
+        recorder->messages.clear();
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        ASSERT_EQ(recorder->messages.size(), 1u) << c.name;
+        const QString text = recorder->messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("The setting \"KundStyle\" could not be saved in %1.").arg(path)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(c.cause)))) << text.toStdString();
+        EXPECT_EQ(TestSupport::contents(path), kStoreBefore) << c.name;
+        EXPECT_EQ(ReadSetting(Keys::KundStyle), "1") << c.name;
+    }
+}
+
+// A fault at each step of the save (making its part file, a write, putting
+// it on the disk, putting it in place): the store keeps its bytes, and the
+// message says what the system said. A write that takes nothing and gives
+// no number is no full disk.
+TEST_F(StoreTest, AFaultAtEachStepLeavesTheStoreAndTellsItsCause)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    using Step = PartFile::Step;
+    for (const Step step : {Step::Make, Step::Write, Step::Sync, Step::Rename}) {
+        for (const int fault : {ENOSPC, EIO, PartFile::NoBytes}) {
+            if (fault == PartFile::NoBytes && step != Step::Write)
+                continue;
+            putStore(SettingsStoreFile(), kStoreBefore);
+            recorder->messages.clear();
+            PartFile::setStepFault([&](const QString &, Step at) { return at == step ? fault : 0; });
+            SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+            PartFile::setStepFault(nullptr);
+            const std::string name = std::to_string(int(step)) + "/" + std::to_string(fault);
+            EXPECT_EQ(TestSupport::contents(SettingsStoreFile()), kStoreBefore) << name;
+            EXPECT_EQ(ReadSetting(Keys::KundStyle), "1") << name;
+            ASSERT_EQ(recorder->messages.size(), 1u) << name;
+            const QString text = recorder->messages[0].text;
+            EXPECT_TRUE(text.contains(QStringLiteral("The setting \"KundStyle\" could not be saved in")))
+                << text.toStdString();
+            if (fault > 0) {
+                EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(fault)))) << text.toStdString();
+            } else {
+                EXPECT_FALSE(text.contains(QStringLiteral("disk is full"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << text.toStdString();
+            }
+            EXPECT_EQ(QDir(QFileInfo(SettingsStoreFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QFileInfo(SettingsStoreFile()).fileName()})
+                << name;
+        }
+    }
 }
 
 // ------------------------------------------------------------ catalogue

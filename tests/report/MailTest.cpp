@@ -26,6 +26,9 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 bool writeFile(const QString &path, const QByteArray &data)
@@ -121,6 +124,48 @@ TEST(ZipFileTest, TheArchiveHoldsExactlyTheFileUnderItsOwnName)
         EXPECT_EQ(entries[0].second, content);
     }
     EXPECT_LT(QFileInfo(zip).size(), content.size()); // deflated
+}
+
+// The archive replaces a file, or the file a link names (the link stays); a
+// pipe, a device or a link to one is refused naming it and left as it was.
+TEST(ZipFileTest, OnlyAFileOrALinkToOneBecomesTheArchive)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(writeFile(file, "%PDF-1.4 report"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = dir.filePath(QStringLiteral("full"));
+    const bool haveDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+    const QString toPipe = dir.filePath(QStringLiteral("pipe.ZIP"));
+    const QString toDevice = dir.filePath(QStringLiteral("full.ZIP"));
+    ASSERT_TRUE(QFile::link(pipe, toPipe));
+    ASSERT_TRUE(QFile::link(device, toDevice));
+    for (const QString &zip : {pipe, toPipe, device, toDevice}) {
+        if (zip.contains(QStringLiteral("full")) && !haveDevice)
+            continue;
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(zip).constData(), &before), 0);
+        QString error;
+        EXPECT_FALSE(ZipFile(zip, file, &error)) << zip.toStdString();
+        EXPECT_TRUE(error.contains(zip)) << error.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(zip).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << zip.toStdString();
+        EXPECT_EQ(after.st_ino, before.st_ino) << zip.toStdString();
+    }
+    const QString older = dir.filePath(QStringLiteral("older.ZIP"));
+    ASSERT_TRUE(writeFile(older, "older"));
+    const QString toFile = dir.filePath(QStringLiteral("MUHURTA.ZIP"));
+    ASSERT_TRUE(QFile::link(older, toFile));
+    QString error;
+    ASSERT_TRUE(ZipFile(toFile, file, &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(toFile).isSymLink());
+    bool ok = false;
+    const auto entries = readZip(older, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].second, QByteArray("%PDF-1.4 report"));
 }
 
 TEST(ZipFileTest, AMissingFileGivesItsReasonAndNoArchive)

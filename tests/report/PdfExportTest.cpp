@@ -45,6 +45,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <cstring>
 
 namespace {
@@ -320,6 +322,42 @@ TEST_F(PdfExportTest, TheProgramsOwnFilesAreRefusedAsTheReport)
     EXPECT_EQ(QFileInfo(records).size(), recordsSize);
     EXPECT_TRUE(Globals::RecosDB->hasTable(QStringLiteral("Person")));
     EXPECT_EQ(bytes(gendat), settings);
+}
+
+// A report chosen onto a link to a device (as /dev/full) or onto a device
+// itself is refused naming it, and the device stays; onto a link to a file
+// the report replaces that file and the link stays.
+TEST_F(PdfExportTest, OnlyAFileOrALinkToOneTakesTheReport)
+{
+    const QString device = out.filePath(QStringLiteral("full"));
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
+    const QString toDevice = out.filePath(QStringLiteral("Ravi.pdf"));
+    ASSERT_TRUE(QFile::link(device, toDevice));
+    for (const QString &target : {toDevice, device}) {
+        recorder->messages.clear();
+        saveAs(target);
+        w->mnuFileExportPDF->trigger();
+        ASSERT_EQ(recorder->messages.size(), 1u) << target.toStdString();
+        const QString text = recorder->messages[0].text;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(target))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("a device"))) << text.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    EXPECT_TRUE(QFileInfo(toDevice).isSymLink());
+
+    const QString file = out.filePath(QStringLiteral("older.pdf"));
+    TestSupport::put(file, "older");
+    const QString toFile = out.filePath(QStringLiteral("Asha.pdf"));
+    ASSERT_TRUE(QFile::link(file, toFile));
+    recorder->messages.clear();
+    saveAs(toFile);
+    w->mnuFileExportPDF->trigger();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_TRUE(QFileInfo(toFile).isSymLink());
+    EXPECT_GE(pageCount(file), 2);
 }
 
 // A report named after a person with a very long name is proposed under a

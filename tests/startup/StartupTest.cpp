@@ -16,6 +16,7 @@
 #include "records/SettingsStore.h"
 #include "records/clsIni.h"
 #include "support/EngineFaults.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include <functional>
@@ -251,6 +253,41 @@ TEST_F(StartupTest, ARecordsDatabaseWhoseRowsCannotBeChangedIsRefusedAtOpenNamin
             for (const QString &word : c.named)
                 EXPECT_TRUE(text.contains(word)) << e.what();
         }
+    }
+}
+
+// A first start on a disk without room: the copy of the records is not
+// made, and the message names both files and the system's cause; where the
+// user folder itself cannot be made, it names the folder and the cause.
+TEST_F(StartupTest, AFirstStartOnAFullDiskTellsTheCause)
+{
+    ProgramDir program;
+    struct Case {
+        const char *name;
+        int inodes;
+        const char *says;
+    };
+    for (const Case &c : {Case{"no room", 0, "Cannot copy"}, Case{"no inodes", 1, "could not be made"}}) {
+        TestSupport::SmallDisk disk(256 * 1024, c.inodes);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const QString folder = disk.filePath(QStringLiteral("Velantor"));
+        if (c.inodes == 0) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            disk.fill();
+        }
+        Folders::setUserDir(folder);
+        QString text;
+        try {
+            Startup::OpenRecordsDatabase();
+        } catch (const DatabaseError &e) {
+            text = e.text();
+        }
+        Folders::setUserDir(user.path());
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.says))) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/RECOS.Dat"))) << c.name;
+        if (c.inodes == 0)
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << c.name;
     }
 }
 
