@@ -18,6 +18,25 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/Numbers.h"
+
+// A value of a stored person row that the record refuses: the row is not
+// loaded. `columns` are the columns read together ("LatDeg", "LatMT"), and
+// `stored` their stored texts as the user is told them.
+class StoredValueError : public ConversionError {
+public:
+    StoredValueError(const QString &text, QStringList columns, QString stored)
+        : ConversionError(text), m_columns(std::move(columns)), m_stored(std::move(stored))
+    {
+    }
+    QStringList columns() const { return m_columns; }
+    QString stored() const { return m_stored; }
+
+private:
+    QStringList m_columns;
+    QString m_stored;
+};
+
 class clsPerson {
 public:
     clsPerson() = default;
