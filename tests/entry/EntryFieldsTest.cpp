@@ -866,9 +866,13 @@ TEST_F(EntryFieldsTest, ACountryPutUnderAPlaceLooksItUpThereAndNeverSwapsIt)
     for (const Party &party : parties) {
         PlaceFields *p = party.place;
         for (const Case &c : cases) {
-            for (const bool typed : {true, false}) {
+            // Typed and left, chosen from the list, or (the person's box) completed with Enter.
+            for (const char *way : {"typed", "chosen", "Enter"}) {
+                const bool typed = way == std::string("typed");
+                if (way == std::string("Enter") && p != window->personPlace)
+                    continue;
                 SCOPED_TRACE(p->city->objectName().toStdString() + " " + c.shownCity + " then "
-                             + (c.typedCity ? c.typedCity : "") + " then " + c.country + (typed ? " typed" : " chosen"));
+                             + (c.typedCity ? c.typedCity : "") + " then " + c.country + " " + way);
                 window->ShowStep(party.step);
                 p->setCountryText(QString::fromLatin1(c.shownCountry));
                 p->FillCityList(QString::fromLatin1(c.shownCountry), false);
@@ -897,6 +901,9 @@ TEST_F(EntryFieldsTest, ACountryPutUnderAPlaceLooksItUpThereAndNeverSwapsIt)
                     }
                     EXPECT_FALSE(p->value().has_value());
                     focus(p->lati);
+                } else if (way == std::string("Enter")) {
+                    typeOver(p->country, QString::fromLatin1(c.country).left(4));
+                    QTest::keyClick(p->country, Qt::Key_Return);
                 } else {
                     ASSERT_NO_FATAL_FAILURE(choose(p->country, QString::fromLatin1(c.country)));
                 }
@@ -1525,6 +1532,145 @@ TEST_F(PersonRecordsTest, AStoredAngleTheRecordRefusesIsShownRefusedAndSavesNoth
                       .toInt(),
                   34);
     }
+}
+
+// A person whose stored values the record refuses, chosen from the list
+// after a valid one, keeps nothing of the valid one under the new name: the
+// boy's and the girl's boxes are cleared whole and a message names the
+// person and the value in the window's words; the single person's boxes show
+// the new row with the refused box blank, named with the person on the hint
+// line. Generate searches nothing for any of them.
+TEST_F(PersonRecordsTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
+{
+    const struct {
+        const char *column;
+        QVariant value;
+        const char *title, *named;
+        bool single; // the single person's boxes show it refused too
+    } refusals[] = {
+        {"LatDeg", 19.4, "Invalid Latitude", "LatDeg \"19.4\"", true},
+        {"LongDeg", -72, "Invalid Longitude", "LongDeg \"-72\"", true},
+        {"GMTDIFF", QStringLiteral("+0530"), "Invalid GMT", "\"+0530\"", true},
+        {"Day", QStringLiteral("x"), "Invalid Date", "Day \"x\"", false},
+        {"Hour", QStringLiteral("7h"), "Invalid Time", "Hour \"7h\"", false},
+    };
+    int n = 0;
+    for (const auto &r : refusals) {
+        ++n;
+        for (const int sex : {1, 2}) {
+            const QString valid = QStringLiteral("Valid %1 %2").arg(n).arg(sex);
+            const QString refused = QStringLiteral("Refused %1 %2").arg(n).arg(sex);
+            addPerson(valid, sex, QStringLiteral("05"), 7, 5, 1);
+            addPerson(refused, sex, QStringLiteral("21"), 18, 40, 2);
+            Globals::RecosDB->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QLatin1String(r.column)),
+                                   {r.value, refused});
+        }
+    }
+    open(4);
+    int searches = 0;
+    window->GenerateResults = [&](frmLogin &) { ++searches; };
+    auto choose = [](QComboBox *box, const QString &name) {
+        const int index = box->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    struct Party {
+        int sex;
+        QComboBox *names;
+        QLineEdit *date;
+        BirthTime *time;
+        PlaceFields *place;
+        const char *cleared;
+    } couple[] = {{1, window->cmbBoyName, window->txtBoyDate, window->boyTime, window->boyPlace, "The boy's"},
+                  {2, window->cmbGalName, window->txtGalDate, window->galTime, window->galPlace, "The girl's"}};
+    n = 0;
+    for (const auto &r : refusals) {
+        ++n;
+        window->SelectCategory(QStringLiteral("Marriage"));
+        window->ShowStep(4);
+        for (const Party &c : couple) {
+            const QString valid = QStringLiteral("Valid %1 %2").arg(n).arg(c.sex);
+            const QString refused = QStringLiteral("Refused %1 %2").arg(n).arg(c.sex);
+            SCOPED_TRACE(refused.toStdString() + " " + r.column);
+            ASSERT_NO_FATAL_FAILURE(choose(c.names, valid));
+            ASSERT_EQ(c.date->text(), QStringLiteral("05/03/1990"));
+            ASSERT_EQ(c.place->lati->text(), QStringLiteral("028:39"));
+            recorder->messages.clear();
+            ASSERT_NO_FATAL_FAILURE(choose(c.names, refused));
+            EXPECT_EQ(c.names->currentText(), refused);
+            EXPECT_EQ(c.date->text(), QStringLiteral("00/00/0000"));
+            EXPECT_EQ(c.time->time->text(), QStringLiteral("00.00"));
+            EXPECT_EQ(c.place->lati->text(), QStringLiteral("000:00"));
+            EXPECT_EQ(c.place->longi->text(), QStringLiteral("000:00"));
+            EXPECT_EQ(c.place->gmt->text(), QStringLiteral("+00.00"));
+            EXPECT_FALSE(c.place->value().has_value());
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            const Messages::Message m = recorder->messages[0];
+            EXPECT_EQ(m.title, QString::fromLatin1(r.title));
+            EXPECT_TRUE(m.text.contains(QStringLiteral("stored for ") + refused)) << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(QString::fromLatin1(r.named))) << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(QString::fromLatin1(c.cleared))) << m.text.toStdString();
+            EXPECT_FALSE(m.text.contains(QStringLiteral("Type mismatch"))) << m.text.toStdString();
+        }
+        // Neither is searched with the data shown before.
+        recorder->messages.clear();
+        window->GenerateClicked();
+        EXPECT_EQ(searches, 0);
+        EXPECT_EQ(window->CurrentStep(), 4);
+        EXPECT_FALSE(recorder->messages.empty());
+        if (!r.single)
+            continue;
+        // The single person: the new row's own values, the refused one blank and named.
+        window->SelectCategory(QStringLiteral("BIRTHRITES"));
+        window->ShowStep(3);
+        const QString valid = QStringLiteral("Valid %1 1").arg(n);
+        const QString refused = QStringLiteral("Refused %1 1").arg(n);
+        SCOPED_TRACE(refused.toStdString() + " single");
+        ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, valid));
+        ASSERT_EQ(window->txtBDate->text(), QStringLiteral("05/03/1990"));
+        ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, refused));
+        EXPECT_EQ(window->txtBDate->text(), QStringLiteral("21/03/1990"));
+        EXPECT_EQ(window->personTime->time->text(), QStringLiteral("18.40"));
+        const PlaceFields::Reading read = window->personPlace->read();
+        EXPECT_FALSE(read.place.has_value());
+        EXPECT_TRUE(read.why.contains(QStringLiteral("stored for ") + refused)) << read.why.toStdString();
+        EXPECT_TRUE(read.why.contains(QString::fromLatin1(r.named))) << read.why.toStdString();
+        EXPECT_TRUE(hint().contains(QStringLiteral("stored for ") + refused)) << hint().toStdString();
+        recorder->messages.clear();
+        window->GenerateClicked();
+        EXPECT_EQ(searches, 0);
+        ASSERT_FALSE(recorder->messages.empty());
+        EXPECT_TRUE(recorder->messages[0].text.contains(refused)) << recorder->messages[0].text.toStdString();
+    }
+}
+
+// A stored value refused at start-up is told once per box it would fill,
+// naming the person and the value in the entry window's words, never as
+// an error of the engine; the window opens with the boxes cleared.
+TEST_F(PersonRecordsTest, AValueRefusedAtStartUpIsToldWithThePersonAndTheField)
+{
+    addPerson(QStringLiteral("Arun"), 1);
+    Globals::RecosDB->exec(QStringLiteral("UPDATE Person SET LatDeg = '19.4', LatMT = '30' WHERE Name = 'Arun'"));
+    window = std::make_unique<frmLogin>();
+    window->Load();
+    ASSERT_FALSE(recorder->messages.empty());
+    for (const Messages::Message &m : recorder->messages) {
+        EXPECT_NE(m.title, QStringLiteral("An Error Occurred")) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains(QStringLiteral("Type mismatch"))) << m.text.toStdString();
+    }
+    const Messages::Message &m = recorder->messages[0];
+    EXPECT_EQ(m.title, QStringLiteral("Invalid Latitude"));
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("The latitude stored for Arun (LatDeg \"19.4\", LatMT \"30\") is "
+                                                 "not valid.")))
+        << m.text.toStdString();
+    EXPECT_EQ(window->boyPlace->lati->text(), QStringLiteral("000:00"));
+    EXPECT_EQ(window->txtBoyDate->text(), QStringLiteral("00/00/0000"));
+    // The single person's boxes name it too when shown.
+    window->ShowStep(3);
+    EXPECT_EQ(PlaceFields::shown(window->personPlace->lati), QStringLiteral("___:__"));
+    EXPECT_TRUE(window->personPlace->read().why.contains(QStringLiteral("stored for Arun"))) << 
+        window->personPlace->read().why.toStdString();
 }
 
 // A city row's packed latitude and longitude (degrees * 100 + minutes) are

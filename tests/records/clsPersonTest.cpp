@@ -589,6 +589,42 @@ TEST_F(PersonStore, AStoredAngleTheRecordRefusesFailsTheReadNamingIt)
     EXPECT_EQ(p.GetLongitudeFull(), "151.12 W");
 }
 
+// Whatever column of a stored row the record refuses, the failure says which
+// column and what it holds, so a window can tell the user in its own words.
+TEST_F(PersonStore, ARefusedColumnIsNamedWithItsStoredValue)
+{
+    const struct {
+        const char *column;
+        QVariant value;
+        const char *stored; // as told
+    } cases[] = {
+        {"Day", QStringLiteral("x"), "Day \"x\""},
+        {"Month", QStringLiteral("March"), "Month \"March\""},
+        {"Year", QStringLiteral("9999999999"), "Year \"9999999999\""},
+        {"Hour", QStringLiteral("7h"), "Hour \"7h\""},
+        {"AMPM", QStringLiteral("pm"), "AMPM \"pm\""},
+        {"LatDeg", 19.4, "LatDeg \"19.4\", LatMT \"31\""},
+        {"LongMT", 60, "LongDeg \"73\", LongMT \"60\""},
+        {"GMTDIFF", QStringLiteral("+0530"), "+0530"},
+        {"TCorrVal", QStringLiteral("soon"), "TCorrVal \"soon\""},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Refused %1").arg(++n);
+        addRow(name, 5);
+        db->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QString::fromLatin1(c.column)),
+                 {c.value, name});
+        clsPerson p;
+        try {
+            p.FindPerson(name);
+            ADD_FAILURE() << c.column << " was read";
+        } catch (const StoredValueError &e) {
+            EXPECT_TRUE(e.columns().contains(QString::fromLatin1(c.column))) << c.column;
+            EXPECT_EQ(e.stored().toStdString(), std::string(c.stored)) << c.column;
+        }
+    }
+}
+
 TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)
 {
     db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW, GMTDIFF, LatDeg, LatMT, LongDeg, LongMT) "
