@@ -472,6 +472,14 @@ protected:
                  {name, day, corr, inde});
     }
 
+    // A row whose one column holds `value`, the others as addRow stores them.
+    void addRowWith(const QString &name, const char *column, const QVariant &value)
+    {
+        addRow(name, 5);
+        db->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QString::fromLatin1(column)),
+                 {value, name});
+    }
+
     QTemporaryDir dir;
     DatabasePtr db;
 };
@@ -563,9 +571,7 @@ TEST_F(PersonStore, AStoredAngleTheRecordRefusesFailsTheReadNamingIt)
     int n = 0;
     for (const auto &c : cases) {
         const QString name = QStringLiteral("Bent %1").arg(++n);
-        addRow(name, 5);
-        db->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QString::fromLatin1(c.column)),
-                 {c.value, name});
+        addRowWith(name, c.column, c.value);
         clsPerson p;
         ASSERT_EQ(p.FindPerson(QStringLiteral("Kept")), 1);
         try {
@@ -611,9 +617,7 @@ TEST_F(PersonStore, ARefusedColumnIsNamedWithItsStoredValue)
     int n = 0;
     for (const auto &c : cases) {
         const QString name = QStringLiteral("Refused %1").arg(++n);
-        addRow(name, 5);
-        db->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QString::fromLatin1(c.column)),
-                 {c.value, name});
+        addRowWith(name, c.column, c.value);
         clsPerson p;
         try {
             p.FindPerson(name);
