@@ -232,10 +232,29 @@ void frmLogin::ShowPersonDetails()
         personPlace->longi->showStored(longDeg, longMin, owner);
     if (!minutes)
         personPlace->gmt->showStored(gmt, owner);
+    // A date or time the record refuses is not bent by the boxes' masks
+    // into another: the date and time boxes are cleared, and the refusal named.
+    QString dateRefusal;
+    try {
+        clsPerson().LoadFields(rs);
+    } catch (const StoredValueError &e) {
+        static const QStringList dateColumns{QStringLiteral("Day"), QStringLiteral("Month"), QStringLiteral("Year")};
+        static const QStringList timeColumns{QStringLiteral("Hour"), QStringLiteral("Minutes"),
+                                             QStringLiteral("seconds"), QStringLiteral("AMPM")};
+        const QString column = e.columns().value(0);
+        // Both, as the date box's zero text is what stops a search.
+        if (dateColumns.contains(column) || timeColumns.contains(column)) {
+            txtBDate->setText(QStringLiteral("00/00/0000"));
+            personTime->time->setText(QStringLiteral("00.00"));
+            dateRefusal = storedRefusal(owner, e).first;
+        }
+    }
     // The first refusal is told on the hint line, as a city's is.
     const PlaceFields::Reading refused = personPlace->storedRefusal();
     if (refused.box)
         lblHints->setText(refused.why);
+    else if (!dateRefusal.isEmpty())
+        lblHints->setText(dateRefusal);
 }
 
 std::pair<QString, QString> frmLogin::storedRefusal(const QString &person, const StoredValueError &e)

@@ -171,6 +171,9 @@ public:
     // Loads the first row of Person in RecosDB with exactly this name; 1 when
     // found, 0 (and the fields unchanged) otherwise.
     std::int16_t FindPerson(const QString &name);
+    // Reads the current row of a Person record set; a value the record
+    // refuses throws StoredValueError and leaves the record as it was.
+    void LoadFields(const RecordSet &rs);
 
     // The eighteen exchanged columns as a save writes them (the hour of 24
     // carried into the next date), in the order of the exchange files.
@@ -185,7 +188,6 @@ private:
     QDate calendarDate() const;
     RecordSet &persons();
     const RecordSet &persons() const;
-    void LoadFields(const RecordSet &rs);
     void WriteFields(RecordSet &rs) const;
     void requireValid() const;
     int savedAmPm() const;

@@ -1546,13 +1546,14 @@ TEST_F(PersonRecordsTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
         const char *column;
         QVariant value;
         const char *title, *named;
-        bool single; // the single person's boxes show it refused too
+        const char *singleDate, *singleTime; // the single person's boxes: both cleared for either refused
+        bool place;                          // a place's value, which the place boxes refuse by name
     } refusals[] = {
-        {"LatDeg", 19.4, "Invalid Latitude", "LatDeg \"19.4\"", true},
-        {"LongDeg", -72, "Invalid Longitude", "LongDeg \"-72\"", true},
-        {"GMTDIFF", QStringLiteral("+0530"), "Invalid GMT", "\"+0530\"", true},
-        {"Day", QStringLiteral("x"), "Invalid Date", "Day \"x\"", false},
-        {"Hour", QStringLiteral("7h"), "Invalid Time", "Hour \"7h\"", false},
+        {"LatDeg", 19.4, "Invalid Latitude", "LatDeg \"19.4\"", "21/03/1990", "18.40", true},
+        {"LongDeg", -72, "Invalid Longitude", "LongDeg \"-72\"", "21/03/1990", "18.40", true},
+        {"GMTDIFF", QStringLiteral("+0530"), "Invalid GMT", "\"+0530\"", "21/03/1990", "18.40", true},
+        {"Day", QStringLiteral("x"), "Invalid Date", "Day \"x\"", "00/00/0000", "00.00", false},
+        {"Hour", QStringLiteral("7h"), "Invalid Time", "Hour \"7h\"", "00/00/0000", "00.00", false},
     };
     int n = 0;
     for (const auto &r : refusals) {
@@ -1619,9 +1620,7 @@ TEST_F(PersonRecordsTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
         EXPECT_EQ(searches, 0);
         EXPECT_EQ(window->CurrentStep(), 4);
         EXPECT_FALSE(recorder->messages.empty());
-        if (!r.single)
-            continue;
-        // The single person: the new row's own values, the refused one blank and named.
+        // The single person: the new row's own values, the refused one blank or cleared, and named.
         window->SelectCategory(QStringLiteral("BIRTHRITES"));
         window->ShowStep(3);
         const QString valid = QStringLiteral("Valid %1 1").arg(n);
@@ -1630,18 +1629,20 @@ TEST_F(PersonRecordsTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
         ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, valid));
         ASSERT_EQ(window->txtBDate->text(), QStringLiteral("05/03/1990"));
         ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, refused));
-        EXPECT_EQ(window->txtBDate->text(), QStringLiteral("21/03/1990"));
-        EXPECT_EQ(window->personTime->time->text(), QStringLiteral("18.40"));
-        const PlaceFields::Reading read = window->personPlace->read();
-        EXPECT_FALSE(read.place.has_value());
-        EXPECT_TRUE(read.why.contains(QStringLiteral("stored for ") + refused)) << read.why.toStdString();
-        EXPECT_TRUE(read.why.contains(QString::fromLatin1(r.named))) << read.why.toStdString();
+        EXPECT_EQ(window->txtBDate->text(), QString::fromLatin1(r.singleDate));
+        EXPECT_EQ(window->personTime->time->text(), QString::fromLatin1(r.singleTime));
         EXPECT_TRUE(hint().contains(QStringLiteral("stored for ") + refused)) << hint().toStdString();
+        EXPECT_TRUE(hint().contains(QString::fromLatin1(r.named))) << hint().toStdString();
+        const PlaceFields::Reading read = window->personPlace->read();
+        EXPECT_EQ(read.place.has_value(), !r.place);
+        if (r.place)
+            EXPECT_TRUE(read.why.contains(QStringLiteral("stored for ") + refused)) << read.why.toStdString();
         recorder->messages.clear();
         window->GenerateClicked();
         EXPECT_EQ(searches, 0);
         ASSERT_FALSE(recorder->messages.empty());
-        EXPECT_TRUE(recorder->messages[0].text.contains(refused)) << recorder->messages[0].text.toStdString();
+        if (r.place)
+            EXPECT_TRUE(recorder->messages[0].text.contains(refused)) << recorder->messages[0].text.toStdString();
     }
 }
 
