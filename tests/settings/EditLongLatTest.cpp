@@ -597,6 +597,22 @@ TEST_F(EditLongLatTest, ACitysGmtDifferenceIsAZoneFromMinusTwelveToPlusFourteen)
     EXPECT_EQ(count("City", "City", "Farland Halt"), 0);
 }
 
+// A place shown without a difference of its own or of its country has
+// nothing refused to name: the blank box says it, and no message comes up.
+TEST_F(EditLongLatTest, ABlankStoredDifferenceIsNotToldAsRefused)
+{
+    Globals::RecosDB->exec("INSERT INTO Country (Name, GMTDIF) VALUES ('Blankland', '')");
+    Globals::RecosDB->exec("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                           "VALUES ('Blank Halt', 1000, 2000, 'N', 'E', 'Blankland', '')");
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    recorder->messages.clear();
+    pick(w->cmbCityList, "Blank Halt");
+    pick(w->cboCNTRY, "Blankland");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(w->txtCitGMT->displayText(), "___.__");
+    EXPECT_EQ(w->txtLat->text(), "010:00");
+}
+
 // A difference stored in a form the record's reader refuses is not bent by
 // the box's mask into another zone (+12.459 into +12.45, +0530 into +05.30):
 // the box stays blank, Save names the stored text and writes nothing, and a
