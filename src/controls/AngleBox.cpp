@@ -32,7 +32,7 @@ AngleBox::AngleBox(Kind kind, QWidget *parent) : QLineEdit(parent), m_kind(kind)
     });
 }
 
-void AngleBox::showStored(const QVariant &degrees, const QVariant &minutes)
+void AngleBox::showStored(const QVariant &degrees, const QVariant &minutes, const QString &owner)
 {
     const bool latitude = m_kind == Kind::Latitude;
     const auto angle = latitude ? Place::parseLatitude(degrees, minutes) : Place::parseLongitude(degrees, minutes);
@@ -41,19 +41,19 @@ void AngleBox::showStored(const QVariant &degrees, const QVariant &minutes)
                                     storedText(degrees),
                                     latitude ? QStringLiteral("LatMT") : QStringLiteral("LongMT"),
                                     storedText(minutes));
-    show(angle, stored, isBlank(degrees) && isBlank(minutes));
+    show(angle, stored, isBlank(degrees) && isBlank(minutes), owner);
 }
 
-void AngleBox::showStoredPacked(const QVariant &packed)
+void AngleBox::showStoredPacked(const QVariant &packed, const QString &owner)
 {
     const bool latitude = m_kind == Kind::Latitude;
     const auto angle = latitude ? Place::parsePackedLatitude(packed) : Place::parsePackedLongitude(packed);
     const QString stored = QStringLiteral("%1 \"%2\"")
                                .arg(latitude ? QStringLiteral("Lat") : QStringLiteral("Longy"), storedText(packed));
-    show(angle, stored, isBlank(packed));
+    show(angle, stored, isBlank(packed), owner);
 }
 
-void AngleBox::show(const std::optional<Place::Angle> &angle, const QString &stored, bool blank)
+void AngleBox::show(const std::optional<Place::Angle> &angle, const QString &stored, bool blank, const QString &owner)
 {
     if (angle) {
         setText(Place::angleText(angle->degrees, angle->minutes));
@@ -64,18 +64,22 @@ void AngleBox::show(const std::optional<Place::Angle> &angle, const QString &sto
     if (blank)
         return;
     m_refused = stored;
+    m_owner = owner;
     setToolTip(refusalText(stored));
 }
 
-QString AngleBox::refusalText(const QString &stored) const
+QString AngleBox::refusalText(const QString &stored) const { return refusalText(m_kind, stored, m_owner); }
+
+QString AngleBox::refusalText(Kind kind, const QString &stored, const QString &owner)
 {
-    if (m_kind == Kind::Latitude)
-        return QStringLiteral("The latitude stored for this place (%1) is not valid. "
+    const QString whose = owner.isEmpty() ? QStringLiteral("this place") : owner;
+    if (kind == Kind::Latitude)
+        return QStringLiteral("The latitude stored for %1 (%2) is not valid. "
                               "Please enter a valid latitude (degrees:minutes, for example 019:04, at most 090:00).")
-            .arg(stored);
-    return QStringLiteral("The longitude stored for this place (%1) is not valid. "
+            .arg(whose, stored);
+    return QStringLiteral("The longitude stored for %1 (%2) is not valid. "
                           "Please enter a valid longitude (degrees:minutes, for example 072:50, at most 180:00).")
-        .arg(stored);
+        .arg(whose, stored);
 }
 
 QString AngleBox::refusal(const QString &typed) const

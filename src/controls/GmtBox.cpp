@@ -15,7 +15,7 @@ GmtBox::GmtBox(QWidget *parent) : QLineEdit(parent)
     });
 }
 
-void GmtBox::showStored(const QVariant &stored)
+void GmtBox::showStored(const QVariant &stored, const QString &owner)
 {
     const auto minutes = Place::readGmt(stored);
     if (minutes) {
@@ -28,15 +28,16 @@ void GmtBox::showStored(const QVariant &stored)
     if (text.trimmed().isEmpty())
         return;
     m_refused = text;
-    setToolTip(refusalText(text));
+    m_owner = owner;
+    setToolTip(refusalText(text, owner));
 }
 
-QString GmtBox::refusalText(const QString &stored)
+QString GmtBox::refusalText(const QString &stored, const QString &owner)
 {
     // A stored text can be of any length; the message shows its start.
     constexpr int Shown = 40;
     const QString shown = stored.size() > Shown ? stored.left(Shown) + QStringLiteral("...") : stored;
-    return QStringLiteral("The GMT difference stored for this place, \"%1\", is not valid. "
+    return QStringLiteral("The GMT difference stored for %1, \"%2\", is not valid. "
                           "Please enter a valid GMT difference (for example +05.30).")
-        .arg(shown);
+        .arg(owner.isEmpty() ? QStringLiteral("this place") : owner, shown);
 }

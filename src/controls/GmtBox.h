@@ -15,15 +15,19 @@ public:
 
     // Shows a stored difference: its box text when the record reads it,
     // else a blank box holding the refused text.
-    void showStored(const QVariant &stored);
+    // `owner` names whose value it is in the refusal; empty: "this place".
+    void showStored(const QVariant &stored, const QString &owner = QString());
 
     // The stored text the box refused, until the box's text changes; empty
     // when the box shows a difference it read or one typed or set since.
     QString refusedStored() const { return m_refused; }
 
-    // The message for a refused stored value, naming it.
-    static QString refusalText(const QString &stored);
+    // The message for a refused stored value, naming it and its owner.
+    static QString refusalText(const QString &stored, const QString &owner = QString());
+    // That message for the value this box refused; empty when none.
+    QString refusal() const { return m_refused.isEmpty() ? QString() : refusalText(m_refused, m_owner); }
 
 private:
     QString m_refused;
+    QString m_owner;
 };

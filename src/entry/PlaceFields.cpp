@@ -167,10 +167,7 @@ PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_part
     // Only the user's typing marks the place as not yet looked up; a
     // country typed over a place's own leaves its name to be looked up there.
     connect(city->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
-    connect(country->lineEdit(), &QLineEdit::textEdited, this, [this] {
-        if (!city->currentText().trimmed().isEmpty())
-            m_typed = true;
-    });
+    connect(country->lineEdit(), &QLineEdit::textEdited, this, [this] { m_countryEdited = true; });
     // Coordinates typed for a name make it a place of the user's own.
     for (QLineEdit *box : {lati, longi})
         connect(box, &QLineEdit::textEdited, this, [this] {
@@ -206,9 +203,15 @@ void PlaceFields::watchFields()
         };
     };
     auto text = [this](const char *t) { return [this, t] { postHint(QString::fromLatin1(t)); }; };
+    // A country typed and left is taken as one chosen (a choice from the
+    // list, or a name the list holds, has been taken already).
+    const std::function<void()> countryLeft = [this] {
+        if (m_countryEdited)
+            countryChosen();
+    };
     switch (m_party) {
     case Party::Muhurtha:
-        FieldGuard::watch(country, {text("Select the country for the Muhurta."), {}, {}, false});
+        FieldGuard::watch(country, {text("Select the country for the Muhurta."), {}, countryLeft, false});
         FieldGuard::watch(city, {text("Select city for the Muhurta."), {}, [this] { ResolveTypedPlace(); }, false});
         FieldGuard::watch(gmt, {numbered(11), [this] { return gmtRefused(); }, {}, true});
         FieldGuard::watch(lati, {numbered(13), [this] { return angleRefused(lati); }, {}, true});
@@ -235,7 +238,7 @@ void PlaceFields::watchFields()
                                [this] { ew->setText(ew->text().toUpper()); }, true});
         break;
     case Party::Person:
-        FieldGuard::watch(country, {numbered(10), {}, {}, false});
+        FieldGuard::watch(country, {numbered(10), {}, countryLeft, false});
         FieldGuard::watch(city, {numbered(12), {}, [this] { ResolveTypedPlace(); }, false});
         FieldGuard::watch(gmt, {numbered(11), [this] { return gmtRefused(); }, {}, true});
         FieldGuard::watch(lati, {numbered(13), [this] { return angleRefused(lati); }, {}, true});
@@ -258,7 +261,8 @@ void PlaceFields::watchFields()
     case Party::Boy:
     case Party::Girl: {
         const bool boy = m_party == Party::Boy;
-        FieldGuard::watch(country, {text(boy ? "Boy's country of birth." : "Girl's country of birth."), {}, {}, true});
+        FieldGuard::watch(country,
+                          {text(boy ? "Boy's country of birth." : "Girl's country of birth."), {}, countryLeft, true});
         FieldGuard::watch(city, {text(boy ? "Boy's place of birth." : "Girl's place of birth."), {},
                                  [this] { ResolveTypedPlace(); }, true});
         // No place on earth lies beyond 90 degrees of latitude or 180 of longitude.
@@ -370,7 +374,7 @@ void PlaceFields::FillCityList(const QString &countryName, bool selectFirst)
         // A country without places was chosen: the place still shown is not
         // one of its, beside the country's difference from GMT; its name is
         // looked up again before it is taken.
-        m_typed = true;
+        m_countryEdited = true;
         return;
     }
     if (places.empty() || !selectFirst)
@@ -401,7 +405,7 @@ void PlaceFields::setCityText(const QString &text)
         cityChange();
 }
 
-void PlaceFields::setGmt(const QVariantMap &row, const QString &column, const QString &fallback)
+void PlaceFields::setGmt(const QVariantMap &row, const QString &column, const QString &fallback, const QString &owner)
 {
     const QVariant v = row.value(column);
     if (v.isNull() || v.toString().trimmed().isEmpty()) {
@@ -410,16 +414,32 @@ void PlaceFields::setGmt(const QVariantMap &row, const QString &column, const QS
     }
     // Read once as every record reads it; a value in no known form leaves
     // the box blank for its check to refuse, never another zone.
-    gmt->showStored(v);
+    gmt->showStored(v, owner);
     if (!gmt->refusedStored().isEmpty())
-        postHint(GmtBox::refusalText(gmt->refusedStored()));
+        postHint(gmt->refusal());
+}
+
+bool PlaceFields::countryGmtAllowed() const
+{
+    if (m_ownCoordinates)
+        return true;
+    return city->currentText().trimmed().isEmpty() && shown(lati) == QLatin1String("000:00")
+           && shown(longi) == QLatin1String("000:00");
+}
+
+void PlaceFields::countryGmt(const QVariantMap &row, const QString &fallback)
+{
+    // Never one place's coordinates beside another's difference: a place
+    // shown keeps its own until it is looked up in the new country.
+    if (countryGmtAllowed())
+        setGmt(row, QStringLiteral("GMTDIF"), fallback, row.value(QStringLiteral("Name")).toString());
 }
 
 QString PlaceFields::gmtRefusal() const
 {
     // A stored value the box refused is named: the user typed nothing.
-    const QString stored = gmt->refusedStored();
-    return stored.isEmpty() ? LoadResString(9) : GmtBox::refusalText(stored);
+    const QString stored = gmt->refusal();
+    return stored.isEmpty() ? LoadResString(9) : stored;
 }
 
 QString PlaceFields::angleRefusal(const AngleBox *box) const
@@ -438,11 +458,11 @@ bool PlaceFields::angleRefused(const AngleBox *box, int maxDegrees) const
     return true;
 }
 
-void PlaceFields::showStoredCoordinate(AngleBox *box, const QVariant &packed)
+void PlaceFields::showStoredCoordinate(AngleBox *box, const QVariant &packed, const QString &owner)
 {
     // Read once as every record reads it; a value in no known form leaves
     // the box blank for its check to refuse, never another place.
-    box->showStoredPacked(packed);
+    box->showStoredPacked(packed, owner);
     if (!box->refusedStored().isEmpty())
         postHint(box->refusalText(box->refusedStored()));
 }
@@ -462,12 +482,12 @@ void PlaceFields::countryChange()
                                           {Lookup::prefixValue(text)});
     if (row.isEmpty()) {
         postHint(text + QStringLiteral(" is not in database, you'll have to provide GMT Difference manually."));
-        gmt->setText(QStringLiteral("+00.00"));
+        countryGmt({}, QStringLiteral("+00.00"));
         return;
     }
     postHint(QStringLiteral("If the country is ") + row.value(QStringLiteral("Name")).toString()
              + QStringLiteral(", Press 'Enter' to update automatically."));
-    setGmt(row, QStringLiteral("GMTDIF"), QStringLiteral("+00.00"));
+    countryGmt(row, QStringLiteral("+00.00"));
 }
 
 void PlaceFields::countryClick()
@@ -478,9 +498,9 @@ void PlaceFields::countryClick()
         const QVariantMap row = Lookup::first(QStringLiteral("Country"), QStringLiteral("Name = ? COLLATE NOCASE"),
                                               {country->currentText()});
         if (!row.isEmpty())
-            setGmt(row, QStringLiteral("GMTDIF"), QStringLiteral("-00.00"));
+            countryGmt(row, QStringLiteral("-00.00"));
     }
-    FillCityList(country->currentText());
+    countryChosen();
 }
 
 void PlaceFields::countryEnter()
@@ -489,9 +509,24 @@ void PlaceFields::countryEnter()
                                           {Lookup::prefixValue(country->currentText())});
     if (!row.isEmpty()) {
         setCountryText(row.value(QStringLiteral("Name")).toString());
-        setGmt(row, QStringLiteral("GMTDIF"), QStringLiteral("+00.00"));
+        countryGmt(row, QStringLiteral("+00.00"));
     }
-    FillCityList(country->currentText());
+    countryChosen();
+}
+
+void PlaceFields::countryChosen()
+{
+    m_countryEdited = false;
+    const QString name = country->currentText();
+    // No place shown: the country's first place, as at the start.
+    if (city->currentText().trimmed().isEmpty()) {
+        FillCityList(name);
+        return;
+    }
+    // The place shown is looked up there, never swapped for another of its places.
+    FillCityList(name, false);
+    m_countryEdited = true;
+    ResolveTypedPlace();
 }
 
 bool PlaceFields::cityLimitedToCountry(QString &where, QVariantList &values) const
@@ -507,24 +542,52 @@ void PlaceFields::cityChange()
     QVariantList values;
     cityLimitedToCountry(where, values);
     const QString text = city->currentText();
-    const QVariantMap row = Lookup::first(QStringLiteral("City"), where, values);
-    if (row.isEmpty())
+    const QList<QVariantMap> found = Lookup::rows(QStringLiteral("City"), where, values, 2);
+    if (found.isEmpty()) {
         postHint(notInCountryHint(text));
+        return;
+    }
+    const QString first = found.first().value(QStringLiteral("City")).toString();
+    // Enter takes only the one place a text names: a beginning shared by
+    // several places is not promised to it.
+    const bool several = found.size() > 1 && first.compare(text, Qt::CaseInsensitive) != 0
+                         && Lookup::first(QStringLiteral("City"),
+                                          QStringLiteral("City = ? COLLATE NOCASE AND Country = ? COLLATE NOCASE"),
+                                          {text, country->currentText()})
+                                .isEmpty();
+    if (several)
+        postHint(QStringLiteral("More than one place of ") + storedCountry() + QStringLiteral(" begins with ") + text
+                 + QStringLiteral(": choose one from the list, or type more of its name."));
     else
-        postHint(QStringLiteral("If the City is ") + row.value(QStringLiteral("City")).toString()
-                 + QStringLiteral(", Press 'Enter' to update automatically."));
+        postHint(QStringLiteral("If the City is ") + first + QStringLiteral(", Press 'Enter' to update automatically."));
 }
 
-void PlaceFields::writeCoordinates(const QVariantMap &row)
+void PlaceFields::takeRow(const QVariantMap &row)
 {
-    m_ownCoordinates = false;
-    m_noPlace.clear();
-    showStoredCoordinate(lati, row.value(QStringLiteral("Lat")));
-    showStoredCoordinate(longi, row.value(QStringLiteral("Longy")));
+    const QString name = row.value(QStringLiteral("City")).toString();
+    const QString countryName = row.value(QStringLiteral("Country")).toString();
+    const QString owner = countryName.isEmpty() ? name : name + QStringLiteral(", ") + countryName;
+    setCityText(name);
+    showStoredCoordinate(lati, row.value(QStringLiteral("Lat")), owner);
+    showStoredCoordinate(longi, row.value(QStringLiteral("Longy")), owner);
     ns->setText(row.value(QStringLiteral("NOSO")).toString());
     ew->setText(row.value(QStringLiteral("EaWe")).toString());
-    // The country box's own look-up runs on the new text (person and muhurtha).
-    setCountryText(row.value(QStringLiteral("Country")).toString());
+    // The country box's own look-up runs on the new text (its hint); the
+    // place's own difference goes in last.
+    setCountryText(countryName);
+    QString fallback;
+    const QVariantMap home = Lookup::first(QStringLiteral("Country"), QStringLiteral("Name = ? COLLATE NOCASE"),
+                                           {countryName});
+    const QVariant countryGmtText = home.value(QStringLiteral("GMTDIF"));
+    if (Place::readGmt(countryGmtText))
+        fallback = Place::gmtText(*Place::readGmt(countryGmtText));
+    setGmt(row, QStringLiteral("GMTDIFF"), fallback, owner);
+    m_typed = false;
+    m_countryEdited = false;
+    m_ownCoordinates = false;
+    m_noPlace.clear();
+    m_takenName = name;
+    m_takenCountry = countryName;
 }
 
 void PlaceFields::cityClick()
@@ -545,32 +608,16 @@ void PlaceFields::cityClick()
         m_noPlace = text + QStringLiteral(" is not in the database");
         return;
     }
-    postHint(QStringLiteral("If the City is ") + row.value(QStringLiteral("City")).toString()
-             + QStringLiteral(", Press 'Enter' to update automatically."));
-    writeCoordinates(row);
-    setGmt(row, QStringLiteral("GMTDIFF"), QString());
+    takeRow(row);
 }
 
 void PlaceFields::cityEnter()
 {
-    QString where;
-    QVariantList values;
-    if (m_party == Party::Boy || m_party == Party::Girl) {
-        where = Lookup::prefixWhere(QStringLiteral("City"));
-        values = {Lookup::prefixValue(city->currentText())};
-    } else {
-        cityLimitedToCountry(where, values);
-    }
-    const QVariantMap row = Lookup::first(QStringLiteral("City"), where, values);
-    if (row.isEmpty()) {
-        // Nothing begins with it where Enter looks: offered where it is
-        // stored, or told, as when the box is left; asked again at each Enter.
-        m_typed = true;
-        ResolveTypedPlace();
-        return;
-    }
-    setCityText(row.value(QStringLiteral("City")).toString());
-    writeCoordinates(row);
+    // The one look-up of leaving the box: a place taken whole, offered
+    // where it is stored, or told; a name that is no place is asked again
+    // at each Enter.
+    m_typed = true;
+    ResolveTypedPlace();
 }
 
 void PlaceFields::clearPlace()
@@ -578,6 +625,8 @@ void PlaceFields::clearPlace()
     // A place is one value: no part of the last one stays beside a name
     // that names none, its difference from GMT included.
     m_ownCoordinates = false;
+    m_takenName.clear();
+    m_takenCountry.clear();
     lati->setText(QStringLiteral("000:00"));
     longi->setText(QStringLiteral("000:00"));
     ns->setText(QStringLiteral("N"));
@@ -595,8 +644,6 @@ void PlaceFields::ClearPlace()
                     : QStringLiteral("the Latitude, Longitude and GMT Difference of ") + name
                           + QStringLiteral(" were cleared");
 }
-
-bool PlaceFields::lookedUpInCountry() const { return m_party == Party::Muhurtha || m_party == Party::Person; }
 
 QString PlaceFields::storedCountry() const
 {
@@ -656,7 +703,7 @@ QString PlaceFields::notAmongCountry(const QString &text) const
 
 QString PlaceFields::notStoredAnywhere(const QString &text) const
 {
-    if (!lookedUpInCountry() || storedCountry().isEmpty())
+    if (storedCountry().isEmpty())
         return text + QStringLiteral(" is not in the database");
     return notAmongCountry(text) + QStringLiteral(", nor of any other country in the database");
 }
@@ -664,7 +711,7 @@ QString PlaceFields::notStoredAnywhere(const QString &text) const
 QString PlaceFields::notInCountryHint(const QString &text) const
 {
     const QString manually = QStringLiteral("you'll have to provide Longitude & Latitude manually.");
-    if (!lookedUpInCountry() || text.isEmpty())
+    if (text.isEmpty())
         return text + QStringLiteral(" is not in database, ") + manually;
     const QList<QVariantMap> other = storedElsewhere(text, 1);
     if (other.isEmpty())
@@ -681,9 +728,7 @@ void PlaceFields::takeWhole(const QVariantMap &row)
     // The place and its country together; the list becomes that country's.
     const QString countryName = row.value(QStringLiteral("Country")).toString();
     FillCityList(countryName, false);
-    setCityText(row.value(QStringLiteral("City")).toString());
-    writeCoordinates(row);
-    setGmt(row, QStringLiteral("GMTDIFF"), gmt->text());
+    takeRow(row);
 }
 
 namespace {
@@ -736,20 +781,24 @@ bool PlaceFields::offerElsewhere(const QString &text, const QList<QVariantMap> &
 
 bool PlaceFields::ResolveTypedPlace()
 {
-    if (!m_typed)
+    if (!m_typed && !m_countryEdited)
         return true;
+    // Only the country changed under the name: the user chose that country.
+    const bool byCountry = !m_typed;
     m_typed = false;
+    m_countryEdited = false;
     const QString text = city->currentText();
-    // Where Enter looks: the boy's and the girl's places anywhere, the
-    // others within their country.
-    const bool inCountry = lookedUpInCountry();
+    if (byCountry && text.trimmed().isEmpty())
+        return true;
+    // The place taken whole is still shown, in its own country: it stays
+    // (a name repeated within a country is never looked up again by name).
+    if (!m_ownCoordinates && m_noPlace.isEmpty() && !m_takenName.isEmpty() && text == m_takenName
+        && country->currentText().compare(m_takenCountry, Qt::CaseInsensitive) == 0)
+        return true;
+    // Every place box looks within its country first.
     auto matching = [&](const QString &where, const QVariant &value) {
-        QString w = where;
-        QVariantList values{value};
-        if (inCountry) {
-            w += QStringLiteral(" AND Country = ? COLLATE NOCASE");
-            values << country->currentText();
-        }
+        const QString w = where + QStringLiteral(" AND Country = ? COLLATE NOCASE");
+        const QVariantList values{value, country->currentText()};
         return Lookup::rows(QStringLiteral("City"), w, values, 2);
     };
     QList<QVariantMap> found;
@@ -759,18 +808,26 @@ bool PlaceFields::ResolveTypedPlace()
             found = matching(Lookup::prefixWhere(QStringLiteral("City")), Lookup::prefixValue(text));
     }
     if (found.size() == 1) {
-        const QVariantMap &row = found.first();
-        setCityText(row.value(QStringLiteral("City")).toString());
-        writeCoordinates(row);
-        setGmt(row, QStringLiteral("GMTDIFF"), gmt->text());
+        takeRow(found.first());
         return true;
     }
     // A place not stored, whose coordinates the user has typed in.
     if (m_ownCoordinates && !text.trimmed().isEmpty())
         return true;
+    // Not a place of the country chosen for it: cleared whole, the name
+    // kept to say why; neither another of its places nor the old country.
+    if (byCountry) {
+        clearPlace();
+        m_noPlace = found.isEmpty() ? notAmongCountry(text)
+                                    : QStringLiteral("more than one place of ") + storedCountry()
+                                          + QStringLiteral(" begins with ") + text;
+        postHint(boxName() + QStringLiteral(": ") + m_noPlace
+                 + QStringLiteral(", so its Latitude, Longitude and GMT Difference were cleared."));
+        return true;
+    }
     // Not a place of the chosen country, but stored for another: offered
     // there rather than told it is not stored.
-    if (inCountry && found.isEmpty() && !text.trimmed().isEmpty()) {
+    if (found.isEmpty() && !text.trimmed().isEmpty()) {
         const QList<QVariantMap> other = storedElsewhere(text, 2);
         if (!other.isEmpty())
             return offerElsewhere(text, other);
@@ -780,10 +837,8 @@ bool PlaceFields::ResolveTypedPlace()
         m_noPlace = QStringLiteral("no place is given");
     else if (found.isEmpty())
         m_noPlace = notStoredAnywhere(text);
-    else if (inCountry)
-        m_noPlace = QStringLiteral("more than one place of ") + storedCountry() + QStringLiteral(" begins with ") + text;
     else
-        m_noPlace = QStringLiteral("more than one place begins with ") + text;
+        m_noPlace = QStringLiteral("more than one place of ") + storedCountry() + QStringLiteral(" begins with ") + text;
     const Reading r = read();
     Messages::show(r.why, r.title, Messages::Buttons::Ok, Messages::Icon::Warning);
     return false;
@@ -823,7 +878,7 @@ PlaceFields::Reading PlaceFields::read() const
     const QString name = city->currentText();
     if (name.trimmed().isEmpty())
         return noPlace(QStringLiteral("no place is given"));
-    if (m_typed)
+    if (m_typed || m_countryEdited)
         return noPlace(name + QStringLiteral(" has not been looked up"));
     if (!m_noPlace.isEmpty())
         return noPlace(m_noPlace);
@@ -876,6 +931,9 @@ void PlaceFields::setPlace(const Place &place)
     ns->setText(QString(place.ns));
     ew->setText(QString(place.ew));
     gmt->setText(Place::gmtText(place.gmtMinutes));
+    m_countryEdited = false;
+    m_takenName = place.city;
+    m_takenCountry = place.country;
 }
 
 // ------------------------------------------------------------------- checks

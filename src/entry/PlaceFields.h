@@ -70,15 +70,17 @@ public:
     // place, or with `selectFirst` false, the place fields keep their values.
     void FillCityList(const QString &countryName, bool selectFirst = true);
 
-    // A place typed into the city box that no look-up has filled in: it is
-    // completed to the one stored place it names (exactly, else by its
-    // beginning; within the country box's country where Enter looks there),
-    // or the place fields are cleared and the user is told. False when they
-    // were cleared. Nothing happens to a place chosen, completed or loaded,
-    // nor to coordinates the user typed for a place not stored.
-    // A name that no place of the chosen country has, but that is stored
-    // for another country, is offered there (one place) or its countries
-    // are named (several), rather than told it is not stored.
+    // The one look-up of a place box, run by Enter, by leaving the box and
+    // by Generate. A place typed into the city box that no look-up has
+    // filled in is completed to the one stored place it names (exactly,
+    // else by its beginning) within the country box's country, taken whole;
+    // a name stored only for other countries is offered there (one place)
+    // or its countries are named (several); otherwise the place fields are
+    // cleared whole and the user is told. A country changed under a place
+    // looks its name up there: taken whole, or cleared whole with a hint.
+    // False when the user was told the name is no place. Nothing happens
+    // to a place chosen, completed or loaded and left as it is, nor to
+    // coordinates the user typed for a place not stored.
     bool ResolveTypedPlace();
 
     // Clears the place whole: latitude, longitude, hemispheres and the
@@ -135,8 +137,18 @@ public:
 
 private:
     void watchFields();
-    void writeCoordinates(const QVariantMap &row);
-    void setGmt(const QVariantMap &row, const QString &column, const QString &fallback);
+    // A row of the places table into the boxes, whole: its name, coordinates,
+    // hemispheres, country and its own difference from GMT (its country's
+    // where it has none).
+    void takeRow(const QVariantMap &row);
+    void setGmt(const QVariantMap &row, const QString &column, const QString &fallback, const QString &owner);
+    // A country's difference from GMT, written only where no place is shown
+    // beside it: the boxes are empty, or hold coordinates the user typed.
+    void countryGmt(const QVariantMap &row, const QString &fallback);
+    bool countryGmtAllowed() const;
+    // A country was chosen, completed or typed and left: its places are
+    // listed, and a place shown is looked up again there.
+    void countryChosen();
     // The check of the GMT box when it is left: true (after the message)
     // when it holds no valid difference.
     bool gmtRefused() const;
@@ -146,12 +158,10 @@ private:
     // valid angle, a longitude of at most `maxDegrees`.
     bool angleRefused(const AngleBox *box, int maxDegrees = 180) const;
     QString angleRefusal(const AngleBox *box) const;
-    void showStoredCoordinate(AngleBox *box, const QVariant &packed);
+    void showStoredCoordinate(AngleBox *box, const QVariant &packed, const QString &owner);
     void postHint(const QString &text);
     bool cityLimitedToCountry(QString &where, QVariantList &values) const;
     void clearPlace();
-    // The person's and the muhurtha's places are looked up within their country.
-    bool lookedUpInCountry() const;
     // The country box's country as stored; empty when it names none.
     QString storedCountry() const;
     // The stored places of other countries named `text` (else beginning with
@@ -170,6 +180,9 @@ private:
 
     Party m_party;
     bool m_typed = false;          // the city box holds text typed since the last look-up filled the fields
+    bool m_countryEdited = false;  // the country box was typed in since a country was last taken
+    QString m_takenName;           // the place shown as taken whole (from the table or a record) and its country;
+    QString m_takenCountry;        // empty when the boxes hold no such place
     bool m_ownCoordinates = false; // latitude or longitude typed by the user since then
     QString m_noPlace;             // why the name names no single place; empty when it does
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "entry/DateBox.h"
@@ -28,6 +29,7 @@ class QToolBar;
 class clsHints;
 class clsPerson;
 class clsPlanets;
+class StoredValueError;
 
 class frmLogin : public QWidget {
     Q_OBJECT
@@ -212,6 +214,9 @@ private:
     void watchMomentFields();
     void watchPersonFields();
     void loadCouple(bool boy);
+    // A stored person's value that the record refuses, told in this
+    // window's words with the person's name: the text and its title.
+    static std::pair<QString, QString> storedRefusal(const QString &person, const StoredValueError &e);
     void showPlace(PlaceFields &fields, const Place &place);
     QString askFileName(const FileDialogRequest &request);
     void LanguageChosen();

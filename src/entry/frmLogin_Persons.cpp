@@ -224,16 +224,63 @@ void frmLogin::ShowPersonDetails()
     place.longMin = lon ? lon->minutes : 0;
     place.gmtMinutes = minutes.value_or(0);
     showPlace(*personPlace, place);
+    // A refusal names the person whose record it is.
+    const QString owner = text("Name");
     if (!lat)
-        personPlace->lati->showStored(latDeg, latMin);
+        personPlace->lati->showStored(latDeg, latMin, owner);
     if (!lon)
-        personPlace->longi->showStored(longDeg, longMin);
+        personPlace->longi->showStored(longDeg, longMin, owner);
     if (!minutes)
-        personPlace->gmt->showStored(gmt);
+        personPlace->gmt->showStored(gmt, owner);
+    // A date or time the record refuses is not bent by the boxes' masks
+    // into another: the date and time boxes are cleared, and the refusal named.
+    QString dateRefusal;
+    try {
+        clsPerson().LoadFields(rs);
+    } catch (const StoredValueError &e) {
+        static const QStringList dateColumns{QStringLiteral("Day"), QStringLiteral("Month"), QStringLiteral("Year")};
+        static const QStringList timeColumns{QStringLiteral("Hour"), QStringLiteral("Minutes"),
+                                             QStringLiteral("seconds"), QStringLiteral("AMPM")};
+        const QString column = e.columns().value(0);
+        // Both, as the date box's zero text is what stops a search.
+        if (dateColumns.contains(column) || timeColumns.contains(column)) {
+            txtBDate->setText(QStringLiteral("00/00/0000"));
+            personTime->time->setText(QStringLiteral("00.00"));
+            dateRefusal = storedRefusal(owner, e).first;
+        }
+    }
     // The first refusal is told on the hint line, as a city's is.
     const PlaceFields::Reading refused = personPlace->storedRefusal();
     if (refused.box)
         lblHints->setText(refused.why);
+    else if (!dateRefusal.isEmpty())
+        lblHints->setText(dateRefusal);
+}
+
+std::pair<QString, QString> frmLogin::storedRefusal(const QString &person, const StoredValueError &e)
+{
+    const QStringList columns = e.columns();
+    const QString column = columns.value(0);
+    const QString stored = e.stored();
+    if (column == QLatin1String("LatDeg"))
+        return {AngleBox::refusalText(AngleBox::Kind::Latitude, stored, person), QStringLiteral("Invalid Latitude")};
+    if (column == QLatin1String("LongDeg"))
+        return {AngleBox::refusalText(AngleBox::Kind::Longitude, stored, person), QStringLiteral("Invalid Longitude")};
+    if (column == QLatin1String("GMTDIFF"))
+        return {GmtBox::refusalText(stored, person), QStringLiteral("Invalid GMT")};
+    auto said = [&](const char *what, const char *title) {
+        return std::pair{QStringLiteral("The %1 stored for %2 (%3) is not valid.")
+                             .arg(QLatin1String(what), person, stored),
+                         QString::fromLatin1(title)};
+    };
+    if (column == QLatin1String("Day") || column == QLatin1String("Month") || column == QLatin1String("Year"))
+        return said("date of birth", "Invalid Date");
+    if (column == QLatin1String("Hour") || column == QLatin1String("Minutes") || column == QLatin1String("seconds")
+        || column == QLatin1String("AMPM"))
+        return said("time of birth", "Invalid Time");
+    if (column == QLatin1String("Sex"))
+        return said("sex", "Invalid Sex");
+    return said("time correction", "Invalid Time Correction");
 }
 
 // The place of a person's record into a party's boxes, whole.
@@ -249,11 +296,26 @@ void frmLogin::loadCouple(bool boy)
     if (!chart)
         chart = std::make_shared<clsPlanets>();
     clsPerson &p = chart->clsPerson();
-    if (!p.FindPerson((boy ? cmbBoyName : cmbGalName)->currentText()))
-        return;
+    const QString name = (boy ? cmbBoyName : cmbGalName)->currentText();
     QLineEdit *date = boy ? txtBoyDate : txtGalDate;
     BirthTime *time = boy ? boyTime : galTime;
     PlaceFields *place = boy ? boyPlace : galPlace;
+    try {
+        if (!p.FindPerson(name))
+            return;
+    } catch (const StoredValueError &e) {
+        // Nothing of the person shown before stays under the new name: the
+        // boxes are cleared whole, and the refusal names the person and the value.
+        date->setText(QStringLiteral("00/00/0000"));
+        time->time->setText(QStringLiteral("00.00"));
+        place->ClearPlace();
+        const auto [text, title] = storedRefusal(name, e);
+        lblHints->setText(text);
+        Messages::show(text + (boy ? QStringLiteral("\n\nThe boy's birth details were cleared.")
+                                   : QStringLiteral("\n\nThe girl's birth details were cleared.")),
+                       title, Messages::Buttons::Ok, Messages::Icon::Warning);
+        return;
+    }
     date->setText(p.Day() + QLatin1Char('/') + p.Month() + QLatin1Char('/') + p.Year());
     time->time->setText(p.GetBirthTime());
     const QString ampm = p.AMPM();

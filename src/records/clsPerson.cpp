@@ -41,18 +41,34 @@ double number(const QString &text)
     return v;
 }
 
+// A stored value named in a message.
+QString storedText(const QVariant &v) { return v.isNull() ? QStringLiteral("(empty)") : v.toString(); }
+
 // A column value as a number; null and empty read as 0.
 double columnNumber(const RecordSet &rs, const QString &column)
 {
     bool ok = false;
-    const double v = Num::variantToDouble(rs.field(column), &ok);
+    const QVariant stored = rs.field(column);
+    const double v = Num::variantToDouble(stored, &ok);
     if (!ok)
-        throw ConversionError{QStringLiteral("Type mismatch in %1").arg(column)};
+        throw StoredValueError{QStringLiteral("Type mismatch in %1").arg(column), {column},
+                               QStringLiteral("%1 \"%2\"").arg(column, storedText(stored))};
     return v;
 }
 
-// A stored value named in a message.
-QString storedText(const QVariant &v) { return v.isNull() ? QStringLiteral("(empty)") : v.toString(); }
+// A whole-number field set from its column; a number the field cannot
+// hold is refused naming the column.
+template <typename Setter>
+void setNumber(const RecordSet &rs, const QString &column, Setter set)
+{
+    const double v = columnNumber(rs, column);
+    try {
+        set(v);
+    } catch (const ConversionError &e) {
+        throw StoredValueError{e.text() + QStringLiteral(" in ") + column, {column},
+                               QStringLiteral("%1 \"%2\"").arg(column, storedText(rs.field(column)))};
+    }
+}
 
 // A column value as text; null reads as empty.
 QString columnText(const RecordSet &rs, const QString &column)
@@ -527,10 +543,10 @@ void clsPerson::LoadFields(const RecordSet &rs)
 {
     // Read everything first, so a failing column leaves the record as it was.
     clsPerson next;
-    next.setAMPM(columnNumber(rs, QStringLiteral("AMPM")));
+    setNumber(rs, QStringLiteral("AMPM"), [&](double v) { next.setAMPM(v); });
     next.setCountry(columnText(rs, QStringLiteral("Country")));
-    next.setDay(columnNumber(rs, QStringLiteral("Day")));
-    next.setHour(columnNumber(rs, QStringLiteral("Hour")));
+    setNumber(rs, QStringLiteral("Day"), [&](double v) { next.setDay(v); });
+    setNumber(rs, QStringLiteral("Hour"), [&](double v) { next.setHour(v); });
     // Degrees and minutes by the one reading of a stored angle: a fraction
     // or a sign is refused, never rounded or folded into another place.
     for (const bool latitude : {true, false}) {
@@ -539,34 +555,39 @@ void clsPerson::LoadFields(const RecordSet &rs)
         const QVariant d = rs.field(deg), m = rs.field(min);
         const auto angle = latitude ? Place::parseLatitude(d, m) : Place::parseLongitude(d, m);
         if (!angle)
-            throw ConversionError{QStringLiteral("Type mismatch in %1:%2: '%3:%4'")
-                                      .arg(deg, min, storedText(d), storedText(m))};
+            throw StoredValueError{QStringLiteral("Type mismatch in %1:%2: '%3:%4'")
+                                       .arg(deg, min, storedText(d), storedText(m)),
+                                   {deg, min},
+                                   QStringLiteral("%1 \"%2\", %3 \"%4\"").arg(deg, storedText(d), min, storedText(m))};
         (latitude ? next.m_f.LatDeg : next.m_f.LongDeg) = angle->degrees;
         (latitude ? next.m_f.LatMT : next.m_f.LongMT) = angle->minutes;
     }
-    next.setMinutes(columnNumber(rs, QStringLiteral("Minutes")));
-    next.setMonth(columnNumber(rs, QStringLiteral("Month")));
+    setNumber(rs, QStringLiteral("Minutes"), [&](double v) { next.setMinutes(v); });
+    setNumber(rs, QStringLiteral("Month"), [&](double v) { next.setMonth(v); });
     next.setName(columnText(rs, QStringLiteral("Name")));
     next.setPLOB(columnText(rs, QStringLiteral("City")));
-    next.setSeconds(columnNumber(rs, QStringLiteral("seconds")));
-    next.setSex(columnNumber(rs, QStringLiteral("Sex")));
+    setNumber(rs, QStringLiteral("seconds"), [&](double v) { next.setSeconds(v); });
+    setNumber(rs, QStringLiteral("Sex"), [&](double v) { next.setSex(v); });
     next.setTextEW(columnText(rs, QStringLiteral("TextEW")));
     next.setTextNS(columnText(rs, QStringLiteral("TextNS")));
-    next.setYear(columnNumber(rs, QStringLiteral("Year")));
+    setNumber(rs, QStringLiteral("Year"), [&](double v) { next.setYear(v); });
     // Read once here, in the one form every check and chart reads it. An
     // empty column names no zone: it is refused, not taken for GMT itself.
     const QVariant gmt = rs.field(QStringLiteral("GMTDIFF"));
     const auto minutes = Place::readGmt(gmt);
     if (!minutes)
-        throw ConversionError{QStringLiteral("Type mismatch in GMTDIFF: '%1'").arg(gmt.toString())};
+        throw StoredValueError{QStringLiteral("Type mismatch in GMTDIFF: '%1'").arg(gmt.toString()),
+                               {QStringLiteral("GMTDIFF")}, gmt.toString()};
     next.m_f.GmtMinutes = *minutes;
     // The correction by the same reading; an empty column is none.
     const QVariant corr = rs.field(QStringLiteral("TCorrVal"));
     const auto corrMinutes = Place::readTimeCorr(corr);
     if (!corrMinutes)
-        throw ConversionError{QStringLiteral("Type mismatch in TCorrVal: '%1'").arg(corr.toString())};
+        throw StoredValueError{QStringLiteral("Type mismatch in TCorrVal: '%1'").arg(corr.toString()),
+                               {QStringLiteral("TCorrVal")},
+                               QStringLiteral("TCorrVal \"%1\"").arg(corr.toString())};
     next.m_f.TimeCorrMinutes = *corrMinutes;
-    next.setTimeCorrInde(columnNumber(rs, QStringLiteral("Tcorrinde")));
+    setNumber(rs, QStringLiteral("Tcorrinde"), [&](double v) { next.setTimeCorrInde(v); });
     m_f = next.m_f;
 }
 

@@ -18,6 +18,25 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/Numbers.h"
+
+// A value of a stored person row that the record refuses: the row is not
+// loaded. `columns` are the columns read together ("LatDeg", "LatMT"), and
+// `stored` their stored texts as the user is told them.
+class StoredValueError : public ConversionError {
+public:
+    StoredValueError(const QString &text, QStringList columns, QString stored)
+        : ConversionError(text), m_columns(std::move(columns)), m_stored(std::move(stored))
+    {
+    }
+    QStringList columns() const { return m_columns; }
+    QString stored() const { return m_stored; }
+
+private:
+    QStringList m_columns;
+    QString m_stored;
+};
+
 class clsPerson {
 public:
     clsPerson() = default;
@@ -152,6 +171,9 @@ public:
     // Loads the first row of Person in RecosDB with exactly this name; 1 when
     // found, 0 (and the fields unchanged) otherwise.
     std::int16_t FindPerson(const QString &name);
+    // Reads the current row of a Person record set; a value the record
+    // refuses throws StoredValueError and leaves the record as it was.
+    void LoadFields(const RecordSet &rs);
 
     // The eighteen exchanged columns as a save writes them (the hour of 24
     // carried into the next date), in the order of the exchange files.
@@ -166,7 +188,6 @@ private:
     QDate calendarDate() const;
     RecordSet &persons();
     const RecordSet &persons() const;
-    void LoadFields(const RecordSet &rs);
     void WriteFields(RecordSet &rs) const;
     void requireValid() const;
     int savedAmPm() const;

@@ -520,23 +520,55 @@ void frmEditLongLat::CitySelected(int index)
         if (!moveTo(m_cities.get(), row))
             return;
         m_cityRow = row;
+        const QString country = m_cities->field(kCountry).toString();
+        const QString name = m_cities->field(kCity).toString();
+        const QString owner = country.isEmpty() ? name : name + QStringLiteral(", ") + country;
         // Read as every record reads them: a value in no form the record
         // takes leaves its box blank, naming it, never another place.
-        txtLat->showStoredPacked(m_cities->field(QStringLiteral("Lat")));
-        txtLong->showStoredPacked(m_cities->field(QStringLiteral("Longy")));
-        cbocCountry->setEditText(m_cities->field(kCountry).toString());
+        txtLat->showStoredPacked(m_cities->field(QStringLiteral("Lat")), owner);
+        txtLong->showStoredPacked(m_cities->field(QStringLiteral("Longy")), owner);
+        cbocCountry->setEditText(country);
         // The city's own difference: many places differ from their country's.
         // A city without one takes its country's.
         const QVariant gmt = m_cities->field(QStringLiteral("GMTDIFF"));
         if (gmt.toString().trimmed().isEmpty())
             CountryTextChanged(cbocCountry->currentText());
         else
-            txtCitGMT->showStored(gmt);
+            txtCitGMT->showStored(gmt, owner);
         const bool north = m_cities->field(QStringLiteral("NOSO")).toString() == QLatin1String("N");
         (north ? optNorth : optSouth)->setChecked(true);
         const bool east = m_cities->field(QStringLiteral("EaWe")).toString() == QLatin1String("E");
         (east ? optEast : optWest)->setChecked(true);
+        TellRefused(true, owner);
     });
+}
+
+void frmEditLongLat::TellRefused(bool cities, const QString &owner)
+{
+    // Named as the place is shown, so the user knows before Modify or Save.
+    QStringList told;
+    QString title;
+    auto add = [&](const QString &text, const char *heading) {
+        if (text.isEmpty())
+            return;
+        if (title.isEmpty())
+            title = QString::fromLatin1(heading);
+        told << text;
+    };
+    if (cities) {
+        add(txtLat->refusedStored().isEmpty() ? QString() : txtLat->refusalText(txtLat->refusedStored()),
+            "Invalid Latitude");
+        add(txtLong->refusedStored().isEmpty() ? QString() : txtLong->refusalText(txtLong->refusedStored()),
+            "Invalid Longitude");
+    }
+    // A difference read but outside the zones is refused by Save as well.
+    const GmtBox *gmt = cities ? txtCitGMT : txtGMTDiff;
+    const QString shown = gmt->text();
+    const bool blank = std::none_of(shown.begin(), shown.end(), [](QChar ch) { return ch.isDigit(); });
+    const bool outside = gmt->refusal().isEmpty() && !blank && !Place::parseGmtText(gmt->displayText()).has_value();
+    add(outside ? GmtBox::refusalText(gmt->text(), owner) : gmt->refusal(), "Invalid GMT");
+    if (!told.isEmpty())
+        Messages::show(told.join(QStringLiteral("\n\n")), title, Messages::Buttons::Ok, Messages::Icon::Warning);
 }
 
 void frmEditLongLat::CountryTextChanged(const QString &name)
@@ -547,7 +579,7 @@ void frmEditLongLat::CountryTextChanged(const QString &name)
         // The typed name goes to the query as a value.
         RecordSet rs = RecordSet::select(Globals::RecosDB, kCountry, QStringLiteral("Name = ?"), {name});
         if (rs.recordCount() > 0)
-            txtCitGMT->showStored(rs.field(QStringLiteral("GMTDIF")));
+            txtCitGMT->showStored(rs.field(QStringLiteral("GMTDIF")), name);
     });
 }
 
@@ -608,8 +640,8 @@ void frmEditLongLat::CitySave()
             // zones as the country tab and every other box take it.
             const auto gmt = Place::parseGmtText(txtCitGMT->displayText());
             if (!gmt) {
-                const QString stored = txtCitGMT->refusedStored();
-                Messages::show((stored.isEmpty() ? LoadResString(9) : GmtBox::refusalText(stored))
+                const QString stored = txtCitGMT->refusal();
+                Messages::show((stored.isEmpty() ? LoadResString(9) : stored)
                                    + QStringLiteral("\nThe city takes the difference of its country: "
                                                     "please correct it on the Country tab."),
                                QStringLiteral("Invalid GMT"), Messages::Buttons::Ok, Messages::Icon::Warning);
@@ -721,7 +753,9 @@ void frmEditLongLat::CountrySelected(int index)
         if (!moveTo(m_countries.get(), row))
             return;
         m_countryRow = row;
-        txtGMTDiff->showStored(m_countries->field(QStringLiteral("GMTDIF")));
+        const QString name = m_countries->field(QStringLiteral("Name")).toString();
+        txtGMTDiff->showStored(m_countries->field(QStringLiteral("GMTDIF")), name);
+        TellRefused(false, name);
     });
 }
 
@@ -753,8 +787,8 @@ void frmEditLongLat::CountrySave()
         // real zones would make them places no search takes.
         const auto gmt = Place::parseGmtText(txtGMTDiff->displayText());
         if ((m_countryMode == ModeAdd || m_countryMode == ModeChange) && !gmt) {
-            const QString stored = txtGMTDiff->refusedStored();
-            Messages::show(stored.isEmpty() ? LoadResString(9) : GmtBox::refusalText(stored),
+            const QString stored = txtGMTDiff->refusal();
+            Messages::show(stored.isEmpty() ? LoadResString(9) : stored,
                            QStringLiteral("Invalid GMT"), Messages::Buttons::Ok, Messages::Icon::Warning);
             txtGMTDiff->setFocus();
             return;

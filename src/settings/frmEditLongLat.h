@@ -99,6 +99,9 @@ private:
     void RefillCityList();
 
     void CitySelected(int index);
+    // Tells the stored values of the city (or the country) shown that its
+    // boxes refused, naming the place and each value.
+    void TellRefused(bool cities, const QString &owner);
     void CountryTextChanged(const QString &name);
     void CityAdd();
     void CityModify();

@@ -37,6 +37,8 @@
 
 #include <swephexp.h>
 
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 // The place an earlier search left: Tromso, chosen from Norway's list.
@@ -104,6 +106,32 @@ protected:
         return Globals::RecosDB->scalar(sql, values).toInt();
     }
     QString hint() const { return window->lblHints->text(); }
+    // Types `text` over a combo's text, as the user does, keeping the focus there.
+    void typeOver(QComboBox *box, const QString &text)
+    {
+        focus(box);
+        box->lineEdit()->selectAll();
+        box->lineEdit()->del();
+        QTest::keyClicks(box, text);
+    }
+    // The place boxes of a party as the user reads them.
+    static void expectBoxes(const PlaceFields *p, const char *country, const char *city, const char *lat,
+                            const char *lon, const char *ns, const char *ew, const char *gmt)
+    {
+        EXPECT_EQ(p->country->currentText(), QString::fromLatin1(country));
+        EXPECT_EQ(p->city->currentText(), QString::fromLatin1(city));
+        EXPECT_EQ(p->lati->text(), QString::fromLatin1(lat));
+        EXPECT_EQ(p->longi->text(), QString::fromLatin1(lon));
+        EXPECT_EQ(p->ns->text(), QString::fromLatin1(ns));
+        EXPECT_EQ(p->ew->text(), QString::fromLatin1(ew));
+        EXPECT_EQ(p->gmt->text(), QString::fromLatin1(gmt));
+    }
+    // A party's boxes with no place given yet: no name, no coordinates.
+    static void noPlace(PlaceFields *p)
+    {
+        p->city->setEditText(QString());
+        p->ClearPlace();
+    }
     QString lastTitle() const { return recorder->messages.empty() ? QString() : recorder->messages.back().title; }
 
     QTemporaryDir dir;
@@ -318,6 +346,8 @@ TEST_F(EntryFieldsTest, TypedPrefixesMatchLiterally)
     Globals::RecosDB->exec(QStringLiteral("UPDATE Country SET GMTDIF = ? WHERE Name = ?"),
                            {QStringLiteral("+04.00"), QStringLiteral("Zq'land")});
     open(3);
+    // No place given yet: the country's difference is the place's default.
+    noPlace(window->personPlace);
     QComboBox *box = window->personPlace->country;
     struct Case {
         const char *typed;
@@ -368,6 +398,8 @@ TEST_F(EntryFieldsTest, ApostrophesNeverReachTheNameBoxesAndTheBoysPlace)
 TEST_F(EntryFieldsTest, EnterCompletesTheCountryAndFillsItsPlaces)
 {
     open(3);
+    // With no place given, a country brings its first place.
+    noPlace(window->personPlace);
     QComboBox *country = window->personPlace->country;
     focus(country);
     country->clearEditText();
@@ -397,6 +429,7 @@ TEST_F(EntryFieldsTest, AChosenPlaceBringsItsOwnGmtAndEnterTheCountrys)
                                           "VALUES ('Qtown', 2834, 7712, 'S', 'W', 'Qland', '+03.30')"));
     open(3);
     PlaceFields *p = window->personPlace;
+    noPlace(p);
     const int index = p->country->findText(QStringLiteral("Qland"));
     ASSERT_GE(index, 0);
     p->country->setCurrentIndex(index);
@@ -408,10 +441,11 @@ TEST_F(EntryFieldsTest, AChosenPlaceBringsItsOwnGmtAndEnterTheCountrys)
     EXPECT_EQ(p->ew->text(), QStringLiteral("W"));
     EXPECT_EQ(p->gmt->text(), QStringLiteral("+03.30"));
     EXPECT_EQ(hint(), QStringLiteral("If the country is Qland, Press 'Enter' to update automatically."));
-    // Enter on the same place leaves the GMT to the country.
+    // Enter on the same place keeps it whole, its own difference with it.
     focus(p->city);
     QTest::keyClick(p->city, Qt::Key_Return);
-    EXPECT_EQ(p->gmt->text(), QStringLiteral("+02.00"));
+    EXPECT_EQ(p->gmt->text(), QStringLiteral("+03.30"));
+    EXPECT_EQ(p->lati->text(), QStringLiteral("028:34"));
 }
 
 TEST_F(EntryFieldsTest, ACountryWithoutPlacesLeavesThePlaceFields)
@@ -419,6 +453,7 @@ TEST_F(EntryFieldsTest, ACountryWithoutPlacesLeavesThePlaceFields)
     Globals::RecosDB->exec(QStringLiteral("INSERT INTO Country (Name, GMTDIF) VALUES ('Emptyland', '')"));
     open(3);
     PlaceFields *p = window->personPlace;
+    noPlace(p);
     const QString lat = p->lati->text();
     const int index = p->country->findText(QStringLiteral("Emptyland"));
     ASSERT_GE(index, 0);
@@ -459,6 +494,7 @@ TEST_F(EntryFieldsTest, ACountryChosenFromTheListByEachParty)
     };
     for (const Case &c : cases) {
         const QString who = c.place->country->objectName();
+        noPlace(c.place); // a place shown is looked up again instead
         window->lblHints->clear();
         ASSERT_GE(choose(c.place->country, "Emptyland"), 0) << who.toStdString();
         EXPECT_EQ(c.place->gmt->text(), QString::fromLatin1(c.emptyGmt)) << who.toStdString();
@@ -473,7 +509,7 @@ TEST_F(EntryFieldsTest, ACountryChosenFromTheListByEachParty)
     }
 }
 
-TEST_F(EntryFieldsTest, PlaceLookUpsWhileTypingStayInTheCountryButTheBoysEnterDoesNot)
+TEST_F(EntryFieldsTest, PlaceLookUpsWhileTypingStayInTheCountryAndEnterOffersAnother)
 {
     open(4);
     window->ShowStep(3);
@@ -497,15 +533,21 @@ TEST_F(EntryFieldsTest, PlaceLookUpsWhileTypingStayInTheCountryButTheBoysEnterDo
     person->city->setEditText(QStringLiteral("Abhane"));
     EXPECT_EQ(hint(), QStringLiteral("If the City is Abhaneri, Press 'Enter' to update automatically."));
 
+    // The boy's Enter asks as well, and takes the place whole.
     window->ShowStep(4);
     PlaceFields *boy = window->boyPlace;
     boy->country->setEditText(QStringLiteral("Germany"));
     boy->gmt->setText(QStringLiteral("+01.00"));
     boy->city->setEditText(QStringLiteral("Abhan"));
+    EXPECT_EQ(hint(), QStringLiteral("Abhan is not among the places of Germany. If the City is Abhaneri in India, "
+                                     "Press 'Enter' to update automatically."));
+    recorder->messages.clear();
     QTest::keyClick(boy->city, Qt::Key_Return);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Place in Another Country"));
     EXPECT_EQ(boy->city->currentText(), QStringLiteral("Abhaneri"));
     EXPECT_EQ(boy->country->currentText(), QStringLiteral("India"));
-    EXPECT_EQ(boy->gmt->text(), QStringLiteral("+01.00")); // the boy's country box has no look-up of its own
+    EXPECT_EQ(boy->gmt->text(), QStringLiteral("+05.30"));
 }
 
 // Seven places are named Victoria; the one chosen from a country's list is
@@ -547,16 +589,20 @@ TEST_F(EntryFieldsTest, APlaceLeftAsTypedIsCompletedOrCleared)
         const char *country; // set first
         const char *typed;
         const char *city, *lat, *lon, *ns, *ew, *gmt, *countryAfter;
-        bool told;
+        const char *told; // the title of the one message; nullptr: none
     } cases[] = {
-        {2, window->muhuPlace, "India", "Luckn", "Lucknow", "026:50", "080:55", "N", "E", "+05.30", "India", false},
-        {2, window->muhuPlace, "India", "Zzq", "Zzq", "000:00", "000:00", "N", "E", "+00.00", "India", true},
+        {2, window->muhuPlace, "India", "Luckn", "Lucknow", "026:50", "080:55", "N", "E", "+05.30", "India", nullptr},
+        {2, window->muhuPlace, "India", "Zzq", "Zzq", "000:00", "000:00", "N", "E", "+00.00", "India", "Unknown Place"},
         {3, window->personPlace, "Canada", "victoria", "Victoria", "048:26", "123:21", "N", "W", "-08.00", "Canada",
-         false},
-        {3, window->personPlace, "Canada", "Victo", "Victo", "000:00", "000:00", "N", "E", "+00.00", "Canada", true},
-        {3, window->personPlace, "Canada", "", "", "000:00", "000:00", "N", "E", "+00.00", "Canada", true},
-        {4, window->boyPlace, "Germany", "Luckn", "Lucknow", "026:50", "080:55", "N", "E", "+05.30", "India", false},
-        {4, window->galPlace, "India", "Victoria", "Victoria", "000:00", "000:00", "N", "E", "+00.00", "India", true},
+         nullptr},
+        {3, window->personPlace, "Canada", "Victo", "Victo", "000:00", "000:00", "N", "E", "+00.00", "Canada",
+         "Unknown Place"},
+        {3, window->personPlace, "Canada", "", "", "000:00", "000:00", "N", "E", "+00.00", "Canada", "Unknown Place"},
+        // The boy's place is looked for in his country first; one of another country is offered, and taken.
+        {4, window->boyPlace, "Germany", "Luckn", "Lucknow", "026:50", "080:55", "N", "E", "+05.30", "India",
+         "Place in Another Country"},
+        {4, window->galPlace, "India", "Victoria", "Victoria", "000:00", "000:00", "N", "E", "+00.00", "India",
+         "Unknown Place"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in " + c.place->city->objectName().toStdString());
@@ -568,23 +614,14 @@ TEST_F(EntryFieldsTest, APlaceLeftAsTypedIsCompletedOrCleared)
         ASSERT_EQ(p->ns->text(), QStringLiteral("S"));
         p->setCountryText(QString::fromLatin1(c.country));
         recorder->messages.clear();
-        focus(p->city);
-        p->city->lineEdit()->selectAll();
-        p->city->lineEdit()->del();
-        QTest::keyClicks(p->city, QString::fromLatin1(c.typed));
+        typeOver(p->city, QString::fromLatin1(c.typed));
         if (!*c.typed)
             emit p->city->lineEdit()->textEdited(QString()); // emptied by the user
         focus(p->lati);
-        EXPECT_EQ(p->city->currentText(), QString::fromLatin1(c.city));
-        EXPECT_EQ(p->lati->text(), QString::fromLatin1(c.lat));
-        EXPECT_EQ(p->longi->text(), QString::fromLatin1(c.lon));
-        EXPECT_EQ(p->ns->text(), QString::fromLatin1(c.ns));
-        EXPECT_EQ(p->ew->text(), QString::fromLatin1(c.ew));
-        EXPECT_EQ(p->gmt->text(), QString::fromLatin1(c.gmt));
-        EXPECT_EQ(p->country->currentText(), QString::fromLatin1(c.countryAfter));
+        expectBoxes(p, c.countryAfter, c.city, c.lat, c.lon, c.ns, c.ew, c.gmt);
         ASSERT_EQ(recorder->messages.size(), c.told ? 1u : 0u);
         if (c.told)
-            EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Unknown Place"));
+            EXPECT_EQ(recorder->messages[0].title, QString::fromLatin1(c.told));
         // Left again untouched, the place stays as it is now, without a word.
         recorder->messages.clear();
         focus(p->city);
@@ -617,14 +654,17 @@ TEST_F(EntryFieldsTest, APlaceThatNamesNoSinglePlaceStopsGenerateForEachParty)
                    {"BIRTHRITES", 3, window->personPlace, "The person's place of birth",
                     "more than one place of India begins with Pun",
                     "Zzq is not among the places of India, nor of any other country in the database"},
-                   {"Marriage", 4, window->boyPlace, "The boy's place of birth", "more than one place begins with Pun",
-                    "Zzq is not in the database"},
-                   {"Marriage", 4, window->galPlace, "The girl's place of birth", "more than one place begins with Pun",
-                    "Zzq is not in the database"}};
+                   {"Marriage", 4, window->boyPlace, "The boy's place of birth",
+                    "more than one place of India begins with Pun",
+                    "Zzq is not among the places of India, nor of any other country in the database"},
+                   {"Marriage", 4, window->galPlace, "The girl's place of birth",
+                    "more than one place of India begins with Pun",
+                    "Zzq is not among the places of India, nor of any other country in the database"}};
     struct Typed {
         const char *text;
         const char *reason;
     };
+    // Every place box looks within its country: the boy's and the girl's too.
     for (const Party &party : parties) {
         const Typed typed[] = {{"Pun", party.ambiguous}, {"Zzq", party.unknown}};
         for (const Typed &t : typed) {
@@ -727,8 +767,10 @@ TEST_F(EntryFieldsTest, APlaceOfAnotherCountryIsOfferedAndNoneIsLeftHalfCleared)
          {"Zzq is not among the places of Norway, nor of any other country"}, "Zzq", "Norway", "000:00", "000:00",
          "+00.00", false},
     };
-    for (const int step : {2, 3}) {
-        PlaceFields *p = step == 2 ? window->muhuPlace : window->personPlace;
+    // Every place box alike: the boy's and the girl's too.
+    const std::pair<int, PlaceFields *> boxes[] = {
+        {2, window->muhuPlace}, {3, window->personPlace}, {4, window->boyPlace}, {4, window->galPlace}};
+    for (const auto &[step, p] : boxes) {
         for (const bool enter : {true, false}) {
             for (const Case &c : cases) {
                 SCOPED_TRACE(p->city->objectName().toStdString() + " " + c.typed + (enter ? " Enter" : " left"));
@@ -786,54 +828,135 @@ TEST_F(EntryFieldsTest, APlaceOfAnotherCountryIsOfferedAndNoneIsLeftHalfCleared)
     }
 }
 
-// A country typed over a place's own, or a country without places chosen
-// from the list, leaves the place shown to be looked up in that country: its
-// name is never searched with that country's difference from GMT.
-TEST_F(EntryFieldsTest, ACountryPutOverAPlaceLeavesItsNameToBeLookedUpThere)
+// A country typed (and left) or chosen under a place looks that place up
+// in the new country, for every place box: found there, it is taken whole
+// with its own difference from GMT; not there (a country without places
+// too), the boxes are cleared whole, the name kept to say why. Never
+// another place of that country, nor the old country asked back. While the
+// country is being typed, the place shown stays whole, its own difference
+// beside its own coordinates.
+TEST_F(EntryFieldsTest, ACountryPutUnderAPlaceLooksItUpThereAndNeverSwapsIt)
 {
-    open(2);
-    PlaceFields *p = window->muhuPlace;
-    const struct {
-        const char *country;
-        bool typed; // else chosen from the list
-        Messages::Answer answer;
-        const char *gmtBefore, *countryAfter, *gmtAfter;
+    open(4);
+    struct Party {
+        int step;
+        PlaceFields *place;
+    } parties[] = {{2, window->muhuPlace}, {3, window->personPlace}, {4, window->boyPlace}, {4, window->galPlace}};
+    struct Case {
+        const char *shownCountry, *shownCity; // the place chosen first
+        const char *typedCity;               // then typed over it, Enter, answered No; nullptr: none
+        const char *country;                 // then put in the country box
+        const char *city, *lat, *lon, *ns, *ew, *gmt; // the boxes after
+        bool place;                          // they hold a place
     } cases[] = {
-        {"India", true, Messages::Answer::Yes, "+05.30", "Norway", "+01.00"},
-        {"India", true, Messages::Answer::No, "+05.30", "India", "+00.00"},
-        {"Greenland", false, Messages::Answer::Yes, "-02.00", "Norway", "+01.00"},
-        {"Greenland", false, Messages::Answer::No, "-02.00", "Greenland", "+00.00"},
+        {"Norway", "Tromso", nullptr, "India", "Tromso", "000:00", "000:00", "N", "E", "+00.00", false},
+        {"Norway", "Tromso", nullptr, "Antarctica", "Tromso", "000:00", "000:00", "N", "E", "+00.00", false},
+        {"Finland", "Rovaniemi", nullptr, "Antarctica", "Rovaniemi", "000:00", "000:00", "N", "E", "+00.00", false},
+        {"Canada", "Victoria", nullptr, "Seychelles", "Victoria", "004:37", "055:27", "S", "E", "+04.00", true},
+        {"Norway", "Tromso", "New Delhi", "India", "New Delhi", "028:38", "077:13", "N", "E", "+05.30", true},
+        {"India", "Mumbai", "Rovaniemi", "Finland", "Rovaniemi", "066:30", "025:43", "N", "E", "+02.00", true},
+        {"Norway", "Tromso", nullptr, "Norway", "Tromso", "069:39", "018:57", "N", "E", "+01.00", true},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.country) + (c.typed ? " typed" : " chosen"));
-        ASSERT_NO_FATAL_FAILURE(chooseTromso(*p));
-        if (c.typed) {
-            focus(p->country);
-            p->country->lineEdit()->selectAll();
-            p->country->lineEdit()->del();
-            QTest::keyClicks(p->country, QString::fromLatin1(c.country));
-        } else {
-            const int index = p->country->findText(QString::fromLatin1(c.country));
-            ASSERT_GE(index, 0);
-            p->country->setCurrentIndex(index);
-            emit p->country->activated(index);
-            EXPECT_EQ(p->city->count(), 0);
+    auto choose = [](QComboBox *box, const QString &name) {
+        const int index = box->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    for (const Party &party : parties) {
+        PlaceFields *p = party.place;
+        for (const Case &c : cases) {
+            // Typed and left, chosen from the list, or (the person's box) completed with Enter.
+            for (const char *way : {"typed", "chosen", "Enter"}) {
+                const bool typed = way == std::string("typed");
+                if (way == std::string("Enter") && p != window->personPlace)
+                    continue;
+                SCOPED_TRACE(p->city->objectName().toStdString() + " " + c.shownCity + " then "
+                             + (c.typedCity ? c.typedCity : "") + " then " + c.country + " " + way);
+                window->ShowStep(party.step);
+                p->setCountryText(QString::fromLatin1(c.shownCountry));
+                p->FillCityList(QString::fromLatin1(c.shownCountry), false);
+                ASSERT_NO_FATAL_FAILURE(choose(p->city, QString::fromLatin1(c.shownCity)));
+                ASSERT_TRUE(p->value().has_value());
+                if (c.typedCity) {
+                    recorder->answerForQuestions = Messages::Answer::No;
+                    typeOver(p->city, QString::fromLatin1(c.typedCity));
+                    QTest::keyClick(p->city, Qt::Key_Return);
+                    ASSERT_EQ(recorder->messages.size(), 1u);
+                    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Place in Another Country"));
+                    EXPECT_EQ(p->lati->text(), QStringLiteral("000:00"));
+                    EXPECT_EQ(p->gmt->text(), QStringLiteral("+00.00"));
+                }
+                const QString latBefore = p->lati->text(), gmtBefore = p->gmt->text();
+                recorder->messages.clear();
+                recorder->answerForQuestions = Messages::Answer::Yes; // were anything asked, it would be taken back
+                if (typed) {
+                    typeOver(p->country, QString());
+                    const QString country = QString::fromLatin1(c.country);
+                    // While it is typed, the boxes hold what they held, whole.
+                    for (const QChar ch : country) {
+                        QTest::keyClicks(p->country, QString(ch));
+                        ASSERT_EQ(p->lati->text(), latBefore) << p->country->currentText().toStdString();
+                        ASSERT_EQ(p->gmt->text(), gmtBefore) << p->country->currentText().toStdString();
+                    }
+                    EXPECT_FALSE(p->value().has_value());
+                    focus(p->lati);
+                } else if (way == std::string("Enter")) {
+                    typeOver(p->country, QString::fromLatin1(c.country).left(4));
+                    QTest::keyClick(p->country, Qt::Key_Return);
+                } else {
+                    ASSERT_NO_FATAL_FAILURE(choose(p->country, QString::fromLatin1(c.country)));
+                }
+                EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+                expectBoxes(p, c.country, c.city, c.lat, c.lon, c.ns, c.ew, c.gmt);
+                const PlaceFields::Reading r = p->read();
+                ASSERT_EQ(r.place.has_value(), c.place) << r.why.toStdString();
+                if (!c.place) {
+                    const QString why = QString::fromLatin1(c.city) + QStringLiteral(" is not among the places of ")
+                                        + QString::fromLatin1(c.country);
+                    EXPECT_TRUE(r.why.contains(why)) << r.why.toStdString();
+                    if (!typed) // (leaving for the latitude box shows that box's hint)
+                        EXPECT_TRUE(hint().contains(why)) << hint().toStdString();
+                }
+                // Leaving the place box untouched asks nothing.
+                focus(p->city);
+                focus(p->lati);
+                EXPECT_TRUE(recorder->messages.empty());
+            }
         }
-        EXPECT_EQ(p->gmt->text(), QString::fromLatin1(c.gmtBefore)); // the country's
-        EXPECT_EQ(p->lati->text(), QStringLiteral("069:39"));      // Tromso's, until looked up
-        EXPECT_FALSE(p->value().has_value());
-        recorder->messages.clear();
-        recorder->answerForQuestions = c.answer;
-        EXPECT_EQ(p->ResolveTypedPlace(), c.answer == Messages::Answer::Yes);
-        ASSERT_EQ(recorder->messages.size(), 1u);
-        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("Tromso is not among the places of ")
-                                                        + QString::fromLatin1(c.country)))
-            << recorder->messages[0].text.toStdString();
-        EXPECT_EQ(p->country->currentText(), QString::fromLatin1(c.countryAfter));
-        EXPECT_EQ(p->gmt->text(), QString::fromLatin1(c.gmtAfter));
-        EXPECT_EQ(p->value().has_value(), c.answer == Messages::Answer::Yes);
-        if (c.answer == Messages::Answer::No)
-            EXPECT_EQ(p->lati->text(), QStringLiteral("000:00"));
+    }
+}
+
+// The beginning of one place of the country, by Enter or by leaving, in
+// every place box: that place whole, with its own difference from GMT
+// (Lake Elsinore's -08.00), not its country's (-05.00).
+TEST_F(EntryFieldsTest, APrefixIsTakenWholeWithItsOwnDifferenceByEnterAndByLeaving)
+{
+    open(4);
+    const std::pair<int, PlaceFields *> boxes[] = {
+        {2, window->muhuPlace}, {3, window->personPlace}, {4, window->boyPlace}, {4, window->galPlace}};
+    for (const auto &[step, p] : boxes) {
+        for (const bool enter : {true, false}) {
+            SCOPED_TRACE(p->city->objectName().toStdString() + (enter ? " Enter" : " left"));
+            window->ShowStep(step);
+            ASSERT_NO_FATAL_FAILURE(chooseTromso(*p));
+            p->setCountryText(QStringLiteral("United States"));
+            p->FillCityList(QStringLiteral("United States"), false);
+            recorder->messages.clear();
+            typeOver(p->city, QStringLiteral("lake elsin"));
+            // Until it is looked up, the place shown before stays whole.
+            EXPECT_EQ(p->lati->text(), QStringLiteral("069:39"));
+            EXPECT_EQ(p->gmt->text(), QStringLiteral("+01.00"));
+            EXPECT_FALSE(p->value().has_value());
+            if (enter)
+                QTest::keyClick(p->city, Qt::Key_Return);
+            focus(p->lati);
+            EXPECT_TRUE(recorder->messages.empty());
+            expectBoxes(p, "United States", "Lake Elsinore", "033:40", "117:20", "N", "W", "-08.00");
+            const std::optional<Place> place = p->value();
+            ASSERT_TRUE(place.has_value());
+            EXPECT_EQ(place->gmtMinutes, -8 * 60);
+        }
     }
 }
 
@@ -950,10 +1073,16 @@ TEST_F(EntryFieldsTest, AnEmptiedCountryBoxMatchesTheFirstCountry)
     QSqlQuery q(Globals::RecosDB->handle());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Name, GMTDIF FROM Country ORDER BY rowid LIMIT 1")) && q.next());
     for (PlaceFields *p : {window->personPlace, window->muhuPlace}) {
+        // Beside a place shown, its own difference stays; with none, the country's is the default.
+        const QString placeGmt = p->gmt->text();
         p->country->setEditText(QStringLiteral("x"));
         p->country->clearEditText();
         EXPECT_EQ(hint(), QStringLiteral("If the country is %1, Press 'Enter' to update automatically.")
                               .arg(q.value(0).toString()));
+        EXPECT_EQ(p->gmt->text(), placeGmt);
+        noPlace(p);
+        p->country->setEditText(QStringLiteral("x"));
+        p->country->clearEditText();
         EXPECT_EQ(p->gmt->text(), q.value(1).toString());
     }
 }
@@ -1403,6 +1532,146 @@ TEST_F(PersonRecordsTest, AStoredAngleTheRecordRefusesIsShownRefusedAndSavesNoth
                       .toInt(),
                   34);
     }
+}
+
+// A person whose stored values the record refuses, chosen from the list
+// after a valid one, keeps nothing of the valid one under the new name: the
+// boy's and the girl's boxes are cleared whole and a message names the
+// person and the value in the window's words; the single person's boxes show
+// the new row with the refused box blank, named with the person on the hint
+// line. Generate searches nothing for any of them.
+TEST_F(PersonRecordsTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
+{
+    const struct {
+        const char *column;
+        QVariant value;
+        const char *title, *named;
+        const char *singleDate, *singleTime; // the single person's boxes: both cleared for either refused
+        bool place;                          // a place's value, which the place boxes refuse by name
+    } refusals[] = {
+        {"LatDeg", 19.4, "Invalid Latitude", "LatDeg \"19.4\"", "21/03/1990", "18.40", true},
+        {"LongDeg", -72, "Invalid Longitude", "LongDeg \"-72\"", "21/03/1990", "18.40", true},
+        {"GMTDIFF", QStringLiteral("+0530"), "Invalid GMT", "\"+0530\"", "21/03/1990", "18.40", true},
+        {"Day", QStringLiteral("x"), "Invalid Date", "Day \"x\"", "00/00/0000", "00.00", false},
+        {"Hour", QStringLiteral("7h"), "Invalid Time", "Hour \"7h\"", "00/00/0000", "00.00", false},
+    };
+    int n = 0;
+    for (const auto &r : refusals) {
+        ++n;
+        for (const int sex : {1, 2}) {
+            const QString valid = QStringLiteral("Valid %1 %2").arg(n).arg(sex);
+            const QString refused = QStringLiteral("Refused %1 %2").arg(n).arg(sex);
+            addPerson(valid, sex, QStringLiteral("05"), 7, 5, 1);
+            addPerson(refused, sex, QStringLiteral("21"), 18, 40, 2);
+            Globals::RecosDB->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QLatin1String(r.column)),
+                                   {r.value, refused});
+        }
+    }
+    open(4);
+    int searches = 0;
+    window->GenerateResults = [&](frmLogin &) { ++searches; };
+    auto choose = [](QComboBox *box, const QString &name) {
+        const int index = box->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    struct Party {
+        int sex;
+        QComboBox *names;
+        QLineEdit *date;
+        BirthTime *time;
+        PlaceFields *place;
+        const char *cleared;
+    } couple[] = {{1, window->cmbBoyName, window->txtBoyDate, window->boyTime, window->boyPlace, "The boy's"},
+                  {2, window->cmbGalName, window->txtGalDate, window->galTime, window->galPlace, "The girl's"}};
+    n = 0;
+    for (const auto &r : refusals) {
+        ++n;
+        window->SelectCategory(QStringLiteral("Marriage"));
+        window->ShowStep(4);
+        for (const Party &c : couple) {
+            const QString valid = QStringLiteral("Valid %1 %2").arg(n).arg(c.sex);
+            const QString refused = QStringLiteral("Refused %1 %2").arg(n).arg(c.sex);
+            SCOPED_TRACE(refused.toStdString() + " " + r.column);
+            ASSERT_NO_FATAL_FAILURE(choose(c.names, valid));
+            ASSERT_EQ(c.date->text(), QStringLiteral("05/03/1990"));
+            ASSERT_EQ(c.place->lati->text(), QStringLiteral("028:39"));
+            recorder->messages.clear();
+            ASSERT_NO_FATAL_FAILURE(choose(c.names, refused));
+            EXPECT_EQ(c.names->currentText(), refused);
+            EXPECT_EQ(c.date->text(), QStringLiteral("00/00/0000"));
+            EXPECT_EQ(c.time->time->text(), QStringLiteral("00.00"));
+            EXPECT_EQ(c.place->lati->text(), QStringLiteral("000:00"));
+            EXPECT_EQ(c.place->longi->text(), QStringLiteral("000:00"));
+            EXPECT_EQ(c.place->gmt->text(), QStringLiteral("+00.00"));
+            EXPECT_FALSE(c.place->value().has_value());
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            const Messages::Message m = recorder->messages[0];
+            EXPECT_EQ(m.title, QString::fromLatin1(r.title));
+            EXPECT_TRUE(m.text.contains(QStringLiteral("stored for ") + refused)) << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(QString::fromLatin1(r.named))) << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(QString::fromLatin1(c.cleared))) << m.text.toStdString();
+            EXPECT_FALSE(m.text.contains(QStringLiteral("Type mismatch"))) << m.text.toStdString();
+        }
+        // Neither is searched with the data shown before.
+        recorder->messages.clear();
+        window->GenerateClicked();
+        EXPECT_EQ(searches, 0);
+        EXPECT_EQ(window->CurrentStep(), 4);
+        EXPECT_FALSE(recorder->messages.empty());
+        // The single person: the new row's own values, the refused one blank or cleared, and named.
+        window->SelectCategory(QStringLiteral("BIRTHRITES"));
+        window->ShowStep(3);
+        const QString valid = QStringLiteral("Valid %1 1").arg(n);
+        const QString refused = QStringLiteral("Refused %1 1").arg(n);
+        SCOPED_TRACE(refused.toStdString() + " single");
+        ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, valid));
+        ASSERT_EQ(window->txtBDate->text(), QStringLiteral("05/03/1990"));
+        ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, refused));
+        EXPECT_EQ(window->txtBDate->text(), QString::fromLatin1(r.singleDate));
+        EXPECT_EQ(window->personTime->time->text(), QString::fromLatin1(r.singleTime));
+        EXPECT_TRUE(hint().contains(QStringLiteral("stored for ") + refused)) << hint().toStdString();
+        EXPECT_TRUE(hint().contains(QString::fromLatin1(r.named))) << hint().toStdString();
+        const PlaceFields::Reading read = window->personPlace->read();
+        EXPECT_EQ(read.place.has_value(), !r.place);
+        if (r.place)
+            EXPECT_TRUE(read.why.contains(QStringLiteral("stored for ") + refused)) << read.why.toStdString();
+        recorder->messages.clear();
+        window->GenerateClicked();
+        EXPECT_EQ(searches, 0);
+        ASSERT_FALSE(recorder->messages.empty());
+        if (r.place)
+            EXPECT_TRUE(recorder->messages[0].text.contains(refused)) << recorder->messages[0].text.toStdString();
+    }
+}
+
+// A stored value refused at start-up is told once per box it would fill,
+// naming the person and the value in the entry window's words, never as
+// an error of the engine; the window opens with the boxes cleared.
+TEST_F(PersonRecordsTest, AValueRefusedAtStartUpIsToldWithThePersonAndTheField)
+{
+    addPerson(QStringLiteral("Arun"), 1);
+    Globals::RecosDB->exec(QStringLiteral("UPDATE Person SET LatDeg = '19.4', LatMT = '30' WHERE Name = 'Arun'"));
+    window = std::make_unique<frmLogin>();
+    window->Load();
+    ASSERT_FALSE(recorder->messages.empty());
+    for (const Messages::Message &m : recorder->messages) {
+        EXPECT_NE(m.title, QStringLiteral("An Error Occurred")) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains(QStringLiteral("Type mismatch"))) << m.text.toStdString();
+    }
+    const Messages::Message &m = recorder->messages[0];
+    EXPECT_EQ(m.title, QStringLiteral("Invalid Latitude"));
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("The latitude stored for Arun (LatDeg \"19.4\", LatMT \"30\") is "
+                                                 "not valid.")))
+        << m.text.toStdString();
+    EXPECT_EQ(window->boyPlace->lati->text(), QStringLiteral("000:00"));
+    EXPECT_EQ(window->txtBoyDate->text(), QStringLiteral("00/00/0000"));
+    // The single person's boxes name it too when shown.
+    window->ShowStep(3);
+    EXPECT_EQ(PlaceFields::shown(window->personPlace->lati), QStringLiteral("___:__"));
+    EXPECT_TRUE(window->personPlace->read().why.contains(QStringLiteral("stored for Arun"))) << 
+        window->personPlace->read().why.toStdString();
 }
 
 // A city row's packed latitude and longitude (degrees * 100 + minutes) are

@@ -472,6 +472,14 @@ protected:
                  {name, day, corr, inde});
     }
 
+    // A row whose one column holds `value`, the others as addRow stores them.
+    void addRowWith(const QString &name, const char *column, const QVariant &value)
+    {
+        addRow(name, 5);
+        db->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QString::fromLatin1(column)),
+                 {value, name});
+    }
+
     QTemporaryDir dir;
     DatabasePtr db;
 };
@@ -563,9 +571,7 @@ TEST_F(PersonStore, AStoredAngleTheRecordRefusesFailsTheReadNamingIt)
     int n = 0;
     for (const auto &c : cases) {
         const QString name = QStringLiteral("Bent %1").arg(++n);
-        addRow(name, 5);
-        db->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QString::fromLatin1(c.column)),
-                 {c.value, name});
+        addRowWith(name, c.column, c.value);
         clsPerson p;
         ASSERT_EQ(p.FindPerson(QStringLiteral("Kept")), 1);
         try {
@@ -587,6 +593,40 @@ TEST_F(PersonStore, AStoredAngleTheRecordRefusesFailsTheReadNamingIt)
     ASSERT_EQ(p.FindPerson(QStringLiteral("South")), 1);
     EXPECT_EQ(p.GetLatitudeFull(), "33.52 S");
     EXPECT_EQ(p.GetLongitudeFull(), "151.12 W");
+}
+
+// Whatever column of a stored row the record refuses, the failure says which
+// column and what it holds, so a window can tell the user in its own words.
+TEST_F(PersonStore, ARefusedColumnIsNamedWithItsStoredValue)
+{
+    const struct {
+        const char *column;
+        QVariant value;
+        const char *stored; // as told
+    } cases[] = {
+        {"Day", QStringLiteral("x"), "Day \"x\""},
+        {"Month", QStringLiteral("March"), "Month \"March\""},
+        {"Year", QStringLiteral("9999999999"), "Year \"9999999999\""},
+        {"Hour", QStringLiteral("7h"), "Hour \"7h\""},
+        {"AMPM", QStringLiteral("pm"), "AMPM \"pm\""},
+        {"LatDeg", 19.4, "LatDeg \"19.4\", LatMT \"31\""},
+        {"LongMT", 60, "LongDeg \"73\", LongMT \"60\""},
+        {"GMTDIFF", QStringLiteral("+0530"), "+0530"},
+        {"TCorrVal", QStringLiteral("soon"), "TCorrVal \"soon\""},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Refused %1").arg(++n);
+        addRowWith(name, c.column, c.value);
+        clsPerson p;
+        try {
+            p.FindPerson(name);
+            ADD_FAILURE() << c.column << " was read";
+        } catch (const StoredValueError &e) {
+            EXPECT_TRUE(e.columns().contains(QString::fromLatin1(c.column))) << c.column;
+            EXPECT_EQ(e.stored().toStdString(), std::string(c.stored)) << c.column;
+        }
+    }
 }
 
 TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)

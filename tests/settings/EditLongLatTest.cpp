@@ -570,6 +570,9 @@ TEST_F(EditLongLatTest, ACitysGmtDifferenceIsAZoneFromMinusTwelveToPlusFourteen)
         const QString city = QString::fromLatin1(c.city);
         recorder->messages.clear();
         pick(w->cmbCityList, city);
+        // A difference outside the zones is named as the city is shown.
+        EXPECT_EQ(recorder->messages.size(), c.stored ? 0u : 1u) << c.city;
+        recorder->messages.clear();
         w->cmdChange->click();
         w->txtLat->setText("011:00");
         w->cmdSave->click();
@@ -592,6 +595,22 @@ TEST_F(EditLongLatTest, ACitysGmtDifferenceIsAZoneFromMinusTwelveToPlusFourteen)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].title, "Invalid GMT");
     EXPECT_EQ(count("City", "City", "Farland Halt"), 0);
+}
+
+// A place shown without a difference of its own or of its country has
+// nothing refused to name: the blank box says it, and no message comes up.
+TEST_F(EditLongLatTest, ABlankStoredDifferenceIsNotToldAsRefused)
+{
+    Globals::RecosDB->exec("INSERT INTO Country (Name, GMTDIF) VALUES ('Blankland', '')");
+    Globals::RecosDB->exec("INSERT INTO City (City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF) "
+                           "VALUES ('Blank Halt', 1000, 2000, 'N', 'E', 'Blankland', '')");
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    recorder->messages.clear();
+    pick(w->cmbCityList, "Blank Halt");
+    pick(w->cboCNTRY, "Blankland");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(w->txtCitGMT->displayText(), "___.__");
+    EXPECT_EQ(w->txtLat->text(), "010:00");
 }
 
 // A difference stored in a form the record's reader refuses is not bent by
@@ -624,8 +643,23 @@ TEST_F(EditLongLatTest, AStoredGmtTheRecordRefusesIsShownRefusedAndNotSaved)
         const QString country = QStringLiteral("Storedland %1").arg(++n);
         const QString city = QStringLiteral("Stored Town %1").arg(n);
         const QString stored = QString::fromLatin1(c.stored);
+        recorder->messages.clear();
         pick(w->cboCNTRY, country);
         pick(w->cmbCityList, city);
+        // Shown, a refused value is named with its place at once, not only at Save.
+        if (c.shown) {
+            EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+        } else {
+            ASSERT_EQ(recorder->messages.size(), 2u);
+            const QString owners[] = {country, city + QStringLiteral(", India")};
+            for (int i = 0; i < 2; ++i) {
+                const Messages::Message &m = recorder->messages[size_t(i)];
+                EXPECT_EQ(m.title, "Invalid GMT");
+                EXPECT_TRUE(m.text.contains(QStringLiteral("stored for ") + owners[i] + QStringLiteral(", \"") + stored
+                                            + QLatin1Char('"')))
+                    << m.text.toStdString();
+            }
+        }
         for (GmtBox *box : {w->txtGMTDiff, w->txtCitGMT}) {
             if (c.shown) {
                 EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
@@ -659,8 +693,8 @@ TEST_F(EditLongLatTest, AStoredGmtTheRecordRefusesIsShownRefusedAndNotSaved)
                       "+03.00");
         }
         // The city: Modify and Save.
-        recorder->messages.clear();
         pick(w->cmbCityList, city);
+        recorder->messages.clear();
         w->cmdChange->click();
         w->txtLat->setText("011:00");
         w->cmdSave->click();
@@ -713,7 +747,19 @@ TEST_F(EditLongLatTest, AStoredAngleTheRecordRefusesIsShownRefusedAndNotSaved)
     for (const auto &c : cases) {
         const QString city = QStringLiteral("Angle Town %1").arg(++n);
         SCOPED_TRACE(city.toStdString());
+        recorder->messages.clear();
         pick(w->cmbCityList, city);
+        // Shown, a refused value is named with its place at once, not only at Save.
+        if (c.named) {
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            EXPECT_EQ(recorder->messages[0].title, c.shownLat ? "Invalid Longitude" : "Invalid Latitude");
+            EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("stored for ") + city
+                                                            + QStringLiteral(", India")))
+                << recorder->messages[0].text.toStdString();
+            EXPECT_TRUE(recorder->messages[0].text.contains(QString::fromLatin1(c.named)));
+        } else {
+            EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+        }
         EXPECT_EQ(w->optNorth->isChecked(), c.noso == std::string("N"));
         EXPECT_EQ(w->optEast->isChecked(), c.eawe == std::string("E"));
         recorder->messages.clear();
