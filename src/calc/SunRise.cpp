@@ -86,6 +86,11 @@ public:
         // Minutes whose nearest whole minute falls on the date.
         const auto found = crossings(-0.5, MinutesPerDay - 0.5);
         SunTimes times;
+        times.upAtStart = altitude(-0.5) >= 0;
+        for (const Crossing &c : found) {
+            if (times.crossingCount < int(times.crossings.size()))
+                times.crossings[size_t(times.crossingCount++)] = {momentOf(c.minute), c.rising};
+        }
         for (const Crossing &c : found) {
             if (c.rising) {
                 times.rise = momentOf(c.minute);
@@ -134,7 +139,7 @@ private:
             if (known == day)
                 return place;
         }
-            m_midnights[m_next] = {day, librarySun(double(day) - 0.5 + m_clockToUt)};
+        m_midnights[m_next] = {day, librarySun(double(day) - 0.5 + m_clockToUt)};
         const SunPlace &place = m_midnights[m_next].second;
         m_next = (m_next + 1) % m_midnights.size();
         return place;
@@ -416,5 +421,3 @@ QString GetSunRiseTime(clsPlanets &chart, int /*unused*/, bool *reached)
     }
     return hhmmOf(*rise);
 }
-
-QString GetSunRiseTimeOfCalculated(clsPlanets &chart) { return GetSunRiseTime(chart); }
