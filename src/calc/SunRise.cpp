@@ -22,6 +22,9 @@ constexpr double SiderealDegreesPerDay = 360.98564736629;
 // The Sun's horizontal parallax at one astronomical unit, in degrees: the
 // horizon is that of the place, not of the Earth's centre.
 constexpr double SolarParallax = 8.794148 / 3600;
+// At 66 degrees the longest daytime of the year lasts about 22 hours: the
+// Sun crosses the horizon within every day nearer the equator.
+const double CosPolarLatitude = std::cos(66 * Rad);
 // Unused by the sidereal time without nutation, which asks for it.
 constexpr double MeanObliquity = 23.44;
 
@@ -87,6 +90,7 @@ public:
         const auto found = crossings(-0.5, MinutesPerDay - 0.5);
         SunTimes times;
         times.upAtStart = altitude(-0.5) >= 0;
+        times.crossesDaily = m_cosLat > CosPolarLatitude;
         for (const Crossing &c : found) {
             if (times.crossingCount < int(times.crossings.size()))
                 times.crossings[size_t(times.crossingCount++)] = {momentOf(c.minute), c.rising};

@@ -37,6 +37,10 @@ struct SunTimes {
     int crossingCount = 0;
     // The Sun stands above the horizon as the date begins.
     bool upAtStart = false;
+    // The place lies where the Sun crosses the horizon within every day of
+    // the year (within about 66 degrees of the equator): no polar day or
+    // night there.
+    bool crossesDaily = false;
     // The first sunrise of the date.
     std::optional<QDateTime> rise;
     // The sunset of the date. Near the polar circles a date can hold two,

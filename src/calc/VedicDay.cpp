@@ -22,6 +22,9 @@ SunTimes timesOf(clsPlanets &chart, const QDate &date, SunriseBook *book)
 struct Around {
     std::optional<SunCrossing> last, next;
     SunTimes today; // of the moment's date
+    // After a sunset where the Sun crosses the horizon every day: the
+    // night is short of a day without a look at the next date.
+    bool shortNight = false;
 };
 
 Around around(clsPlanets &chart, const QDateTime &moment, SunriseBook *book)
@@ -43,7 +46,14 @@ Around around(clsPlanets &chart, const QDateTime &moment, SunriseBook *book)
         if (before.crossingCount > 0)
             a.last = before.crossings[size_t(before.crossingCount - 1)];
     }
-    if (!a.next) {
+    if (a.next || !a.last)
+        return a;
+    // The next date is looked at only where this one cannot tell.
+    if (a.last->rising && a.today.rise == a.last->moment && a.today.daytimeEnd) {
+        a.next = SunCrossing{*a.today.daytimeEnd, false};
+    } else if (!a.last->rising && a.today.crossesDaily) {
+        a.shortNight = true;
+    } else {
         const SunTimes after = timesOf(chart, date.addDays(1), book);
         if (after.crossingCount > 0)
             a.next = after.crossings[0];
@@ -97,7 +107,7 @@ VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book)
     // crossed the horizon for a day or more around it: from the last
     // crossing before it to the next after it. A shorter stretch, however
     // far north, is a daytime or a night of an ordinary day.
-    if (!a.last || !a.next || a.last->moment.secsTo(a.next->moment) >= DaySeconds) {
+    if (!a.last || (!a.shortNight && (!a.next || a.last->moment.secsTo(a.next->moment) >= DaySeconds))) {
         const bool up = a.last ? a.last->rising : a.today.upAtStart;
         day.polar = up ? VedicDay::Polar::Day : VedicDay::Polar::Night;
         return day;
@@ -128,21 +138,22 @@ VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book)
 std::vector<Daytime> DaytimesOpened(clsPlanets &chart, const QDate &first, const QDate &last, SunriseBook *book)
 {
     std::vector<Daytime> daytimes;
-    SunTimes times = timesOf(chart, first, book);
     for (QDate date = first; date <= last; date = date.addDays(1)) {
-        const SunTimes next = timesOf(chart, date.addDays(1), book);
+        const SunTimes times = timesOf(chart, date, book);
         for (int i = 0; i < times.crossingCount; ++i) {
             const SunCrossing &rise = times.crossings[size_t(i)];
             if (!rise.rising)
                 continue;
-            const std::optional<SunCrossing> end = i + 1 < times.crossingCount
-                                                       ? std::optional<SunCrossing>(times.crossings[size_t(i + 1)])
-                                                   : next.crossingCount > 0 ? std::optional<SunCrossing>(next.crossings[0])
-                                                                            : std::nullopt;
-            if (end && rise.moment.secsTo(end->moment) < DaySeconds)
-                daytimes.push_back({rise.moment, end->moment, CivilWeekday(rise.moment.date())});
+            std::optional<QDateTime> end;
+            if (i + 1 < times.crossingCount)
+                end = times.crossings[size_t(i + 1)].moment;
+            else if (times.rise == rise.moment)
+                end = times.daytimeEnd; // none where the Sun stays up a day
+            else if (const SunTimes next = timesOf(chart, date.addDays(1), book); next.crossingCount > 0)
+                end = next.crossings[0].moment;
+            if (end && rise.moment.secsTo(*end) < DaySeconds)
+                daytimes.push_back({rise.moment, *end, CivilWeekday(rise.moment.date())});
         }
-        times = next;
     }
     return daytimes;
 }

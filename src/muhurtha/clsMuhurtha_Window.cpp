@@ -45,7 +45,8 @@ std::vector<int> clsMuhurtha::RahuKaalEdges(clsPlanets &chart, const QDate &day,
     // those dates or, near the polar circles, on the date before, where the
     // Sun rose shortly before midnight.
     std::vector<int> edges;
-    for (const Daytime &d : DaytimesOpened(chart, day.addDays(-1), day.addDays(lastMinute / DayMinutes), &m_Sunrises)) {
+    const QDate first = m_Sunrises.TimesOf(chart, day).upAtStart ? day.addDays(-1) : day;
+    for (const Daytime &d : DaytimesOpened(chart, first, day.addDays(lastMinute / DayMinutes), &m_Sunrises)) {
         const double daytime = double(d.rise.secsTo(d.set)) / 3600.0;
         // A spell of a step and more holds a tested minute, so its ends cost
         // no tests of their own (a minute spare at each end for rounding).

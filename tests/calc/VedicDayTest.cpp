@@ -270,6 +270,27 @@ TEST(VedicDay, EveryMomentOfTheUnusualDatesFollowsTheLibrary)
         EXPECT_TRUE(seenSouth.count(kind)) << "south: " << kind;
 }
 
+// Just short of the polar circles the nights of midsummer last an hour or
+// two and straddle midnight where the clock runs behind the Sun: every
+// moment still follows the library.
+TEST(VedicDay, JustShortOfThePolarCirclesEveryMomentOfMidsummerFollowsTheLibrary)
+{
+    const NamedPlace north{"65N59 25E00", 65, 59, "N", 25, 0, "E", 1};
+    const NamedPlace south{"65S59 100E00", 65, 59, "S", 100, 0, "E", 7};
+    const NamedPlace ahead{"65N50 40E00", 65, 50, "N", 40, 0, "E", 3};
+    const Span spans[] = {
+        {north, QDate(2026, 6, 17), QDate(2026, 6, 24)},
+        {south, QDate(2026, 12, 18), QDate(2026, 12, 25)},
+        {ahead, QDate(2026, 6, 17), QDate(2026, 6, 21)},
+    };
+    for (const Span &span : spans) {
+        Days library(span.place);
+        SunriseBook book;
+        for (QDateTime m(span.from, QTime(0, 5), Qt::UTC); m.date() <= span.to; m = m.addSecs(13 * 60))
+            expectDayOfLibrary(span.place, m, library, &book);
+    }
+}
+
 // The first sunrise after a polar night: the moments before it, that night's
 // last hours, have no day to count from, whatever weekday came before.
 TEST(VedicDay, BeforeTheFirstSunriseAfterAPolarNightThereIsNoDay)
