@@ -165,6 +165,7 @@ TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
     const Site Kiruna{67, 51, "N", 20, 14, "E", 1, "Kiruna", "Sweden"};
     const Site Norilsk{69, 21, "N", 88, 12, "E", 7, "Norilsk", "Russia"};
     const Site Utqiagvik{71, 17, "N", 156, 47, "W", -9, "Utqiagvik", "United States"};
+    const Site Longyearbyen{78, 13, "N", 15, 38, "E", 1, "Longyearbyen", "Norway"};
     const struct {
         const Site &site;
         QDateTime moment;
@@ -184,6 +185,17 @@ TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
         {Norilsk, QDateTime(QDate(2026, 5, 23), QTime(1, 0), Qt::UTC),
          {"This moment comes before sunrise", "on 22/05/2026", "still belongs to Friday, although its date is a Saturday"},
          {"left out of the score", "does not set"}, "Friday"},
+        // The midnight sun's last days: the Sun sets at 23:12 on 22 August,
+        // so the date is no day without a sunset, but the moment lies in a
+        // stretch of months without one.
+        {Longyearbyen, QDateTime(QDate(2026, 8, 22), QTime(12, 0), Qt::UTC),
+         {"stays above the horizon here for a day or more", "left out of the score"},
+         {"does not rise or set", "on this day", "belongs to"}, "Saturday"},
+        // It set at 00:34, before the date's sunrise at 01:33, and then
+        // stays up for weeks.
+        {Norilsk, QDateTime(QDate(2026, 5, 23), QTime(12, 0), Qt::UTC),
+         {"stays above the horizon here for a day or more", "left out of the score"},
+         {"does not set here on this day", "belongs to"}, "Saturday"},
         // Minutes before the first sunrise after the polar night.
         {Utqiagvik, QDateTime(QDate(2027, 1, 26), QTime(12, 50), Qt::UTC),
          {"stays below the horizon here for a day or more", "left out of the score"},
