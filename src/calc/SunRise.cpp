@@ -310,19 +310,12 @@ std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
     return SunTimesOfDate(chart, date).rise;
 }
 
-std::optional<QDateTime> SunsetOfDate(clsPlanets &chart, const QDate &date)
-{
-    return SunTimesOfDate(chart, date).set;
-}
-
 SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date)
 {
     if (!date.isValid())
         return {}; // before reading the place
     return Horizon(chart.clsPerson().place()).timesOf(date);
 }
-
-std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date) { return TimesOf(chart, date).rise; }
 
 SunTimes SunriseBook::TimesOf(clsPlanets &chart, const QDate &date)
 {

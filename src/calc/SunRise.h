@@ -53,9 +53,7 @@ struct SunTimes {
     std::optional<QDateTime> daytimeEnd;
 };
 
-// The sunset of the date, as `SunTimes::set`.
-std::optional<QDateTime> SunsetOfDate(clsPlanets &chart, const QDate &date);
-// Both in one search of the date.
+// The sunrises and sunsets of the date in one search of it.
 SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date);
 
 // The sunrises and sunsets of one place by date, for a search that asks for the same
@@ -74,7 +72,6 @@ public:
     SunriseBook(const SunriseBook &) = delete;
     SunriseBook &operator=(const SunriseBook &) = delete;
 
-    std::optional<QDateTime> Of(clsPlanets &chart, const QDate &date);
     SunTimes TimesOf(clsPlanets &chart, const QDate &date);
     void clear();
     // Empties the book for the place of `chart` and keeps it for that place

@@ -201,7 +201,6 @@ TEST(SunTimes, ADateWithTwoSunsetsTakesTheOneThatEndsItsDaytime)
     expectNear("sunset", s, sets[1], t.set);
     EXPECT_EQ(t.set, t.daytimeEnd);
     EXPECT_LT(*t.rise, *t.set);
-    EXPECT_EQ(SunsetOfDate(*chart, d), t.set);
 }
 
 TEST(SunTimes, ADaytimeThatRunsPastMidnightEndsOnTheNextDate)

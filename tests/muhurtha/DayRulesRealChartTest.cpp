@@ -152,7 +152,7 @@ TEST(DayRulesRealChart, SunsetAgreesWithTheLibrary)
     SunriseBook book;
     for (const QDate date : {QDate(2026, 3, 20), QDate(2026, 6, 21), QDate(2026, 9, 23), QDate(2026, 12, 21)}) {
         auto chart = delhiAt(QDateTime(date, QTime(12, 0), Qt::UTC));
-        const std::optional<QDateTime> set = SunsetOfDate(*chart, date);
+        const std::optional<QDateTime> set = SunTimesOfDate(*chart, date).set;
         ASSERT_TRUE(set) << date.toString(Qt::ISODate).toStdString();
         EXPECT_LE(std::abs(set->secsTo(libraryRiseOrSet(date, SE_CALC_SET))), 90)
             << date.toString(Qt::ISODate).toStdString();
@@ -178,7 +178,7 @@ TEST(DayRulesRealChart, SunsetAgreesWithTheLibraryAtOtherLatitudes)
         for (const QDate date : {QDate(2026, 6, 21), QDate(2026, 12, 21), QDate(2026, 3, 20)}) {
             auto chart = makeChart({date.day(), date.month(), date.year(), 12, 0, p.gmt}, p.latDeg, p.latMin,
                                    QString::fromLatin1(p.ns), p.longDeg, p.longMin, QString::fromLatin1(p.ew));
-            const std::optional<QDateTime> set = SunsetOfDate(*chart, date);
+            const std::optional<QDateTime> set = SunTimesOfDate(*chart, date).set;
             ASSERT_TRUE(set) << p.latDeg << " " << date.toString(Qt::ISODate).toStdString();
             const double lat = (p.latDeg + p.latMin / 60.0) * (*p.ns == 'S' ? -1 : 1);
             const double lon = (p.longDeg + p.longMin / 60.0) * (*p.ew == 'W' ? -1 : 1);
