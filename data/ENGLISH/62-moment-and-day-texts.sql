@@ -1,7 +1,9 @@
 -- The texts of a one-moment check (its captions and score bands, which do
 -- not speak of a search), and the notes on the day of the best moment: a
--- moment before sunrise belongs to the weekday before, and a date without
--- a sunrise has no day to count from. %1 and %2 are weekday names.
+-- moment before any sunrise of its date belongs to the day of the sunrise
+-- before, and where the Sun stays up or down for a day or more there is no
+-- day to count from. %1 and %2 are weekday names, %3 that sunrise's time
+-- and date.
 INSERT INTO CNVT (Head, Category, Val) VALUES ('MomentResult', 'Muhurtha', 'Result of the Check');
 INSERT INTO CNVT (Head, Category, Val) VALUES ('MomentDet', 'Muhurtha', 'Details of the Check');
 INSERT INTO CNVT (Head, Category, Val) VALUES ('MomentChecked', 'Muhurtha', 'The Moment Checked');
@@ -17,6 +19,7 @@ INSERT INTO Muhu (Head, Category, Val) VALUES ('80', 'Momentscore', 'A good mome
 INSERT INTO Muhu (Head, Category, Val) VALUES ('90', 'Momentscore', 'A very good moment: it gains about four fifths to nine tenths of the points the rules for the activity can give. Few conditions are missing, but read the analysis below: an important one among them weighs more than the score.');
 INSERT INTO Muhu (Head, Category, Val) VALUES ('100', 'Momentscore', 'An excellent moment: it gains about nine tenths or more of the points the rules for the activity can give. Little is missing by the score, but an important condition may be among it: weigh what the analysis below names before the work is begun.');
 
-INSERT INTO Muhu (Head, Category, Val) VALUES ('BEFORESUNRISE', 'DayNote', 'This moment comes before sunrise. The day of the rules runs from one sunrise to the next, so the moment still belongs to %1, although its date is a %2; the weekday above and the rules of the weekday take %1.');
-INSERT INTO Muhu (Head, Category, Val) VALUES ('NOSUNRISE', 'DayNote', 'Sunrise could not be found for this date and place: the Sun does not rise or set here on this day. The weekday is therefore taken from the civil date, and the rules counted from sunrise (the poison time of the weekday and Rahu kaal) were left out of the score.');
-INSERT INTO Muhu (Head, Category, Val) VALUES ('NOSUNSET', 'DayNote', 'Sunset could not be found for this date and place: the Sun does not set here on this day, so the daytime has no end to divide. Rahu kaal, the weekday''s eighth of the daytime, was therefore left out of the score.');
+INSERT INTO Muhu (Head, Category, Val) VALUES ('BEFORESUNRISE', 'DayNote', 'This moment comes before sunrise: the last sunrise before it was at %3. The day of the rules runs from one sunrise to the next, so the moment still belongs to %1, although its date is a %2; the weekday above and the rules of the weekday take %1.');
+INSERT INTO Muhu (Head, Category, Val) VALUES ('DATENOSUNRISE', 'DayNote', 'The date of this moment holds no sunrise of its own: the last sunrise before it was at %3, and the day it opened runs on past midnight. The day of the rules runs from one sunrise to the next, so the moment still belongs to %1, although its date is a %2; the weekday above and the rules of the weekday take %1.');
+INSERT INTO Muhu (Head, Category, Val) VALUES ('NOSUNRISE', 'DayNote', 'The Sun stays below the horizon here for a day or more around this moment, so there is no sunrise to count its day from. The weekday is therefore taken from the civil date, and the rules counted from sunrise (the poison time of the weekday and Rahu kaal) were left out of the score.');
+INSERT INTO Muhu (Head, Category, Val) VALUES ('NOSUNSET', 'DayNote', 'The Sun stays above the horizon here for a day or more around this moment, without setting, so there is no sunrise to count its day from. The weekday is therefore taken from the civil date, and the rules counted from sunrise (the poison time of the weekday and Rahu kaal) were left out of the score.');

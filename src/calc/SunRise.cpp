@@ -22,6 +22,9 @@ constexpr double SiderealDegreesPerDay = 360.98564736629;
 // The Sun's horizontal parallax at one astronomical unit, in degrees: the
 // horizon is that of the place, not of the Earth's centre.
 constexpr double SolarParallax = 8.794148 / 3600;
+// At 66 degrees the longest daytime of the year lasts about 22 hours: the
+// Sun crosses the horizon within every day nearer the equator.
+const double CosPolarLatitude = std::cos(66 * Rad);
 // Unused by the sidereal time without nutation, which asks for it.
 constexpr double MeanObliquity = 23.44;
 
@@ -86,6 +89,12 @@ public:
         // Minutes whose nearest whole minute falls on the date.
         const auto found = crossings(-0.5, MinutesPerDay - 0.5);
         SunTimes times;
+        times.upAtStart = altitude(-0.5) >= 0;
+        times.crossesDaily = m_cosLat > CosPolarLatitude;
+        for (const Crossing &c : found) {
+            if (times.crossingCount < int(times.crossings.size()))
+                times.crossings[size_t(times.crossingCount++)] = {momentOf(c.minute), c.rising};
+        }
         for (const Crossing &c : found) {
             if (c.rising) {
                 times.rise = momentOf(c.minute);
@@ -134,7 +143,7 @@ private:
             if (known == day)
                 return place;
         }
-            m_midnights[m_next] = {day, librarySun(double(day) - 0.5 + m_clockToUt)};
+        m_midnights[m_next] = {day, librarySun(double(day) - 0.5 + m_clockToUt)};
         const SunPlace &place = m_midnights[m_next].second;
         m_next = (m_next + 1) % m_midnights.size();
         return place;
@@ -301,19 +310,12 @@ std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date)
     return SunTimesOfDate(chart, date).rise;
 }
 
-std::optional<QDateTime> SunsetOfDate(clsPlanets &chart, const QDate &date)
-{
-    return SunTimesOfDate(chart, date).set;
-}
-
 SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date)
 {
     if (!date.isValid())
         return {}; // before reading the place
     return Horizon(chart.clsPerson().place()).timesOf(date);
 }
-
-std::optional<QDateTime> SunriseBook::Of(clsPlanets &chart, const QDate &date) { return TimesOf(chart, date).rise; }
 
 SunTimes SunriseBook::TimesOf(clsPlanets &chart, const QDate &date)
 {
@@ -416,5 +418,3 @@ QString GetSunRiseTime(clsPlanets &chart, int /*unused*/, bool *reached)
     }
     return hhmmOf(*rise);
 }
-
-QString GetSunRiseTimeOfCalculated(clsPlanets &chart) { return GetSunRiseTime(chart); }

@@ -1,11 +1,12 @@
 #pragma once
 // Sunrise and sunset of a chart's date and place: the moments at which the
-// Sun's centre crosses the horizon, without refraction (where the lagna meets
-// the Sun's longitude, and its opposite point), at every latitude.
+// Sun's centre crosses the horizon, without refraction, at every latitude,
+// found from the Sun's altitude, which changes smoothly through a crossing.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -21,9 +22,25 @@ class clsPlanets;
 // is not moved.
 std::optional<QDateTime> SunriseOfDate(clsPlanets &chart, const QDate &date);
 
+// One crossing of the horizon by the Sun's centre, to the whole minute.
+struct SunCrossing {
+    QDateTime moment;
+    bool rising = false;
+};
+
 // The sunrise and the sunset of one civil date, each none where the Sun
 // does not cross the horizon that way on that date.
 struct SunTimes {
+    // Every crossing of the date, in order. The Sun's altitude has one
+    // highest and one lowest point a day, so a date holds three at most.
+    std::array<SunCrossing, 3> crossings{};
+    int crossingCount = 0;
+    // The Sun stands above the horizon as the date begins.
+    bool upAtStart = false;
+    // The place lies where the Sun crosses the horizon within every day of
+    // the year (within about 66 degrees of the equator): no polar day or
+    // night there.
+    bool crossesDaily = false;
     // The first sunrise of the date.
     std::optional<QDateTime> rise;
     // The sunset of the date. Near the polar circles a date can hold two,
@@ -36,9 +53,7 @@ struct SunTimes {
     std::optional<QDateTime> daytimeEnd;
 };
 
-// The sunset of the date, as `SunTimes::set`.
-std::optional<QDateTime> SunsetOfDate(clsPlanets &chart, const QDate &date);
-// Both in one search of the date.
+// The sunrises and sunsets of the date in one search of it.
 SunTimes SunTimesOfDate(clsPlanets &chart, const QDate &date);
 
 // The sunrises and sunsets of one place by date, for a search that asks for the same
@@ -57,7 +72,6 @@ public:
     SunriseBook(const SunriseBook &) = delete;
     SunriseBook &operator=(const SunriseBook &) = delete;
 
-    std::optional<QDateTime> Of(clsPlanets &chart, const QDate &date);
     SunTimes TimesOf(clsPlanets &chart, const QDate &date);
     void clear();
     // Empties the book for the place of `chart` and keeps it for that place
@@ -96,7 +110,3 @@ private:
 // a sunrise that day (there is none in a polar day or night); the text is
 // then empty. Without `reached` a missing sunrise raises CalcDomainError.
 QString GetSunRiseTime(clsPlanets &chart, int unused = 0, bool *reached = nullptr);
-
-// The same sunrise for a chart that has just been calculated for its own
-// record (the search's working chart at each sample).
-QString GetSunRiseTimeOfCalculated(clsPlanets &chart);

@@ -6,9 +6,77 @@
 
 namespace {
 
+constexpr qint64 DaySeconds = 24 * 3600;
+// How far back a night after a polar day looks for the sunrise that opened
+// that day: the longest polar day, at the poles, lasts about half a year.
+constexpr int LongestLookBack = 200;
+
 SunTimes timesOf(clsPlanets &chart, const QDate &date, SunriseBook *book)
 {
     return book ? book->TimesOf(chart, date) : SunTimesOfDate(chart, date);
+}
+
+// The crossings around one moment: the last at or before it and the first
+// after it, each none where the date before or after holds none (the Sun
+// has then not crossed the horizon for a day or more).
+struct Around {
+    std::optional<SunCrossing> last, next;
+    SunTimes today; // of the moment's date
+    // After a sunset where the Sun crosses the horizon every day: the
+    // night is short of a day without a look at the next date.
+    bool shortNight = false;
+};
+
+Around around(clsPlanets &chart, const QDateTime &moment, SunriseBook *book)
+{
+    const QDate date = moment.date();
+    Around a;
+    a.today = timesOf(chart, date, book);
+    for (int i = 0; i < a.today.crossingCount; ++i) {
+        const SunCrossing &c = a.today.crossings[size_t(i)];
+        if (c.moment <= moment) {
+            a.last = c;
+        } else {
+            a.next = c;
+            break;
+        }
+    }
+    if (!a.last) {
+        const SunTimes before = timesOf(chart, date.addDays(-1), book);
+        if (before.crossingCount > 0)
+            a.last = before.crossings[size_t(before.crossingCount - 1)];
+    }
+    if (a.next || !a.last)
+        return a;
+    // The next date is looked at only where this one cannot tell.
+    if (a.last->rising && a.today.rise == a.last->moment && a.today.daytimeEnd) {
+        a.next = SunCrossing{*a.today.daytimeEnd, false};
+    } else if (!a.last->rising && a.today.crossesDaily) {
+        a.shortNight = true;
+    } else {
+        const SunTimes after = timesOf(chart, date.addDays(1), book);
+        if (after.crossingCount > 0)
+            a.next = after.crossings[0];
+    }
+    return a;
+}
+
+// The crossing before `c`, looking back date by date; none where the Sun
+// has not crossed for longer than any polar day.
+std::optional<SunCrossing> crossingBefore(clsPlanets &chart, const SunCrossing &c, const SunTimes &ofItsDate,
+                                          SunriseBook *book)
+{
+    const QDate date = c.moment.date();
+    for (int i = ofItsDate.crossingCount - 1; i >= 0; --i) {
+        if (ofItsDate.crossings[size_t(i)].moment < c.moment)
+            return ofItsDate.crossings[size_t(i)];
+    }
+    for (int back = 1; back <= LongestLookBack; ++back) {
+        const SunTimes t = timesOf(chart, date.addDays(-back), book);
+        if (t.crossingCount > 0)
+            return t.crossings[size_t(t.crossingCount - 1)];
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -32,23 +100,60 @@ int CivilWeekday(const QDate &date) { return date.dayOfWeek() % 7 + 1; }
 VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book)
 {
     const QDateTime moment = chart.clsPerson().GetBirthDate();
-    const QDate date = moment.date();
     VedicDay day;
-    day.weekday = CivilWeekday(date);
-    const SunTimes today = timesOf(chart, date, book);
-    if (!today.rise)
-        return day; // no sunrise to count from: the civil weekday
-    if (moment >= *today.rise) {
-        day.sunrise = today.rise;
-        day.sunset = today.daytimeEnd;
+    day.weekday = CivilWeekday(moment.date());
+    const Around a = around(chart, moment, book);
+    // A moment is in a polar day or night only where the Sun has not
+    // crossed the horizon for a day or more around it: from the last
+    // crossing before it to the next after it. A shorter stretch, however
+    // far north, is a daytime or a night of an ordinary day.
+    if (!a.last || (!a.shortNight && (!a.next || a.last->moment.secsTo(a.next->moment) >= DaySeconds))) {
+        const bool up = a.last ? a.last->rising : a.today.upAtStart;
+        day.polar = up ? VedicDay::Polar::Day : VedicDay::Polar::Night;
         return day;
     }
-    const QDate before = date.addDays(-1);
-    day.weekday = CivilWeekday(before);
-    day.beforeSunrise = true;
-    const SunTimes yesterday = timesOf(chart, before, book);
-    day.sunrise = yesterday.rise;
-    if (day.sunrise)
-        day.sunset = yesterday.daytimeEnd;
+    if (a.last->rising) {
+        day.sunrise = a.last->moment;
+        day.sunset = a.next->moment;
+    } else {
+        // The night after a daytime: the day is the one that daytime's
+        // sunrise opened, on the same date or, after a polar day, well
+        // before.
+        const SunTimes &ofSet = a.last->moment.date() == moment.date()
+                                    ? a.today
+                                    : timesOf(chart, a.last->moment.date(), book);
+        const std::optional<SunCrossing> rise = crossingBefore(chart, *a.last, ofSet, book);
+        if (!rise || !rise->rising) {
+            day.polar = VedicDay::Polar::Night;
+            return day;
+        }
+        day.sunrise = rise->moment;
+        day.sunset = a.last->moment;
+    }
+    day.weekday = CivilWeekday(day.sunrise->date());
+    day.beforeSunrise = day.sunrise->date() < moment.date();
     return day;
+}
+
+std::vector<Daytime> DaytimesOpened(clsPlanets &chart, const QDate &first, const QDate &last, SunriseBook *book)
+{
+    std::vector<Daytime> daytimes;
+    for (QDate date = first; date <= last; date = date.addDays(1)) {
+        const SunTimes times = timesOf(chart, date, book);
+        for (int i = 0; i < times.crossingCount; ++i) {
+            const SunCrossing &rise = times.crossings[size_t(i)];
+            if (!rise.rising)
+                continue;
+            std::optional<QDateTime> end;
+            if (i + 1 < times.crossingCount)
+                end = times.crossings[size_t(i + 1)].moment;
+            else if (times.rise == rise.moment)
+                end = times.daytimeEnd; // none where the Sun stays up a day
+            else if (const SunTimes next = timesOf(chart, date.addDays(1), book); next.crossingCount > 0)
+                end = next.crossings[0].moment;
+            if (end && rise.moment.secsTo(*end) < DaySeconds)
+                daytimes.push_back({rise.moment, *end, CivilWeekday(rise.moment.date())});
+        }
+    }
+    return daytimes;
 }

@@ -1,25 +1,32 @@
 #pragma once
-// The day of the rules runs from sunrise to sunrise: a moment before its
-// date's sunrise still belongs to the weekday before.
+// The day of the rules runs from sunrise to sunrise: a moment belongs to the
+// daytime opened by the latest sunrise at or before it, and to the night
+// after that daytime, up to the next sunrise. Near the polar circles that
+// sunrise can lie on the date before (the Sun rose just before midnight) and
+// a date can hold two.
 #include <QDateTime>
 
 #include <optional>
+#include <vector>
 
 class clsPlanets;
 class SunriseBook;
 
 struct VedicDay {
     int weekday = 0; // 1 Sunday .. 7 Saturday
-    // The sunrise that opened this day; none where the search found no
-    // sunrise (polar day or night), and the weekday is then the civil one.
+    // The sunrise that opened this day; none in a polar day or night, and
+    // the weekday is then the civil one.
     std::optional<QDateTime> sunrise;
     // The sunset that closes the daytime opened by that sunrise, on its date
-    // or, where the day runs past midnight, the next; none where the Sun
-    // does not set for a day after it, or without a sunrise.
+    // or a later one; none without a sunrise.
     std::optional<QDateTime> sunset;
-    // The moment comes before its own date's sunrise, so its weekday is
-    // that of the date before.
+    // The sunrise that opened the day lies on a date before the moment's:
+    // its date holds no sunrise at or before the moment.
     bool beforeSunrise = false;
+    // Where there is no sunrise to count from: the Sun stays above the
+    // horizon (polar day) or below it (polar night) around the moment.
+    enum class Polar { No, Day, Night };
+    Polar polar = Polar::No;
 
     // Hours from the day's sunrise to the moment; none without a sunrise.
     std::optional<double> hoursSinceSunrise(const QDateTime &moment) const;
@@ -33,3 +40,16 @@ int CivilWeekday(const QDate &date);
 // The day of the chart's moment. `book`, when given, keeps the sunrises of
 // the place for the next moments.
 VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book = nullptr);
+
+// A daytime from a sunrise to the sunset that ends it, with the weekday of
+// the sunrise's date.
+struct Daytime {
+    QDateTime rise, set;
+    int weekday = 0;
+};
+
+// The daytimes opened by the sunrises of the dates first to last, in order;
+// a sunrise after which the Sun stays up for a day or more opens none (a
+// polar day has no eighths).
+std::vector<Daytime> DaytimesOpened(clsPlanets &chart, const QDate &first, const QDate &last,
+                                    SunriseBook *book = nullptr);

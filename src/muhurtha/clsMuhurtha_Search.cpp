@@ -54,9 +54,10 @@ void copyRecord(const clsPerson &from, clsPerson &to)
 }
 
 // Hands out the days of a search: each thread owns a run of consecutive
-// days and takes them in order, so that the sunrise of the date before a
-// day is one the thread found itself, for the day before, and no thread
-// waits for another's. A thread that has done its own run takes the later
+// days and takes them in order, so that the sunrises of the dates before
+// and after a day (a moment's day can begin on the date before, and ends at
+// the next crossing of the horizon) are ones the thread found itself, and
+// no thread waits for another's but at the ends of its run. A thread that has done its own run takes the later
 // half of the longest run left. Keeps the failure of the earliest day that
 // failed; after a failure only the days before it are handed out, so that
 // every day before it is sampled, as in a search in turn.
@@ -351,7 +352,7 @@ void clsMuhurtha::SampleDay(Sampler &s, int day, int perDay, int firstMinute, Mu
     for (taken = 0; taken < perDay; ++taken) {
         const int minute = firstMinute + taken * StepMinutes;
         // A sample past midnight has the next date, and its rules take their
-        // day from that date's sunrise.
+        // day from the latest sunrise before it.
         const int dateOffset = minute / DayMinutes;
         if (dateOffset != onDate) {
             const QDate d = date.addDays(dateOffset);

@@ -40,27 +40,25 @@ struct Findings {
 
 std::vector<int> clsMuhurtha::RahuKaalEdges(clsPlanets &chart, const QDate &day, int lastMinute)
 {
-    // A Rahu kaal lies in its own date's daytime: the window's minutes meet
-    // those of `day` and, for hours past midnight, of the date after.
+    // The window's minutes run from the midnight of `day` into the dates
+    // after it for hours past midnight; the daytimes that meet them open on
+    // those dates or, near the polar circles, on the date before, where the
+    // Sun rose shortly before midnight.
     std::vector<int> edges;
-    for (int k = 0; k <= lastMinute / DayMinutes; ++k) {
-        const QDate date = day.addDays(k);
-        const SunTimes sun = m_Sunrises.TimesOf(chart, date);
-        if (!sun.rise || !sun.daytimeEnd)
-            continue;
-        const double daytime = double(sun.rise->secsTo(*sun.daytimeEnd)) / 3600.0;
+    const QDate first = m_Sunrises.TimesOf(chart, day).upAtStart ? day.addDays(-1) : day;
+    for (const Daytime &d : DaytimesOpened(chart, first, day.addDays(lastMinute / DayMinutes), &m_Sunrises)) {
+        const double daytime = double(d.rise.secsTo(d.set)) / 3600.0;
         // A spell of a step and more holds a tested minute, so its ends cost
         // no tests of their own (a minute spare at each end for rounding).
         if (daytime * 60 / 8 >= WindowStep + 2)
             continue;
-        const int weekday = CivilWeekday(date);
         for (int eighth = 0; eighth < 8; ++eighth) {
-            if (!MuhuRules::IsRahuKaal(weekday, (eighth + 0.5) * daytime / 8, daytime))
+            if (!MuhuRules::IsRahuKaal(d.weekday, (eighth + 0.5) * daytime / 8, daytime))
                 continue;
             // The minutes on either side of each end, whatever the seconds
             // of the moments and the rounding of the hours since sunrise.
             for (int end : {eighth, eighth + 1}) {
-                const int at = int(std::floor(minutesFrom(day, *sun.rise) + end * daytime * 60 / 8));
+                const int at = int(std::floor(minutesFrom(day, d.rise) + end * daytime * 60 / 8));
                 edges.insert(edges.end(), {at - 1, at, at + 1});
             }
         }

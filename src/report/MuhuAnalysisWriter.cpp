@@ -131,11 +131,14 @@ void MuhuAnalysisWriter::AddDayNote()
     using DayNote = MuhuAnalysisInput::DayNote;
     if (m_in.dayNote == DayNote::None)
         return;
-    const char *head = m_in.dayNote == DayNote::BeforeSunrise ? "BEFORESUNRISE"
-                       : m_in.dayNote == DayNote::NoSunset    ? "NOSUNSET"
-                                                              : "NOSUNRISE";
+    const char *head = m_in.dayNote == DayNote::BeforeSunrise        ? "BEFORESUNRISE"
+                       : m_in.dayNote == DayNote::DateWithoutSunrise ? "DATENOSUNRISE"
+                       : m_in.dayNote == DayNote::NoSunset           ? "NOSUNSET"
+                                                                     : "NOSUNRISE";
     QString note = muhu(QString::fromLatin1(head), "DayNote");
-    note.replace(QStringLiteral("%1"), m_in.dayName).replace(QStringLiteral("%2"), m_in.civilDayName);
+    note.replace(QStringLiteral("%1"), m_in.dayName)
+        .replace(QStringLiteral("%2"), m_in.civilDayName)
+        .replace(QStringLiteral("%3"), m_in.sunriseText);
     SetNormalStyle(m_text);
     insert(note + Enters(2));
 }

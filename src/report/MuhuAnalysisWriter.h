@@ -22,11 +22,14 @@ struct MuhuAnalysisInput {
     // The codes that close the moment shown: its prohibitions, and its
     // doshas when they are enough to close it.
     QStringList prohibitions;
-    // The day of the best moment, from sunrise to sunrise.
-    enum class DayNote { None, BeforeSunrise, NoSunrise, NoSunset };
+    // The day of the best moment, from sunrise to sunrise: before its
+    // date's sunrise, on a date without a sunrise, in a polar night (no
+    // sunrise) or a polar day (no sunset).
+    enum class DayNote { None, BeforeSunrise, DateWithoutSunrise, NoSunrise, NoSunset };
     DayNote dayNote = DayNote::None;
     QString dayName;      // the weekday the rules took
     QString civilDayName; // the weekday of the civil date
+    QString sunriseText;  // the time and date of the sunrise that opened the day
     bool couple = false;  // a marriage: the natal rules speak of both partners
     // Why "KHARMAAS" holds at the best moment: the Sun in Sagittarius or
     // Pisces, an intercalary lunar month, or both.

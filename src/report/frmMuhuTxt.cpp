@@ -1,5 +1,6 @@
 #include "report/frmMuhuTxt.h"
 
+#include "calc/SunRise.h"
 #include "calc/VedicDay.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/RuleChecksChart.h"
@@ -13,7 +14,28 @@
 #include "records/clsPerson.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QTextEdit>
+
+namespace {
+
+// What the page says of the moment's day: only what holds for the moment.
+MuhuAnalysisInput::DayNote DayNoteOf(clsPlanets &moment, const VedicDay &day)
+{
+    using DayNote = MuhuAnalysisInput::DayNote;
+    if (day.polar == VedicDay::Polar::Day)
+        return DayNote::NoSunset;
+    if (day.polar == VedicDay::Polar::Night)
+        return DayNote::NoSunrise;
+    if (!day.beforeSunrise)
+        return DayNote::None;
+    // No sunrise of the date comes at or before the moment; one after it
+    // makes the moment one before sunrise.
+    const QDate date = moment.clsPerson().GetBirthDate().date();
+    return SunTimesOfDate(moment, date).rise ? DayNote::BeforeSunrise : DayNote::DateWithoutSunrise;
+}
+
+} // namespace
 
 frmMuhuTxt::frmMuhuTxt(QWidget *parent) : QWidget(parent)
 {
@@ -49,12 +71,9 @@ void frmMuhuTxt::Load()
             const VedicDay day = engine.BestMuhuDay();
             input.dayName = m_textChart->GetDayName(day.weekday);
             input.civilDayName = m_textChart->GetDayName(CivilWeekday(engine.BestMuhuDate().date()));
-            if (!day.sunrise && !day.beforeSunrise)
-                input.dayNote = MuhuAnalysisInput::DayNote::NoSunrise;
-            else if (day.beforeSunrise)
-                input.dayNote = MuhuAnalysisInput::DayNote::BeforeSunrise;
-            else if (!day.daytimeHours())
-                input.dayNote = MuhuAnalysisInput::DayNote::NoSunset;
+            input.dayNote = DayNoteOf(*best, day);
+            if (day.sunrise)
+                input.sunriseText = QLocale::c().toString(*day.sunrise, QStringLiteral("hh:mm AP 'on' dd/MM/yyyy"));
             const FindingNames names = FindingNames::AtBestMoment(engine, m_textChart.get());
             input.kharMaasSign = names.KharMaasSign();
             input.intercalaryMonth = names.IntercalaryMonth();

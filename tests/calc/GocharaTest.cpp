@@ -503,7 +503,7 @@ TEST(SunriseBookTest, ThreadsSharingABookGetEachDatesSunrise)
             // Every thread asks for every date, starting at a different one.
             for (int i = 0; i < days; ++i) {
                 const int day = (i + t * 5) % days;
-                seen[size_t(t)][size_t(day)] = book.Of(*charts[size_t(t)], first.addDays(day));
+                seen[size_t(t)][size_t(day)] = book.TimesOf(*charts[size_t(t)], first.addDays(day)).rise;
             }
             SweEphemeris::endThread();
         });
@@ -524,10 +524,10 @@ TEST(SunriseBookTest, AnotherPlaceIsAskedAfresh)
     auto delhi = chartAt(Delhi, 21, 6, 2025, 12, 0);
     auto tromso = chartAt(Tromso, 21, 6, 2025, 12, 0);
     auto newYork = chartAt(places[2], 21, 6, 2025, 12, 0);
-    EXPECT_EQ(book.Of(*delhi, date), SunriseOfDate(*delhi, date));
-    EXPECT_EQ(book.Of(*newYork, date), SunriseOfDate(*newYork, date));
-    EXPECT_FALSE(book.Of(*tromso, date)); // the midnight sun
-    EXPECT_EQ(book.Of(*delhi, date), SunriseOfDate(*delhi, date));
+    EXPECT_EQ(book.TimesOf(*delhi, date).rise, SunriseOfDate(*delhi, date));
+    EXPECT_EQ(book.TimesOf(*newYork, date).rise, SunriseOfDate(*newYork, date));
+    EXPECT_FALSE(book.TimesOf(*tromso, date).rise); // the midnight sun
+    EXPECT_EQ(book.TimesOf(*delhi, date).rise, SunriseOfDate(*delhi, date));
 }
 
 // Where the Sun does not rise there is no day to count from: the civil

@@ -2,7 +2,6 @@
 // part must give exactly what the whole calculation gives, and the chart a
 // lagna search returns must still be calculated whole.
 #include "EphemerisFixtures.h"
-#include "calc/SunRise.h"
 #include "calc/clsGochara.h"
 #include "records/clsPerson.h"
 
@@ -89,40 +88,6 @@ TEST(LagnaOnlyTest, MomentSearchFindsTheMomentOfTheWholeSearch)
             EXPECT_EQ(found->clsPerson().GetBirthTime(), whole.WorkingChart()->clsPerson().GetBirthTime());
             EXPECT_EQ(moment.Reached(), whole.Reached()) << target;
         }
-    }
-}
-
-} // namespace
-
-namespace {
-
-// The search reads the sunrise from its working chart just calculated; every
-// sample time of a day, at every place, must give the sunrise the helper
-// finds from a copy of the chart.
-TEST(LagnaOnlyTest, SunriseOfACalculatedChartIsTheHelpersSunrise)
-{
-    for (const PlaceCase &c : cases) {
-        auto chart = chartOf(c);
-        for (int step = 0; step < 10; ++step) {
-            chart->Calculate();
-            const std::string where = chart->clsPerson().GetBirthDate().toString().toStdString();
-            EXPECT_EQ(GetSunRiseTimeOfCalculated(*chart), GetSunRiseTime(*chart)) << where;
-            chart->clsPerson().AddMinutes(150);
-        }
-    }
-}
-
-// The copy leaves the correction behind, so the chart's own Sun, half a day
-// away, would move the sunrise.
-TEST(LagnaOnlyTest, SunriseOfAChartWithATimeCorrectionTakesTheHelpersWay)
-{
-    auto chart = chartOf(cases[0]);
-    chart->clsPerson().setTimeCorr(QStringLiteral("+12.00"));
-    for (int step = 0; step < 10; ++step) {
-        chart->Calculate();
-        const std::string where = chart->clsPerson().GetBirthDate().toString().toStdString();
-        EXPECT_EQ(GetSunRiseTimeOfCalculated(*chart), GetSunRiseTime(*chart)) << where;
-        chart->clsPerson().AddMinutes(150);
     }
 }
 

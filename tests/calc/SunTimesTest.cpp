@@ -1,8 +1,10 @@
 // Sunrise and sunset at every latitude, against the Swiss Ephemeris' own
 // rise and set of the Sun's centre without refraction.
 #include "calc/SunRise.h"
+#include "calc/VedicDay.h"
 #include "calc/clsPlanets.h"
 #include "calc/EphemerisFixtures.h"
+#include "calc/LibrarySunTimes.h"
 
 #include <gtest/gtest.h>
 #include <swephexp.h>
@@ -13,6 +15,9 @@
 #include <vector>
 
 using namespace EphemerisFixtures;
+using LibrarySunTimes::jdOfLocalMidnight;
+using LibrarySunTimes::libraryCrossings;
+using LibrarySunTimes::localOf;
 
 namespace {
 
@@ -37,64 +42,24 @@ const NamedPlace sites[] = {
     {"Quito", 0, 13, "S", 78, 31, "W", -5},
 };
 
-double jdOfLocalMidnight(const NamedPlace &s, const QDate &d)
-{
-    return double(d.toJulianDay()) - 0.5 - s.gmt / 24;
-}
-
-QDateTime localOf(const NamedPlace &s, double jdUt)
-{
-    const double local = jdUt + s.gmt / 24 + 0.5;
-    const double day = std::floor(local);
-    return QDateTime(QDate::fromJulianDay(qint64(day)), QTime(0, 0), Qt::UTC)
-        .addMSecs(qint64(std::llround((local - day) * 86400000.0)));
-}
-
-// The library's crossings of one kind from `from` (UT) to `to`, in order.
-std::vector<double> libraryCrossings(const NamedPlace &s, double from, double to, int which)
-{
-    SweEphemeris::ensurePath();
-    double geo[3] = {s.lon(), s.lat(), 0};
-    std::vector<double> found;
-    double t = from;
-    while (t < to) {
-        double next = 0;
-        char err[AS_MAXCH] = {};
-        const int rc = swe_rise_trans(t, SE_SUN, nullptr, 0, which | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION,
-                                      geo, 0, 0, &next, err);
-        // The library answers -1 or -2 where the Sun neither rises nor sets.
-        if (rc != 0 || next >= to || next <= t)
-            break;
-        found.push_back(next);
-        t = next + 1.0 / 1440;
-    }
-    return found;
-}
-
+// What the program must give for the date, from the library alone: every
+// crossing of the date, and the first sunset after the date's first sunrise.
 struct Expected {
-    std::optional<double> rise, set, daytimeEnd;
+    std::vector<LibrarySunTimes::Crossing> crossings;
+    std::optional<double> daytimeEnd;
 };
 
-// What the program must give for the date, from the library alone: the
-// first sunrise of the date; its sunset, of two the one after the sunrise;
-// and the first sunset after the sunrise.
 Expected libraryTimes(const NamedPlace &s, const QDate &date)
 {
-    const double midnight = jdOfLocalMidnight(s, date);
-    const double next = midnight + 1;
     Expected e;
-    const auto rises = libraryCrossings(s, midnight, next, SE_CALC_RISE);
-    const auto sets = libraryCrossings(s, midnight, next, SE_CALC_SET);
-    if (!rises.empty())
-        e.rise = rises.front();
-    for (double t : sets) {
-        if (!e.set || (e.rise && *e.set < *e.rise))
-            e.set = t;
-    }
-    if (e.rise) {
-        const auto after = libraryCrossings(s, *e.rise, *e.rise + 1, SE_CALC_SET);
+    e.crossings = LibrarySunTimes::crossingsOfDate(s, date);
+    for (const auto &c : e.crossings) {
+        if (!c.rising)
+            continue;
+        const auto after = libraryCrossings(s, c.jd, c.jd + 1, SE_CALC_SET);
         if (!after.empty())
             e.daytimeEnd = after.front();
+        break;
     }
     return e;
 }
@@ -120,6 +85,17 @@ void expectNear(const char *what, const NamedPlace &s, const std::optional<doubl
                             << localOf(s, *library).toString(Qt::ISODate).toStdString();
 }
 
+// The program's crossings of the date are the library's, each within a
+// minute and of the same kind.
+void expectCrossings(const NamedPlace &s, const Expected &e, const SunTimes &t)
+{
+    ASSERT_EQ(size_t(t.crossingCount), e.crossings.size());
+    for (size_t i = 0; i < e.crossings.size(); ++i) {
+        EXPECT_EQ(t.crossings[i].rising, e.crossings[i].rising) << i;
+        expectNear(e.crossings[i].rising ? "sunrise" : "sunset", s, e.crossings[i].jd, t.crossings[i].moment);
+    }
+}
+
 } // namespace
 
 TEST(SunTimes, EveryFourthDayOfAYearAtEveryLatitudeMatchesTheLibrarysRiseAndSet)
@@ -131,8 +107,7 @@ TEST(SunTimes, EveryFourthDayOfAYearAtEveryLatitudeMatchesTheLibrarysRiseAndSet)
             const Expected e = libraryTimes(s, d);
             auto chart = chartAt(s, d);
             const SunTimes t = SunTimesOfDate(*chart, d);
-            expectNear("sunrise", s, e.rise, t.rise);
-            expectNear("sunset", s, e.set, t.set);
+            expectCrossings(s, e, t);
             expectNear("end of the daytime", s, e.daytimeEnd, t.daytimeEnd);
             (t.rise ? risen : missing)++;
         }
@@ -156,8 +131,7 @@ TEST(SunTimes, DatesAroundTheLongestAndShortestDaysByThePolarCircles)
                 const Expected e = libraryTimes(s, d);
                 auto chart = chartAt(s, d);
                 const SunTimes t = SunTimesOfDate(*chart, d);
-                expectNear("sunrise", s, e.rise, t.rise);
-                expectNear("sunset", s, e.set, t.set);
+                expectCrossings(s, e, t);
                 expectNear("end of the daytime", s, e.daytimeEnd, t.daytimeEnd);
             }
         }
@@ -169,11 +143,12 @@ TEST(SunTimes, PolarDayAndNightHaveNone)
     const struct {
         const NamedPlace &site;
         QDate date;
+        bool up;
     } cases[] = {
-        {sites[3], QDate(2026, 12, 21)}, // Tromso, polar night
-        {sites[3], QDate(2026, 6, 21)},  // Tromso, midnight sun
-        {sites[5], QDate(2026, 1, 1)},   // Utqiagvik, polar night
-        {sites[8], QDate(2026, 12, 21)}, // 66°40′S in the southern summer: the Sun stays up
+        {sites[3], QDate(2026, 12, 21), false}, // Tromso, polar night
+        {sites[3], QDate(2026, 6, 21), true},   // Tromso, midnight sun
+        {sites[5], QDate(2026, 1, 1), false},   // Utqiagvik, polar night
+        {sites[8], QDate(2026, 12, 21), true},  // 66°40′S in the southern summer: the Sun stays up
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.site.name) + " " + c.date.toString(Qt::ISODate).toStdString());
@@ -182,6 +157,8 @@ TEST(SunTimes, PolarDayAndNightHaveNone)
         EXPECT_FALSE(t.rise);
         EXPECT_FALSE(t.set);
         EXPECT_FALSE(t.daytimeEnd);
+        EXPECT_EQ(t.crossingCount, 0);
+        EXPECT_EQ(t.upAtStart, c.up);
         bool reached = true;
         EXPECT_TRUE(GetSunRiseTime(*chart, 0, &reached).isEmpty());
         EXPECT_FALSE(reached);
@@ -204,6 +181,9 @@ TEST(SunTimes, TheBookGivesWhatEachDateGivesAlone)
         EXPECT_EQ(a.rise, b.rise) << k;
         EXPECT_EQ(a.set, b.set) << k;
         EXPECT_EQ(a.daytimeEnd, b.daytimeEnd) << k;
+        ASSERT_EQ(a.crossingCount, b.crossingCount) << k;
+        for (int i = 0; i < a.crossingCount; ++i)
+            EXPECT_EQ(a.crossings[size_t(i)].moment, b.crossings[size_t(i)].moment) << k;
     }
 }
 TEST(SunTimes, ADateWithTwoSunsetsTakesTheOneThatEndsItsDaytime)
@@ -221,7 +201,6 @@ TEST(SunTimes, ADateWithTwoSunsetsTakesTheOneThatEndsItsDaytime)
     expectNear("sunset", s, sets[1], t.set);
     EXPECT_EQ(t.set, t.daytimeEnd);
     EXPECT_LT(*t.rise, *t.set);
-    EXPECT_EQ(SunsetOfDate(*chart, d), t.set);
 }
 
 TEST(SunTimes, ADaytimeThatRunsPastMidnightEndsOnTheNextDate)

@@ -2,7 +2,9 @@
 // it the engine's own check of that one moment finds the same elements, the
 // same panchanga and the same signs as at the best moment, and just outside
 // it (within the hours asked) it finds something else.
+#include "calc/LibrarySunTimes.h"
 #include "calc/VedicDay.h"
+#include "muhurtha/MuhuMoment.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Numbers.h"
@@ -201,6 +203,79 @@ TEST_F(BestWindow, ANightFromTenToFourIsSearchedWhole)
     ASSERT_GE(night, first);
     ASSERT_LE(night, last);
     expectWindowHolds(QDateTime(night, QTime(22, 0), Qt::UTC), QDateTime(night.addDays(1), QTime(4, 0), Qt::UTC));
+}
+
+// The library's Rahu kaal spells of the daytimes opened on the dates first
+// to last: the weekday's eighth from each sunrise to the sunset that ends it.
+std::vector<std::pair<QDateTime, QDateTime>> libraryRahuKaals(const EphemerisFixtures::NamedPlace &s, QDate first,
+                                                              QDate last)
+{
+    static const int eighthOfWeekday[] = {8, 2, 7, 5, 6, 4, 3}; // Sunday first
+    std::vector<std::pair<QDateTime, QDateTime>> spells;
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+        for (const LibrarySunTimes::Crossing &c : LibrarySunTimes::crossingsOfDate(s, d)) {
+            if (!c.rising)
+                continue;
+            const auto sets = LibrarySunTimes::libraryCrossings(s, c.jd, c.jd + 1, SE_CALC_SET);
+            if (sets.empty())
+                continue;
+            const QDateTime rise = LibrarySunTimes::localOf(s, c.jd);
+            const qint64 eighth = rise.secsTo(LibrarySunTimes::localOf(s, sets.front())) / 8;
+            const QDateTime start = rise.addSecs((eighthOfWeekday[d.dayOfWeek() % 7] - 1) * eighth);
+            spells.push_back({start, start.addSecs(eighth)});
+        }
+    }
+    return spells;
+}
+
+// Whether the clock time `m` lies in a spell, widened at each end by the
+// margin (narrowed where it is negative); the engine's moments are read as
+// the clock times they name.
+bool inAny(const std::vector<std::pair<QDateTime, QDateTime>> &spells, const QDateTime &clock, qint64 marginSecs = 0)
+{
+    const QDateTime m(clock.date(), clock.time(), Qt::UTC);
+    for (const auto &[from, to] : spells) {
+        if (m >= from.addSecs(-marginSecs) && m < to.addSecs(marginSecs))
+            return true;
+    }
+    return false;
+}
+
+// At the southern polar circle in December the Sun sets for minutes about
+// midnight, and 18 December holds two sunrises: the daytime opened by the
+// second runs through the 19th, whose late morning holds Friday's Rahu
+// kaal. A search of late mornings finds the Rahu kaal at every moment that
+// lies in it: a moment chosen inside it is held back by it and its window
+// stays inside it.
+TEST_F(BestWindow, AtThePolarCircleTheDaytimeFromTheDateBeforeKeepsItsRahuKaal)
+{
+    const EphemerisFixtures::NamedPlace circle{"66S34 93E01", 66, 34, "S", 93, 1, "E", 6};
+    setPlace(place.clsPerson(), 66, 34, QStringLiteral("S"), 93, 1, QStringLiteral("E"), 6.0,
+             QStringLiteral("Polar circle"), QStringLiteral("Antarctica"));
+    search(QStringLiteral("Joining a New Job"), QStringLiteral("Job"), QDate(2026, 12, 15), QDate(2026, 12, 23), 11.30,
+           12.30);
+    const auto spells = libraryRahuKaals(circle, QDate(2026, 12, 13), QDate(2026, 12, 23));
+    // The late morning of the 19th lies in the Rahu kaal of the 18th's
+    // second daytime.
+    ASSERT_TRUE(inAny(spells, QDateTime(QDate(2026, 12, 19), QTime(11, 35), Qt::UTC)));
+    for (const MuhuMoment &sample : engine.Moments()) {
+        const bool in = sample.Elems.contains(QStringLiteral("RAHUKAAL-"));
+        if (inAny(spells, sample.Date, -120))
+            EXPECT_TRUE(in) << sample.Date.toString(Qt::ISODate).toStdString();
+        else if (!inAny(spells, sample.Date, 120))
+            EXPECT_FALSE(in) << sample.Date.toString(Qt::ISODate).toStdString();
+    }
+    const QDateTime best = engine.BestMuhuDate();
+    const bool bestIn = inAny(spells, best);
+    EXPECT_EQ(engine.BestMuhuFructElems().contains(QStringLiteral("RAHUKAAL")), bestIn);
+    EXPECT_EQ(engine.BestMuhuBars().contains(QStringLiteral("RAHUKAAL")), bestIn);
+    for (QDateTime m = engine.BestWindowStart(); m <= engine.BestWindowEnd(); m = m.addSecs(60)) {
+        if (inAny(spells, m, -60))
+            EXPECT_TRUE(bestIn) << m.toString(Qt::ISODate).toStdString();
+        else if (!inAny(spells, m, 60))
+            EXPECT_FALSE(bestIn) << m.toString(Qt::ISODate).toStdString();
+    }
+    expectWindowHolds(onBestDay(11, 30), onBestDay(12, 30));
 }
 
 } // namespace

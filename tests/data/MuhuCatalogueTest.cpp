@@ -316,10 +316,14 @@ TEST_F(MuhuCatalogue, TextsOfACheckedMomentAndOfTheDayExist)
         for (const char *word : {"span", "search", "widen"})
             EXPECT_FALSE(text.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) << band << " " << word;
     }
-    for (const char *head : {"BEFORESUNRISE", "NOSUNRISE", "NOSUNSET"})
+    for (const char *head : {"BEFORESUNRISE", "DATENOSUNRISE", "NOSUNRISE", "NOSUNSET"})
         EXPECT_TRUE(hasText("Muhu", head, "DayNote")) << head;
-    const QString before = muhuText(QStringLiteral("BEFORESUNRISE"), QStringLiteral("DayNote"));
-    EXPECT_TRUE(before.contains(QStringLiteral("%1")) && before.contains(QStringLiteral("%2")));
+    for (const char *head : {"BEFORESUNRISE", "DATENOSUNRISE"}) {
+        const QString before = muhuText(QString::fromLatin1(head), QStringLiteral("DayNote"));
+        EXPECT_TRUE(before.contains(QStringLiteral("%1")) && before.contains(QStringLiteral("%2"))
+                    && before.contains(QStringLiteral("%3")))
+            << head;
+    }
 }
 
 // The elements marked as barring every beginning are exactly those whose own

@@ -2,6 +2,7 @@
 // the library's own Sun and Moon, the daytime from its own rise and set
 // times.
 #include "calc/EphemerisFixtures.h"
+#include "calc/LibrarySunTimes.h"
 #include "calc/SunRise.h"
 #include "muhurtha/ChartFacts.h"
 #include "muhurtha/ElementEval.h"
@@ -151,7 +152,7 @@ TEST(DayRulesRealChart, SunsetAgreesWithTheLibrary)
     SunriseBook book;
     for (const QDate date : {QDate(2026, 3, 20), QDate(2026, 6, 21), QDate(2026, 9, 23), QDate(2026, 12, 21)}) {
         auto chart = delhiAt(QDateTime(date, QTime(12, 0), Qt::UTC));
-        const std::optional<QDateTime> set = SunsetOfDate(*chart, date);
+        const std::optional<QDateTime> set = SunTimesOfDate(*chart, date).set;
         ASSERT_TRUE(set) << date.toString(Qt::ISODate).toStdString();
         EXPECT_LE(std::abs(set->secsTo(libraryRiseOrSet(date, SE_CALC_SET))), 90)
             << date.toString(Qt::ISODate).toStdString();
@@ -177,7 +178,7 @@ TEST(DayRulesRealChart, SunsetAgreesWithTheLibraryAtOtherLatitudes)
         for (const QDate date : {QDate(2026, 6, 21), QDate(2026, 12, 21), QDate(2026, 3, 20)}) {
             auto chart = makeChart({date.day(), date.month(), date.year(), 12, 0, p.gmt}, p.latDeg, p.latMin,
                                    QString::fromLatin1(p.ns), p.longDeg, p.longMin, QString::fromLatin1(p.ew));
-            const std::optional<QDateTime> set = SunsetOfDate(*chart, date);
+            const std::optional<QDateTime> set = SunTimesOfDate(*chart, date).set;
             ASSERT_TRUE(set) << p.latDeg << " " << date.toString(Qt::ISODate).toStdString();
             const double lat = (p.latDeg + p.latMin / 60.0) * (*p.ns == 'S' ? -1 : 1);
             const double lon = (p.longDeg + p.longMin / 60.0) * (*p.ew == 'W' ? -1 : 1);
@@ -300,6 +301,80 @@ TEST(DayRulesRealChart, AMomentBeforeSunriseOnTheArcticCircleTakesTheWeekdayBefo
             ChartFacts facts(*chart, NatalMoons{}, &book);
             EXPECT_EQ(facts.WeekDayOfBirth(), c.weekday) << c.moment.toString(Qt::ISODate).toStdString();
             EXPECT_TRUE(facts.DaytimeHours().has_value()) << c.moment.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+namespace {
+
+// Daytimes far north and at the southern polar circle that begin shortly
+// before midnight and run over the whole next date.
+const EphemerisFixtures::NamedPlace Kirkenes{"Kirkenes", 69, 43, "N", 30, 3, "E", 1};
+const EphemerisFixtures::NamedPlace Kiruna{"Kiruna", 67, 51, "N", 20, 14, "E", 1};
+const EphemerisFixtures::NamedPlace Vorkuta{"Vorkuta", 67, 30, "N", 64, 5, "E", 3};
+const EphemerisFixtures::NamedPlace Circle93E{"66S34 93E01", 66, 34, "S", 93, 1, "E", 6};
+
+std::unique_ptr<clsPlanets> chartAt(const EphemerisFixtures::NamedPlace &s, const QDateTime &local)
+{
+    auto chart = makeChart({local.date().day(), local.date().month(), local.date().year(), local.time().hour(),
+                            local.time().minute(), s.gmt},
+                           s.latDeg, s.latMin, QString::fromLatin1(s.ns), s.longDeg, s.longMin,
+                           QString::fromLatin1(s.ew));
+    chart->Calculate();
+    return chart;
+}
+
+} // namespace
+
+// The Rahu kaal of a daytime opened shortly before midnight is the weekday's
+// eighth of that daytime, from the library's sunrise to its sunset on the
+// next date, with the weekday of the sunrise's date.
+TEST(DayRulesRealChart, RahuKaalOfADaytimeThatRunsPastMidnight)
+{
+    static const int eighthOfWeekday[] = {8, 2, 7, 5, 6, 4, 3}; // Sunday first
+    const struct {
+        const EphemerisFixtures::NamedPlace &place;
+        QDate date; // of the sunrise, its last on that date
+    } cases[] = {
+        {Kirkenes, QDate(2026, 7, 23)},
+        {Kiruna, QDate(2026, 7, 10)},
+        {Vorkuta, QDate(2026, 7, 14)},
+        {Circle93E, QDate(2026, 12, 18)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.place.name) + " " + c.date.toString(Qt::ISODate).toStdString());
+        const auto crossings = LibrarySunTimes::crossingsOfDate(c.place, c.date);
+        ASSERT_FALSE(crossings.empty());
+        ASSERT_TRUE(crossings.back().rising);
+        const double riseJd = crossings.back().jd;
+        const auto sets = LibrarySunTimes::libraryCrossings(c.place, riseJd, riseJd + 1, SE_CALC_SET);
+        ASSERT_EQ(sets.size(), 1u);
+        const QDateTime rise = LibrarySunTimes::localOf(c.place, riseJd);
+        const QDateTime set = LibrarySunTimes::localOf(c.place, sets.front());
+        ASSERT_EQ(set.date(), c.date.addDays(1));
+        const qint64 eighth = rise.secsTo(set) / 8;
+        const int k = eighthOfWeekday[c.date.dayOfWeek() % 7];
+        const QDateTime start = rise.addSecs((k - 1) * eighth);
+        const QDateTime end = start.addSecs(eighth);
+        ASSERT_EQ(start.date(), c.date.addDays(1)) << "the Rahu kaal lies on the date after the sunrise";
+        const struct {
+            QDateTime moment;
+            bool in;
+        } moments[] = {
+            {start.addSecs(-120), false}, {start.addSecs(120), true}, {start.addSecs(eighth / 2), true},
+            {end.addSecs(-120), true},    {end.addSecs(120), false},
+        };
+        SunriseBook book;
+        for (const auto &m : moments) {
+            const QDateTime minute = wholeMinute(m.moment);
+            auto chart = chartAt(c.place, minute);
+            EXPECT_EQ(present("RAHUKAAL", *chart, book), m.in)
+                << minute.toString(Qt::ISODate).toStdString() << " Rahu kaal " << start.toString(Qt::ISODate).toStdString()
+                << " to " << end.toString(Qt::ISODate).toStdString();
+            ChartFacts facts(*chart, NatalMoons{}, &book);
+            EXPECT_EQ(facts.WeekDayOfBirth(), c.date.dayOfWeek() % 7 + 1);
+            ASSERT_TRUE(facts.DaytimeHours());
+            EXPECT_NEAR(*facts.DaytimeHours(), double(rise.secsTo(set)) / 3600, 2.0 / 60);
         }
     }
 }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Site {
@@ -154,16 +156,63 @@ TEST_F(MomentPagesTest, TheAnalysisOfASearchStillSpeaksOfTheSearch)
     EXPECT_EQ(cover.labelText(QStringLiteral("lblBestMuhurtha")), QStringLiteral("The Best Muhurtha Found"));
 }
 
-// Tromso at midsummer: no sunrise, so the weekday is the civil one and the
-// analysis says why.
-TEST_F(MomentPagesTest, WithoutASunriseTheAnalysisSaysSo)
+// The note on the day says only what holds for the moment: a polar day or
+// night (the rules counted from sunrise left out), a moment before its
+// date's sunrise, or a date without a sunrise of its own inside a daytime
+// that began the evening before; and the cover takes the same weekday.
+TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
 {
-    checkMoment(Tromso, QDateTime(QDate(2025, 6, 20), QTime(11, 0), Qt::UTC));
-    const QString text = analysisText();
-    EXPECT_TRUE(text.contains(QStringLiteral("Sunrise could not be found for this date and place")));
-    frmMuhuCover cover;
-    cover.Load();
-    EXPECT_EQ(cover.labelText(QStringLiteral("lblBMDay")), QStringLiteral("Friday"));
+    const Site Kiruna{67, 51, "N", 20, 14, "E", 1, "Kiruna", "Sweden"};
+    const Site Norilsk{69, 21, "N", 88, 12, "E", 7, "Norilsk", "Russia"};
+    const Site Utqiagvik{71, 17, "N", 156, 47, "W", -9, "Utqiagvik", "United States"};
+    const Site Longyearbyen{78, 13, "N", 15, 38, "E", 1, "Longyearbyen", "Norway"};
+    const struct {
+        const Site &site;
+        QDateTime moment;
+        std::vector<const char *> says, never;
+        const char *day;
+    } cases[] = {
+        // Midsummer: the Sun stays up for weeks.
+        {Tromso, QDateTime(QDate(2025, 6, 20), QTime(11, 0), Qt::UTC),
+         {"stays above the horizon here for a day or more", "left out of the score"},
+         {"does not rise or set", "belongs to"}, "Friday"},
+        // The Sun rose late on Friday 10 July and sets again on the 11th.
+        {Kiruna, QDateTime(QDate(2026, 7, 11), QTime(12, 0), Qt::UTC),
+         {"holds no sunrise of its own", "on 10/07/2026", "still belongs to Friday, although its date is a Saturday"},
+         {"left out of the score", "comes before sunrise", "could not be found"}, "Friday"},
+        // It set at 00:34 and rises at 01:33: the moment between belongs
+        // to the day that began on Friday 22 May.
+        {Norilsk, QDateTime(QDate(2026, 5, 23), QTime(1, 0), Qt::UTC),
+         {"This moment comes before sunrise", "on 22/05/2026", "still belongs to Friday, although its date is a Saturday"},
+         {"left out of the score", "does not set"}, "Friday"},
+        // The midnight sun's last days: the Sun sets at 23:12 on 22 August,
+        // so the date is no day without a sunset, but the moment lies in a
+        // stretch of months without one.
+        {Longyearbyen, QDateTime(QDate(2026, 8, 22), QTime(12, 0), Qt::UTC),
+         {"stays above the horizon here for a day or more", "left out of the score"},
+         {"does not rise or set", "on this day", "belongs to"}, "Saturday"},
+        // It set at 00:34, before the date's sunrise at 01:33, and then
+        // stays up for weeks.
+        {Norilsk, QDateTime(QDate(2026, 5, 23), QTime(12, 0), Qt::UTC),
+         {"stays above the horizon here for a day or more", "left out of the score"},
+         {"does not set here on this day", "belongs to"}, "Saturday"},
+        // Minutes before the first sunrise after the polar night.
+        {Utqiagvik, QDateTime(QDate(2027, 1, 26), QTime(12, 50), Qt::UTC),
+         {"stays below the horizon here for a day or more", "left out of the score"},
+         {"belongs to", "does not rise or set"}, "Tuesday"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.moment.toString(Qt::ISODate).toStdString());
+        checkMoment(c.site, c.moment);
+        const QString text = analysisText();
+        for (const char *phrase : c.says)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(phrase))) << phrase << "\n" << text.toStdString();
+        for (const char *phrase : c.never)
+            EXPECT_FALSE(text.contains(QString::fromUtf8(phrase))) << phrase;
+        frmMuhuCover cover;
+        cover.Load();
+        EXPECT_EQ(cover.labelText(QStringLiteral("lblBMDay")), QString::fromLatin1(c.day));
+    }
 }
 
 // The logo is drawn in the astrology face; the font shipped for that face
