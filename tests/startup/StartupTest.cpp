@@ -1153,7 +1153,8 @@ TEST_F(SplashTest, TheRecordsDatabaseWorksOnAFileSystemWithoutLocks)
 }
 
 // A records database whose Person table is a legal table WITHOUT ROWID with
-// its key declared last is the user's, not a damaged one.
+// its key (a column the program fills) declared last is the user's, not a
+// damaged one.
 TEST_F(SplashTest, ARecordsDatabaseWithAPersonTableWithoutRowidStarts)
 {
     ProgramDir program;
@@ -1163,13 +1164,12 @@ TEST_F(SplashTest, ARecordsDatabaseWithAPersonTableWithoutRowidStarts)
         DatabasePtr db = Database::open(userCopy);
         db->exec(QStringLiteral("DROP TABLE Person"));
         db->exec(QStringLiteral(
-            "CREATE TABLE Person (Name TEXT NOT NULL, Sex TEXT, Day INTEGER, Month INTEGER, Year INTEGER, Hour INTEGER, "
+            "CREATE TABLE Person (Sex TEXT, Day INTEGER, Month INTEGER, Year INTEGER, Hour INTEGER, "
             "Minutes INTEGER, seconds INTEGER, AMPM TEXT, Country TEXT, City TEXT, LatDeg INTEGER, LatMT INTEGER, "
             "TextNS TEXT, LongDeg INTEGER, LongMT INTEGER, TextEW TEXT, GMTDIFF TEXT, TCorrVal REAL, Tcorrinde INTEGER, "
-            "Id INTEGER NOT NULL, PRIMARY KEY (Id)) WITHOUT ROWID"));
+            "Name TEXT NOT NULL, PRIMARY KEY (Name)) WITHOUT ROWID"));
         for (int i = 0; i < 50; ++i)
-            db->exec(QStringLiteral("INSERT INTO Person (Id, Name, Sex) VALUES (?, ?, 'F')"),
-                     {i, QStringLiteral("Person %1").arg(i)});
+            db->exec(QStringLiteral("INSERT INTO Person (Name, Sex) VALUES (?, 'F')"), {QStringLiteral("Person %1").arg(i)});
     }
     WriteSettingBool(Keys::DoneSetup, true);
     frmSplash splash;
