@@ -185,6 +185,7 @@ DatabaseError::DatabaseError(int engineCode, int systemErrno, const QSqlError &e
     : DatabaseError(causeOf(engineCode, systemErrno), file, technical, reading)
 {
     m_engineText = error.databaseText();
+    m_engineCode = engineCode;
 }
 
 DatabaseError::DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading)

@@ -42,6 +42,9 @@ public:
     // The engine's own short words for what went wrong ("no such column:
     // x"), without the statement; empty when the error is not the engine's.
     QString engineText() const { return m_engineText; }
+    // The engine's extended result code of the call that failed; 0 when the
+    // error is not the engine's.
+    int engineCode() const { return m_engineCode; }
 
     // The cause of an SQLite result code (primary or extended), with the
     // system's error number where the engine failed on the disk.
@@ -55,6 +58,7 @@ private:
     DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading);
     Cause m_cause = Cause::Other;
     QString m_engineText;
+    int m_engineCode = 0;
 };
 
 // One open SQLite file under its own connection name; closed when dropped.

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace PersonExchange {
 
@@ -230,7 +231,7 @@ DatabaseError readFailure(const DatabaseError &e, const QString &path)
     if (e.cause() != DatabaseError::Cause::Other || e.engineText().isEmpty())
         return e;
     const QString file = QDir::toNativeSeparators(path);
-    if (e.engineText().contains(QLatin1String("too big"), Qt::CaseInsensitive))
+    if ((e.engineCode() & 0xff) == SQLITE_TOOBIG)
         return DatabaseError(DatabaseError::Cause::Damaged,
                              QStringLiteral("The file %1 holds a value larger than a person file holds (at most "
                                             "%2 KB in one field). It is not a person file and was not read.")
