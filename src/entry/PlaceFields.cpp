@@ -349,24 +349,33 @@ void PlaceFields::setCountryNames(const QStringList &names)
 void PlaceFields::FillCityList(const QString &countryName, bool selectFirst)
 {
     // Each entry keeps its row: a name may stand for several places.
-    std::vector<std::pair<QString, qint64>> places;
+    std::vector<std::pair<QString, QVariant>> places;
     {
         const QSignalBlocker block(city);
         const QString text = city->currentText();
         city->clear();
         if (Globals::RecosDB) {
+            // A row is kept by the table's own identity (its key where no row number names it).
+            const QStringList key = Globals::RecosDB->rowKey(QStringLiteral("City"));
+            const QString order = Globals::RecosDB->storedOrder(QStringLiteral("City"));
             RowReader q(*Globals::RecosDB,
-                        QStringLiteral("SELECT City, rowid FROM City WHERE Country = ? COLLATE NOCASE ORDER BY rowid"),
+                        QStringLiteral("SELECT City%1 FROM City WHERE Country = ? COLLATE NOCASE%2")
+                            .arg(key.isEmpty() ? QString() : QStringLiteral(", ") + key.join(QStringLiteral(", ")),
+                                 order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order),
                         {countryName});
-            while (q.next())
-                places.emplace_back(q.value(0).toString(), q.value(1).toLongLong());
+            while (q.next()) {
+                QVariantList keyValues;
+                for (int i = 0; i < key.size(); ++i)
+                    keyValues << q.value(i + 1);
+                places.emplace_back(q.value(0).toString(), key.isEmpty() ? QVariant() : QVariant(keyValues));
+            }
         }
         if (m_party == Party::Muhurtha || m_party == Party::Person)
             std::stable_sort(places.begin(), places.end(), [](const auto &a, const auto &b) {
                 return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
             });
-        for (const auto &[name, rowid] : places)
-            city->addItem(name, rowid);
+        for (const auto &[name, rowKey] : places)
+            city->addItem(name, rowKey);
         city->setCurrentIndex(-1);
         city->setEditText(text);
     }
@@ -597,9 +606,11 @@ void PlaceFields::cityClick()
     const QString text = city->currentText();
     // The entry chosen is its own row; a text without one is looked up by its beginning.
     const int index = city->currentIndex();
-    const QVariant rowid = index >= 0 && city->itemText(index) == text ? city->itemData(index) : QVariant();
-    const QVariantMap row = rowid.isValid()
-                                ? Lookup::first(QStringLiteral("City"), QStringLiteral("rowid = ?"), {rowid})
+    const QVariant rowKey = index >= 0 && city->itemText(index) == text ? city->itemData(index) : QVariant();
+    const QVariantMap row = rowKey.isValid()
+                                ? Lookup::first(QStringLiteral("City"),
+                                                Globals::RecosDB->rowIdentity(QStringLiteral("City")).keyWhere(),
+                                                rowKey.toList())
                                 : Lookup::first(QStringLiteral("City"), Lookup::prefixWhere(QStringLiteral("City")),
                                                 {Lookup::prefixValue(text)});
     if (row.isEmpty()) {

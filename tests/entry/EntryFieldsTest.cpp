@@ -551,7 +551,9 @@ TEST_F(EntryFieldsTest, PlaceLookUpsWhileTypingStayInTheCountryAndEnterOffersAno
 }
 
 // Seven places are named Victoria; the one chosen from a country's list is
-// the one whose coordinates and difference from GMT fill the fields.
+// the one whose coordinates and difference from GMT fill the fields, also
+// where a column of the City table takes the name "rowid" (all NULL, as
+// another tool may leave it).
 TEST_F(EntryFieldsTest, APlaceChosenFromTheListIsThatPlaceAmongRepeatedNames)
 {
     open(4);
@@ -560,20 +562,24 @@ TEST_F(EntryFieldsTest, APlaceChosenFromTheListIsThatPlaceAmongRepeatedNames)
     } victorias[] = {{"Canada", "048:26", "123:21", "W", "-08.00"},
                      {"Seychelles", "004:37", "055:27", "E", "+04.00"},
                      {"United States", "028:48", "097:00", "W", "-06.00"}};
-    for (PlaceFields *p : {window->muhuPlace, window->personPlace, window->boyPlace, window->galPlace}) {
-        for (const auto &v : victorias) {
-            SCOPED_TRACE(p->city->objectName().toStdString() + " " + v.country);
-            p->setCountryText(QString::fromLatin1(v.country));
-            p->FillCityList(QString::fromLatin1(v.country), false);
-            const int index = p->city->findText(QStringLiteral("Victoria"));
-            ASSERT_GE(index, 0);
-            p->city->setCurrentIndex(index);
-            emit p->city->activated(index);
-            EXPECT_EQ(p->lati->text(), QString::fromLatin1(v.lat));
-            EXPECT_EQ(p->longi->text(), QString::fromLatin1(v.lon));
-            EXPECT_EQ(p->ew->text(), QString::fromLatin1(v.ew));
-            EXPECT_EQ(p->gmt->text(), QString::fromLatin1(v.gmt));
-            EXPECT_EQ(p->country->currentText(), QString::fromLatin1(v.country));
+    for (const char *table : {"as shipped", "with a column rowid"}) {
+        if (QByteArray(table) != "as shipped")
+            Globals::RecosDB->exec(QStringLiteral("ALTER TABLE City ADD COLUMN rowid"));
+        for (PlaceFields *p : {window->muhuPlace, window->personPlace, window->boyPlace, window->galPlace}) {
+            for (const auto &v : victorias) {
+                SCOPED_TRACE(std::string(table) + " " + p->city->objectName().toStdString() + " " + v.country);
+                p->setCountryText(QString::fromLatin1(v.country));
+                p->FillCityList(QString::fromLatin1(v.country), false);
+                const int index = p->city->findText(QStringLiteral("Victoria"));
+                ASSERT_GE(index, 0);
+                p->city->setCurrentIndex(index);
+                emit p->city->activated(index);
+                EXPECT_EQ(p->lati->text(), QString::fromLatin1(v.lat));
+                EXPECT_EQ(p->longi->text(), QString::fromLatin1(v.lon));
+                EXPECT_EQ(p->ew->text(), QString::fromLatin1(v.ew));
+                EXPECT_EQ(p->gmt->text(), QString::fromLatin1(v.gmt));
+                EXPECT_EQ(p->country->currentText(), QString::fromLatin1(v.country));
+            }
         }
     }
 }
