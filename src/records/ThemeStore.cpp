@@ -308,6 +308,17 @@ QStringList ThemeStore::Names() const
 
 std::span<const ThemeStore::PageKey> ThemeStore::PageKeys() { return kPageKeys; }
 
+IniValues ThemeStore::ChartValues(const KunColors &c)
+{
+    return {{&Keys::KunLineWidth, QString::number(c.KunLineWidth)},
+            {&Keys::KunBorderWidth, QString::number(c.KunBorderWidth)},
+            {&Keys::KunBackColor, ColourText(c.KunBackColor)},
+            {&Keys::KunLineColor, ColourText(c.KunLineColor)},
+            {&Keys::KunBorderColor, ColourText(c.KunBorderColor)},
+            {&Keys::KunTxtColor, ColourText(c.KunTxtColor)},
+            {&Keys::KunNumColor, ColourText(c.KunNumColor)}};
+}
+
 ThemeColours ThemeStore::Read(const QString &file, QString *problem)
 {
     if (problem)
@@ -332,16 +343,7 @@ bool ThemeStore::WriteThemeFile(const QString &file, const ThemeColours &colours
     QVector<IniEntry> entries;
     for (const auto &[k, field] : kPageKeys)
         entries.push_back(IniEntry{key(*k), ColourText(colours.page.*field), kThemeSection});
-    const KunColors &c = colours.chart;
-    const std::pair<const Keys::IniKey *, QString> chart[] = {
-        {&Keys::KunLineWidth, QString::number(c.KunLineWidth)},
-        {&Keys::KunBorderWidth, QString::number(c.KunBorderWidth)},
-        {&Keys::KunBackColor, ColourText(c.KunBackColor)},
-        {&Keys::KunLineColor, ColourText(c.KunLineColor)},
-        {&Keys::KunBorderColor, ColourText(c.KunBorderColor)},
-        {&Keys::KunTxtColor, ColourText(c.KunTxtColor)},
-        {&Keys::KunNumColor, ColourText(c.KunNumColor)}};
-    for (const auto &[k, value] : chart)
+    for (const auto &[k, value] : ChartValues(colours.chart))
         entries.push_back(IniEntry{key(*k), value, kThemeSection});
     // The whole theme in one step: a failed write leaves the old file whole.
     clsIni ini;

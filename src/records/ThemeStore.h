@@ -6,6 +6,7 @@
 // reads rows and files afresh under it, so two copies of the program on one
 // folder take turns: no row ever names a missing file or another theme's
 // file, and every theme keeps its own colours.
+#include "records/SettingsKeys.h"
 #include "records/StyleTypes.h"
 
 #include <QString>
@@ -43,6 +44,8 @@ public:
     // and to theme files, each with its field.
     using PageKey = std::pair<const Keys::IniKey *, std::uint32_t PageColors::*>;
     static std::span<const PageKey> PageKeys();
+    // The chart's seven keys with their texts, as a theme file stores them.
+    static IniValues ChartValues(const KunColors &chart);
 
     // The theme names in the table's order, read afresh.
     QStringList Names() const;

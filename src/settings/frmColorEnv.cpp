@@ -342,13 +342,7 @@ void frmColorEnv::cmdSaveAyanKundStyle_Click()
     const PageColors page = SwatchColors();
     Globals::CurPageColors = page;
 
-    IniValues values = {{&Keys::KunLineWidth, QString::number(chart.KunLineWidth)},
-                        {&Keys::KunBorderWidth, QString::number(chart.KunBorderWidth)},
-                        {&Keys::KunBackColor, ColourText(chart.KunBackColor)},
-                        {&Keys::KunLineColor, ColourText(chart.KunLineColor)},
-                        {&Keys::KunBorderColor, ColourText(chart.KunBorderColor)},
-                        {&Keys::KunTxtColor, ColourText(chart.KunTxtColor)},
-                        {&Keys::KunNumColor, ColourText(chart.KunNumColor)}};
+    IniValues values = ThemeStore::ChartValues(chart);
     for (const auto &[k, field] : ThemeStore::PageKeys())
         values.emplace_back(k, ColourText(page.*field));
     values.emplace_back(&Keys::ThemeName, cmbTheme->currentText());
