@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -45,61 +46,89 @@ struct EngineCodes {
     int systemErrno = 0;
 };
 
-// The engine tries a file it cannot create (a journal on a disk without a
-// free inode) once more read-only, and keeps that try's error number
-// (ENOENT) instead of the first one's. The number of the create that
-// failed is kept here, per thread, from the engine's own call to open.
-thread_local int createErrno = 0;
+// The engine tries a file it cannot open for writing once more read-only:
+// a journal it could not make (on a failing disk, or one without a free
+// inode) then fails again as missing (ENOENT), and a database goes on
+// read-only, so that the first try's error number is lost. The number of
+// the open that failed is kept here, per thread, from the engine's own
+// calls to open: that of the open for writing where the read-only try came
+// right after it. An open that works (other than that try) clears it.
+thread_local int openErrno = 0;
+thread_local bool lastOpenFailedForWriting = false;
 using OpenCall = int (*)(const char *, int, int);
 std::atomic<OpenCall> systemOpen{nullptr};
+std::atomic<bool> opensWatched{false};
 
 int recordingOpen(const char *path, int flags, int mode)
 {
     const int fd = systemOpen.load()(path, flags, mode);
-    if (fd < 0 && (flags & O_CREAT))
-        createErrno = errno;
+    const int err = errno;
+    // An open cut short by a signal is tried again at once.
+    if (fd < 0 && err == EINTR)
+        return fd;
+    const bool writing = (flags & (O_CREAT | O_WRONLY | O_RDWR)) != 0;
+    const bool readOnlyTry = !writing && lastOpenFailedForWriting;
+    lastOpenFailedForWriting = fd < 0 && writing;
+    if (!readOnlyTry)
+        openErrno = fd < 0 ? err : 0;
+    errno = err;
     return fd;
 }
 
+// The engine's call to open goes through recordingOpen. Looked at on each
+// connection: a call put in after ours (a test's faulty disk) is called
+// through, ours staying first.
 void watchCreates()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
-        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
-            return;
-        systemOpen = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
-        if (systemOpen.load())
-            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&recordingOpen));
-    });
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> held(lock);
+    sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
+    if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+        return;
+    const auto now = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
+    if (!now || now == &recordingOpen)
+        return;
+    systemOpen = now;
+    if (vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&recordingOpen)) == SQLITE_OK)
+        opensWatched = true;
 }
 
-// The error number of the last create that failed on this thread, once.
+// The error number of the last open that failed on this thread, once.
 int takeCreateErrno()
 {
-    const int err = createErrno;
-    createErrno = 0;
+    const int err = openErrno;
+    openErrno = 0;
+    lastOpenFailedForWriting = false;
     return err;
+}
+
+sqlite3 *sqliteHandle(const QSqlDriver *driver)
+{
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 EngineCodes engineCodes(const QSqlDriver *driver)
 {
     EngineCodes out;
-    const int created = takeCreateErrno();
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return out;
-    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    const int opened = takeCreateErrno();
+    sqlite3 *h = sqliteHandle(driver);
     if (!h)
         return out;
     out.code = sqlite3_extended_errcode(h);
     // The engine keeps the number of its last failure on the disk, so it
-    // belongs to this failure only when this one is of the disk.
+    // belongs to this failure only when this one is of the disk. A file
+    // that could not be opened has the number of the open that failed, as
+    // kept above; none when every open worked. So has a journal the engine
+    // could not make in a folder that does not allow it.
     const int primary = out.code & 0xff;
-    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
+    const bool ofAnOpen = primary == SQLITE_CANTOPEN || out.code == SQLITE_READONLY_DIRECTORY;
+    if (primary == SQLITE_IOERR || (primary == SQLITE_CANTOPEN && !opensWatched))
         out.systemErrno = sqlite3_system_errno(h);
-    if (primary == SQLITE_CANTOPEN && created != 0)
-        out.systemErrno = created;
+    else if (ofAnOpen && opensWatched)
+        out.systemErrno = opened;
     return out;
 }
 
@@ -151,9 +180,10 @@ QVariant firstValue(const QSqlDatabase &db, const QString &file, const QString &
     return step(q, sql, file) ? q.value(0) : QVariant();
 }
 
-QString explained(DatabaseError::Cause cause, const QString &file, const QString &technical, bool reading)
+QString explained(DatabaseError::Cause cause, const QString &file, const QString &technical, bool reading,
+                  int systemErrno)
 {
-    const QString words = DatabaseError::userWords(cause, file, reading);
+    const QString words = DatabaseError::userWords(cause, file, reading, systemErrno);
     // A text that was explained once (caught and raised again) is not explained twice.
     if (words.isEmpty() || technical.startsWith(words))
         return technical;
@@ -178,59 +208,91 @@ DatabaseError DatabaseError::ofQuery(const QSqlQuery &query, const QString &file
     return failure(file, query, sql);
 }
 
-DatabaseError::DatabaseError(const QString &text) : DatabaseError(Cause::Other, QString(), text, false) {}
+DatabaseError::DatabaseError(const QString &text) : DatabaseError(Cause::Other, QString(), text, false, 0) {}
 
 DatabaseError::DatabaseError(int engineCode, int systemErrno, const QSqlError &error, const QString &file,
                              const QString &technical, bool reading)
-    : DatabaseError(causeOf(engineCode, systemErrno), file, technical, reading)
+    : DatabaseError(causeOf(engineCode, systemErrno), file, technical, reading, systemErrno)
 {
     m_engineText = error.databaseText();
     m_engineCode = engineCode;
 }
 
-DatabaseError::DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading)
-    : VelantorError(explained(cause, file, technical, reading)), m_cause(cause)
+DatabaseError::DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading,
+                             int systemErrno)
+    : VelantorError(explained(cause, file, technical, reading, systemErrno)), m_cause(cause),
+      m_systemErrno(systemErrno)
 {
 }
 
+namespace {
+
+bool fullDisk(int err) { return err == ENOSPC || err == EDQUOT; }
+bool noPermission(int err) { return err == EACCES || err == EPERM; }
+bool readOnlyDisk(int err) { return err == EROFS || noPermission(err); }
+bool missing(int err) { return err == ENOENT || err == ENOTDIR; }
+
+} // namespace
+
 DatabaseError::Cause DatabaseError::causeOf(int sqliteCode, int systemErrno)
 {
-    // A journal that cannot be made, or a page that cannot be written, is
-    // told by what the disk said: full, or not to be written.
+    // A file that cannot be opened or a disk that fails is told by what the
+    // system said: full, not to be written, missing, or a failing disk. A
+    // file that could not be opened with no number given is not guessed at.
     const int primary = sqliteCode & 0xff;
     if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
-        if (systemErrno == ENOSPC || systemErrno == EDQUOT)
+        if (fullDisk(systemErrno))
             return Cause::DiskFull;
-        if (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)
+        if (readOnlyDisk(systemErrno))
             return Cause::ReadOnly;
+        if (primary == SQLITE_CANTOPEN && (systemErrno == 0 || missing(systemErrno)))
+            return Cause::CannotOpen;
+        return Cause::DiskError;
     }
     // The primary code is the low byte of an extended one.
     switch (primary) {
-    case 3:  // SQLITE_PERM
-    case 8:  // SQLITE_READONLY
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
         return Cause::ReadOnly;
-    case 5:  // SQLITE_BUSY
-    case 6:  // SQLITE_LOCKED
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         return Cause::Busy;
-    case 10: // SQLITE_IOERR
-        return Cause::DiskError;
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
         return Cause::Damaged;
-    case 13: // SQLITE_FULL
+    // The engine gives it for a write the disk refused as full, and also
+    // for one that took nothing and gave no number (which it cannot tell
+    // apart, and keeps no number of): a full disk is the likely cause.
+    case SQLITE_FULL:
         return Cause::DiskFull;
-    case 14: // SQLITE_CANTOPEN
-        return Cause::CannotOpen;
     default:
         return Cause::Other;
     }
 }
 
-QString DatabaseError::userWords(Cause cause, const QString &file, bool reading)
+DatabaseError::Cause DatabaseError::causeOfErrno(int systemErrno)
+{
+    if (systemErrno == 0)
+        return Cause::Other;
+    if (fullDisk(systemErrno))
+        return Cause::DiskFull;
+    if (readOnlyDisk(systemErrno))
+        return Cause::ReadOnly;
+    if (missing(systemErrno))
+        return Cause::CannotOpen;
+    return Cause::DiskError;
+}
+
+QString DatabaseError::userWords(Cause cause, const QString &file, bool reading, int systemErrno)
 {
     const QString what = file.isEmpty() || file == QLatin1String(":memory:")
                              ? QStringLiteral("the database")
                              : QStringLiteral("the database %1").arg(QDir::toNativeSeparators(file));
+    // The system's own words for its number, after what the user is told.
+    const QString system = systemErrno != 0
+                               ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemErrno)))
+                               : QString();
+    const QString noReason = QStringLiteral("; the system gave no reason");
     QString words;
     if (reading) {
         switch (cause) {
@@ -239,41 +301,50 @@ QString DatabaseError::userWords(Cause cause, const QString &file, bool reading)
                                    "Please close the other program, or wait a moment, and try again.");
             return words.arg(what);
         case Cause::ReadOnly:
+            // No permission to read is not an unfinished change.
+            if (noPermission(systemErrno))
+                return QStringLiteral("The file or its folder does not allow it: %1 cannot be read%2.")
+                    .arg(what, system);
             words = QStringLiteral("An unfinished change must be completed before %1 can be read, "
-                                   "and the file or its folder does not allow writing.");
-            return words.arg(what);
+                                   "and the file or its folder does not allow writing%2.");
+            return words.arg(what, system);
         case Cause::CannotOpen:
-            words = QStringLiteral("The file cannot be opened: %1 is missing or cannot be read.");
-            return words.arg(what);
+            if (systemErrno == 0)
+                return QStringLiteral("The file cannot be opened: %1 cannot be read%2.").arg(what, noReason);
+            words = QStringLiteral("The file cannot be opened: %1 is missing or cannot be read%2.");
+            return words.arg(what, system);
         case Cause::DiskError:
-            words = QStringLiteral("The disk could not be read: %1 cannot be used.");
-            return words.arg(what);
+            words = QStringLiteral("The disk could not be read: %1 cannot be used%2.");
+            return words.arg(what, systemErrno != 0 ? system : noReason);
         default:
             break;
         }
     }
     switch (cause) {
     case Cause::DiskFull:
-        words = QStringLiteral("The disk is full: the change to %1 could not be stored. "
+        words = QStringLiteral("The disk is full: the change to %1 could not be stored%2. "
                                "Please make room on the disk and try again.");
-        break;
+        return words.arg(what, system);
     case Cause::Busy:
         words = QStringLiteral("Another program holds the database: %1 cannot be changed now. "
                                "Please close the other program, or wait a moment, and try again.");
         break;
     case Cause::ReadOnly:
-        words = QStringLiteral("The folder or the file is read-only: %1 cannot be changed. "
+        words = QStringLiteral("The folder or the file is read-only: %1 cannot be changed%2. "
                                "Please allow writing to it and try again.");
-        break;
+        return words.arg(what, system);
     case Cause::CannotOpen:
-        words = QStringLiteral("The folder is read-only or missing: %1 cannot be opened or changed.");
-        break;
+        if (systemErrno == 0)
+            return QStringLiteral("The file cannot be opened or made: %1 cannot be opened or changed%2.")
+                .arg(what, noReason);
+        words = QStringLiteral("The folder is read-only or missing: %1 cannot be opened or changed%2.");
+        return words.arg(what, system);
     case Cause::Damaged:
         words = QStringLiteral("The file is damaged: %1 cannot be used.");
         break;
     case Cause::DiskError:
-        words = QStringLiteral("The disk could not be read or written: %1 was left as it was.");
-        break;
+        words = QStringLiteral("The disk could not be read or written: %1 was left as it was%2.");
+        return words.arg(what, systemErrno != 0 ? system : noReason);
     case Cause::Other:
         return QString();
     }
@@ -371,6 +442,31 @@ QString connect(const QString &path, bool readOnly, bool create)
 
 } // namespace
 
+namespace {
+
+// A file the engine could not open for writing it opens read-only, and
+// every change is then refused as read-only. That holds where the system
+// said so (no permission, a read-only disk); a file that could not be
+// opened for writing for another reason (a failing disk) is refused now, by
+// that reason.
+void refuseReadOnlyFallback(Database &db)
+{
+    const int err = takeCreateErrno();
+    if (db.readOnly() || err == 0)
+        return;
+    sqlite3 *h = sqliteHandle(db.handle().driver());
+    if (!h || sqlite3_db_readonly(h, "main") != 1)
+        return;
+    const DatabaseError::Cause cause = DatabaseError::causeOf(SQLITE_CANTOPEN, err);
+    if (cause == DatabaseError::Cause::ReadOnly)
+        return;
+    throw DatabaseError(SQLITE_CANTOPEN, err, QSqlError(), db.path(),
+                        QStringLiteral("Cannot open %1 for writing: %2")
+                            .arg(db.path(), QString::fromLocal8Bit(std::strerror(err))));
+}
+
+} // namespace
+
 Database::Database(QString path, Mode mode, QString connection)
     : m_path(std::move(path)), m_mode(mode), m_connection(std::move(connection))
 {
@@ -386,6 +482,7 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
         throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path));
     const QString name = connect(path, mode == Mode::ReadOnly, false);
     auto result = std::shared_ptr<Database>(new Database(path, mode, name));
+    refuseReadOnlyFallback(*result);
     if (beforeFirstRead)
         beforeFirstRead(*result);
     // A damaged file opens lazily; make it fail here. What failed is told
@@ -418,7 +515,9 @@ std::shared_ptr<Database> Database::openIntact(const QString &path, Mode mode, c
 std::shared_ptr<Database> Database::create(const QString &path)
 {
     const QString name = connect(path, false, true);
-    return std::shared_ptr<Database>(new Database(path, Mode::ReadWrite, name));
+    auto result = std::shared_ptr<Database>(new Database(path, Mode::ReadWrite, name));
+    refuseReadOnlyFallback(*result);
+    return result;
 }
 
 Database::~Database()

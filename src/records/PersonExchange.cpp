@@ -12,7 +12,6 @@
 #include <QSqlError>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -270,8 +269,7 @@ namespace {
 
 DatabaseError cannotWrite(const QString &target, const FileError &why)
 {
-    return DatabaseError(why.diskFull() ? DatabaseError::Cause::DiskFull : DatabaseError::Cause::Other,
-                         SafeFile::writeFailureText(target, why));
+    return DatabaseError(DatabaseError::causeOfErrno(why.code), SafeFile::writeFailureText(target, why), why.code);
 }
 
 } // namespace
@@ -295,9 +293,11 @@ void WriteFile(const QString &templatePath, const QString &target, const Rows &r
         NullProgress quiet;
         AppendPersons(*file, rows, quiet);
     } catch (const DatabaseError &e) {
-        // Told of the file the user chose, not of its part beside it.
-        if (e.cause() == DatabaseError::Cause::DiskFull)
-            throw cannotWrite(target, FileError::fromErrno(ENOSPC));
+        // Told of the file the user chose, not of its part beside it, by
+        // the cause the engine gave.
+        if (e.systemErrno() != 0)
+            throw DatabaseError(e.cause(), SafeFile::writeFailureText(target, FileError::fromErrno(e.systemErrno())),
+                                e.systemErrno());
         const QString words = DatabaseError::userWords(e.cause(), target);
         throw DatabaseError(e.cause(),
                             words.isEmpty() ? SafeFile::writeFailureText(target, FileError::saying(e.engineText())) : words);

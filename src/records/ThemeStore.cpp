@@ -188,7 +188,7 @@ bool copyThemeFile(const ThemeMove &m, QString *why, QStringList *messages)
 // database refused.
 QString themeTableError(const Database &db, const DatabaseError &e)
 {
-    const QString words = DatabaseError::userWords(e.cause(), db.path());
+    const QString words = DatabaseError::userWords(e.cause(), db.path(), false, e.systemErrno());
     if (!words.isEmpty())
         return words;
     return QStringLiteral("The theme list in the records database %1 could not be changed (%2).")

@@ -7,6 +7,11 @@
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <mutex>
 
 namespace TestSupport {
 
@@ -136,5 +141,108 @@ FailingSync::~FailingSync()
 }
 
 int FailingSync::failures() const { return syncFailures.load(); }
+
+// ------------------------------------------------------ FailingFileCalls
+//
+// The engine's own calls to open and to write swapped for ones that fail
+// on the chosen files. The engine writes through pwrite64 where it has it,
+// else through write: both are swapped.
+
+namespace {
+
+using OpenCall = int (*)(const char *, int, int);
+using WriteCall = ssize_t (*)(int, const void *, size_t);
+using PwriteCall = ssize_t (*)(int, const void *, size_t, off_t);
+
+std::atomic<bool> callsFail{false};
+std::atomic<int> failingCall{0};
+std::atomic<int> callErrno{0};
+std::atomic<int> callFailures{0};
+QByteArray failingSuffix;
+sqlite3_syscall_ptr before[3] = {nullptr, nullptr, nullptr};
+const char *const swapped[3] = {"open", "write", "pwrite64"};
+
+bool failsFor(const char *path)
+{
+    return path && callsFail.load() && QByteArray(path).endsWith(failingSuffix);
+}
+
+bool failsForFd(int fd)
+{
+    if (!callsFail.load())
+        return false;
+    char path[4096] = {};
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), path, sizeof(path) - 1);
+    return n > 0 && failsFor(path);
+}
+
+ssize_t fail(int err)
+{
+    ++callFailures;
+    errno = err;
+    return err == 0 ? 0 : -1;
+}
+
+int failingOpen(const char *path, int flags, int mode)
+{
+    const auto call = FailingFileCalls::Call(failingCall.load());
+    const bool writing = (flags & (O_CREAT | O_WRONLY | O_RDWR)) != 0;
+    if ((call == FailingFileCalls::Call::Open || (call == FailingFileCalls::Call::OpenForWriting && writing))
+        && failsFor(path)) {
+        ++callFailures;
+        errno = callErrno.load();
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+ssize_t failingWrite(int fd, const void *data, size_t n)
+{
+    if (FailingFileCalls::Call(failingCall.load()) == FailingFileCalls::Call::Write && failsForFd(fd))
+        return fail(callErrno.load());
+    return ::write(fd, data, n);
+}
+
+ssize_t failingPwrite(int fd, const void *data, size_t n, off_t at)
+{
+    if (FailingFileCalls::Call(failingCall.load()) == FailingFileCalls::Call::Write && failsForFd(fd))
+        return fail(callErrno.load());
+    return ::pwrite(fd, data, n, at);
+}
+
+} // namespace
+
+FailingFileCalls::FailingFileCalls(Call call, const QString &suffix, int err)
+{
+    failingSuffix = QFile::encodeName(suffix);
+    failingCall = int(call);
+    callErrno = err;
+    callFailures = 0;
+    const sqlite3_syscall_ptr ours[3] = {reinterpret_cast<sqlite3_syscall_ptr>(&failingOpen),
+                                         reinterpret_cast<sqlite3_syscall_ptr>(&failingWrite),
+                                         reinterpret_cast<sqlite3_syscall_ptr>(&failingPwrite)};
+    for (int i = 0; i < 3; ++i) {
+        before[i] = unixVfs()->xGetSystemCall(unixVfs(), swapped[i]);
+        if (before[i] != ours[i])
+            unixVfs()->xSetSystemCall(unixVfs(), swapped[i], ours[i]);
+    }
+    callsFail = true;
+}
+
+FailingFileCalls::~FailingFileCalls()
+{
+    // Ours pass every call through from now on; where nothing was put in
+    // above them since, what stood there before comes back.
+    callsFail = false;
+    const sqlite3_syscall_ptr ours[3] = {reinterpret_cast<sqlite3_syscall_ptr>(&failingOpen),
+                                         reinterpret_cast<sqlite3_syscall_ptr>(&failingWrite),
+                                         reinterpret_cast<sqlite3_syscall_ptr>(&failingPwrite)};
+    for (int i = 0; i < 3; ++i)
+        if (unixVfs()->xGetSystemCall(unixVfs(), swapped[i]) == ours[i] && before[i] != ours[i])
+            unixVfs()->xSetSystemCall(unixVfs(), swapped[i], before[i]);
+}
+
+int FailingFileCalls::failures() const { return callFailures.load(); }
 
 } // namespace TestSupport

@@ -31,4 +31,21 @@ public:
     int failures() const;
 };
 
+// The engine's calls to the system on the files whose path ends with
+// `suffix` fail as a failing disk fails them, while the object lives:
+// Open, every open of such a file; OpenForWriting, only an open that asks
+// to write (the engine then tries once more read-only); Write, every
+// write. Each gives -1 and `err`; a write with `err` 0 takes nothing and
+// gives no number.
+class FailingFileCalls {
+public:
+    enum class Call { Open, OpenForWriting, Write };
+    FailingFileCalls(Call call, const QString &suffix, int err);
+    ~FailingFileCalls();
+    FailingFileCalls(const FailingFileCalls &) = delete;
+    FailingFileCalls &operator=(const FailingFileCalls &) = delete;
+    // How many calls failed.
+    int failures() const;
+};
+
 } // namespace TestSupport
