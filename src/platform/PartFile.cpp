@@ -301,6 +301,20 @@ bool PartFile::commit(FileError *error)
             why = FileError::fromErrno(errno);
     }
     if (why.code == 0 && why.seen.isEmpty()) {
+        // A network file system may tell a write it could not store only
+        // when the file is closed. A copy of the descriptor is closed: the
+        // lock, held by the open file, stays until the part is in place (a
+        // copy that cannot be made says nothing of the file).
+        const int fault = faultAt(m_target, Step::Close);
+        if (fault > 0) {
+            why = FileError::fromErrno(fault);
+        } else if (fault < 0) {
+            why = FileError::saying(QStringLiteral("the file could not be closed, and the system gave no reason"));
+        } else if (const int copy = ::dup(m_fd); copy >= 0 && ::close(copy) != 0 && errno != EINTR) {
+            why = FileError::fromErrno(errno);
+        }
+    }
+    if (why.code == 0 && why.seen.isEmpty()) {
         // The user's file, readable as any file the user saves; a file that
         // was there keeps its own permissions.
         struct stat old {};
@@ -309,6 +323,8 @@ bool PartFile::commit(FileError *error)
         const int fault = faultAt(m_target, Step::Rename);
         if (fault > 0)
             why = FileError::fromErrno(fault);
+        else if (fault < 0)
+            why = FileError::saying(QStringLiteral("the file could not be put in place, and the system gave no reason"));
         else if (::rename(encoded(m_name).constData(), encoded(m_target).constData()) != 0)
             why = FileError::fromErrno(errno);
         else

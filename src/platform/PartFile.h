@@ -88,9 +88,9 @@ public:
     static void setCommitFault(CommitFault fault);
 
     // For tests: a fault at one step of a write to a target, as the system
-    // would give it: an error number, NoBytes for a write that takes nothing
-    // and gives no number, or 0 for none.
-    enum class Step { Make, Write, Sync, Rename };
+    // would give it: an error number, NoBytes for a call that fails and
+    // gives no number (a write that takes nothing), or 0 for none.
+    enum class Step { Make, Write, Sync, Rename, Close };
     static constexpr int NoBytes = -1;
     using StepFault = std::function<int(const QString &target, Step step)>;
     static void setStepFault(StepFault fault);

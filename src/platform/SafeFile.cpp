@@ -49,6 +49,44 @@ QString notRegularText(const QString &path, mode_t mode)
     return QStringLiteral("%1 cannot be read: it is %2, not a file.").arg(QDir::toNativeSeparators(path), kindOf(mode));
 }
 
+ReadFault &readFault()
+{
+    static ReadFault fault;
+    return fault;
+}
+
+// Opens `path` for reading when it is a regular file, never waiting on a
+// pipe or a device: the descriptor, or -1 with the cause.
+int openForReading(const QString &path, FileError *error)
+{
+    const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) {
+        fail(error, FileError::fromErrno(errno));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        ::close(in);
+        fail(error, S_ISREG(st.st_mode) ? FileError::fromErrno(err)
+                                         : FileError::saying(QStringLiteral("it is %1, not a file").arg(kindOf(st.st_mode))));
+        return -1;
+    }
+    return in;
+}
+
+// One read of `in`, the file `path`, as ::read, with a fault put in by a test.
+ssize_t readSome(int in, const QString &path, QByteArray &block)
+{
+    if (readFault()) {
+        if (const int fault = readFault()(path); fault != 0) {
+            errno = fault;
+            return -1;
+        }
+    }
+    return ::read(in, block.data(), size_t(block.size()));
+}
+
 FileError deviceError(const QIODevice &out)
 {
     if (const auto *part = dynamic_cast<const PartDevice *>(&out); part && (part->writeError().code != 0 || !part->writeError().seen.isEmpty()))
@@ -87,16 +125,9 @@ bool copy(const QString &from, const QString &to, FileError *error, bool *readFa
 {
     if (readFailed)
         *readFailed = true;
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int in = openForReading(from, error);
     if (in < 0)
-        return fail(error, FileError::fromErrno(errno));
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno;
-        ::close(in);
-        return fail(error, S_ISREG(st.st_mode) ? FileError::fromErrno(err)
-                                                : FileError::saying(QStringLiteral("it is %1, not a file").arg(kindOf(st.st_mode))));
-    }
+        return false;
     PartFile out(to);
     bool ok = true;
     if (readFailed)
@@ -104,7 +135,7 @@ bool copy(const QString &from, const QString &to, FileError *error, bool *readFa
     ok = out.open(error);
     QByteArray block(64 * 1024, Qt::Uninitialized);
     while (ok) {
-        const ssize_t n = ::read(in, block.data(), size_t(block.size()));
+        const ssize_t n = readSome(in, from, block);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -120,6 +151,32 @@ bool copy(const QString &from, const QString &to, FileError *error, bool *readFa
     ::close(in);
     return ok && out.commit(error);
 }
+
+bool readBlocks(const QString &path, const std::function<void(const char *data, qint64 size)> &take, FileError *error)
+{
+    const int in = openForReading(path, error);
+    if (in < 0)
+        return false;
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = readSome(in, path, block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = fail(error, FileError::fromErrno(errno));
+            break;
+        }
+        if (n == 0)
+            break;
+        take(block.constData(), qint64(n));
+    }
+    ::close(in);
+    return ok;
+}
+
+void setReadFault(ReadFault fault) { readFault() = std::move(fault); }
 
 bool renameOver(const QString &from, const QString &to, FileError *error)
 {

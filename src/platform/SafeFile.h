@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QFile;
 class QIODevice;
 
@@ -25,6 +27,17 @@ bool replace(const QString &path, const QByteArray &data, FileError *error = nul
 // there whole or not changed. False with the cause of the call that failed;
 // `readFailed` says whether reading `from` failed (else writing `to` did).
 bool copy(const QString &from, const QString &to, FileError *error = nullptr, bool *readFailed = nullptr);
+
+// Reads the regular file `path` to its end, handing each block read to
+// `take`; false with the cause of the call that failed (a pipe or a device
+// is never read, nor waited on).
+bool readBlocks(const QString &path, const std::function<void(const char *data, qint64 size)> &take,
+                FileError *error = nullptr);
+
+// For tests: the error number a read of the file `path` gives (0: none),
+// as a failing disk would give it, for copy and readBlocks.
+using ReadFault = std::function<int(const QString &path)>;
+void setReadFault(ReadFault fault);
 
 // Puts the finished file `from` in place of `to` in one step (the old `to`,
 // if any, is replaced whole). Both must be in one folder.

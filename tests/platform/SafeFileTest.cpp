@@ -465,3 +465,73 @@ TEST(SafeFile, ACopyOntoADiskThatFillsIsWholeOrAbsent)
 }
 
 } // namespace
+
+// A fault at each step of a replace (making the part, a write, putting it
+// on the disk, closing it, putting it in place) fails the replace, leaves
+// the old file and nothing beside it, and carries the system's number of
+// that call: a full disk only for ENOSPC, read-only only for EROFS, and a
+// call that gave no number is told as having no reason.
+TEST(SafeFile, AFaultAtEachStepIsToldByItsOwnCause)
+{
+    using Step = PartFile::Step;
+    for (const Step step : {Step::Make, Step::Write, Step::Sync, Step::Close, Step::Rename}) {
+        for (const int fault : {EIO, ENOSPC, EROFS, PartFile::NoBytes}) {
+            SCOPED_TRACE(std::to_string(int(step)) + "/" + std::to_string(fault));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("GENDAT.INI"));
+            put(path, "old");
+            PartFile::setStepFault([&](const QString &, Step at) { return at == step ? fault : 0; });
+            FileError why;
+            const bool replaced = SafeFile::replace(path, "new", &why);
+            PartFile::setStepFault(nullptr);
+            EXPECT_FALSE(replaced);
+            EXPECT_EQ(contents(path), QByteArray("old"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("GENDAT.INI")});
+            const QString text = SafeFile::writeFailureText(path, why);
+            EXPECT_TRUE(text.contains(path)) << text.toStdString();
+            EXPECT_EQ(why.diskFull(), fault == ENOSPC);
+            EXPECT_EQ(why.readOnly(), fault == EROFS);
+            EXPECT_EQ(text.startsWith(QStringLiteral("The disk is full")), fault == ENOSPC) << text.toStdString();
+            if (fault > 0) {
+                EXPECT_EQ(why.code, fault);
+                EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(fault)))) << text.toStdString();
+            } else {
+                EXPECT_EQ(why.code, 0);
+                EXPECT_TRUE(text.contains(QStringLiteral("gave no reason"))) << text.toStdString();
+            }
+        }
+    }
+}
+
+// A read that the disk refuses is told by its number, whether the file is
+// read whole or copied; a copy made of it is not left behind.
+TEST(SafeFile, AReadTheDiskRefusesIsToldByItsNumber)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("RECOS.Dat"));
+    const QString to = dir.filePath(QStringLiteral("copy.Dat"));
+    put(from, QByteArray(200 * 1024, 'r'));
+    qint64 seen = 0;
+    FileError why;
+    EXPECT_TRUE(SafeFile::readBlocks(from, [&](const char *, qint64 n) { seen += n; }, &why));
+    EXPECT_EQ(seen, 200 * 1024);
+    for (const int err : {EIO, EACCES}) {
+        SCOPED_TRACE(err);
+        SafeFile::setReadFault([&](const QString &path) { return path == from ? err : 0; });
+        why = FileError();
+        EXPECT_FALSE(SafeFile::readBlocks(from, [](const char *, qint64) {}, &why));
+        EXPECT_EQ(why.code, err);
+        why = FileError();
+        bool readFailed = false;
+        EXPECT_FALSE(SafeFile::copy(from, to, &why, &readFailed));
+        SafeFile::setReadFault(nullptr);
+        EXPECT_EQ(why.code, err);
+        EXPECT_TRUE(readFailed);
+        EXPECT_FALSE(QFileInfo::exists(to));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("RECOS.Dat")});
+    }
+    // Not a file: told as what it is, never read.
+    why = FileError();
+    EXPECT_FALSE(SafeFile::readBlocks(dir.path(), [](const char *, qint64) {}, &why));
+    EXPECT_TRUE(why.reason().contains(QStringLiteral("a folder"))) << why.reason().toStdString();
+}

@@ -815,7 +815,7 @@ TEST(StoreOnASmallDisk, NoInodesAndAReadOnlyDiskAreToldWithTheirCause)
 }
 
 // A fault at each step of the save (making its part file, a write, putting
-// it on the disk, putting it in place): the store keeps its bytes, and the
+// it on the disk, closing it, putting it in place): the store keeps its bytes, and the
 // message says what the system said. A write that takes nothing and gives
 // no number is no full disk.
 TEST_F(StoreTest, AFaultAtEachStepLeavesTheStoreAndTellsItsCause)
@@ -823,7 +823,7 @@ TEST_F(StoreTest, AFaultAtEachStepLeavesTheStoreAndTellsItsCause)
     auto recorder = std::make_shared<Messages::Recorder>();
     Messages::ScopedSink sink(recorder);
     using Step = PartFile::Step;
-    for (const Step step : {Step::Make, Step::Write, Step::Sync, Step::Rename}) {
+    for (const Step step : {Step::Make, Step::Write, Step::Sync, Step::Close, Step::Rename}) {
         for (const int fault : {ENOSPC, EIO, PartFile::NoBytes}) {
             if (fault == PartFile::NoBytes && step != Step::Write)
                 continue;
