@@ -12,6 +12,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // A row of a person is a few hundred bytes, a table of persons twenty
@@ -50,6 +55,48 @@ sqlite3 *sqliteHandle(const Database &db)
 }
 
 [[noreturn]] void refuse(const QString &text) { throw DatabaseError(DatabaseError::Cause::Damaged, text); }
+
+// Copies the chosen file `from` into the private file `to`, raising the
+// failure by the cause of the call that failed: reading the chosen file,
+// or writing the copy.
+void copyPrivately(const QString &from, const QString &to)
+{
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    FileError written = out < 0 ? FileError::fromErrno(errno) : FileError();
+    const auto writing = [&written] { return written.code == 0 && written.seen.isEmpty(); };
+    FileError read;
+    const bool wasRead = writing() && SafeFile::readBlocks(from, [&](const char *data, qint64 size) {
+        while (size > 0 && writing()) {
+            const ssize_t n = ::write(out, data, size_t(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                written = n < 0 ? FileError::fromErrno(errno)
+                                : FileError::saying(QStringLiteral("the system took none of the bytes and gave no reason"));
+                break;
+            }
+            data += n;
+            size -= n;
+        }
+    }, &read);
+    if (out >= 0 && ::close(out) != 0 && writing() && errno != EINTR)
+        written = FileError::fromErrno(errno);
+    if (!writing())
+        throw DatabaseError(DatabaseError::causeOfErrno(written.code),
+                            QStringLiteral("The file %1 could not be copied to be read.\n%2")
+                                .arg(native(from), SafeFile::writeFailureText(to, written)),
+                            written.code);
+    if (!wasRead) {
+        const QString reason = read.reason();
+        // A disk that failed is told as one; anything else kept the file from being opened.
+        const bool disk = DatabaseError::causeOfErrno(read.code) == DatabaseError::Cause::DiskError;
+        throw DatabaseError(disk ? DatabaseError::Cause::DiskError : DatabaseError::Cause::CannotOpen,
+                            reason.isEmpty() ? QStringLiteral("The file %1 cannot be read; the system gave no reason.")
+                                                   .arg(native(from))
+                                             : QStringLiteral("The file %1 cannot be read: %2.").arg(native(from), reason),
+                            read.code);
+    }
+}
 
 } // namespace
 
@@ -107,13 +154,9 @@ ExchangeSource::ExchangeSource(const QString &path) : m_path(path)
     // The engine would make a shared-memory file beside a file with a log,
     // and may finish or undo a change it finds there: it reads a copy.
     m_copy = m_dir.filePath(QStringLiteral("exchange.db"));
-    if (!QFile::copy(path, m_copy))
-        throw DatabaseError(DatabaseError::Cause::CannotOpen,
-                            QStringLiteral("The file %1 cannot be read.").arg(native(path)));
+    copyPrivately(path, m_copy);
     if (log.isFile() && log.size() > 0) {
-        if (!QFile::copy(log.filePath(), m_copy + QStringLiteral("-wal")))
-            throw DatabaseError(DatabaseError::Cause::CannotOpen,
-                                QStringLiteral("The file %1 cannot be read.").arg(native(log.filePath())));
+        copyPrivately(log.filePath(), m_copy + QStringLiteral("-wal"));
         foldLog(m_copy);
     }
     refuseByShape(m_copy);
@@ -140,7 +183,7 @@ DatabaseError ExchangeSource::named(const DatabaseError &error) const
     QString text = error.text();
     text.replace(m_copy, m_path);
     text.replace(native(m_copy), native(m_path));
-    return DatabaseError(error.cause(), text);
+    return DatabaseError(error.cause(), text, error.systemErrno());
 }
 
 // The committed changes in the log are written into the copy, so that the
@@ -158,13 +201,21 @@ void ExchangeSource::foldLog(const QString &copy)
         if (rc == SQLITE_OK)
             rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
-    const QString why = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
+    QString why = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
+    const int code = handle ? sqlite3_extended_errcode(handle) : rc;
+    // The system's number only where the engine failed on the disk.
+    const int primary = code & 0xff;
+    const int err = handle && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) ? sqlite3_system_errno(handle) : 0;
+    if (err != 0)
+        why += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(err)));
     sqlite3_close(handle);
-    if (rc != SQLITE_OK)
-        throw DatabaseError(DatabaseError::causeOf(rc) == DatabaseError::Cause::Other ? DatabaseError::Cause::Damaged
-                                                                                       : DatabaseError::causeOf(rc),
+    if (rc != SQLITE_OK) {
+        const DatabaseError::Cause cause = DatabaseError::causeOf(code, err);
+        throw DatabaseError(cause == DatabaseError::Cause::Other ? DatabaseError::Cause::Damaged : cause,
                             QStringLiteral("The file %1 and its log %2 cannot be read together: %3")
-                                .arg(native(m_path), native(m_path + QStringLiteral("-wal")), why));
+                                .arg(native(m_path), native(m_path + QStringLiteral("-wal")), why),
+                            err);
+    }
 }
 
 void ExchangeSource::refuseByShape(const QString &copy)

@@ -4,6 +4,7 @@
 // program's own files are never an export's target.
 #include "platform/Folders.h"
 #include "platform/Progress.h"
+#include "platform/SafeFile.h"
 #include "records/ExchangeSource.h"
 #include "records/ExportTarget.h"
 #include "records/Globals.h"
@@ -22,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <functional>
 #include <limits>
@@ -645,6 +649,73 @@ TEST_F(PersonExchangeTest, AnExportAndAMergeWorkOnAFileSystemWithoutLocks)
             ADD_FAILURE() << e.text().toStdString();
         }
     }
+}
+
+// An export whose file the disk fails is told by the system's number for
+// the call that failed, naming the file the user chose (not its part): a
+// failing disk as one, a full one as full; a write that took nothing and
+// gave no number is the full disk the engine takes it for, with no number
+// made up. The older file stays.
+TEST_F(PersonExchangeTest, AnExportTheDiskFailsIsToldByItsCause)
+{
+    using Call = TestSupport::FailingFileCalls::Call;
+    const struct {
+        const char *name;
+        Call call;
+        int err;
+        DatabaseError::Cause cause;
+        const char *says;
+    } cases[] = {
+        {"EIO when the journal is made", Call::OpenForWriting, EIO, DatabaseError::Cause::DiskError,
+         "Input/output error"},
+        {"ENOSPC when the journal is made", Call::OpenForWriting, ENOSPC, DatabaseError::Cause::DiskFull,
+         "disk is full"},
+        {"EIO writing the journal", Call::Write, EIO, DatabaseError::Cause::DiskError, "Input/output error"},
+        {"a write that takes nothing", Call::Write, 0, DatabaseError::Cause::DiskFull, "disk is full"},
+    };
+    const QString file = dir.filePath(QStringLiteral("persons.ZVD"));
+    PersonExchange::WriteFile(templatePath(), file, persons(2));
+    const QByteArray before = contents(file);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::FailingFileCalls failing(c.call, QStringLiteral("-journal"), c.err);
+        try {
+            PersonExchange::WriteFile(templatePath(), file, persons(20));
+            ADD_FAILURE() << "written";
+        } catch (const DatabaseError &e) {
+            const QString text = e.text();
+            EXPECT_EQ(e.cause(), c.cause) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("velantor-part"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("read-only"))) << text.toStdString();
+            if (c.err != ENOSPC)
+                EXPECT_FALSE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << text.toStdString();
+        }
+        EXPECT_GT(failing.failures(), 0);
+        EXPECT_EQ(contents(file), before);
+    }
+}
+
+// A chosen file that the disk will not give is told by the system's
+// number, not as a file that is no person file.
+TEST_F(PersonExchangeTest, AChosenFileTheDiskWillNotGiveIsToldByItsCause)
+{
+    const QString file = dir.filePath(QStringLiteral("persons.ZVD"));
+    PersonExchange::WriteFile(templatePath(), file, persons(2));
+    SafeFile::setReadFault([&](const QString &path) { return path == file ? EIO : 0; });
+    try {
+        NullProgress quiet;
+        PersonExchange::ReadFile(file, quiet);
+        ADD_FAILURE() << "read";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.cause(), DatabaseError::Cause::DiskError) << e.text().toStdString();
+        EXPECT_EQ(e.systemErrno(), EIO);
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(file))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QString::fromLocal8Bit(std::strerror(EIO)))) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("person file"))) << e.text().toStdString();
+    }
+    SafeFile::setReadFault(nullptr);
 }
 
 } // namespace
