@@ -100,6 +100,49 @@ Failure damagedFile(const QString &relative)
             DatabaseError::userWords(DatabaseError::Cause::Damaged, path) + QLatin1Char('\n') + ReinstallAdvice()};
 }
 
+// A shipped file (the list among them) that the disk would not give: told
+// by the system's cause, not as damage.
+Failure unreadableFile(const QString &relative, const FileError &why)
+{
+    const QString path = QDir::toNativeSeparators(ephePath(relative));
+    const QString reason = why.reason();
+    return {QStringLiteral("Velantor"),
+            (reason.isEmpty() ? QStringLiteral("The file %1 cannot be read; the system gave no reason.").arg(path)
+                              : QStringLiteral("The file %1 cannot be read: %2.").arg(path, reason))
+                + QLatin1Char('\n') + ReinstallAdvice()};
+}
+
+// The SHA-256 of EPHE/<relative> in hex, or false with the cause.
+bool digestOf(const QString &relative, QByteArray *digest, FileError *why)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!SafeFile::readBlocks(ephePath(relative),
+                              [&hash](const char *data, qint64 size) { hash.addData(QByteArrayView(data, size)); }, why))
+        return false;
+    *digest = hash.result().toHex();
+    return true;
+}
+
+// The list's last line is the digest of the lines above it, naming the
+// list itself, so that a change in the list (one digest's byte among them)
+// is told as the list's, not as the file that digest names.
+Failure checkListsOwnDigest(const QByteArray &bytes)
+{
+    const Failure damaged{QStringLiteral("Velantor"),
+                          QStringLiteral("The file is damaged: the list of the shipped files %1 does not match its "
+                                         "own digest.\n%2")
+                              .arg(QDir::toNativeSeparators(ephePath(ShippedDigestsFile())), ReinstallAdvice())};
+    if (!bytes.endsWith('\n'))
+        return damaged;
+    const qsizetype lastStart = bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
+    const QByteArray last = bytes.mid(lastStart, bytes.size() - 1 - lastStart);
+    const QByteArray above = bytes.left(lastStart);
+    if (last != QCryptographicHash::hash(above, QCryptographicHash::Sha256).toHex() + "  "
+                    + ShippedDigestsFile().toUtf8())
+        return damaged;
+    return {};
+}
+
 // The digests of the list by the path below EPHE (without case, as the
 // files are found); empty with `failure` set when the list cannot be used.
 QHash<QString, QByteArray> shippedDigests(Failure *failure, QStringList *order = nullptr)
@@ -113,25 +156,36 @@ QHash<QString, QByteArray> shippedDigests(Failure *failure, QStringList *order =
     const Failure unusable{QStringLiteral("Velantor"),
                            QStringLiteral("The list of the shipped files %1 is damaged or incomplete.\n%2")
                                .arg(QDir::toNativeSeparators(path), ReinstallAdvice())};
-    QFile list(path);
     // The list is a few lines: anything longer is not it.
-    if (!list.open(QIODevice::ReadOnly) || list.size() > 64 * 1024) {
+    constexpr qint64 MaxListBytes = 64 * 1024;
+    QByteArray bytes;
+    FileError why;
+    const bool read = SafeFile::readBlocks(path, [&](const char *data, qint64 size) {
+        if (bytes.size() <= MaxListBytes)
+            bytes.append(data, size);
+    }, &why);
+    if (!read) {
+        *failure = unreadableFile(ShippedDigestsFile(), why);
+        return {};
+    }
+    if (bytes.size() > MaxListBytes) {
         *failure = unusable;
         return {};
     }
-    const QByteArray bytes = list.readAll();
-    if (list.error() != QFileDevice::NoError) {
-        *failure = unusable;
+    *failure = checkListsOwnDigest(bytes);
+    if (failure->failed())
         return {};
-    }
     QHash<QString, QByteArray> digests;
-    for (const QByteArray &line : bytes.split('\n')) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    // Past the list's own line (the last) and the end after it.
+    for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
         if (line.isEmpty())
             continue;
         const QByteArray digest = line.left(64);
         const QString relative = QString::fromUtf8(line.mid(66));
         if (line.size() <= 66 || line.mid(64, 2) != "  " || QByteArray::fromHex(digest).toHex() != digest.toLower()
-            || relative.contains(QLatin1String(".."))) {
+            || relative.contains(QLatin1String("..")) || relative.compare(ShippedDigestsFile(), Qt::CaseInsensitive) == 0) {
             *failure = unusable;
             return {};
         }
@@ -152,11 +206,11 @@ Failure compareWithDigest(const QString &relative, const QByteArray &digest)
     const Failure missing = CheckFile(relative);
     if (missing.failed())
         return missing;
-    QFile file(ephePath(relative));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file) || file.error() != QFileDevice::NoError)
-        return damagedFile(relative);
-    return hash.result().toHex() == digest ? Failure{} : damagedFile(relative);
+    QByteArray actual;
+    FileError why;
+    if (!digestOf(relative, &actual, &why))
+        return unreadableFile(relative, why);
+    return actual == digest ? Failure{} : damagedFile(relative);
 }
 
 } // namespace
@@ -169,7 +223,9 @@ Failure CheckShipped(const QString &relative)
         return failure;
     const auto it = digests.constFind(relative.toLower());
     if (it == digests.constEnd())
-        return damagedFile(relative);
+        return {QStringLiteral("Velantor"),
+                QStringLiteral("The list of the shipped files %1 does not name %2.\n%3")
+                    .arg(QDir::toNativeSeparators(ephePath(ShippedDigestsFile())), relative, ReinstallAdvice())};
     return compareWithDigest(relative, *it);
 }
 
@@ -343,12 +399,12 @@ DatabasePtr OpenRecordsDatabase()
         openCheckedRecords(shipped, Database::Mode::ReadOnly);
         FileError why;
         if (!SafeFile::makeFolder(Folders::userDir(), &why))
-            throw DatabaseError(why.diskFull() ? DatabaseError::Cause::DiskFull : DatabaseError::Cause::Other,
-                                SafeFile::folderFailureText(Folders::userDir(), why));
+            throw DatabaseError(DatabaseError::causeOfErrno(why.code), SafeFile::folderFailureText(Folders::userDir(), why),
+                                why.code);
         bool readFailed = false;
         if (!SafeFile::copy(shipped, user, &why, &readFailed))
-            throw DatabaseError(why.diskFull() ? DatabaseError::Cause::DiskFull : DatabaseError::Cause::Other,
-                                copyFailureText(shipped, user, why, readFailed));
+            throw DatabaseError(DatabaseError::causeOfErrno(why.code), copyFailureText(shipped, user, why, readFailed),
+                                why.code);
         // An installed copy is read-only; the user's own must not be.
         QFile::setPermissions(user, QFile::permissions(user) | QFile::ReadOwner | QFile::WriteOwner);
     }

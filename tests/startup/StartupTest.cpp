@@ -1,6 +1,7 @@
 #include "app/AppWiring.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/Twips.h"
 #include "startup/ReportFontInstaller.h"
@@ -1184,3 +1185,142 @@ TEST_F(SplashTest, ARecordsDatabaseWithAPersonTableWithoutRowidStarts)
 
 } // namespace
 
+
+// ------------------------------------------------- causes at the start
+
+// The user's records database on a disk that fails as it is opened (every
+// open of it, or only the open for writing, after which the engine would
+// go on read-only): the start ends telling the disk's failure in the
+// system's words, naming the file, never a read-only or missing folder nor
+// a damaged file.
+TEST_F(SplashTest, ADiskThatFailsAsTheRecordsAreOpenedIsToldByItsCause)
+{
+    using Call = TestSupport::FailingFileCalls::Call;
+    for (const Call call : {Call::Open, Call::OpenForWriting}) {
+        SCOPED_TRACE(int(call));
+        ProgramDir program;
+        const QString records = user.path() + QStringLiteral("/RECOS.Dat");
+        QFile::remove(records);
+        QString text;
+        {
+            TestSupport::FailingFileCalls failing(call, records, EIO);
+            text = endedStartMessage();
+            EXPECT_GT(failing.failures(), 0);
+        }
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(records))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("could not be read or written"))) << text.toStdString();
+        for (const char *wrong : {"read-only", "missing", "damaged", "full"})
+            EXPECT_FALSE(text.contains(QLatin1String(wrong))) << text.toStdString();
+        EXPECT_EQ(entriesMade, 0);
+        EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+    }
+}
+
+// One byte changed in the list of the shipped files (inside a file's
+// digest, in a file's name, in the list's own digest) is told as the list,
+// not as the file a changed line names; an old list without its own digest
+// is refused alike; one byte changed in a data file is told as that file.
+TEST_F(SplashTest, AChangeInTheDigestListIsToldAsTheList)
+{
+    enum class Changed { List, DataFile };
+    const QString muhu = QStringLiteral("COMMON/MUHU.DAT");
+    const struct {
+        const char *name;
+        std::function<void(QByteArray &list, const QString &program)> change;
+        Changed changed;
+    } cases[] = {
+        {"a byte of a file's digest",
+         [&](QByteArray &list, const QString &) {
+             const qsizetype line = list.indexOf(muhu.toUtf8());
+             list[line - 2 - 10] = list[line - 2 - 10] == 'a' ? 'b' : 'a';
+         },
+         Changed::List},
+        {"a byte of a file's name",
+         [](QByteArray &list, const QString &) { list.replace("ENGLISH/ENGLISH.Dat", "ENGLISH/ENGLISH.Dau"); },
+         Changed::List},
+        {"a byte of the list's own digest",
+         [](QByteArray &list, const QString &) {
+             const qsizetype own = list.lastIndexOf('\n', list.size() - 2) + 1;
+             list[own + 5] = list[own + 5] == '0' ? '1' : '0';
+         },
+         Changed::List},
+        {"the list's own line missing (an older list)",
+         [](QByteArray &list, const QString &) { list.truncate(list.lastIndexOf('\n', list.size() - 2) + 1); },
+         Changed::List},
+        {"a byte of a data file",
+         [&](QByteArray &, const QString &program) {
+             const QString path = program + QStringLiteral("/EPHE/") + muhu;
+             QByteArray bytes = TestSupport::contents(path);
+             const qsizetype at = bytes.indexOf("RAHUKAAL");
+             ASSERT_GE(at, 0);
+             bytes[at] = 'X';
+             TestSupport::put(path, bytes);
+         },
+         Changed::DataFile},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramDir program;
+        const QString listPath = program.path(QStringLiteral("EPHE/SHIPPED.SHA256"));
+        QByteArray list = TestSupport::contents(listPath);
+        const QByteArray before = list;
+        c.change(list, program.path());
+        if (list != before)
+            TestSupport::put(listPath, list);
+        const QString text = endedStartMessage();
+        const QString data = QDir::toNativeSeparators(program.path(QStringLiteral("EPHE/") + muhu));
+        if (c.changed == Changed::List) {
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(listPath))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Please re-install the program."))) << text.toStdString();
+            EXPECT_FALSE(text.contains(data)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("ENGLISH.Dat"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("backup"))) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains(data)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("SHIPPED.SHA256"))) << text.toStdString();
+        }
+        EXPECT_EQ(entriesMade, 0);
+    }
+    // The list the tests write for a program folder of their own is one
+    // the start takes.
+    ProgramDir program;
+    TestSupport::writeShippedDigests(program.path());
+    EXPECT_FALSE(Startup::CheckShippedData().failed()) << Startup::CheckShippedData().text.toStdString();
+}
+
+// A shipped file, or the list, that the disk will not give is told by the
+// system's cause, not as damage; a first start whose copy of the records
+// cannot read the shipped one tells that cause too.
+TEST_F(StartupTest, AShippedFileTheDiskWillNotGiveIsToldByItsCause)
+{
+    for (const char *failing : {"COMMON/MUHU.DAT", "SHIPPED.SHA256"}) {
+        SCOPED_TRACE(failing);
+        ProgramDir program;
+        const QString path = program.path(QStringLiteral("EPHE/") + QLatin1String(failing));
+        SafeFile::setReadFault([&](const QString &read) { return read == path ? EIO : 0; });
+        const Startup::Failure f = Startup::CheckShippedData();
+        SafeFile::setReadFault(nullptr);
+        EXPECT_TRUE(f.failed());
+        EXPECT_TRUE(f.text.contains(QDir::toNativeSeparators(path))) << f.text.toStdString();
+        EXPECT_TRUE(f.text.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << f.text.toStdString();
+        EXPECT_FALSE(f.text.contains(QStringLiteral("damaged"))) << f.text.toStdString();
+    }
+    ProgramDir program;
+    const QString shipped = program.path(QStringLiteral("EPHE/COMMON/RECOS.Dat"));
+    QFile::remove(user.path() + QStringLiteral("/RECOS.Dat"));
+    SafeFile::setReadFault([&](const QString &read) { return read == shipped ? EIO : 0; });
+    try {
+        Startup::OpenRecordsDatabase();
+        ADD_FAILURE() << "opened";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.cause(), DatabaseError::Cause::DiskError) << e.text().toStdString();
+        EXPECT_EQ(e.systemErrno(), EIO);
+        EXPECT_TRUE(e.text().contains(shipped)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QString::fromLocal8Bit(std::strerror(EIO)))) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("full"))) << e.text().toStdString();
+    }
+    SafeFile::setReadFault(nullptr);
+    EXPECT_FALSE(QFileInfo::exists(user.path() + QStringLiteral("/RECOS.Dat")));
+}

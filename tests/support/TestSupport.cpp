@@ -50,14 +50,16 @@ DatabasePtr copyOfShippedRecords(const QTemporaryDir &dir)
 
 namespace {
 
-const QString kDigests = QStringLiteral("EPHE/SHIPPED.SHA256");
+const QString kListName = QStringLiteral("SHIPPED.SHA256");
+const QString kDigests = QStringLiteral("EPHE/") + kListName;
 
-// The files below EPHE that the digest list of the program folder `dir` names.
+// The files below EPHE that the digest list of the program folder `dir`
+// names, without the list's own line.
 QStringList shippedNames(const QString &dir)
 {
     QStringList names;
     for (const QByteArray &line : contents(dir + QLatin1Char('/') + kDigests).split('\n'))
-        if (line.size() > 66)
+        if (line.size() > 66 && QString::fromUtf8(line.mid(66)) != kListName)
             names << QString::fromUtf8(line.mid(66));
     return names;
 }
@@ -69,7 +71,7 @@ void copyShippedDatabases(const QString &dir)
     const QString from = Folders::programDir();
     QStringList names = shippedNames(from);
     ASSERT_FALSE(names.isEmpty()) << "the build wrote no digest list";
-    names << QStringLiteral("SHIPPED.SHA256");
+    names << kListName;
     for (const QString &name : names) {
         const QString to = QDir::cleanPath(dir + QStringLiteral("/EPHE/") + name);
         QDir().mkpath(QFileInfo(to).absolutePath());
@@ -88,6 +90,8 @@ void writeShippedDigests(const QString &dir)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly) && hash.addData(&file)) << qPrintable(name);
         list += hash.result().toHex() + "  " + name.toUtf8() + '\n';
     }
+    // Last, the digest of the lines above, naming the list.
+    list += QCryptographicHash::hash(list, QCryptographicHash::Sha256).toHex() + "  " + kListName.toUtf8() + '\n';
     put(dir + QLatin1Char('/') + kDigests, list);
 }
 
