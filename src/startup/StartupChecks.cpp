@@ -137,8 +137,10 @@ Failure checkListsOwnDigest(const QByteArray &bytes)
     const qsizetype lastStart = bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
     const QByteArray last = bytes.mid(lastStart, bytes.size() - 1 - lastStart);
     const QByteArray above = bytes.left(lastStart);
-    if (last != QCryptographicHash::hash(above, QCryptographicHash::Sha256).toHex() + "  "
-                    + ShippedDigestsFile().toUtf8())
+    // The digest, with the list's name after it or alone.
+    const QByteArray own = QCryptographicHash::hash(above, QCryptographicHash::Sha256).toHex();
+    const QByteArray named = last.mid(64);
+    if (last.left(64) != own || (!named.isEmpty() && named != "  " + ShippedDigestsFile().toUtf8()))
         return damaged;
     return {};
 }

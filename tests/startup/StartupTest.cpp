@@ -1245,6 +1245,9 @@ TEST_F(SplashTest, AChangeInTheDigestListIsToldAsTheList)
              list[own + 5] = list[own + 5] == '0' ? '1' : '0';
          },
          Changed::List},
+        {"a byte of the list's own name on its line",
+         [](QByteArray &list, const QString &) { list.replace("  SHIPPED.SHA256\n", "  SHIPPED.SHA257\n"); },
+         Changed::List},
         {"the list's own line missing (an older list)",
          [](QByteArray &list, const QString &) { list.truncate(list.lastIndexOf('\n', list.size() - 2) + 1); },
          Changed::List},
