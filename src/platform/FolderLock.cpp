@@ -320,10 +320,11 @@ bool moveAway(const QByteArray &path, const Seen &seen)
 }
 
 // The one waiting copy that makes the taking file removes a left-over
-// marker: the marker is looked at again under it, so no copy removes a
-// marker another has just made. A taking file is held for a moment only;
+// marker (or the marker of `lockOwner`, when not empty): the marker is
+// looked at again under it, so no copy removes a marker another has just
+// made. A taking file is held for a moment only;
 // one that is old was left by a copy cut off there.
-void takeOver(const QByteArray &marker, const Seen &judged)
+void takeOver(const QByteArray &marker, const Seen &judged, const QByteArray &lockOwner)
 {
     const QByteArray taking = marker + encoded(kTakingSuffix);
     const int fd = ::open(taking.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -339,7 +340,8 @@ void takeOver(const QByteArray &marker, const Seen &judged)
     ::fstat(fd, &mine);
     ::close(fd);
     const Seen now = look(marker);
-    if (sameThing(now, judged) && now.text == judged.text && isLeftOver(now))
+    const bool leftOver = isLeftOver(now) || (!lockOwner.isEmpty() && now.text == lockOwner);
+    if (sameThing(now, judged) && now.text == judged.text && leftOver)
         moveAway(marker, now);
     const Seen still = look(taking);
     if (still.exists && still.dev == quint64(mine.st_dev) && still.ino == quint64(mine.st_ino))
@@ -555,6 +557,17 @@ bool FolderLock::takeFile(qint64 deadline)
         if (state == FileLock::State::Taken && now.exists && now.dev == quint64(st.st_dev)
             && now.ino == quint64(st.st_ino)) {
             m_fd = fd;
+            // The lock file names its holder: a holder before that ended
+            // without letting go (killed, or its machine) left its name
+            // here, and a marker of that name is its own, left over, for
+            // this copy now holds the lock it held. Named before the marker
+            // is made, so a marker never names a holder the file does not.
+            char before[512];
+            const ssize_t n = ::pread(fd, before, sizeof before, 0);
+            m_lockOwner = n > 0 ? QByteArray(before, int(n)) : QByteArray();
+            const QByteArray owner = ownerText();
+            if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) != owner.size())
+                static_cast<void>(::ftruncate(fd, 0));
             // The marker too, for the copies that reach this folder where
             // its file system gives no locks.
             return takeMarker(deadline, true);
@@ -608,8 +621,9 @@ bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
         const Seen seen = look(marker);
         if (!seen.exists)
             continue;
-        if (isLeftOver(seen)) {
-            takeOver(marker, seen);
+        const QByteArray lockOwner = fileLocked ? m_lockOwner : QByteArray();
+        if (isLeftOver(seen) || (!lockOwner.isEmpty() && seen.text == lockOwner)) {
+            takeOver(marker, seen, lockOwner);
             // Another try at once; then a pause, so copies that all find
             // the marker left over do not spin.
             if (!triedAtOnce) {

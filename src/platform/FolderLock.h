@@ -16,8 +16,9 @@
 // lock alone. A marker is taken over only when its copy has certainly
 // ended: one of this machine, this boot and this process namespace whose
 // process is gone; one of an earlier boot of this machine (every process of
-// that boot has ended); or a marker that names no copy (empty, cut short,
-// no file at all) and is some seconds old. One waiting copy at a time takes
+// that boot has ended); one of a copy that held the file lock this copy now
+// holds (on any machine: the lock file names its holder); or a marker that
+// names no copy (empty, cut short, no file at all) and is some seconds old. One waiting copy at a time takes
 // a marker over. Nothing waits forever: after `waitMs` the lock is refused
 // with a message naming the folder and what holds it.
 //
@@ -26,6 +27,7 @@
 // for another folder takes that one, and other threads wait their turn.
 // Holds need not nest: the folder is let go when the last of the thread's
 // holds on it ends, in whatever order they end.
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -74,6 +76,7 @@ private:
     QString m_path; // the lock file
     // What a first hold takes, handed to the program's record of its holds.
     int m_fd = -1;
+    QByteArray m_lockOwner; // who the lock file named when this copy took its lock
     bool m_marker = false;
     quint64 m_markerDev = 0;
     quint64 m_markerIno = 0;

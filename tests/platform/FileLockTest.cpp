@@ -674,3 +674,48 @@ TEST(FolderLockTest, AMarkerThatCannotBeWrittenIsToldByItsOwnCause)
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(FolderLock::markerFileName())));
         }
 }
+
+// A copy whose file lock works names itself in the lock file too. A marker
+// of the copy the lock file names is that copy's, which held the lock this
+// copy now holds: it has ended, on whatever machine it ran, and its marker
+// is taken over. A marker of another copy is waited for, and where the lock
+// file cannot be locked it tells nothing.
+TEST(FolderLockTest, AMarkerOfTheLockFilesLastHolderIsTakenOverByTheNextHolder)
+{
+    MarkerText elsewhere;
+    elsewhere.machine = "0123456789abcdef0123456789abcdef";
+    elsewhere.start = "12345";
+    MarkerText another = elsewhere;
+    another.pid = "4242";
+    const struct {
+        const char *name;
+        const FileSystem &fs;
+        QByteArray lockFile;
+        bool takenOver;
+    } cases[] = {
+        {"named by the lock file", kFileSystems[0], elsewhere.text(), true},
+        {"named by the lock file, on a network", kFileSystems[1], elsewhere.text(), true},
+        {"another copy than the lock file names", kFileSystems[0], another.text(), false},
+        {"a lock file that names no one", kFileSystems[0], QByteArray(), false},
+        {"a lock file that cannot be locked", kFileSystems[2], elsewhere.text(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScopedLockCall lock(c.fs.lock);
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        put(dir.filePath(FolderLock::lockFileName()), c.lockFile);
+        put(marker, elsewhere.text());
+        {
+            FolderLock taking(dir.path(), 300);
+            EXPECT_EQ(taking.held(), c.takenOver) << qPrintable(taking.error());
+            if (c.takenOver) {
+                // Named in both now, for the copies after it.
+                const QByteArray self = QByteArray::number(qint64(::getpid())) + ' ';
+                EXPECT_TRUE(contents(marker).startsWith(self));
+                EXPECT_TRUE(contents(dir.filePath(FolderLock::lockFileName())).startsWith(self));
+            }
+        }
+        EXPECT_EQ(contents(marker), c.takenOver ? QByteArray("<missing>") : elsewhere.text());
+    }
+}
