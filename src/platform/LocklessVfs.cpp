@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -195,9 +196,26 @@ int fileCharacteristics(sqlite3_file *f) { return real(f)->pMethods->xDeviceChar
 // Version 1: no shared memory (no WAL) and no mapped pages, as the base
 // layer has none of its own locks to keep them.
 const sqlite3_io_methods methods = {
-    1,           fileClose,      fileRead,  fileWrite,      fileTruncate,   fileSync,           fileSize,
-    fileLock,    fileUnlock,     fileCheckReserved, fileControl, fileSectorSize, fileCharacteristics,
-    nullptr,     nullptr,        nullptr,   nullptr,        nullptr,        nullptr};
+    1,
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileCheckReserved,
+    fileControl,
+    fileSectorSize,
+    fileCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
 
 int layerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
 {

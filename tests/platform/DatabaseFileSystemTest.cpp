@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <future>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +128,36 @@ TEST(LocklessFileSystem, EveryTransactionHoldsTheFoldersLock)
             t.commit();
         }
         EXPECT_TRUE(anotherThreadTakes(folder.dir.path()));
+        // A transaction begun inside a change of the folder and ended after
+        // it, and a change begun inside a transaction and ended after it:
+        // the folder is held until the last of them ends.
+        for (const bool changeFirst : {true, false}) {
+            SCOPED_TRACE(changeFirst ? "change first" : "transaction first");
+            std::unique_ptr<FolderLock> change;
+            if (changeFirst)
+                change = std::make_unique<FolderLock>(folder.dir.path());
+            auto t = std::make_unique<Transaction>(*db);
+            db->exec(QStringLiteral("INSERT INTO Person VALUES ('Bala', 1981)"));
+            if (!changeFirst)
+                change = std::make_unique<FolderLock>(folder.dir.path(), 0);
+            ASSERT_TRUE(change->held());
+            const auto commit = [&t] {
+                t->commit();
+                t.reset();
+            };
+            // The one begun first ends first.
+            if (changeFirst)
+                change.reset();
+            else
+                commit();
+            EXPECT_FALSE(anotherThreadTakes(folder.dir.path()));
+            if (changeFirst)
+                commit();
+            else
+                change.reset();
+            EXPECT_TRUE(anotherThreadTakes(folder.dir.path()));
+        }
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Bala'")).toInt(), 2);
         EXPECT_FALSE(QFileInfo::exists(folder.dir.filePath(FolderLock::markerFileName())));
     }
 }
