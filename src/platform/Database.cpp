@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/LocklessVfs.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -183,6 +184,12 @@ QVariant firstValue(const QSqlDatabase &db, const QString &file, const QString &
 QString explained(DatabaseError::Cause cause, const QString &file, const QString &technical, bool reading,
                   int systemErrno)
 {
+    // A turn the folder's lock refused is told by what holds the folder.
+    if (cause == DatabaseError::Cause::Busy) {
+        const QString refused = LocklessVfs::takeRefusal();
+        if (!refused.isEmpty())
+            return refused + QStringLiteral("\n\n") + technical;
+    }
     const QString words = DatabaseError::userWords(cause, file, reading, systemErrno);
     // A text that was explained once (caught and raised again) is not explained twice.
     if (words.isEmpty() || technical.startsWith(words))
@@ -397,16 +404,17 @@ bool fileSystemLocks(const QString &path, bool create)
 }
 
 // The name the engine opens `path` by: the path itself, or where the file
-// system gives no locks, a URI that opens it without the engine's own
-// locks. Two copies of the program are kept apart by the user folder's
-// lock, and a file being written is a part file no one else opens.
+// system gives no locks, a URI that opens it through our layer whose every
+// transaction holds the lock of the file's folder (platform/LocklessVfs.h).
+// Where the file system gives locks nothing changes.
 QString engineName(const QString &path, bool create)
 {
     if (fileSystemLocks(path, create))
         return path;
+    const char *layer = LocklessVfs::name();
     return QStringLiteral("file:")
            + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
-           + QStringLiteral("?vfs=unix-none");
+           + QStringLiteral("?vfs=") + QString::fromLatin1(layer ? layer : "unix-none");
 }
 
 // Opens a connection to `path` under a new name; raises DatabaseError with
@@ -420,8 +428,11 @@ QString connect(const QString &path, bool readOnly, bool create)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(engine);
     QStringList options;
-    if (engine != path)
-        options << QStringLiteral("QSQLITE_OPEN_URI");
+    if (engine != path) {
+        // The layer waits for the folder itself, for a bounded time, and
+        // says who holds it; the engine's retries would wait that long again.
+        options << QStringLiteral("QSQLITE_OPEN_URI") << QStringLiteral("QSQLITE_BUSY_TIMEOUT=0");
+    }
     if (readOnly)
         options << QStringLiteral("QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options.join(QLatin1Char(';')));

@@ -5,17 +5,20 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,16 +34,33 @@ constexpr int PollMs = 5;
 // writes its marker at once after making it.
 constexpr qint64 BrokenAfterNs = 5'000'000'000LL;
 
-// Threads of one program: a byte-range lock may be the process's own on a
-// network file system, so the threads take turns here first.
-QMutex &programLock()
+// What this program holds of each folder: the thread that holds it, how
+// many holds it has there, and the lock file and marker that keep other
+// copies out. Threads of one program take turns here first: a byte-range
+// lock may be the process's own on a network file system, and a marker
+// names the process, not the thread.
+struct Hold {
+    Qt::HANDLE thread = nullptr;
+    int count = 0; // 0 while the thread is still taking the folder
+    QString path;  // the lock file
+    int fd = -1;
+    bool marker = false;
+    quint64 markerDev = 0;
+    quint64 markerIno = 0;
+};
+
+QMutex &holdsMutex()
 {
     static QMutex m;
     return m;
 }
 
-// A change already under way on this thread: its steps take no second lock.
-thread_local int depth = 0;
+std::map<QString, Hold> &holds()
+{
+    static std::map<QString, Hold> h;
+    return h;
+}
+
 // A wait under way on this thread: what runs while it keeps the window
 // answering takes no lock of its own.
 thread_local bool waiting = false;
@@ -218,12 +238,24 @@ bool sameMachineAndNamespace(const Owner &o)
     return o.machine == me.machine && o.boot == me.boot && o.pidNamespace == me.pidNamespace;
 }
 
+// A copy of this machine under another boot: every process of that boot
+// ended with it (a power cut, a reset), in whatever namespace it ran.
+bool ofAnEarlierBoot(const Owner &o)
+{
+    const Self &me = self();
+    if (me.machine == "-" || me.boot == "-" || o.boot == "-")
+        return false;
+    return o.machine == me.machine && o.boot != me.boot;
+}
+
 // True when the copy of a marker has certainly ended.
 bool isLeftOver(const Seen &seen)
 {
     const std::optional<Owner> owner = ownerOf(seen);
     if (!owner)
         return nowNs() - seen.mtimeNs > BrokenAfterNs;
+    if (ofAnEarlierBoot(*owner))
+        return true;
     if (!sameMachineAndNamespace(*owner))
         return false;
     const pid_t pid = pid_t(owner->pid.toLongLong());
@@ -288,10 +320,11 @@ bool moveAway(const QByteArray &path, const Seen &seen)
 }
 
 // The one waiting copy that makes the taking file removes a left-over
-// marker: the marker is looked at again under it, so no copy removes a
-// marker another has just made. A taking file is held for a moment only;
+// marker (or the marker of `lockOwner`, when not empty): the marker is
+// looked at again under it, so no copy removes a marker another has just
+// made. A taking file is held for a moment only;
 // one that is old was left by a copy cut off there.
-void takeOver(const QByteArray &marker, const Seen &judged)
+void takeOver(const QByteArray &marker, const Seen &judged, const QByteArray &lockOwner)
 {
     const QByteArray taking = marker + encoded(kTakingSuffix);
     const int fd = ::open(taking.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -307,11 +340,46 @@ void takeOver(const QByteArray &marker, const Seen &judged)
     ::fstat(fd, &mine);
     ::close(fd);
     const Seen now = look(marker);
-    if (sameThing(now, judged) && now.text == judged.text && isLeftOver(now))
+    const bool leftOver = isLeftOver(now) || (!lockOwner.isEmpty() && now.text == lockOwner);
+    if (sameThing(now, judged) && now.text == judged.text && leftOver)
         moveAway(marker, now);
     const Seen still = look(taking);
     if (still.exists && still.dev == quint64(mine.st_dev) && still.ino == quint64(mine.st_ino))
         ::unlink(taking.constData());
+}
+
+std::atomic<FolderLock::WriteCall> markerWrite{&::write};
+std::atomic<FolderLock::CloseCall> markerClose{&::close};
+
+// A failed call that left no error number.
+constexpr int NoCause = -1;
+
+// Writes the whole of `text`: 0, or the error number of the call that
+// failed (NoCause when the system took nothing and gave none).
+int writeAll(int fd, const QByteArray &text)
+{
+    qsizetype done = 0;
+    while (done < text.size()) {
+        errno = 0;
+        const ssize_t n = markerWrite.load()(fd, text.constData() + done, size_t(text.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return errno != 0 ? errno : NoCause;
+    }
+    return 0;
+}
+
+// The cause of a marker that could not be written, in the system's words.
+QString causeText(int error, bool closing)
+{
+    if (error != NoCause)
+        return QString::fromLocal8Bit(std::strerror(error));
+    return closing ? QStringLiteral("closing it failed, and the system gave no cause")
+                   : QStringLiteral("the system took none of it and gave no cause");
 }
 
 // Errors of making a file that say nothing can be made in the folder: no
@@ -319,6 +387,31 @@ void takeOver(const QByteArray &marker, const Seen &judged)
 bool nothingCanBeMade(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
+}
+
+// The folder as this program's holds name it: one name however it is reached.
+QString keyOf(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Lets go what a hold took: the lock file, removed while still locked so
+// no one takes a lock on it after, and this copy's own marker, never one
+// another copy has made.
+void letGo(const QString &lockPath, int fd, bool marker, quint64 markerDev, quint64 markerIno)
+{
+    if (fd >= 0) {
+        ::unlink(encoded(lockPath).constData());
+        ::close(fd);
+    }
+    if (marker) {
+        const QByteArray path = encoded(lockPath + kMarkerSuffix);
+        const Seen now = look(path);
+        if (now.exists && now.dev == markerDev && now.ino == markerIno)
+            ::unlink(path.constData());
+    }
 }
 
 } // namespace
@@ -333,13 +426,27 @@ void FolderLock::setWaitHook(WaitHook hook)
     waitHookSlot() = std::move(hook);
 }
 
+void FolderLock::setMarkerCalls(WriteCall write, CloseCall close)
+{
+    markerWrite = write ? write : &::write;
+    markerClose = close ? close : &::close;
+}
+
 FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
 {
-    if (depth > 0) {
-        m_inner = true;
-        m_held = true;
-        ++depth;
-        return;
+    QDir().mkpath(folder);
+    m_key = keyOf(folder);
+    const Qt::HANDLE me = QThread::currentThreadId();
+    {
+        // A thread that holds the folder already: its change's steps, or a
+        // database transaction inside the change or around it.
+        const QMutexLocker locker(&holdsMutex());
+        const auto it = holds().find(m_key);
+        if (it != holds().end() && it->second.thread == me && it->second.count > 0) {
+            ++it->second.count;
+            m_held = true;
+            return;
+        }
     }
     const QString native = QDir::toNativeSeparators(folder);
     if (waiting) {
@@ -351,44 +458,65 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
     waiting = true;
     const QDeadlineTimer deadline(waitMs);
     m_holder = kThisProgram;
+    bool ours = false;
     for (;;) {
-        m_mutex = programLock().tryLock();
-        if (m_mutex || !pause(deadline.deadline(), m_holder))
+        {
+            const QMutexLocker locker(&holdsMutex());
+            const auto [it, made] = holds().try_emplace(m_key);
+            if (made) {
+                it->second.thread = me;
+                ours = true;
+            }
+        }
+        if (ours || !pause(deadline.deadline(), m_holder))
             break;
     }
-    if (m_mutex) {
-        QDir().mkpath(folder);
+    if (ours) {
         m_path = QDir(folder).filePath(kLockName);
         m_held = takeFile(deadline.deadline());
+        if (!m_held)
+            letGo(m_path, m_fd, m_marker, m_markerDev, m_markerIno);
+        const QMutexLocker locker(&holdsMutex());
+        if (m_held) {
+            Hold &hold = holds()[m_key];
+            hold.count = 1;
+            hold.path = m_path;
+            hold.fd = m_fd;
+            hold.marker = m_marker;
+            hold.markerDev = m_markerDev;
+            hold.markerIno = m_markerIno;
+        } else {
+            holds().erase(m_key);
+        }
+        m_fd = -1;
+        m_marker = false;
     }
     waiting = false;
     if (m_waited)
         tellWait(QString());
-    if (!m_held) {
-        if (m_error.isEmpty()) {
-            m_error = QStringLiteral("Another copy of the program is changing the files in %1 (%2). Please wait until "
-                                     "it is done, or close it, and try again.")
-                          .arg(native, m_holder);
-            // A marker of a copy on another machine cannot be seen to be left over.
-            if (m_waitedOnMarker)
-                m_error += QStringLiteral(" If no other copy is open, remove %1.")
-                               .arg(QDir::toNativeSeparators(m_path + kMarkerSuffix));
-        }
-        release();
-        return;
+    if (!m_held && m_error.isEmpty()) {
+        m_error = QStringLiteral("Another copy of the program is changing the files in %1 (%2). Please wait until "
+                                 "it is done, or close it, and try again.")
+                      .arg(native, m_holder);
+        // A marker of a copy on another machine cannot be seen to be left over.
+        if (m_waitedOnMarker)
+            m_error += QStringLiteral(" If no other copy is open, remove %1.")
+                           .arg(QDir::toNativeSeparators(m_path + kMarkerSuffix));
     }
-    ++depth;
 }
 
 FolderLock::~FolderLock()
 {
-    if (m_inner) {
-        --depth;
+    if (!m_held)
         return;
-    }
-    if (m_held)
-        --depth;
-    release();
+    // The last hold of the folder lets it go, whichever of them it is.
+    const QMutexLocker locker(&holdsMutex());
+    const auto it = holds().find(m_key);
+    if (it == holds().end() || --it->second.count > 0)
+        return;
+    const Hold &hold = it->second;
+    letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
+    holds().erase(it);
 }
 
 // Tells the hook what is waited for and waits a step; false once the
@@ -412,16 +540,16 @@ bool FolderLock::takeFile(qint64 deadline)
         // plain file of its own name can hold the lock.
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0)
-            return takeMarker(deadline);
+            return takeMarker(deadline, false);
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            return takeMarker(deadline);
+            return takeMarker(deadline, false);
         }
         const FileLock::State state = FileLock::tryTake(fd);
         if (state == FileLock::State::None) {
             ::close(fd);
-            return takeMarker(deadline);
+            return takeMarker(deadline, false);
         }
         // The holder before removes the file as it lets go: a lock on a file
         // no longer under the name holds nothing.
@@ -429,7 +557,20 @@ bool FolderLock::takeFile(qint64 deadline)
         if (state == FileLock::State::Taken && now.exists && now.dev == quint64(st.st_dev)
             && now.ino == quint64(st.st_ino)) {
             m_fd = fd;
-            return true;
+            // The lock file names its holder: a holder before that ended
+            // without letting go (killed, or its machine) left its name
+            // here, and a marker of that name is its own, left over, for
+            // this copy now holds the lock it held. Named before the marker
+            // is made, so a marker never names a holder the file does not.
+            char before[512];
+            const ssize_t n = ::pread(fd, before, sizeof before, 0);
+            m_lockOwner = n > 0 ? QByteArray(before, int(n)) : QByteArray();
+            const QByteArray owner = ownerText();
+            if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) != owner.size())
+                static_cast<void>(::ftruncate(fd, 0));
+            // The marker too, for the copies that reach this folder where
+            // its file system gives no locks.
+            return takeMarker(deadline, true);
         }
         ::close(fd);
         m_holder = QStringLiteral("another copy of the program");
@@ -438,7 +579,7 @@ bool FolderLock::takeFile(qint64 deadline)
     }
 }
 
-bool FolderLock::takeMarker(qint64 deadline)
+bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
 {
     const QString markerPath = m_path + kMarkerSuffix;
     const QByteArray marker = encoded(markerPath);
@@ -449,17 +590,19 @@ bool FolderLock::takeMarker(qint64 deadline)
         if (fd >= 0) {
             struct stat st {};
             ::fstat(fd, &st);
-            const QByteArray owner = ownerText();
-            const ssize_t n = ::write(fd, owner.constData(), size_t(owner.size()));
-            const int writeErrno = errno;
-            const bool closed = ::close(fd) == 0;
-            if (n != owner.size() || !closed) {
+            const int written = writeAll(fd, ownerText());
+            errno = 0;
+            const int closed = markerClose.load()(fd) == 0 ? 0 : (errno != 0 ? errno : NoCause);
+            if (written != 0 || closed != 0) {
                 // A marker that names no copy would be taken over by others
                 // while this copy still changes the folder.
                 ::unlink(marker.constData());
+                const int error = written != 0 ? written : closed;
+                // The file lock alone keeps the folder where no marker fits.
+                if (fileLocked && nothingCanBeMade(error))
+                    return true;
                 m_error = QStringLiteral("The files in %1 cannot be changed now: the lock %2 could not be written (%3).")
-                              .arg(QDir::toNativeSeparators(m_folder), native,
-                                   QString::fromLocal8Bit(std::strerror(n < 0 ? writeErrno : ENOSPC)));
+                              .arg(QDir::toNativeSeparators(m_folder), native, causeText(error, written == 0));
                 return false;
             }
             m_marker = true;
@@ -478,8 +621,9 @@ bool FolderLock::takeMarker(qint64 deadline)
         const Seen seen = look(marker);
         if (!seen.exists)
             continue;
-        if (isLeftOver(seen)) {
-            takeOver(marker, seen);
+        const QByteArray lockOwner = fileLocked ? m_lockOwner : QByteArray();
+        if (isLeftOver(seen) || (!lockOwner.isEmpty() && seen.text == lockOwner)) {
+            takeOver(marker, seen, lockOwner);
             // Another try at once; then a pause, so copies that all find
             // the marker left over do not spin.
             if (!triedAtOnce) {
@@ -492,27 +636,5 @@ bool FolderLock::takeMarker(qint64 deadline)
         m_holder = holderText(seen);
         if (!pause(deadline, m_holder))
             return false;
-    }
-}
-
-void FolderLock::release()
-{
-    if (m_fd >= 0) {
-        // Removed while still locked, so no one takes a lock on it after.
-        ::unlink(encoded(m_path).constData());
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (m_marker) {
-        // Only this copy's own marker: never one another copy has made.
-        const QByteArray marker = encoded(m_path + kMarkerSuffix);
-        const Seen now = look(marker);
-        if (now.exists && now.dev == m_markerDev && now.ino == m_markerIno)
-            ::unlink(marker.constData());
-        m_marker = false;
-    }
-    if (m_mutex) {
-        programLock().unlock();
-        m_mutex = false;
     }
 }

@@ -2,17 +2,25 @@
 // one that fills, one whose sync fails; and a legal file the engine's own
 // check calls damaged.
 #include "platform/Database.h"
+#include "platform/FolderLock.h"
+#include "platform/LocklessVfs.h"
 #include "support/EngineFaults.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +72,175 @@ TEST(LocklessFileSystem, ADatabaseWorksWithoutTheEnginesLocks)
             ADD_FAILURE() << e.text().toStdString();
         }
     }
+}
+
+namespace {
+
+// A database of persons in a folder of its own, for the tests of a file
+// system without locks.
+struct LocklessFolder {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("r.db"));
+
+    void make(int rows)
+    {
+        DatabasePtr db = Database::create(path);
+        db->exec(QStringLiteral("CREATE TABLE Person (Name TEXT, Year INTEGER)"));
+        Transaction t(*db);
+        for (int i = 0; i < rows; ++i)
+            db->exec(QStringLiteral("INSERT INTO Person VALUES (?, ?)"), {QStringLiteral("P%1").arg(i), 1900 + i});
+        t.commit();
+    }
+};
+
+// Whether another thread of this program gets the folder now.
+bool anotherThreadTakes(const QString &folder)
+{
+    return std::async(std::launch::async, [&] { return FolderLock(folder, 50).held(); }).get();
+}
+
+} // namespace
+
+// Where the file system gives no locks, every transaction on the file,
+// reads included, holds the lock of its folder from its first read to its
+// end, and no longer.
+TEST(LocklessFileSystem, EveryTransactionHoldsTheFoldersLock)
+{
+    for (const LockAnswer &answer : kNoLocks) {
+        SCOPED_TRACE(answer.name);
+        TestSupport::ScopedLockCall folderLocks(TestSupport::noLock);
+        TestSupport::LocklessEngine lockless(answer.err);
+        LocklessFolder folder;
+        folder.make(20);
+        DatabasePtr db = Database::open(folder.path);
+        EXPECT_TRUE(anotherThreadTakes(folder.dir.path()));
+        {
+            // A read under way: its first row read, more to come.
+            RowReader reading(*db, QStringLiteral("SELECT Name FROM Person"));
+            ASSERT_TRUE(reading.next());
+            EXPECT_FALSE(anotherThreadTakes(folder.dir.path()));
+            EXPECT_TRUE(QFileInfo::exists(folder.dir.filePath(FolderLock::markerFileName())));
+        }
+        EXPECT_TRUE(anotherThreadTakes(folder.dir.path()));
+        {
+            Transaction t(*db);
+            db->exec(QStringLiteral("INSERT INTO Person VALUES ('Asha', 1980)"));
+            EXPECT_FALSE(anotherThreadTakes(folder.dir.path()));
+            t.commit();
+        }
+        EXPECT_TRUE(anotherThreadTakes(folder.dir.path()));
+        // A transaction begun inside a change of the folder and ended after
+        // it, and a change begun inside a transaction and ended after it:
+        // the folder is held until the last of them ends.
+        for (const bool changeFirst : {true, false}) {
+            SCOPED_TRACE(changeFirst ? "change first" : "transaction first");
+            std::unique_ptr<FolderLock> change;
+            if (changeFirst)
+                change = std::make_unique<FolderLock>(folder.dir.path());
+            auto t = std::make_unique<Transaction>(*db);
+            db->exec(QStringLiteral("INSERT INTO Person VALUES ('Bala', 1981)"));
+            if (!changeFirst)
+                change = std::make_unique<FolderLock>(folder.dir.path(), 0);
+            ASSERT_TRUE(change->held());
+            const auto commit = [&t] {
+                t->commit();
+                t.reset();
+            };
+            // The one begun first ends first.
+            if (changeFirst)
+                change.reset();
+            else
+                commit();
+            EXPECT_FALSE(anotherThreadTakes(folder.dir.path()));
+            if (changeFirst)
+                commit();
+            else
+                change.reset();
+            EXPECT_TRUE(anotherThreadTakes(folder.dir.path()));
+        }
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Bala'")).toInt(), 2);
+        EXPECT_FALSE(QFileInfo::exists(folder.dir.filePath(FolderLock::markerFileName())));
+    }
+}
+
+// Connections of one program on one file keep the engine's rules among
+// themselves: a reader beside a writer reads what was stored and leaves
+// the writer's live journal alone; a second writer is refused at once,
+// told as another holding the database; the first writer's change is
+// stored whole.
+TEST(LocklessFileSystem, AReaderLeavesAWritersLiveJournalAlone)
+{
+    for (const LockAnswer &answer : kNoLocks) {
+        SCOPED_TRACE(answer.name);
+        TestSupport::ScopedLockCall folderLocks(TestSupport::noLock);
+        TestSupport::LocklessEngine lockless(answer.err);
+        LocklessFolder folder;
+        folder.make(20);
+        DatabasePtr writer = Database::open(folder.path);
+        DatabasePtr reader = Database::open(folder.path);
+        DatabasePtr second = Database::open(folder.path);
+        try {
+            Transaction t(*writer);
+            writer->exec(QStringLiteral("UPDATE Person SET Year = Year + 100"));
+            writer->exec(QStringLiteral("INSERT INTO Person VALUES ('Asha', 1980)"));
+            const QString journal = folder.path + QStringLiteral("-journal");
+            ASSERT_TRUE(QFileInfo::exists(journal));
+            EXPECT_EQ(reader->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 20);
+            EXPECT_EQ(reader->scalar(QStringLiteral("SELECT sum(Year) FROM Person")).toInt(), 20 * 1900 + 190);
+            EXPECT_TRUE(QFileInfo::exists(journal));
+            try {
+                second->exec(QStringLiteral("INSERT INTO Person VALUES ('Bala', 1981)"));
+                ADD_FAILURE() << "two writers at once";
+            } catch (const DatabaseError &e) {
+                EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
+            }
+            t.commit();
+        } catch (const DatabaseError &e) {
+            ADD_FAILURE() << e.text().toStdString();
+        }
+        EXPECT_EQ(reader->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 21);
+        EXPECT_EQ(reader->scalar(QStringLiteral("SELECT sum(Year) FROM Person WHERE Name <> 'Asha'")).toInt(),
+                  20 * 2000 + 190);
+        EXPECT_EQ(reader->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    }
+}
+
+// A transaction whose turn is refused (another copy holds the folder past
+// the wait) is told by who holds the folder, in the folder lock's words,
+// not as a bare busy database; its change is not made.
+TEST(LocklessFileSystem, ARefusedTurnIsToldByWhoHoldsTheFolder)
+{
+    TestSupport::ScopedLockCall folderLocks(TestSupport::noLock);
+    TestSupport::LocklessEngine lockless(ENOLCK);
+    LocklessFolder folder;
+    folder.make(3);
+    DatabasePtr db = Database::open(folder.path);
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(running.waitForStarted());
+    const QByteArray stat = TestSupport::contents(QStringLiteral("/proc/%1/stat").arg(running.processId()));
+    const QByteArray start = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19);
+    char link[128] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    ASSERT_GT(n, 0);
+    TestSupport::put(folder.dir.filePath(FolderLock::markerFileName()),
+                     QByteArray::number(running.processId()) + ' ' + QSysInfo::machineUniqueId().trimmed() + ' '
+                         + TestSupport::contents(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed() + ' '
+                         + QByteArray(link, int(n)) + ' ' + start + '\n');
+    LocklessVfs::setWaitMs(300);
+    try {
+        db->exec(QStringLiteral("INSERT INTO Person VALUES ('Asha', 1980)"));
+        ADD_FAILURE() << "written while another copy holds the folder";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy);
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(folder.dir.path()))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("process %1").arg(running.processId()))) << e.text().toStdString();
+    }
+    LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
+    running.kill();
+    running.waitForFinished();
+    // The copy has ended: its marker is taken over and nothing was written.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 3);
 }
 
 // A file system that gives locks keeps them: another connection's write

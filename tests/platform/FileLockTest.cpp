@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <future>
@@ -162,7 +165,8 @@ enum class LockFileKind { Folder, DanglingLink, LinkToFile };
 struct Copies {
     QString folder;
     QString log;
-    QString locks = QStringLiteral("local");
+    // What each copy's file system gives, copy by copy in turn.
+    QStringList locks{QStringLiteral("local")};
     int rounds = 3;
     int holdMs = 2;
     QString last = QStringLiteral("end");
@@ -174,8 +178,9 @@ struct Copies {
         for (int i = 0; i < copies; ++i) {
             auto p = std::make_unique<QProcess>();
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QStringLiteral(VELANTOR_LOCK_HOLDER), {folder, log, start, locks, QString::number(rounds),
-                                                            QString::number(holdMs), last});
+            p->start(QStringLiteral(VELANTOR_LOCK_HOLDER),
+                     {folder, log, start, locks[i % locks.size()], QString::number(rounds), QString::number(holdMs),
+                      last});
             if (!p->waitForStarted())
                 return false;
             processes.push_back(std::move(p));
@@ -310,7 +315,7 @@ TEST(FolderLockTest, CopiesTakeTurnsWhenTheLockFileIsAFolderOrALink)
                 break;
             }
             Copies copies{folder, top.filePath(QStringLiteral("log"))};
-            copies.locks = QString::fromLatin1(locks);
+            copies.locks = QStringList{QString::fromLatin1(locks)};
             copies.rounds = 8;
             ASSERT_TRUE(copies.run(3));
             const QByteArray log = contents(copies.log);
@@ -341,7 +346,7 @@ TEST(FolderLockTest, ALeftOverMarkerIsTakenOverByOneWaitingCopyAtATime)
     const QString folder = top.filePath(QStringLiteral("user"));
     ASSERT_TRUE(QDir().mkpath(folder));
     Copies copies{folder, top.filePath(QStringLiteral("log"))};
-    copies.locks = QStringLiteral("none");
+    copies.locks = QStringList{QStringLiteral("none")};
     copies.rounds = 4;
     copies.holdMs = 1;
     copies.last = QStringLiteral("die");
@@ -359,29 +364,43 @@ TEST(FolderLockTest, ALeftOverMarkerIsTakenOverByOneWaitingCopyAtATime)
 
 // A marker is taken over only when its copy has certainly ended: one of
 // this machine, boot and process namespace whose process is gone or is
-// another process under a pid used again. Markers of another namespace or
-// machine, and running copies, are waited for.
+// another process under a pid used again, or one of an earlier boot of this
+// machine, in whatever namespace it ran. Markers of another namespace or
+// machine, and running copies, are waited for; a copy whose file lock
+// works waits for them too (it may share the folder with a copy that
+// reaches it through a mount without locks).
 TEST(FolderLockTest, AMarkerIsTakenOverOnlyWhenItsCopyHasCertainlyEnded)
 {
-    TestSupport::ScopedLockCall lock(TestSupport::noLock);
     const RunningCopy running;
     QProcess ended;
     ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForStarted());
+    // Read while it runs or waits to be reaped: Qt tells no pid after.
+    const qint64 endedPid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
-    const qint64 endedPid = ended.processId() > 0 ? ended.processId() : 0;
+    ASSERT_GT(endedPid, 0);
 
     const MarkerText live = running.marker();
     ASSERT_FALSE(live.start.isEmpty());
+    ASSERT_FALSE(live.machine.isEmpty()) << "this machine has no machine id";
+    ASSERT_FALSE(live.boot.isEmpty()) << "this machine has no boot id";
+    ASSERT_FALSE(live.pidNamespace.isEmpty()) << "this process's namespace cannot be read";
     MarkerText gone = live;
     gone.pid = QByteArray::number(endedPid);
     MarkerText reused = live;
     reused.start = QByteArray::number(live.start.toLongLong() + 1);
-    MarkerText otherNamespace = gone;
+    MarkerText otherNamespace = live;
     otherNamespace.pidNamespace = "pid:[1]";
-    MarkerText otherMachine = gone;
+    MarkerText otherMachine = live;
     otherMachine.machine = "0123456789abcdef0123456789abcdef";
-    MarkerText otherBoot = gone;
-    otherBoot.boot = "00000000-0000-0000-0000-000000000000";
+    MarkerText otherMachineAndBoot = otherMachine;
+    otherMachineAndBoot.boot = "00000000-0000-0000-0000-000000000000";
+    MarkerText earlierBoot = live;
+    earlierBoot.boot = "00000000-0000-0000-0000-000000000000";
+    MarkerText earlierBootOtherNamespace = earlierBoot;
+    earlierBootOtherNamespace.pidNamespace = "pid:[1]";
+    MarkerText unknownBoot = live;
+    unknownBoot.boot = "-";
 
     const struct {
         const char *name;
@@ -393,29 +412,40 @@ TEST(FolderLockTest, AMarkerIsTakenOverOnlyWhenItsCopyHasCertainlyEnded)
         {"a pid used again", reused.text(), true},
         {"another process namespace", otherNamespace.text(), false},
         {"another machine", otherMachine.text(), false},
-        {"another boot", otherBoot.text(), false},
+        {"another machine, another boot", otherMachineAndBoot.text(), false},
+        {"an earlier boot of this machine", earlierBoot.text(), true},
+        {"an earlier boot of this machine, another namespace", earlierBootOtherNamespace.text(), true},
+        {"this machine, a boot it could not name", unknownBoot.text(), false},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.text.startsWith("0 "))
-            continue; // no pid of an ended process was had
-        QTemporaryDir dir;
-        const QString marker = dir.filePath(FolderLock::markerFileName());
-        put(marker, c.text);
-        {
-            FolderLock taking(dir.path(), 300);
-            EXPECT_EQ(taking.held(), c.takenOver);
-            if (!c.takenOver) {
-                EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(taking.error());
-                EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(marker))) << qPrintable(taking.error());
+    for (const auto &c : cases)
+        for (const FileSystem &fs : {kFileSystems[0], kFileSystems[2]}) {
+            SCOPED_TRACE(std::string(c.name) + " on " + fs.name);
+            TestSupport::ScopedLockCall lock(fs.lock);
+            QTemporaryDir dir;
+            const QString marker = dir.filePath(FolderLock::markerFileName());
+            put(marker, c.text);
+            {
+                FolderLock taking(dir.path(), 300);
+                EXPECT_EQ(taking.held(), c.takenOver);
+                if (!c.takenOver) {
+                    EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path())))
+                        << qPrintable(taking.error());
+                    EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(marker))) << qPrintable(taking.error());
+                } else {
+                    // Held by this copy's own marker now.
+                    EXPECT_TRUE(contents(marker).startsWith(QByteArray::number(qint64(::getpid())) + ' '));
+                }
             }
+            EXPECT_EQ(contents(marker), c.takenOver ? QByteArray("<missing>") : c.text);
+            // Nothing but the marker stays in the folder, and the lock file
+            // where it could not be locked.
+            QStringList left;
+            if (!fs.locks)
+                left << FolderLock::lockFileName();
+            if (!c.takenOver)
+                left << FolderLock::markerFileName();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
         }
-        EXPECT_EQ(contents(marker), c.takenOver ? QByteArray("<missing>") : c.text);
-        // Nothing but the marker stays in the folder.
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  c.takenOver ? QStringList{FolderLock::lockFileName()}
-                              : (QStringList{FolderLock::lockFileName(), FolderLock::markerFileName()}));
-    }
 }
 
 // A marker that names no copy (empty, as a copy cut off before writing it
@@ -487,4 +517,205 @@ TEST(FolderLockTest, TheWindowAnswersWhileItWaitsAndSaysWhatFor)
     EXPECT_TRUE(said.contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(said);
     EXPECT_TRUE(said.contains(QString::number(running.pid()))) << qPrintable(said);
     EXPECT_EQ(FolderLockWait::shown(), nullptr);
+}
+
+// Copies whose locks work and copies on a mount of the same folder without
+// locks take turns: each keeps the marker the other looks at.
+TEST(FolderLockTest, CopiesWithAndWithoutLocksOnOneFolderTakeTurns)
+{
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("user"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Copies copies{folder, top.filePath(QStringLiteral("log"))};
+    copies.locks = QStringList{QStringLiteral("local"), QStringLiteral("none")};
+    copies.rounds = 8;
+    ASSERT_TRUE(copies.run(4));
+    const QByteArray log = contents(copies.log);
+    EXPECT_EQ(log.count("in "), 32);
+    EXPECT_EQ(overlapsIn(log), QStringList());
+
+    // A holder whose file lock works keeps the marker too, for the others.
+    {
+        FolderLock held(folder);
+        ASSERT_TRUE(held.held());
+        EXPECT_TRUE(contents(QDir(folder).filePath(FolderLock::markerFileName()))
+                        .startsWith(QByteArray::number(qint64(::getpid())) + ' '));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(FolderLock::markerFileName())));
+}
+
+// A thread's holds need not nest: a thread that holds one folder and asks
+// for another takes that one; the folder is let go when the last of the
+// thread's holds on it ends, in whatever order; other threads wait for it
+// meanwhile, and take a folder no thread holds at once.
+TEST(FolderLockTest, HoldsOfAThreadNeedNotNest)
+{
+    for (const FileSystem &fs : kFileSystems) {
+        SCOPED_TRACE(fs.name);
+        TestSupport::ScopedLockCall lock(fs.lock);
+        QTemporaryDir x, y;
+        const auto otherThreadTakes = [](const QString &folder) {
+            return std::async(std::launch::async, [&] { return FolderLock(folder, 50).held(); }).get();
+        };
+        const QString markerY = y.filePath(FolderLock::markerFileName());
+
+        auto outer = std::make_unique<FolderLock>(x.path());
+        ASSERT_TRUE(outer->held());
+        EXPECT_TRUE(otherThreadTakes(y.path()));
+        auto second = std::make_unique<FolderLock>(y.path(), 0);
+        ASSERT_TRUE(second->held());
+        // Really taken: the marker names this copy, and no thread gets in.
+        EXPECT_TRUE(contents(markerY).startsWith(QByteArray::number(qint64(::getpid())) + ' '));
+        EXPECT_FALSE(otherThreadTakes(y.path()));
+        auto inner = std::make_unique<FolderLock>(x.path(), 0);
+        ASSERT_TRUE(inner->held());
+
+        // The first hold of x ends before the inner one: x stays held.
+        outer.reset();
+        EXPECT_FALSE(otherThreadTakes(x.path()));
+        // y ends while x is still held: y is free, x is not.
+        second.reset();
+        EXPECT_FALSE(QFileInfo::exists(markerY));
+        EXPECT_TRUE(otherThreadTakes(y.path()));
+        EXPECT_FALSE(otherThreadTakes(x.path()));
+        inner.reset();
+        EXPECT_TRUE(otherThreadTakes(x.path()));
+        EXPECT_FALSE(QFileInfo::exists(x.filePath(FolderLock::markerFileName())));
+    }
+}
+
+namespace {
+
+// Marker writes that fail as a failing disk makes them fail.
+std::atomic<int> writeCalls{0};
+std::atomic<int> failErrno{0};
+ssize_t writeNothing(int, const void *, size_t)
+{
+    errno = 0;
+    return 0;
+}
+ssize_t writeFailing(int, const void *, size_t)
+{
+    errno = failErrno;
+    return -1;
+}
+// Takes a few bytes, then fails: the cause is that of the call that failed.
+ssize_t writeShortThenFailing(int fd, const void *data, size_t size)
+{
+    if (writeCalls++ == 0)
+        return ::write(fd, data, std::min<size_t>(size, 3));
+    errno = failErrno;
+    return -1;
+}
+int closeFailing(int fd)
+{
+    ::close(fd);
+    errno = failErrno;
+    return -1;
+}
+
+class ScopedMarkerCalls {
+public:
+    ScopedMarkerCalls(FolderLock::WriteCall write, FolderLock::CloseCall close)
+    {
+        writeCalls = 0;
+        FolderLock::setMarkerCalls(write, close);
+    }
+    ~ScopedMarkerCalls() { FolderLock::setMarkerCalls(nullptr, nullptr); }
+};
+
+} // namespace
+
+// A marker that cannot be written is told by the cause of the call that
+// failed, in the system's words; a write that took nothing and gave no
+// cause is told as such, never as a full disk. Where the file lock works,
+// a folder where no marker fits (a full disk) is held by the file lock
+// alone; any other failure refuses there too.
+TEST(FolderLockTest, AMarkerThatCannotBeWrittenIsToldByItsOwnCause)
+{
+    const struct {
+        const char *name;
+        FolderLock::WriteCall write;
+        FolderLock::CloseCall close;
+        int err;
+        QString cause;
+        bool heldWithFileLock;
+    } cases[] = {
+        {"a write that takes nothing, no cause", writeNothing, nullptr, 0,
+         QStringLiteral("the system took none of it and gave no cause"), false},
+        {"a write failing with EIO", writeFailing, nullptr, EIO, QString::fromLocal8Bit(std::strerror(EIO)), false},
+        {"a write failing without a number", writeFailing, nullptr, 0,
+         QStringLiteral("the system took none of it and gave no cause"), false},
+        {"a short write, then EIO", writeShortThenFailing, nullptr, EIO, QString::fromLocal8Bit(std::strerror(EIO)),
+         false},
+        {"a write failing with ENOSPC", writeFailing, nullptr, ENOSPC, QString::fromLocal8Bit(std::strerror(ENOSPC)),
+         true},
+        {"a close failing with EIO", nullptr, closeFailing, EIO, QString::fromLocal8Bit(std::strerror(EIO)), false},
+        {"a close failing without a number", nullptr, closeFailing, 0,
+         QStringLiteral("closing it failed, and the system gave no cause"), false},
+    };
+    const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    for (const auto &c : cases)
+        for (const FileSystem &fs : {kFileSystems[0], kFileSystems[2]}) {
+            SCOPED_TRACE(std::string(c.name) + " on " + fs.name);
+            TestSupport::ScopedLockCall lock(fs.lock);
+            failErrno = c.err;
+            const ScopedMarkerCalls calls(c.write, c.close);
+            QTemporaryDir dir;
+            FolderLock taking(dir.path(), 300);
+            const bool held = fs.locks && c.heldWithFileLock;
+            EXPECT_EQ(taking.held(), held);
+            if (!held) {
+                EXPECT_TRUE(taking.error().contains(c.cause)) << qPrintable(taking.error());
+                EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(taking.error());
+                EXPECT_EQ(taking.error().contains(full), c.err == ENOSPC) << qPrintable(taking.error());
+            }
+            // A marker that names no copy is never left behind.
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(FolderLock::markerFileName())));
+        }
+}
+
+// A copy whose file lock works names itself in the lock file too. A marker
+// of the copy the lock file names is that copy's, which held the lock this
+// copy now holds: it has ended, on whatever machine it ran, and its marker
+// is taken over. A marker of another copy is waited for, and where the lock
+// file cannot be locked it tells nothing.
+TEST(FolderLockTest, AMarkerOfTheLockFilesLastHolderIsTakenOverByTheNextHolder)
+{
+    MarkerText elsewhere;
+    elsewhere.machine = "0123456789abcdef0123456789abcdef";
+    elsewhere.start = "12345";
+    MarkerText another = elsewhere;
+    another.pid = "4242";
+    const struct {
+        const char *name;
+        const FileSystem &fs;
+        QByteArray lockFile;
+        bool takenOver;
+    } cases[] = {
+        {"named by the lock file", kFileSystems[0], elsewhere.text(), true},
+        {"named by the lock file, on a network", kFileSystems[1], elsewhere.text(), true},
+        {"another copy than the lock file names", kFileSystems[0], another.text(), false},
+        {"a lock file that names no one", kFileSystems[0], QByteArray(), false},
+        {"a lock file that cannot be locked", kFileSystems[2], elsewhere.text(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScopedLockCall lock(c.fs.lock);
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        put(dir.filePath(FolderLock::lockFileName()), c.lockFile);
+        put(marker, elsewhere.text());
+        {
+            FolderLock taking(dir.path(), 300);
+            EXPECT_EQ(taking.held(), c.takenOver) << qPrintable(taking.error());
+            if (c.takenOver) {
+                // Named in both now, for the copies after it.
+                const QByteArray self = QByteArray::number(qint64(::getpid())) + ' ';
+                EXPECT_TRUE(contents(marker).startsWith(self));
+                EXPECT_TRUE(contents(dir.filePath(FolderLock::lockFileName())).startsWith(self));
+            }
+        }
+        EXPECT_EQ(contents(marker), c.takenOver ? QByteArray("<missing>") : elsewhere.text());
+    }
 }

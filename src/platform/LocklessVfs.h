@@ -1,0 +1,34 @@
+#pragma once
+// The engine's file layer for a database on a file system that gives no
+// locks (a network home whose lock service is down, some container homes).
+// Its files read and write as the engine's own layer without locks does,
+// but every lock of the engine on a database file first takes the lock of
+// the file's folder (platform/FolderLock.h) and keeps it until the engine
+// holds no lock on the file: every read and write transaction of every
+// copy of the program takes turns, so no copy reads a page another is
+// writing or takes another's live journal for one left by a crash.
+//
+// Connections of one program on one file keep the engine's rules among
+// themselves (many readers, one writer, no reader while the writer stores)
+// as its own layer keeps them.
+//
+// A copy killed while it holds a database's turn leaves its marker in the
+// folder; the next copy takes it over as the folder lock takes over any
+// ended copy's, and the engine then rolls the killed copy's journal back.
+#include <QString>
+
+namespace LocklessVfs {
+
+// The layer's name for a URI's vfs parameter, registered on the first
+// call; null when the engine has no layer without locks to build on.
+const char *name();
+
+// How long a transaction waits for its turn before it is refused;
+// FolderLock::DefaultWaitMs unless set (tests wait less).
+void setWaitMs(int ms);
+
+// Why this thread's last turn at a database was refused, in the user's
+// words (who holds the folder), once; empty when none was refused since.
+QString takeRefusal();
+
+} // namespace LocklessVfs

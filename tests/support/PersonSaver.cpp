@@ -1,0 +1,245 @@
+// A copy of the program as far as its persons go: for the tests of copies
+// that save, delete and read persons in one records database at the same
+// moment. It opens the records as the program does (Globals::RecosDB) and
+// waits until the start file appears; then
+//   write: ROUNDS changes of persons named NAME-n, as the entry window makes
+//          them (a person saved new, a person saved again with other
+//          values, a person deleted, two persons merged in one
+//          transaction), each logged once it is told done: "save", the
+//          eighteen values, or "delete" and the name, tab-separated;
+//   read:  reads every person, again and again, until the stop file appears;
+//   hold:  stores persons in one transaction until pages of the file are
+//          written, logs "holding PID" and waits to be killed.
+//
+//   velantor_person_saver RECORDS LOG START_FILE STOP_FILE LOCKS MODE NAME ROUNDS
+//
+// LOCKS is "local" (this machine's locks), or ENOLCK or EOPNOTSUPP: every
+// lock the program and the engine ask for fails with that number, as on a
+// file system that gives none. Exit 0 when every change was stored; what
+// failed goes to stderr.
+#include "platform/Database.h"
+#include "platform/FileLock.h"
+#include "platform/Progress.h"
+#include "records/Globals.h"
+#include "records/PersonChecks.h"
+#include "records/PersonExchange.h"
+#include "support/EngineFaults.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+int lockErrno = 0;
+
+int failingLock(int, int)
+{
+    errno = lockErrno;
+    return -1;
+}
+
+// One line, appended in one write, so lines of copies never mix.
+void note(const QByteArray &log, const QStringList &fields)
+{
+    const QByteArray line = fields.join(QLatin1Char('\t')).toUtf8() + '\n';
+    const int fd = ::open(log.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size())
+        std::fprintf(stderr, "cannot write %s\n", log.constData());
+    if (fd >= 0)
+        ::close(fd);
+}
+
+QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+// A person as the entry window's boxes give it, with values of its own.
+QVariantList person(const QString &name, QRandomGenerator &random)
+{
+    const int hour = int(random.bounded(24));
+    QVariantList row{name,
+                     int(random.bounded(2)) + 1,
+                     two(int(random.bounded(28)) + 1),
+                     two(int(random.bounded(12)) + 1),
+                     QString::number(1900 + int(random.bounded(120))),
+                     two(hour),
+                     two(int(random.bounded(60))),
+                     QStringLiteral("00"),
+                     hour < 12 ? 1 : 2,
+                     QStringLiteral("India"),
+                     QStringLiteral("0%1").arg(10 + int(random.bounded(25))),
+                     two(int(random.bounded(60))),
+                     QStringLiteral("N"),
+                     QStringLiteral("0%1").arg(70 + int(random.bounded(20))),
+                     two(int(random.bounded(60))),
+                     QStringLiteral("E"),
+                     QStringLiteral("City %1").arg(random.bounded(1000)),
+                     QStringLiteral("+05.30")};
+    if (const auto problem = PersonChecks::CheckRow(row))
+        qFatal("%s", qPrintable(PersonChecks::SaveMessage(row, *problem)));
+    PersonChecks::StoredForm(row);
+    return row;
+}
+
+QStringList logged(const char *what, const QVariantList &row)
+{
+    QStringList fields{QString::fromLatin1(what)};
+    for (const QVariant &v : row)
+        fields << v.toString();
+    return fields;
+}
+
+// As the entry window saves the single person: the first row of the name
+// edited, or a new row.
+void save(const QVariantList &row)
+{
+    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {row[0]});
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        rs.edit();
+    } else {
+        rs.addNew();
+    }
+    for (int i = 0; i < PersonExchange::Columns().size(); ++i)
+        rs.setField(PersonExchange::Columns()[i], row[i]);
+    rs.update();
+}
+
+// As the entry window deletes one: the first row of the name.
+bool remove(const QString &name)
+{
+    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {name});
+    if (rs.recordCount() == 0)
+        return false;
+    rs.moveFirst();
+    rs.deleteRow();
+    return true;
+}
+
+int write(const QByteArray &log, const QString &prefix, int rounds)
+{
+    QRandomGenerator random(quint32(::getpid()));
+    QStringList live;
+    int next = 0;
+    auto fresh = [&] { return QStringLiteral("%1-%2").arg(prefix).arg(next++); };
+    for (int i = 0; i < rounds; ++i) {
+        switch (i % 5) {
+        case 2:
+            if (!live.isEmpty()) {
+                const QVariantList row = person(live[int(random.bounded(qsizetype(live.size())))], random);
+                save(row);
+                note(log, logged("save", row));
+                break;
+            }
+            [[fallthrough]];
+        case 0:
+        case 1: {
+            const QVariantList row = person(fresh(), random);
+            save(row);
+            live << row[0].toString();
+            note(log, logged("save", row));
+            break;
+        }
+        case 3:
+            if (!live.isEmpty()) {
+                const QString name = live.takeAt(int(random.bounded(qsizetype(live.size()))));
+                if (!remove(name)) {
+                    std::fprintf(stderr, "%s was not found to delete\n", qPrintable(name));
+                    return 1;
+                }
+                note(log, {QStringLiteral("delete"), name});
+            }
+            break;
+        case 4: {
+            const PersonExchange::Rows rows{person(fresh(), random), person(fresh(), random)};
+            NullProgress quiet;
+            PersonExchange::AppendPersons(*Globals::RecosDB, rows, quiet);
+            for (const QVariantList &row : rows) {
+                live << row[0].toString();
+                note(log, logged("save", row));
+            }
+            break;
+        }
+        }
+    }
+    return 0;
+}
+
+int read(const QString &stop)
+{
+    // Bounded: a test that never stops it fails instead of hanging.
+    const QDeadlineTimer limit(120000);
+    int reads = 0;
+    do {
+        RecordSet rs = RecordSet::table(Globals::RecosDB, QStringLiteral("Person"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            rs.field(QStringLiteral("Name"));
+        ++reads;
+    } while (!QFileInfo::exists(stop) && !limit.hasExpired());
+    return reads > 0 && !limit.hasExpired() ? 0 : 1;
+}
+
+// Pages of the file are written before the transaction ends: a small
+// cache spills them, with the journal that undoes them beside the file.
+[[noreturn]] void hold(const QByteArray &log, const QString &prefix)
+{
+    Globals::RecosDB->exec(QStringLiteral("PRAGMA cache_size = 2"));
+    Transaction transaction(*Globals::RecosDB);
+    QRandomGenerator random(quint32(::getpid()));
+    for (int i = 0; i < 60; ++i) {
+        QVariantList row = person(QStringLiteral("%1-%2").arg(prefix).arg(i), random);
+        row[16] = QString(400, QLatin1Char('x'));
+        save(row);
+    }
+    note(log, {QStringLiteral("holding"), QString::number(::getpid())});
+    QThread::sleep(120);
+    std::fprintf(stderr, "never killed\n");
+    ::_exit(1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 9) {
+        std::fprintf(stderr, "usage: %s RECORDS LOG START_FILE STOP_FILE LOCKS MODE NAME ROUNDS\n", argv[0]);
+        return 2;
+    }
+    const QByteArray log = QFile::encodeName(args[2]);
+    std::unique_ptr<TestSupport::LocklessEngine> lockless;
+    if (args[5] != QLatin1String("local")) {
+        lockErrno = args[5] == QLatin1String("EOPNOTSUPP") ? EOPNOTSUPP : ENOLCK;
+        FileLock::setLockCall(failingLock);
+        lockless = std::make_unique<TestSupport::LocklessEngine>(lockErrno);
+    }
+    // The connection goes before the application does, however main ends.
+    struct Closing {
+        ~Closing() { Globals::RecosDB.reset(); }
+    } closing;
+    try {
+        Globals::RecosDB = Database::open(args[1]);
+        while (!QFileInfo::exists(args[3]))
+            QThread::usleep(200);
+        const QString mode = args[6];
+        int result = 2;
+        if (mode == QLatin1String("write"))
+            result = write(log, args[7], args[8].toInt());
+        else if (mode == QLatin1String("read"))
+            result = read(args[4]);
+        else if (mode == QLatin1String("hold"))
+            hold(log, args[7]);
+        return result;
+    } catch (const VelantorError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 3;
+    }
+}
