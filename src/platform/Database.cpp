@@ -1118,6 +1118,10 @@ QString RecordSet::refusalWords(const DatabaseError &e, Change what) const
                               "from row to row: nothing was changed.")
             .arg(tableInFile());
     }
+    if (what == Change::Delete)
+        return QStringLiteral("The table %1 does not allow this row to be deleted: one of its rules refused it, and "
+                              "nothing was changed.")
+            .arg(tableInFile());
     return QStringLiteral("The table %1 does not allow these values: one of its rules refused them, and nothing was "
                           "changed.")
         .arg(tableInFile());

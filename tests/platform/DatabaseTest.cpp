@@ -719,6 +719,7 @@ TEST(RecordSetRowIdentity, IsWhatTheEngineItselfTellsRowsApartBy)
         {taken + QStringLiteral(", id INTEGER PRIMARY KEY DESC"), {}, false, "", "id"},
         {taken + QStringLiteral(", id INTEGER PRIMARY KEY ASC"), {"\"id\""}, true, "id", ""},
         {taken + QStringLiteral(", id INTEGER PRIMARY KEY"), {"\"id\""}, true, "id", ""},
+        {taken + QStringLiteral(", id INTEGER PRIMARY KEY AUTOINCREMENT"), {"\"id\""}, true, "id", ""},
         {taken + QStringLiteral(", id integer, PRIMARY KEY (id DESC)"), {"\"id\""}, true, "id", ""},
         {taken + QStringLiteral(", id INT PRIMARY KEY"), {}, false, "", "id"},
         {taken + QStringLiteral(", id INT PRIMARY KEY NOT NULL"), {"\"id\""}, false, "", ""},
@@ -935,6 +936,8 @@ TEST(RecordSetChanges, AChangeTheEngineDidNotMakeOnOneRowIsToldAndUndone)
         {"an edit that changes every row", "AFTER UPDATE ON Person WHEN NEW.City <> 'x' BEGIN UPDATE Person SET City "
          "= 'x'; END", "rows"},
         {"a delete that deletes every row", "AFTER DELETE ON Person BEGIN DELETE FROM Person; END", "rows"},
+        {"an add refused", "BEFORE INSERT ON Person BEGIN SELECT RAISE(ABORT, 'no'); END", "does not allow these"},
+        {"a delete refused", "BEFORE DELETE ON Person BEGIN SELECT RAISE(ABORT, 'no'); END", "to be deleted"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
