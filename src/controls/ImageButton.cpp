@@ -153,7 +153,8 @@ float ImageButton::ScaleWidth() const
     return m_scaleMode == 0 ? m_scaleWidth : float(width() * unitsPerPixelX());
 }
 
-// Setting a scale size makes the scale a user scale, as on the original surface.
+// Setting a scale size makes the scale a user scale (mode 0): the size set is
+// kept, and the units per pixel follow the control's size from then on.
 void ImageButton::SetScaleWidth(float width)
 {
     m_scaleWidth = width;

@@ -667,6 +667,15 @@ struct ColumnInfo {
     bool generated = false;
 };
 
+// The engine's own handle of a connection; null where the driver is not SQLite's.
+sqlite3 *engineHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 } // namespace
 
 static QVector<ColumnInfo> columnInfo(const QSqlDatabase &db, const QString &file, const QString &table)
@@ -682,20 +691,111 @@ static QVector<ColumnInfo> columnInfo(const QSqlDatabase &db, const QString &fil
     return out;
 }
 
-// The one column that is the engine's row number under a name of its own
-// (INTEGER PRIMARY KEY of a table with rowids); empty when there is none.
-static QString rowNumberColumn(const QVector<ColumnInfo> &columns)
+// Whether the engine reads `column` of `table` as its row number, asked of
+// the program it compiles for reading that column: the row number is read
+// by its own instructions (Rowid, IdxRowid), any other column by Column.
+// The declared type cannot tell: "INTEGER PRIMARY KEY DESC" is a column of
+// its own, which rows added without it leave NULL.
+static bool readsRowNumber(const QSqlDatabase &db, const QString &file, const QString &table, const QString &column)
 {
-    QString found;
-    int keys = 0;
+    const QString sql =
+        QStringLiteral("EXPLAIN SELECT %1 FROM %2").arg(Database::quoteId(column), Database::quoteId(table));
+    QSqlQuery q = prepared(db, sql, {});
+    bool rowNumber = false;
+    bool columnRead = false;
+    while (step(q, sql, file)) {
+        const QString op = q.value(1).toString();
+        if (op == QLatin1String("Rowid") || op == QLatin1String("IdxRowid"))
+            rowNumber = true;
+        else if (op == QLatin1String("Column") || op == QLatin1String("VColumn"))
+            columnRead = true;
+    }
+    return rowNumber && !columnRead;
+}
+
+// The one column of a table with row numbers that the engine keeps its row
+// number in; empty when there is none. Only a primary key of one column
+// can be one, and the engine says whether it is.
+static QString rowNumberColumn(const QSqlDatabase &db, const QString &file, const QString &table,
+                               const QVector<ColumnInfo> &columns)
+{
+    const ColumnInfo *found = nullptr;
     for (const ColumnInfo &c : columns) {
         if (c.pk == 0)
             continue;
-        ++keys;
-        if (c.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-            found = c.name;
+        if (found)
+            return QString();
+        found = &c;
     }
-    return keys == 1 ? found : QString();
+    return found && readsRowNumber(db, file, table, found->name) ? found->name : QString();
+}
+
+namespace {
+
+// A unique index of a table over columns of its own: the columns in the
+// index's order, each as a key expression.
+struct UniqueIndex {
+    QString name;
+    bool primary = false;
+    QStringList columns;
+    QStringList key;
+    bool nullable = false; // a column of it can hold NULL
+};
+
+} // namespace
+
+// The unique indexes of `table` that name whole rows: not partial, over
+// plain columns (no expression). The primary key's comes first, the others
+// by fewest columns, then by name. A key column compared under another
+// collation than its column's carries that collation, so that "k IS ?"
+// matches no more rows than the index tells apart.
+static QVector<UniqueIndex> uniqueIndexes(const QSqlDatabase &db, const QString &file, const QString &table,
+                                          const QVector<ColumnInfo> &columns)
+{
+    QVector<UniqueIndex> out;
+    const QString listSql = QStringLiteral("SELECT name, origin FROM pragma_index_list(?) WHERE \"unique\" AND NOT partial");
+    QSqlQuery list = prepared(db, listSql, {table});
+    while (step(list, listSql, file))
+        out.push_back(UniqueIndex{list.value(0).toString(), list.value(1).toString() == QLatin1String("pk"), {}, {}, false});
+    list.finish();
+    sqlite3 *h = engineHandle(db);
+    const QByteArray tableName = table.toUtf8();
+    QVector<UniqueIndex> usable;
+    for (UniqueIndex &index : out) {
+        const QString sql = QStringLiteral("SELECT cid, name, coll FROM pragma_index_xinfo(?) WHERE key ORDER BY seqno");
+        QSqlQuery q = prepared(db, sql, {index.name});
+        bool plain = true;
+        while (step(q, sql, file)) {
+            if (q.value(0).toInt() < 0) {
+                plain = false;
+                continue;
+            }
+            const QString column = q.value(1).toString();
+            const QString collation = q.value(2).toString();
+            const char *own = nullptr;
+            if (h)
+                sqlite3_table_column_metadata(h, "main", tableName.constData(), column.toUtf8().constData(), nullptr,
+                                              &own, nullptr, nullptr, nullptr);
+            QString expression = Database::quoteId(column);
+            if (!own || collation.compare(QString::fromUtf8(own), Qt::CaseInsensitive) != 0)
+                expression += QStringLiteral(" COLLATE ") + Database::quoteId(collation);
+            index.columns << column;
+            index.key << expression;
+            for (const ColumnInfo &c : columns)
+                if (c.name.compare(column, Qt::CaseInsensitive) == 0 && !c.notNull)
+                    index.nullable = true;
+        }
+        if (plain && !index.columns.isEmpty())
+            usable.push_back(index);
+    }
+    std::stable_sort(usable.begin(), usable.end(), [](const UniqueIndex &a, const UniqueIndex &b) {
+        if (a.primary != b.primary)
+            return a.primary;
+        if (a.columns.size() != b.columns.size())
+            return a.columns.size() < b.columns.size();
+        return a.name < b.name;
+    });
+    return usable;
 }
 
 Database::RowIdentity Database::rowIdentity(const QString &table) const
@@ -716,8 +816,8 @@ Database::RowIdentity Database::rowIdentity(const QString &table) const
     q.finish();
     if (id.type == QLatin1String("table")) {
         // Told by the schema, not by trying rowid and reading the refusal.
-        const QVariant withoutRowid = firstValue(handle(), m_path,
-            QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?"), {name});
+        id.withoutRowid = firstValue(handle(), m_path,
+            QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?"), {name}).toInt() != 0;
         const QVector<ColumnInfo> columns = columnInfo(handle(), m_path, name);
         const auto taken = [&columns](const QString &n) {
             for (const ColumnInfo &c : columns)
@@ -725,18 +825,8 @@ Database::RowIdentity Database::rowIdentity(const QString &table) const
                     return true;
             return false;
         };
-        QStringList primary;
-        bool primaryNeverNull = true;
-        for (int pk = 1;; ++pk) {
-            const auto c = std::find_if(columns.begin(), columns.end(), [pk](const ColumnInfo &i) { return i.pk == pk; });
-            if (c == columns.end())
-                break;
-            primary << quoteId(c->name);
-            primaryNeverNull = primaryNeverNull && c->notNull;
-        }
-        if (withoutRowid.toInt() != 0) {
-            id.key = primary;
-        } else {
+        if (!id.withoutRowid) {
+            id.rowNumberColumn = rowNumberColumn(handle(), m_path, name, columns);
             // A column of the table may take a name of the row number: the
             // name then means the column (a column "rowid" that is all NULL
             // names no row).
@@ -745,21 +835,42 @@ Database::RowIdentity Database::rowIdentity(const QString &table) const
                     id.key = {QLatin1String(alias)};
                     break;
                 }
+            if (id.key.isEmpty() && !id.rowNumberColumn.isEmpty())
+                id.key = {quoteId(id.rowNumberColumn)};
             id.rowNumber = !id.key.isEmpty();
-            if (id.key.isEmpty()) {
-                const QString own = rowNumberColumn(columns);
-                id.rowNumber = !own.isEmpty();
-                if (!own.isEmpty())
-                    id.key = {quoteId(own)};
-                else if (!primary.isEmpty() && primaryNeverNull)
-                    id.key = primary;
+        }
+        QStringList nullable; // the primary key's columns that can hold NULL
+        if (id.key.isEmpty()) {
+            // A key whose every column holds a value in every row: the
+            // primary key (never NULL in a table WITHOUT ROWID; in a table
+            // with row numbers only where declared NOT NULL), else a unique
+            // index over columns NOT NULL.
+            for (const UniqueIndex &index : uniqueIndexes(handle(), m_path, name, columns)) {
+                if (index.nullable) {
+                    if (index.primary)
+                        for (const QString &c : index.columns)
+                            for (const ColumnInfo &info : columns)
+                                if (info.name == c && !info.notNull)
+                                    nullable << c;
+                    continue;
+                }
+                id.key = index.key;
+                break;
             }
         }
-        if (id.key.isEmpty())
-            id.problem = QStringLiteral("The rows of the table %1 in %2 cannot be told apart: its columns take the "
-                                        "names rowid, oid and _rowid_ of the row number, and it has no primary key "
-                                        "that names each row.")
-                             .arg(name, QDir::toNativeSeparators(m_path));
+        if (id.key.isEmpty()) {
+            const QString file = QDir::toNativeSeparators(m_path);
+            if (!nullable.isEmpty())
+                id.problem = QStringLiteral("The rows of the table %1 in %2 cannot be told apart: its columns take the "
+                                            "names rowid, oid and _rowid_ of the row number, and its key %3 can be "
+                                            "empty (NULL), as in every row added without it.")
+                                 .arg(name, file, nullable.join(QStringLiteral(", ")));
+            else
+                id.problem = QStringLiteral("The rows of the table %1 in %2 cannot be told apart: its columns take the "
+                                            "names rowid, oid and _rowid_ of the row number, and it has no primary key "
+                                            "or unique index over columns NOT NULL that names each row.")
+                                 .arg(name, file);
+        }
     }
     m_identities.insert(cacheKey, id);
     return id;
@@ -776,18 +887,14 @@ QString Database::changeProblem(const QString &table, const QStringList &filled)
         return QStringLiteral("%1 in %2 is no table.").arg(table, QDir::toNativeSeparators(m_path));
     if (!id.problem.isEmpty())
         return id.problem;
-    const bool withoutRowid =
-        firstValue(handle(), m_path,
-                   QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ? COLLATE NOCASE"),
-                   {table})
-            .toInt()
-        != 0;
+    // A new row's key is read back as the engine stored it, so a key
+    // column with a default is no hindrance; one with neither a value nor
+    // a default is.
     const QVector<ColumnInfo> columns = columnInfo(handle(), m_path, table);
-    const QString own = withoutRowid ? QString() : rowNumberColumn(columns);
     for (const ColumnInfo &c : columns) {
-        if (c.generated || c.hasDefault || filled.contains(c.name, Qt::CaseInsensitive) || c.name == own)
+        if (c.generated || c.hasDefault || filled.contains(c.name, Qt::CaseInsensitive) || c.name == id.rowNumberColumn)
             continue;
-        const bool key = withoutRowid && c.pk > 0;
+        const bool key = id.withoutRowid && c.pk > 0;
         if (!key && !c.notNull)
             continue;
         return QStringLiteral("The table %1 in %2 needs a value in its %3 column %4 for each new row, and the "
@@ -974,6 +1081,9 @@ QVariant RecordSet::field(const QString &column) const
     if (m_editMode == EditMode::Add)
         return QVariant();
     requireCurrent();
+    // Every row the set holds was read whole; a short one is never read past.
+    if (c >= m_rows[m_pos].size())
+        throw DatabaseError(QStringLiteral("No current record."));
     return m_rows[m_pos][c];
 }
 
@@ -1022,10 +1132,200 @@ void RecordSet::setField(const QString &column, const QVariant &value)
 
 void RecordSet::cancelUpdate() { m_editMode = EditMode::None; }
 
+namespace {
+
+// One change of one row as a step of its own: a transaction of its own, or
+// a savepoint inside the caller's. Undone unless done.
+class RowStep {
+public:
+    RowStep(Database &db, sqlite3 *engine) : m_db(db)
+    {
+        if (sqlite3_get_autocommit(engine)) {
+            m_own = std::make_unique<Transaction>(db);
+        } else {
+            db.exec(QStringLiteral("SAVEPOINT velantor_row"));
+            m_saved = true;
+        }
+    }
+    ~RowStep()
+    {
+        if (!m_saved)
+            return;
+        try {
+            m_db.exec(QStringLiteral("ROLLBACK TO velantor_row"));
+            m_db.exec(QStringLiteral("RELEASE velantor_row"));
+        } catch (const DatabaseError &) {
+            // A failed statement may already have ended the caller's transaction.
+        }
+    }
+    RowStep(const RowStep &) = delete;
+    RowStep &operator=(const RowStep &) = delete;
+    void done()
+    {
+        if (m_own) {
+            m_own->commit();
+            return;
+        }
+        m_db.exec(QStringLiteral("RELEASE velantor_row"));
+        m_saved = false;
+    }
+
+private:
+    Database &m_db;
+    std::unique_ptr<Transaction> m_own;
+    bool m_saved = false;
+};
+
+// A value named in a message.
+QString shownValue(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString ? QLatin1Char('"') + v.toString() + QLatin1Char('"') : v.toString();
+}
+
+} // namespace
+
+QString RecordSet::tableInFile() const
+{
+    return QStringLiteral("%1 in %2").arg(m_table, QDir::toNativeSeparators(m_db->path()));
+}
+
+QString RecordSet::refusalWords(const DatabaseError &e, Change what) const
+{
+    const int code = e.engineCode();
+    if (what != Change::Delete && (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)) {
+        // The rule that refused it: a unique index another row already
+        // fills with these values. The values of an added row's columns
+        // left to their defaults are not known here.
+        const QSqlDatabase db = m_db->handle();
+        const QVector<ColumnInfo> columns = columnInfo(db, m_db->path(), m_table);
+        for (const UniqueIndex &index : uniqueIndexes(db, m_db->path(), m_table, columns)) {
+            QStringList where, named;
+            QVariantList values;
+            for (int k = 0; k < index.columns.size(); ++k) {
+                int i = 0;
+                while (i < m_columns.size() && m_columns[i].compare(index.columns[k], Qt::CaseInsensitive) != 0)
+                    ++i;
+                if (i == m_columns.size() || (what == Change::Add && !m_dirty[i]) || m_buffer[i].isNull())
+                    break;
+                where << index.key[k] + QStringLiteral(" IS ?");
+                named << QStringLiteral("the %1 %2").arg(m_columns[i], shownValue(m_buffer[i]));
+                values << m_buffer[i];
+            }
+            if (values.size() != index.columns.size())
+                continue;
+            QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Database::quoteId(m_table),
+                                                                          where.join(QStringLiteral(" AND ")));
+            if (what == Change::Edit && hasCurrent()) {
+                sql += QStringLiteral(" AND NOT (%1)").arg(keyWhere());
+                values << m_keys[m_pos];
+            }
+            if (!m_db->scalar(sql + QStringLiteral(" LIMIT 1"), values).isNull())
+                return QStringLiteral("The table %1 already holds a row with %2, and it holds only one such row: "
+                                      "nothing was changed.")
+                    .arg(tableInFile(), named.join(QStringLiteral(" and ")));
+        }
+        return QStringLiteral("The table %1 already holds a row with the same values in the columns that must differ "
+                              "from row to row: nothing was changed.")
+            .arg(tableInFile());
+    }
+    if (what == Change::Delete)
+        return QStringLiteral("The table %1 does not allow this row to be deleted: one of its rules refused it, and "
+                              "nothing was changed.")
+            .arg(tableInFile());
+    return QStringLiteral("The table %1 does not allow these values: one of its rules refused them, and nothing was "
+                          "changed.")
+        .arg(tableInFile());
+}
+
+QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
+                                     QVariantList *row)
+{
+    const QSqlDatabase db = m_db->handle();
+    sqlite3 *engine = engineHandle(db);
+    if (!engine)
+        throw DatabaseError(QStringLiteral("The database %1 is not open.").arg(QDir::toNativeSeparators(m_db->path())));
+    RowStep change(*m_db, engine);
+    const sqlite3_int64 before = sqlite3_total_changes64(engine);
+    QVariantList key;
+    int returned = 0;
+    try {
+        QSqlQuery q = prepared(db, sql, values);
+        while (step(q, sql, m_db->path())) {
+            ++returned;
+            key.clear();
+            for (int i = 0; returnsKey && i < m_key.size(); ++i)
+                key << q.value(i);
+        }
+        q.finish();
+    } catch (const DatabaseError &e) {
+        if ((e.engineCode() & 0xff) != SQLITE_CONSTRAINT)
+            throw;
+        throw DatabaseError(DatabaseError::Cause::Other, refusalWords(e, what) + QStringLiteral("\n\n") + e.text());
+    }
+    // The engine's own counts: the rows this statement changed, and all it
+    // changed with its triggers.
+    const sqlite3_int64 changed = sqlite3_changes64(engine);
+    const sqlite3_int64 all = sqlite3_total_changes64(engine) - before;
+    if (changed != 1 || all != 1 || (returnsKey && returned != 1)) {
+        if (changed > 1 || all > 1)
+            throw DatabaseError(DatabaseError::Cause::Other,
+                                QStringLiteral("The change would have changed %1 rows of the database, not only the one "
+                                               "row of the table %2 meant: nothing was changed.")
+                                    .arg(qMax(changed, all))
+                                    .arg(tableInFile()));
+        if (what == Change::Add)
+            throw DatabaseError(DatabaseError::Cause::Other,
+                                QStringLiteral("The table %1 did not store the new row: one of its rules left it out, "
+                                               "and nothing was changed.")
+                                    .arg(tableInFile()));
+        const bool stored = !m_db->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                              .arg(Database::quoteId(m_table), keyWhere()),
+                                          m_keys[m_pos])
+                                 .isNull();
+        if (stored)
+            throw DatabaseError(DatabaseError::Cause::Other,
+                                QStringLiteral("The table %1 kept the row as it was: one of its rules left the %2 out, "
+                                               "and nothing was changed.")
+                                    .arg(tableInFile(), what == Change::Delete ? QStringLiteral("deletion")
+                                                                               : QStringLiteral("change")));
+        throw DatabaseError(DatabaseError::Cause::Other,
+                            QStringLiteral("The row is no longer stored in the table %1 (another program may have "
+                                           "changed or deleted it): nothing was changed.")
+                                .arg(tableInFile()));
+    }
+    if (row) {
+        // The row as the engine stored it, read by the key it gave.
+        const QString read = QStringLiteral("SELECT %1, * FROM %2 WHERE %3")
+                                 .arg(m_key.join(QStringLiteral(", ")), Database::quoteId(m_table), keyWhere());
+        QSqlQuery q = prepared(db, read, key);
+        if (!step(q, read, m_db->path()))
+            throw DatabaseError(DatabaseError::Cause::Other,
+                                QStringLiteral("The row just stored in the table %1 cannot be found again by its "
+                                               "key: nothing was changed.")
+                                    .arg(tableInFile()));
+        const QSqlRecord rec = q.record();
+        const int first = int(m_key.size());
+        row->clear();
+        for (const QString &c : m_columns) {
+            int i = first;
+            while (i < rec.count() && rec.fieldName(i).compare(c, Qt::CaseInsensitive) != 0)
+                ++i;
+            row->append(i < rec.count() ? q.value(i) : QVariant());
+        }
+        q.finish();
+    }
+    change.done();
+    return key;
+}
+
 void RecordSet::update()
 {
     if (m_editMode == EditMode::None)
         throw DatabaseError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    // The set leaves the edit whatever comes of it: a change refused leaves
+    // the set on the rows and the row it had, never on one no one stored.
+    const EditMode mode = m_editMode;
+    m_editMode = EditMode::None;
     QStringList cols;
     QVariantList vals;
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -1034,76 +1334,55 @@ void RecordSet::update()
             vals << m_buffer[i];
         }
     }
-    if (m_editMode == EditMode::Edit) {
-        if (!cols.isEmpty()) {
-            QStringList sets;
-            for (const QString &c : cols)
-                sets << c + QStringLiteral(" = ?");
-            vals << m_keys[m_pos];
-            m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                           .arg(Database::quoteId(m_table), sets.join(QStringLiteral(", ")), keyWhere()),
-                       vals);
-        }
-        // A key column changed names the row by its new value.
-        m_keys[m_pos] = storedKey(m_keys[m_pos]);
-        reloadRow(m_pos, m_keys[m_pos]);
-    } else {
-        QString sql;
-        if (cols.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteId(m_table));
-        } else {
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Database::quoteId(m_table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        }
-        QSqlQuery q = prepared(m_db->handle(), sql, vals);
-        const QVariantList key = m_rowNumber ? QVariantList{q.lastInsertId().toLongLong()}
-                                     : storedKey(QVariantList(m_key.size()));
-        // The new row joins the set at its end; the current row stays where it was.
-        m_rows << QVariantList();
-        m_keys << key;
-        const bool wasEmpty = m_rows.size() == 1;
-        reloadRow(int(m_rows.size()) - 1, key);
-        if (wasEmpty)
-            m_pos = 0;
-    }
-    m_editMode = EditMode::None;
-}
-
-QVariantList RecordSet::storedKey(const QVariantList &old) const
-{
-    // The key columns of a table WITHOUT ROWID as the buffer sets them; a
-    // rowid is never set.
-    QVariantList key = old;
-    for (int k = 0; k < m_key.size(); ++k)
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_dirty[i] && Database::quoteId(m_columns[i]).compare(m_key[k], Qt::CaseInsensitive) == 0)
-                key[k] = m_buffer[i];
-    return key;
-}
-
-void RecordSet::reloadRow(int index, const QVariantList &key)
-{
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Database::quoteId(m_table), keyWhere());
-    QSqlQuery q = prepared(m_db->handle(), sql, key);
+    // The statement's own conflict clause: a table's ON CONFLICT IGNORE or
+    // REPLACE would skip the row, or delete another, without a word.
+    const QString keys = m_key.join(QStringLiteral(", "));
     QVariantList row;
-    if (step(q, sql, m_db->path())) {
-        const QSqlRecord rec = q.record();
-        for (const QString &c : m_columns)
-            row << q.value(rec.indexOf(c));
+    if (mode == EditMode::Edit) {
+        requireCurrent();
+        if (cols.isEmpty())
+            return;
+        QStringList sets;
+        for (const QString &c : cols)
+            sets << c + QStringLiteral(" = ?");
+        vals << m_keys[m_pos];
+        // A key column changed names the row by its new value.
+        const QVariantList key = changeOneRow(QStringLiteral("UPDATE OR ABORT %1 SET %2 WHERE %3 RETURNING %4")
+                                                  .arg(Database::quoteId(m_table), sets.join(QStringLiteral(", ")),
+                                                       keyWhere(), keys),
+                                              vals, true, Change::Edit, &row);
+        m_keys[m_pos] = key;
+        m_rows[m_pos] = row;
+        return;
     }
-    m_rows[index] = row;
+    QString sql;
+    if (cols.isEmpty()) {
+        sql = QStringLiteral("INSERT OR ABORT INTO %1 DEFAULT VALUES RETURNING %2").arg(Database::quoteId(m_table), keys);
+    } else {
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        sql = QStringLiteral("INSERT OR ABORT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                  .arg(Database::quoteId(m_table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), keys);
+    }
+    // The new row is found by the key the engine gave it, defaults and row
+    // number included, never by the values the buffer set.
+    const QVariantList key = changeOneRow(sql, vals, true, Change::Add, &row);
+    // The new row joins the set at its end; the current row stays where it was.
+    m_rows << row;
+    m_keys << key;
+    if (m_rows.size() == 1)
+        m_pos = 0;
 }
 
 void RecordSet::deleteRow()
 {
     requireKey();
     requireCurrent();
-    m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quoteId(m_table), keyWhere()), m_keys[m_pos]);
-    // As in the original engine, the cursor stays on the deleted position;
-    // the next move reaches the following row.
+    changeOneRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quoteId(m_table), keyWhere()), m_keys[m_pos],
+                 false, Change::Delete, nullptr);
+    // The set stands before the next row, so that the next move reaches
+    // the row after the deleted one.
     m_rows.removeAt(m_pos);
     m_keys.removeAt(m_pos);
     m_pos -= 1;

@@ -125,15 +125,23 @@ public:
 
     bool hasTable(const QString &name) const;  // table or view, without case
 
-    // What names one row of a table. The engine's own row number, under the
-    // first of its names (rowid, oid, _rowid_) that no column of the table
-    // takes; else the primary key. A table WITHOUT ROWID (a legal table of
-    // another tool) by its primary key.
+    // What names one row of a table, as the engine itself tells rows apart.
+    // The engine's row number, under the first of its names (rowid, oid,
+    // _rowid_) that no column of the table takes, else under the column the
+    // engine reads it by (an INTEGER PRIMARY KEY, told by the engine, not by
+    // the declared type); else a key that is never NULL: the primary key,
+    // or a unique index. A table WITHOUT ROWID (a legal table of another
+    // tool) by its primary key. A key column compared under another
+    // collation than its own carries that collation in its expression.
     struct RowIdentity {
         QString type;     // "table" or "view"; empty when nothing has that name
         QStringList key;  // SQL expressions; empty for a view or a table none can name
-        QString problem;  // why the rows of a table cannot be told apart, naming it
-        bool rowNumber = false; // the key is the engine's row number (a new row's is the last insert id)
+        QString problem;  // why the rows of a table cannot be told apart, naming it and the column
+        bool rowNumber = false; // the key is the engine's row number
+        bool withoutRowid = false;
+        // The column the engine keeps its row number in (filled by the
+        // engine for a new row); empty when none.
+        QString rowNumberColumn;
         // "k1 IS ? AND k2 IS ?" over the key.
         QString keyWhere() const;
     };
@@ -143,7 +151,8 @@ public:
     QStringList rowKey(const QString &table) const;
     // The order the rows of `table` were stored in, for ORDER BY: by the
     // engine's row number, or by the key that a table WITHOUT ROWID keeps
-    // its rows in; empty for a view.
+    // its rows in, else by the key that names each row; empty for a view
+    // and for a table whose rows no key names.
     QString storedOrder(const QString &table) const;
     // Why rows cannot be added to and changed in `table` by a program that
     // writes only the columns `filled`: no row can be named, or a column
@@ -206,9 +215,10 @@ private:
 };
 
 // An updatable set of rows, read whole when opened, that keeps each row's
-// identity (its rowid, or the primary key of a table WITHOUT ROWID) so edits
-// and deletes reach the right row. A set over a view carries no identity and
-// cannot be changed.
+// identity (Database::RowIdentity) so edits and deletes reach the right row.
+// A change is done only when the engine says it changed that one row;
+// anything else is told and undone, and the set stays on the rows and the
+// row it had. A set over a view carries no identity and cannot be changed.
 class RecordSet {
 public:
     // All rows of a table or saved query (view), in stored order for tables.
@@ -250,12 +260,21 @@ private:
     int columnIndex(const QString &column) const;
     void requireCurrent() const;
     void requireKey() const;
+    enum class Change { Edit, Add, Delete };
     // "k1 IS ? AND k2 IS ?" over the key's expressions.
     QString keyWhere() const;
-    void reloadRow(int index, const QVariantList &key);
-    // The key of the row being edited or added once stored: `old` with the
-    // key columns the buffer sets.
-    QVariantList storedKey(const QVariantList &old) const;
+    // Runs the change `sql` (an INSERT, UPDATE or DELETE of one row, with
+    // RETURNING the key where `returnsKey`) as one step of its own. Done
+    // only when the engine says it changed exactly one row; then `row`
+    // (when given) holds that row as stored and the result its key.
+    // Anything else is undone and raised as a DatabaseError in the user's
+    // words.
+    QVariantList changeOneRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
+                              QVariantList *row);
+    // The user's words for a change the table's rules refused.
+    QString refusalWords(const DatabaseError &e, Change what) const;
+    // The table's name and file, for messages.
+    QString tableInFile() const;
 
     enum class EditMode { None, Edit, Add };
     DatabasePtr m_db;

@@ -23,8 +23,10 @@ QString plain(double value);
 // Fixed decimals ("%.2f" in the C locale).
 QString fixed(double value, int decimals);
 
-// Rounds half to even, as the original integer conversions did. NaN gives 0
-// and a value beyond a long long the nearest end of its range.
+// Rounds half to even (2.5 gives 2, 3.5 gives 4): the rule by which a number
+// set into a whole-number field becomes whole, so halves do not all drift the
+// same way. NaN gives 0 and a value beyond a long long the nearest end of its
+// range.
 long long roundHalfEven(double value);
 
 // A variant (number, text or null) as a number; null and empty text give 0,

@@ -16,7 +16,8 @@ QDate DateFromDDMMYYYY(const QString &s)
     const long long day = piece(s.left(2));
     const long long month = piece(s.mid(3, 2));
     const long long year = piece(s.right(4));
-    // Build as the original did: months and days past their range roll over.
+    // Months and days past their range roll over into the next year and
+    // month (13/13/2000 is 13/01/2001), so every text of this form names one day.
     const long long m0 = month - 1;
     const long long y = year + (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12);
     const int m = int(((m0 % 12) + 12) % 12) + 1;

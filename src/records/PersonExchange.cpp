@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QFileInfo>
 
@@ -37,23 +38,50 @@ QString insertSql()
         quoted << Database::quoteId(c);
         marks << QStringLiteral("?");
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    // The statement's own conflict clause: a table's ON CONFLICT IGNORE or
+    // REPLACE would skip a person, or delete a stored one, without a word.
+    return QStringLiteral("INSERT OR ABORT INTO %1 (%2) VALUES (%3)")
         .arg(Database::quoteId(kTable), quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
-// Inserts every row with one prepared statement.
+sqlite3 *engineOf(const QSqlQuery &q)
+{
+    const QVariant handle = q.driver() ? q.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Inserts every row with one prepared statement. Each row is stored as one
+// new row, as the engine counts it, or the whole is refused and told.
 void insertAll(Database &db, const Rows &rows, Progress &progress, int from, int to)
 {
     const QString sql = insertSql();
     QSqlQuery insert(db.handle());
     if (!insert.prepare(sql))
         throw DatabaseError::ofQuery(insert, db.path(), sql);
+    sqlite3 *engine = engineOf(insert);
+    const QString file = QDir::toNativeSeparators(db.path());
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows[r];
         for (int i = 0; i < row.size(); ++i)
             insert.bindValue(i, row[i]);
-        if (!insert.exec())
-            throw DatabaseError::ofQuery(insert, db.path(), sql);
+        const sqlite3_int64 before = engine ? sqlite3_total_changes64(engine) : 0;
+        if (!insert.exec()) {
+            const DatabaseError e = DatabaseError::ofQuery(insert, db.path(), sql);
+            if (e.engineCode() == SQLITE_CONSTRAINT_UNIQUE || e.engineCode() == SQLITE_CONSTRAINT_PRIMARYKEY)
+                throw DatabaseError(DatabaseError::Cause::Other,
+                                    QStringLiteral("The table %1 in %2 already holds a person like \"%3\" (the same "
+                                                   "name or key), and holds only one: no person was stored.\n\n%4")
+                                        .arg(kTable, file, row.value(0).toString(), e.text()));
+            throw e;
+        }
+        if (engine && (sqlite3_changes64(engine) != 1 || sqlite3_total_changes64(engine) - before != 1))
+            throw DatabaseError(DatabaseError::Cause::Other,
+                                QStringLiteral("The table %1 in %2 did not store the person \"%3\" as one new row: "
+                                               "one of its rules left it out or changed other rows. No person was "
+                                               "stored.")
+                                    .arg(kTable, file, row.value(0).toString()));
         if ((r + 1) % YieldEvery == 0)
             report(progress, from, to, r + 1, rows.size());
     }

@@ -432,8 +432,11 @@ void clsPerson::SetDB(DatabasePtr db)
         throw DatabaseError(QStringLiteral("No database given."));
     if (!db->hasTable(kPersonList))
         throw DatabaseError(QStringLiteral("No table or query named %1").arg(kPersonList));
-    // Names alike keep the order they were stored in (a table WITHOUT ROWID keeps its key's).
-    RecordSet rs = RecordSet::select(db, kTable, {}, {}, QStringLiteral("Name, ") + db->storedOrder(kTable));
+    // Names alike keep the order they were stored in (a table WITHOUT ROWID
+    // keeps its key's); a table whose rows no key names has none to give.
+    const QString stored = db->storedOrder(kTable);
+    RecordSet rs = RecordSet::select(db, kTable, {}, {},
+                                     stored.isEmpty() ? QStringLiteral("Name") : QStringLiteral("Name, ") + stored);
     m_db = std::move(db);
     m_persons = std::move(rs);
 }

@@ -644,3 +644,384 @@ TEST(RecordSetRowIdentity, FollowsASchemaChangedByAnotherConnection)
     db->exec(QStringLiteral("CREATE TABLE Later (Name TEXT, Year INTEGER, rowid, oid)"));
     EXPECT_EQ(db->rowKey(QStringLiteral("Later")), QStringList{QStringLiteral("_rowid_")});
 }
+
+namespace {
+
+// Every row of a table as the texts of all its columns (NULL as "NULL"),
+// sorted: two of them compare the whole table.
+QStringList wholeTable(Database &db, const QString &table)
+{
+    QStringList out;
+    RowReader r(db, QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(table)));
+    while (r.next()) {
+        QStringList row;
+        for (int i = 0; i < r.record().count(); ++i)
+            row << (r.value(i).isNull() ? QStringLiteral("NULL") : r.value(i).toString());
+        out << row.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+// The rows one change took away and the rows it brought.
+struct TableChange {
+    QStringList gone;
+    QStringList came;
+};
+
+TableChange changeOf(QStringList before, QStringList after)
+{
+    TableChange c;
+    for (const QString &row : before) {
+        const qsizetype i = after.indexOf(row);
+        if (i >= 0)
+            after.removeAt(i);
+        else
+            c.gone << row;
+    }
+    c.came = after;
+    return c;
+}
+
+// Runs `change`, which must fail with a DatabaseError; its text, or empty
+// with the test failed.
+QString toldBy(const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const DatabaseError &e) {
+        return e.text();
+    }
+    ADD_FAILURE() << "the change was not refused";
+    return QString();
+}
+
+} // namespace
+
+// A column is the row number only where the engine reads it as one: an
+// INTEGER PRIMARY KEY (ASC, or DESC in a table constraint) is, "INTEGER
+// PRIMARY KEY DESC" on the column and "INT PRIMARY KEY" are not. Where the
+// names of the row number are all taken, a key never NULL names the rows:
+// the primary key declared NOT NULL, or a unique index over columns NOT
+// NULL, compared under the index's collation. A table with none is refused
+// naming the column that can be NULL.
+TEST(RecordSetRowIdentity, IsWhatTheEngineItselfTellsRowsApartBy)
+{
+    const QString taken = QStringLiteral("Name TEXT, rowid, oid, _rowid_");
+    const struct {
+        QString columns;
+        QStringList key;
+        bool rowNumber;
+        const char *rowNumberColumn;
+        const char *problemNames; // a column the refusal names; empty: none
+        const char *options = "";
+    } cases[] = {
+        {taken + QStringLiteral(", id INTEGER PRIMARY KEY DESC"), {}, false, "", "id"},
+        {taken + QStringLiteral(", id INTEGER PRIMARY KEY ASC"), {"\"id\""}, true, "id", ""},
+        {taken + QStringLiteral(", id INTEGER PRIMARY KEY"), {"\"id\""}, true, "id", ""},
+        {taken + QStringLiteral(", id INTEGER PRIMARY KEY AUTOINCREMENT"), {"\"id\""}, true, "id", ""},
+        {taken + QStringLiteral(", id integer, PRIMARY KEY (id DESC)"), {"\"id\""}, true, "id", ""},
+        {taken + QStringLiteral(", id INT PRIMARY KEY"), {}, false, "", "id"},
+        {taken + QStringLiteral(", id INT PRIMARY KEY NOT NULL"), {"\"id\""}, false, "", ""},
+        {taken + QStringLiteral(", id INTEGER PRIMARY KEY DESC, Code TEXT NOT NULL UNIQUE"), {"\"Code\""}, false, "", ""},
+        {taken + QStringLiteral(", Code TEXT UNIQUE"), {}, false, "", "rowid"},
+        {QStringLiteral("Name TEXT COLLATE NOCASE NOT NULL, rowid, oid, _rowid_, PRIMARY KEY (Name COLLATE BINARY)"),
+         {"\"Name\" COLLATE \"BINARY\""}, false, "", ""},
+        {QStringLiteral("Name TEXT COLLATE NOCASE NOT NULL, rowid, oid, _rowid_, PRIMARY KEY (Name)"), {"\"Name\""}, false,
+         "", ""},
+        {QStringLiteral("Name TEXT, id INTEGER PRIMARY KEY DESC"), {"rowid"}, true, "", ""},
+        {QStringLiteral("Name TEXT, id INTEGER PRIMARY KEY"), {"rowid"}, true, "id", ""},
+        {QStringLiteral("Name TEXT, rowid, id INTEGER PRIMARY KEY DESC"), {"oid"}, true, "", ""},
+        {QStringLiteral("Code TEXT NOT NULL DEFAULT 'x', Name TEXT, PRIMARY KEY (Code, Name)"), {"\"Code\"", "\"Name\""},
+         false, "", "", " WITHOUT ROWID"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.columns.toStdString());
+        QTemporaryDir dir;
+        auto db = TestSupport::makeDatabase(
+            dir, QStringLiteral("k.db"),
+            QStringLiteral("CREATE TABLE Person (%1)%2").arg(c.columns, QLatin1String(c.options)));
+        const Database::RowIdentity id = db->rowIdentity(QStringLiteral("Person"));
+        EXPECT_EQ(id.key, c.key);
+        EXPECT_EQ(id.rowNumber, c.rowNumber);
+        EXPECT_EQ(id.rowNumberColumn, QString::fromLatin1(c.rowNumberColumn));
+        const QString problem = db->changeProblem(QStringLiteral("Person"), {QStringLiteral("Name")});
+        if (*c.problemNames) {
+            EXPECT_TRUE(problem.contains(QStringLiteral("Person"))) << qPrintable(problem);
+            EXPECT_TRUE(problem.contains(QLatin1String(c.problemNames))) << qPrintable(problem);
+            EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(db->path()))) << qPrintable(problem);
+            continue;
+        }
+        EXPECT_EQ(id.problem, QString());
+        // What the engine says holds: a row added without the key column
+        // has a key of its own, which names that row only.
+        if (!c.key.isEmpty() && problem.isEmpty()) {
+            db->exec(QStringLiteral("INSERT INTO Person (Name) VALUES ('a')"));
+            db->exec(QStringLiteral("INSERT INTO Person (Name) VALUES ('b')"));
+            RowReader r(*db, QStringLiteral("SELECT %1 FROM Person").arg(c.key.join(QStringLiteral(", "))));
+            while (r.next())
+                for (int k = 0; k < c.key.size(); ++k)
+                    EXPECT_FALSE(r.value(k).isNull()) << c.key[k].toStdString();
+        }
+    }
+}
+
+// A user's table keyed "id INTEGER PRIMARY KEY DESC"
+// that rows added without it leave NULL, and every name of the row number
+// taken. No change reaches any row, let alone every row: each is refused
+// naming the table and the column.
+TEST(RecordSetRowIdentity, AKeyThatCanBeNullChangesNoRow)
+{
+    QTemporaryDir dir;
+    auto db = TestSupport::makeDatabase(dir, QStringLiteral("n.db"), QStringLiteral(
+        "CREATE TABLE Person (Name TEXT, Year INTEGER, rowid, oid, _rowid_, id INTEGER PRIMARY KEY DESC);"
+        "INSERT INTO Person (Name, Year) VALUES ('Asha', 1980);"
+        "INSERT INTO Person (Name, Year) VALUES ('Bala', 1981);"
+        "INSERT INTO Person (Name, Year) VALUES ('Chitra', 1982)"));
+    ASSERT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE id IS NULL")).toInt(), 3);
+    const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+    RecordSet rs = RecordSet::select(db, QStringLiteral("Person"), QStringLiteral("Name = ?"), {QStringLiteral("Bala")});
+    ASSERT_EQ(rs.recordCount(), 1);
+    for (const std::function<void()> &change : std::initializer_list<std::function<void()>>{
+             [&] { rs.edit(); rs.setField(QStringLiteral("Year"), 1999); rs.update(); },
+             [&] { rs.addNew(); rs.setField(QStringLiteral("Name"), QStringLiteral("Dilip")); rs.update(); },
+             [&] { rs.deleteRow(); }}) {
+        const QString told = toldBy(change);
+        EXPECT_TRUE(told.contains(QStringLiteral("Person"))) << qPrintable(told);
+        EXPECT_TRUE(told.contains(QStringLiteral(" id "))) << qPrintable(told);
+    }
+    EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
+}
+
+// A table's own conflict clause never decides for the program: adding a
+// name a UNIQUE column already holds, or renaming a row to it, is told
+// naming the column and the value, whether the table would IGNORE the row,
+// REPLACE (delete) the other one, or refuse it; the whole table is as it
+// was, and the set stays on its rows and its row. A caller's transaction
+// keeps what it did before the refused step.
+TEST(RecordSetChanges, ATablesOwnConflictClauseNeverSkipsTheRowOrDeletesAnother)
+{
+    for (const char *clause : {"", " ON CONFLICT IGNORE", " ON CONFLICT REPLACE", " ON CONFLICT FAIL",
+                               " ON CONFLICT ROLLBACK", " ON CONFLICT ABORT"}) {
+        SCOPED_TRACE(clause);
+        QTemporaryDir dir;
+        auto db = TestSupport::makeDatabase(dir, QStringLiteral("u.db"), QStringLiteral(
+            "CREATE TABLE Person (Name TEXT UNIQUE%1, City TEXT);"
+            "INSERT INTO Person VALUES ('Asha', 'Agra');"
+            "INSERT INTO Person VALUES ('Dilip', 'Delhi');"
+            "INSERT INTO Person VALUES ('Bala', 'Bhopal')").arg(QLatin1String(clause)));
+        const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+        RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+        rs.moveNext(); // Dilip
+        const QString added = toldBy([&] {
+            rs.addNew();
+            rs.setField(QStringLiteral("Name"), QStringLiteral("Dilip"));
+            rs.setField(QStringLiteral("City"), QStringLiteral("Nagpur"));
+            rs.update();
+        });
+        EXPECT_TRUE(added.contains(QStringLiteral("Name \"Dilip\""))) << qPrintable(added);
+        EXPECT_TRUE(added.contains(QStringLiteral("Person"))) << qPrintable(added);
+        rs.moveLast();
+        const QString renamed = toldBy([&] {
+            rs.edit();
+            rs.setField(QStringLiteral("Name"), QStringLiteral("Dilip"));
+            rs.update();
+        });
+        EXPECT_TRUE(renamed.contains(QStringLiteral("Name \"Dilip\""))) << qPrintable(renamed);
+        EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
+        EXPECT_EQ(rs.recordCount(), 3);
+        EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Bala"));
+        EXPECT_EQ(rs.field(QStringLiteral("City")).toString(), QStringLiteral("Bhopal"));
+
+        // The set goes on with the rows it has: a name of its own is added,
+        // and the set's last row is that row, edited alone.
+        rs.addNew();
+        rs.setField(QStringLiteral("Name"), QStringLiteral("Esha"));
+        rs.setField(QStringLiteral("City"), QStringLiteral("Nagpur"));
+        rs.update();
+        rs.moveLast();
+        EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Esha"));
+        rs.edit();
+        rs.setField(QStringLiteral("City"), QStringLiteral("Wardha"));
+        rs.update();
+        const TableChange c = changeOf(before, wholeTable(*db, QStringLiteral("Person")));
+        EXPECT_EQ(c.gone, QStringList());
+        EXPECT_EQ(c.came, QStringList{QStringLiteral("Esha|Wardha")});
+
+        // Within a transaction of the caller's: the refused step is undone
+        // alone.
+        {
+            Transaction transaction(*db);
+            rs.moveFirst();
+            rs.edit();
+            rs.setField(QStringLiteral("City"), QStringLiteral("Ajmer"));
+            rs.update();
+            toldBy([&] {
+                rs.addNew();
+                rs.setField(QStringLiteral("Name"), QStringLiteral("Asha"));
+                rs.update();
+            });
+            transaction.commit();
+        }
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT City FROM Person WHERE Name = 'Asha'")).toString(), "Ajmer");
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 4);
+    }
+}
+
+// A table WITHOUT ROWID whose key takes a column's default: the new row is
+// found by the key the engine stored, not by the values the set was given,
+// so the set holds that row whole and stands on no other row of the same
+// name; its next edit reaches it alone.
+TEST(RecordSetChanges, ANewRowIsFoundByTheKeyTheEngineStored)
+{
+    for (const char *key : {"Code, Name", "Name, Code"}) {
+        SCOPED_TRACE(key);
+        QTemporaryDir dir;
+        auto db = TestSupport::makeDatabase(dir, QStringLiteral("w.db"), QStringLiteral(
+            "CREATE TABLE Person (Code TEXT NOT NULL DEFAULT 'x', Name TEXT NOT NULL, City TEXT, PRIMARY KEY (%1)) "
+            "WITHOUT ROWID;"
+            "INSERT INTO Person VALUES ('y', 'Dilip', 'Delhi');"
+            "INSERT INTO Person VALUES ('x', 'Asha', 'Agra')").arg(QLatin1String(key)));
+        const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+        RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+        rs.addNew();
+        rs.setField(QStringLiteral("Name"), QStringLiteral("Dilip"));
+        rs.setField(QStringLiteral("City"), QStringLiteral("Nagpur"));
+        rs.update();
+        rs.moveLast();
+        EXPECT_EQ(rs.field(QStringLiteral("Code")).toString(), QStringLiteral("x"));
+        EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Dilip"));
+        EXPECT_EQ(rs.field(QStringLiteral("City")).toString(), QStringLiteral("Nagpur"));
+        rs.edit();
+        rs.setField(QStringLiteral("City"), QStringLiteral("Wardha"));
+        rs.update();
+        TableChange c = changeOf(before, wholeTable(*db, QStringLiteral("Person")));
+        EXPECT_EQ(c.gone, QStringList());
+        EXPECT_EQ(c.came, QStringList{QStringLiteral("x|Dilip|Wardha")});
+
+        // The same key again is told; the set keeps its rows.
+        const QStringList now = wholeTable(*db, QStringLiteral("Person"));
+        const QString told = toldBy([&] {
+            rs.addNew();
+            rs.setField(QStringLiteral("Name"), QStringLiteral("Dilip"));
+            rs.update();
+        });
+        EXPECT_TRUE(told.contains(QStringLiteral("Person"))) << qPrintable(told);
+        EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), now);
+        EXPECT_EQ(rs.recordCount(), 3);
+        rs.moveLast();
+        EXPECT_EQ(rs.field(QStringLiteral("City")).toString(), QStringLiteral("Wardha"));
+        rs.deleteRow();
+        c = changeOf(before, wholeTable(*db, QStringLiteral("Person")));
+        EXPECT_EQ(c.gone, QStringList());
+        EXPECT_EQ(c.came, QStringList());
+    }
+}
+
+// A change is done only when the engine says it changed the one row meant:
+// a table's rule (a trigger) that leaves the row out, or that changes other
+// rows with it, makes the change told and undone, the table whole.
+TEST(RecordSetChanges, AChangeTheEngineDidNotMakeOnOneRowIsToldAndUndone)
+{
+    const struct {
+        const char *name;
+        const char *trigger;
+        const char *told; // words of the refusal
+    } cases[] = {
+        {"an add left out", "BEFORE INSERT ON Person BEGIN SELECT RAISE(IGNORE); END", "did not store"},
+        {"an edit left out", "BEFORE UPDATE ON Person BEGIN SELECT RAISE(IGNORE); END", "kept the row"},
+        {"a delete left out", "BEFORE DELETE ON Person BEGIN SELECT RAISE(IGNORE); END", "kept the row"},
+        {"an add that deletes another", "AFTER INSERT ON Person BEGIN DELETE FROM Person WHERE rowid <> NEW.rowid; END",
+         "rows"},
+        {"an edit that changes every row", "AFTER UPDATE ON Person WHEN NEW.City <> 'x' BEGIN UPDATE Person SET City "
+         "= 'x'; END", "rows"},
+        {"a delete that deletes every row", "AFTER DELETE ON Person BEGIN DELETE FROM Person; END", "rows"},
+        {"an add refused", "BEFORE INSERT ON Person BEGIN SELECT RAISE(ABORT, 'no'); END", "does not allow these"},
+        {"a delete refused", "BEFORE DELETE ON Person BEGIN SELECT RAISE(ABORT, 'no'); END", "to be deleted"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto db = TestSupport::makeDatabase(dir, QStringLiteral("t.db"), QStringLiteral(
+            "CREATE TABLE Person (Name TEXT, City TEXT);"
+            "INSERT INTO Person VALUES ('Asha', 'Agra');"
+            "INSERT INTO Person VALUES ('Bala', 'Bhopal')"));
+        db->exec(QStringLiteral("CREATE TRIGGER Rule %1").arg(QLatin1String(c.trigger)));
+        const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+        RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+        rs.moveNext();
+        const QString what = QString::fromLatin1(c.name);
+        const QString told = toldBy([&] {
+            if (what.startsWith(QLatin1String("an add"))) {
+                rs.addNew();
+                rs.setField(QStringLiteral("Name"), QStringLiteral("Chitra"));
+                rs.update();
+            } else if (what.startsWith(QLatin1String("an edit"))) {
+                rs.edit();
+                rs.setField(QStringLiteral("City"), QStringLiteral("Bhuj"));
+                rs.update();
+            } else {
+                rs.deleteRow();
+            }
+        });
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << qPrintable(told);
+        EXPECT_TRUE(told.contains(QStringLiteral("Person"))) << qPrintable(told);
+        EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
+        EXPECT_EQ(rs.recordCount(), 2);
+        EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Bala"));
+        EXPECT_EQ(rs.field(QStringLiteral("City")).toString(), QStringLiteral("Bhopal"));
+    }
+}
+
+// A row another program deleted meanwhile: an edit or a delete of it is
+// told, not reported done, and no other row changes.
+TEST(RecordSetChanges, ARowGoneMeanwhileIsToldAsGone)
+{
+    QTemporaryDir dir;
+    auto db = TestSupport::makeDatabase(dir, QStringLiteral("g.db"), QStringLiteral(
+        "CREATE TABLE Person (Name TEXT, City TEXT);"
+        "INSERT INTO Person VALUES ('Asha', 'Agra');"
+        "INSERT INTO Person VALUES ('Bala', 'Bhopal')"));
+    RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+    {
+        auto other = Database::open(db->path());
+        other->exec(QStringLiteral("DELETE FROM Person WHERE Name = 'Asha'"));
+    }
+    const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+    const QString edited = toldBy([&] {
+        rs.edit();
+        rs.setField(QStringLiteral("City"), QStringLiteral("Ajmer"));
+        rs.update();
+    });
+    EXPECT_TRUE(edited.contains(QStringLiteral("no longer stored"))) << qPrintable(edited);
+    const QString deleted = toldBy([&] { rs.deleteRow(); });
+    EXPECT_TRUE(deleted.contains(QStringLiteral("no longer stored"))) << qPrintable(deleted);
+    EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Asha"));
+}
+
+// A key compared under its index's collation: "a" and "A" are two rows of
+// a key declared COLLATE BINARY over a column COLLATE NOCASE, and an edit
+// or a delete of one leaves the other.
+TEST(RecordSetChanges, AKeyIsComparedAsItsIndexComparesIt)
+{
+    QTemporaryDir dir;
+    auto db = TestSupport::makeDatabase(dir, QStringLiteral("c.db"), QStringLiteral(
+        "CREATE TABLE Person (Name TEXT COLLATE NOCASE NOT NULL, City TEXT, rowid, oid, _rowid_, "
+        "PRIMARY KEY (Name COLLATE BINARY));"
+        "INSERT INTO Person (Name, City) VALUES ('dilip', 'Delhi');"
+        "INSERT INTO Person (Name, City) VALUES ('Dilip', 'Pune')"));
+    const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+    RecordSet rs = RecordSet::select(db, QStringLiteral("Person"), QStringLiteral("Name = ?"), {QStringLiteral("DILIP")},
+                                     QStringLiteral("City"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    rs.edit();
+    rs.setField(QStringLiteral("City"), QStringLiteral("Agra"));
+    rs.update();
+    TableChange c = changeOf(before, wholeTable(*db, QStringLiteral("Person")));
+    EXPECT_EQ(c.gone, QStringList{QStringLiteral("dilip|Delhi|NULL|NULL|NULL")});
+    EXPECT_EQ(c.came, QStringList{QStringLiteral("dilip|Agra|NULL|NULL|NULL")});
+    rs.moveNext();
+    rs.deleteRow();
+    EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), QStringList{QStringLiteral("dilip|Agra|NULL|NULL|NULL")});
+}

@@ -159,6 +159,61 @@ TEST_F(PersonExchangeTest, AMergeThatCannotBeStoredStoresNobody)
     EXPECT_EQ(stored(), 0);
 }
 
+// A records table whose own rules would skip a merged person (ON CONFLICT
+// IGNORE, a trigger) or delete a stored one in its place (ON CONFLICT
+// REPLACE): the merge is told, naming the person, and stores nobody; the
+// stored persons are all there as they were.
+TEST_F(PersonExchangeTest, AMergeTheTableWouldNotStoreRowByRowStoresNobody)
+{
+    const QString file = dir.filePath(QStringLiteral("some.ZVD"));
+    PersonExchange::WriteFile(templatePath(), file, persons(5));
+    const struct {
+        const char *name;
+        const char *rule;
+    } cases[] = {
+        {"a name UNIQUE ON CONFLICT IGNORE", ""},
+        {"a name UNIQUE ON CONFLICT REPLACE", ""},
+        {"a trigger that leaves a person out",
+         "CREATE TRIGGER LeaveOut BEFORE INSERT ON Person WHEN NEW.Name = 'Person 3' BEGIN SELECT RAISE(IGNORE); END"},
+        {"a trigger that deletes the stored person of a name",
+         "CREATE TRIGGER TakeOver AFTER INSERT ON Person BEGIN DELETE FROM Person WHERE Name = NEW.Name AND "
+         "rowid <> NEW.rowid; END"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        records->exec(QStringLiteral("DELETE FROM Person"));
+        const QString name = QString::fromLatin1(c.name);
+        if (name.contains(QLatin1String("UNIQUE"))) {
+            // The table made anew with its name column's conflict clause.
+            records->exec(QStringLiteral("DROP TABLE Person"));
+            records->exec(QStringLiteral(
+                "CREATE TABLE Person (Name TEXT UNIQUE ON CONFLICT %1, Sex INTEGER, Day INTEGER, Month INTEGER, "
+                "Year INTEGER, Hour INTEGER, Minutes INTEGER, seconds INTEGER, AMPM INTEGER, Country TEXT, City TEXT, "
+                "LatDeg TEXT, LatMT INTEGER, TextNS TEXT, LongDeg TEXT, LongMT INTEGER, TextEW TEXT, GMTDIFF TEXT, "
+                "TCorrVal TEXT, Tcorrinde INTEGER)")
+                              .arg(name.endsWith(QLatin1String("IGNORE")) ? QStringLiteral("IGNORE")
+                                                                          : QStringLiteral("REPLACE")));
+        }
+        NullProgress quiet;
+        PersonExchange::AppendPersons(*records, {person(3)}, quiet);
+        records->exec(QStringLiteral("UPDATE Person SET City = 'Stored'"));
+        if (*c.rule)
+            records->exec(QString::fromLatin1(c.rule));
+        try {
+            PersonExchange::MergeFile(file, *records, quiet);
+            ADD_FAILURE() << "merged";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("Person 3"))) << e.what();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("Person"))) << e.what();
+        }
+        EXPECT_EQ(stored(), 1);
+        EXPECT_EQ(records->scalar(QStringLiteral("SELECT Name || ' ' || City FROM Person")).toString(),
+                  "Person 3 Stored");
+        records->exec(QStringLiteral("DROP TRIGGER IF EXISTS LeaveOut"));
+        records->exec(QStringLiteral("DROP TRIGGER IF EXISTS TakeOver"));
+    }
+}
+
 TEST_F(PersonExchangeTest, TheProgramsOwnFilesAreRefusedAsTargets)
 {
     Globals::RecosDB = records;

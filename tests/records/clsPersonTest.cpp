@@ -413,8 +413,9 @@ TEST(PersonArithmetic, ExtremeFieldValuesNeverOverflow)
     EXPECT_EQ(checked, 7 * 10 * 6);
 }
 
-// The hour of the file: -2147483648 hours from 01/01/2000 is the
-// instant those hours before it, with the hour of day of that instant.
+// An hour at the ends of an int, as a hand-edited file may store it:
+// -2147483648 hours from 01/01/2000 is the instant those hours before it,
+// with the hour of day of that instant.
 TEST(PersonArithmetic, AnHourOfAnyIntIsThatManyHoursFromTheDate)
 {
     for (int hour : {std::numeric_limits<int>::min(), -25, 47, std::numeric_limits<int>::max()}) {
