@@ -87,6 +87,11 @@ bool FieldGuard::check()
 
 void FieldGuard::left()
 {
+    // The focus came back before the leaving was handled: the field was
+    // not left after all, and is checked when it is.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && (focused == m_field || m_field->isAncestorOf(focused)))
+        return;
     Guarded([this] { check(); });
 }
 

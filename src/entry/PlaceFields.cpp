@@ -161,9 +161,15 @@ PlaceFields::PlaceFields(QWidget *parent, Party party) : QObject(parent), m_part
     const bool countryChanges = party == Party::Muhurtha || party == Party::Person;
     if (countryChanges)
         OnTextChange(country, [this] { countryChange(); });
-    connect(country, &QComboBox::activated, this, [this] { Guarded([this] { countryClick(); }); });
+    connect(country, &QComboBox::activated, this, [this] {
+        userChose();
+        Guarded([this] { countryClick(); });
+    });
     OnTextChange(city, [this] { cityChange(); });
-    connect(city, &QComboBox::activated, this, [this] { Guarded([this] { cityClick(); }); });
+    connect(city, &QComboBox::activated, this, [this] {
+        userChose();
+        Guarded([this] { cityClick(); });
+    });
     // Only the user's typing marks the place as not yet looked up; a
     // country typed over a place's own leaves its name to be looked up there.
     connect(city->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
@@ -247,7 +253,7 @@ void PlaceFields::watchFields()
         // the N/S message lets the focus go.
         FieldGuard::watch(ns, {{},
                                [this] {
-                                   if (!isOneOf(ns->text(), "N", "S"))
+                                   if (!isOneOf(ns->text(), "N", "S") && !leftEmpty(ns))
                                        Messages::show(QStringLiteral(
                                                           "You can only type 'N' - North, or 'S' - South in this box."),
                                                       kTitle);
@@ -329,6 +335,20 @@ void PlaceFields::postHint(const QString &text)
 {
     if (hint)
         hint(text);
+}
+
+void PlaceFields::postReason(const QString &text)
+{
+    if (reason)
+        reason(text);
+    else
+        postHint(text);
+}
+
+void PlaceFields::userChose()
+{
+    if (acted)
+        acted();
 }
 
 // ------------------------------------------------------------------- lists
@@ -425,7 +445,7 @@ void PlaceFields::setGmt(const QVariantMap &row, const QString &column, const QS
     // the box blank for its check to refuse, never another zone.
     gmt->showStored(v, owner);
     if (!gmt->refusedStored().isEmpty())
-        postHint(gmt->refusal());
+        postReason(gmt->refusal());
 }
 
 bool PlaceFields::countryGmtAllowed() const
@@ -459,6 +479,8 @@ QString PlaceFields::angleRefusal(const AngleBox *box) const
 
 bool PlaceFields::angleRefused(const AngleBox *box, int maxDegrees) const
 {
+    if (box->refusedStored().isEmpty() && leftEmpty(box))
+        return false;
     const bool latitude = box == lati;
     if (latitude ? validLatitude(shown(box)) : validLongitude(shown(box), maxDegrees))
         return false;
@@ -473,12 +495,12 @@ void PlaceFields::showStoredCoordinate(AngleBox *box, const QVariant &packed, co
     // the box blank for its check to refuse, never another place.
     box->showStoredPacked(packed, owner);
     if (!box->refusedStored().isEmpty())
-        postHint(box->refusalText(box->refusedStored()));
+        postReason(box->refusalText(box->refusedStored()));
 }
 
 bool PlaceFields::gmtRefused() const
 {
-    if (validGmt(shown(gmt)))
+    if (validGmt(shown(gmt)) || (gmt->refusedStored().isEmpty() && leftEmpty(gmt)))
         return false;
     Messages::show(gmtRefusal(), QStringLiteral("Invalid GMT"), Messages::Buttons::Ok, Messages::Icon::Warning);
     return true;
@@ -595,6 +617,7 @@ void PlaceFields::takeRow(const QVariantMap &row)
     m_countryEdited = false;
     m_ownCoordinates = false;
     m_noPlace.clear();
+    notEmptied();
     m_takenName = name;
     m_takenCountry = countryName;
 }
@@ -614,7 +637,7 @@ void PlaceFields::cityClick()
                                 : Lookup::first(QStringLiteral("City"), Lookup::prefixWhere(QStringLiteral("City")),
                                                 {Lookup::prefixValue(text)});
     if (row.isEmpty()) {
-        postHint(text + QStringLiteral(" is not in database, you'll have to provide Longitude & Latitude manually."));
+        postReason(text + QStringLiteral(" is not in database, you'll have to provide Longitude & Latitude manually."));
         clearPlace();
         m_noPlace = text + QStringLiteral(" is not in the database");
         return;
@@ -645,9 +668,43 @@ void PlaceFields::clearPlace()
     gmt->setText(QStringLiteral("+00.00"));
 }
 
+void PlaceFields::ClearWhole()
+{
+    {
+        // Emptied without their look-ups, which would take the first country
+        // an empty text matches and put its difference from GMT in.
+        const QSignalBlocker blockCountry(country), blockCity(city);
+        city->clear();
+        city->setEditText(QString());
+        country->setCurrentIndex(-1);
+        country->setEditText(QString());
+    }
+    for (QLineEdit *box : {static_cast<QLineEdit *>(lati), static_cast<QLineEdit *>(longi),
+                           static_cast<QLineEdit *>(gmt), ns, ew}) {
+        box->clear();
+        setEmptied(box, true);
+    }
+    m_typed = false;
+    m_countryEdited = false;
+    m_ownCoordinates = false;
+    m_takenName.clear();
+    m_takenCountry.clear();
+    m_noPlace.clear();
+    m_keptEmpty = true;
+}
+
+void PlaceFields::notEmptied()
+{
+    m_keptEmpty = false;
+    for (QLineEdit *box : {static_cast<QLineEdit *>(lati), static_cast<QLineEdit *>(longi),
+                           static_cast<QLineEdit *>(gmt), ns, ew})
+        setEmptied(box, false);
+}
+
 void PlaceFields::ClearPlace()
 {
     m_typed = false;
+    notEmptied();
     clearPlace();
     const QString name = city->currentText();
     m_noPlace = name.trimmed().isEmpty()
@@ -787,6 +844,7 @@ bool PlaceFields::offerElsewhere(const QString &text, const QList<QVariantMap> &
     }
     clearPlace();
     m_noPlace = notAmongCountry(text);
+    postReason(clearedBecause());
     return false;
 }
 
@@ -832,8 +890,7 @@ bool PlaceFields::ResolveTypedPlace()
         m_noPlace = found.isEmpty() ? notAmongCountry(text)
                                     : QStringLiteral("more than one place of ") + storedCountry()
                                           + QStringLiteral(" begins with ") + text;
-        postHint(boxName() + QStringLiteral(": ") + m_noPlace
-                 + QStringLiteral(", so its Latitude, Longitude and GMT Difference were cleared."));
+        postReason(clearedBecause());
         return true;
     }
     // Not a place of the chosen country, but stored for another: offered
@@ -852,7 +909,14 @@ bool PlaceFields::ResolveTypedPlace()
         m_noPlace = QStringLiteral("more than one place of ") + storedCountry() + QStringLiteral(" begins with ") + text;
     const Reading r = read();
     Messages::show(r.why, r.title, Messages::Buttons::Ok, Messages::Icon::Warning);
+    postReason(clearedBecause());
     return false;
+}
+
+QString PlaceFields::clearedBecause() const
+{
+    return boxName() + QStringLiteral(": ") + m_noPlace
+           + QStringLiteral(", so its Latitude, Longitude and GMT Difference were cleared.");
 }
 
 QString PlaceFields::boxName() const
@@ -887,8 +951,12 @@ PlaceFields::Reading PlaceFields::read() const
                        QStringLiteral("Unknown Place"));
     };
     const QString name = city->currentText();
-    if (name.trimmed().isEmpty())
+    if (name.trimmed().isEmpty()) {
+        // Emptied for a stored value refused: that value is the reason.
+        if (const Reading stored = storedRefusal(); stored.box)
+            return stored;
         return noPlace(QStringLiteral("no place is given"));
+    }
     if (m_typed || m_countryEdited)
         return noPlace(name + QStringLiteral(" has not been looked up"));
     if (!m_noPlace.isEmpty())
@@ -943,6 +1011,7 @@ void PlaceFields::setPlace(const Place &place)
     ew->setText(QString(place.ew));
     gmt->setText(Place::gmtText(place.gmtMinutes));
     m_countryEdited = false;
+    notEmptied();
     m_takenName = place.city;
     m_takenCountry = place.country;
 }
@@ -953,6 +1022,20 @@ QString PlaceFields::shown(const QLineEdit *box)
 {
     // The displayed text keeps the unfilled positions where they stand.
     return box->inputMask().isEmpty() ? box->text() : box->displayText();
+}
+
+namespace {
+const char *const kEmptied = "emptiedForRefusedRecord";
+}
+
+void PlaceFields::setEmptied(QLineEdit *box, bool emptied) { box->setProperty(kEmptied, emptied); }
+
+bool PlaceFields::leftEmpty(const QLineEdit *box)
+{
+    if (!box->property(kEmptied).toBool())
+        return false;
+    const QString text = shown(box);
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 bool PlaceFields::validLatitude(const QString &text)

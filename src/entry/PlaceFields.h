@@ -58,6 +58,10 @@ public:
     // Where the look-ups write their hints: a text, or a numbered hint.
     std::function<void(const QString &)> hint;
     std::function<void(int)> numberedHint;
+    // Where a reason for clearing the boxes goes, to stay readable until
+    // the user acts; and what a choice from a list tells first.
+    std::function<void(const QString &)> reason;
+    std::function<void()> acted;
 
     // Lays the fields out in rows from `row` on; returns the next free row.
     int addTo(QGridLayout *grid, int row);
@@ -86,6 +90,12 @@ public:
     // Clears the place whole: latitude, longitude, hemispheres and the
     // difference from GMT; a name left in the box then names no place.
     void ClearPlace();
+    // Empties every box, the place's name and its country too, for a
+    // stored record the program refused: nothing of another place stays,
+    // and no default place is put in until the user gives one.
+    void ClearWhole();
+    // The boxes were emptied for a refused record and no place was given since.
+    bool keptEmpty() const { return m_keptEmpty; }
 
     // The party's place as the boxes hold it: one taken whole from the
     // places table, or a name with the coordinates the user typed for it.
@@ -135,6 +145,12 @@ public:
     // The text of a masked box with its unfilled positions ("1_.30").
     static QString shown(const QLineEdit *box);
 
+    // A box emptied for a refused record may be left empty, as a date not
+    // yet typed may: Generate and Save say what is missing. Its check on
+    // leaving refuses only what is typed into it.
+    static void setEmptied(QLineEdit *box, bool emptied);
+    static bool leftEmpty(const QLineEdit *box);
+
 private:
     void watchFields();
     // A row of the places table into the boxes, whole: its name, coordinates,
@@ -160,6 +176,13 @@ private:
     QString angleRefusal(const AngleBox *box) const;
     void showStoredCoordinate(AngleBox *box, const QVariant &packed, const QString &owner);
     void postHint(const QString &text);
+    void postReason(const QString &text);
+    // A choice from a list is the user's act.
+    void userChose();
+    // A place was given: the boxes hold values again.
+    void notEmptied();
+    // The hint line's reason for the boxes cleared: the box, why, and what went.
+    QString clearedBecause() const;
     bool cityLimitedToCountry(QString &where, QVariantList &values) const;
     void clearPlace();
     // The country box's country as stored; empty when it names none.
@@ -185,4 +208,5 @@ private:
     QString m_takenCountry;        // empty when the boxes hold no such place
     bool m_ownCoordinates = false; // latitude or longitude typed by the user since then
     QString m_noPlace;             // why the name names no single place; empty when it does
+    bool m_keptEmpty = false;      // emptied for a refused record, no place given since
 };

@@ -5,6 +5,7 @@
 #include "entry/DateBox.h"
 #include "entry/DateChecks.h"
 #include "entry/FieldGuard.h"
+#include "entry/HintLine.h"
 #include "entry/PictureButton.h"
 #include "controls/ImageButton.h"
 #include "platform/gui/Help.h"
@@ -165,18 +166,27 @@ void frmLogin::buildUi()
     lblHints->setGeometry(8, 468, 575, 48);
     lblHints->setWordWrap(true);
     lblHints->setStyleSheet(QStringLiteral("color: #5e1a0e;"));
+    m_hintLine = new HintLine(this, lblHints);
     FieldGuard::watch(cmbLangu, {[this] { PostHints(15); }, {}, {}, false});
 
     for (PlaceFields *p : {muhuPlace, personPlace, boyPlace, galPlace}) {
-        p->hint = [this](const QString &text) { lblHints->setText(text); };
+        p->hint = [this](const QString &text) { showHint(text); };
         p->numberedHint = [this](int n) { PostHints(n); };
+        p->reason = [this](const QString &text) { holdHint(text); };
+        p->acted = [this] { m_hintLine->release(); };
     }
     watchMomentFields();
     watchPersonFields();
 }
 
+void frmLogin::showHint(const QString &text) { m_hintLine->show(text); }
+
+void frmLogin::holdHint(const QString &text) { m_hintLine->hold(text); }
+
 void frmLogin::PostHints(int index)
 {
+    if (m_hintLine->held())
+        return;
     if (!m_hints)
         m_hints = std::make_unique<clsHints>();
     m_hints->PostHints(index, lblHints);
@@ -184,7 +194,7 @@ void frmLogin::PostHints(int index)
 
 void frmLogin::watchMomentFields()
 {
-    auto text = [this](const char *t) { return [this, t] { lblHints->setText(QString::fromLatin1(t)); }; };
+    auto text = [this](const char *t) { return [this, t] { showHint(QString::fromLatin1(t)); }; };
     FieldGuard::watch(optMuhuRange, {text("Find the best Muhurtha from a given time range."), {}, {}, false});
     FieldGuard::watch(optMuhuCheck, {text("Check a particular moment for auspiciousness."), {}, {}, false});
     // A date the program cannot compute is refused where it is typed, and
@@ -421,7 +431,11 @@ QFrame *frmLogin::buildStep3()
     connect(cmdAdHorCity, &QPushButton::clicked, this, [this] { Guarded([this] { SaveCity(); }); });
 
     OnTextChange(cmbPerson, [this] { personChange(); });
-    connect(cmbPerson, &QComboBox::activated, this, [this] { Guarded([this] { personClick(); }); });
+    // A choice from a list is the user's act: the hint line is theirs again.
+    connect(cmbPerson, &QComboBox::activated, this, [this] {
+        m_hintLine->release();
+        Guarded([this] { personClick(); });
+    });
     WatchKeys(cmbPerson, [this](QKeyEvent *e) {
         if (e->text() == QLatin1String("'"))
             return true;
@@ -494,7 +508,10 @@ QFrame *frmLogin::buildStep4()
             galPlace = place;
         }
         OnTextChange(name, [this, name] { coupleNameChange(name); });
-        connect(name, &QComboBox::activated, this, [this, s] { Guarded([this, s] { loadCouple(s == 0); }); });
+        connect(name, &QComboBox::activated, this, [this, s] {
+            m_hintLine->release();
+            Guarded([this, s] { loadCouple(s == 0); });
+        });
         WatchKeys(name, [this, name](QKeyEvent *e) {
             if (e->text() == QLatin1String("'"))
                 return true;
@@ -691,6 +708,7 @@ void frmLogin::ShowStep(int step)
         });
         break;
     }
+    holdClearedReasons();
     static const char *generateLooks[] = {"CmdGenerate", "CmdGenerate", "CmdGenerate_run", "CmdGenerate_run"};
     setPictureButtonLook(CmdGenerate, QString::fromLatin1(generateLooks[step - 1]));
 }
@@ -699,6 +717,9 @@ void frmLogin::ShowStep(int step)
 // a place not given yet starts at the default country's first.
 void frmLogin::OfferPlaces(PlaceFields *place)
 {
+    // Boxes emptied for a refused record wait for the user's place.
+    if (place->keptEmpty())
+        return;
     if (place->city->currentText().isEmpty()) {
         place->FillCityList(kDefaultCountry);
     } else if (place->city->count() == 0) {
@@ -746,6 +767,8 @@ bool frmLogin::ValiDateTime(QLineEdit *timeBox)
 
 void frmLogin::GenerateClicked()
 {
+    // The user acted: what Generate finds missing is told afresh.
+    m_hintLine->release();
     switch (m_currentStep) {
     case 1:
         ShowStep(2);

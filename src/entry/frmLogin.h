@@ -2,6 +2,7 @@
 // The entry window: a wizard of four steps (activity, when and where, the
 // person, or the boy and the girl) with a column of picture buttons that
 // moves between the steps and starts the search.
+#include <QHash>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -17,6 +18,7 @@
 #include "platform/Database.h"
 
 class BirthTime;
+class HintLine;
 class Place;
 class PlaceFields;
 class ImageButton;
@@ -139,8 +141,13 @@ public:
     // filled, the engine run. False when a field stopped it.
     bool PrepareMuhurtha();
     bool CheckFieldsForSearch();
-    // The party's place, or a message naming its box and false.
-    bool CheckPlace(PlaceFields *place);
+    // The party's place, or a message naming its box (and `cleared`, why
+    // the party's boxes were emptied, where they were) and false.
+    bool CheckPlace(PlaceFields *place, const QString &cleared = QString());
+    // Why a party's boxes were emptied (its stored record was refused),
+    // until a person is loaded into them or its name is typed over; empty
+    // when they were not.
+    QString ClearedReason(const PlaceFields *place) const { return m_clearedReason.value(place); }
     void InitPlanetObjects();
     void SetPersonFromForm();
     void SetCoupleFromForm();
@@ -211,12 +218,25 @@ private:
     void muhuRangeClicked();
     void muhuCheckClicked();
     void PostHints(int index);
+    // The hint line: a hint, unless a reason for clearing boxes is held there.
+    void showHint(const QString &text);
+    void holdHint(const QString &text);
     void watchMomentFields();
     void watchPersonFields();
     void loadCouple(bool boy);
     // A stored person's value that the record refuses, told in this
     // window's words with the person's name: the text and its title.
     static std::pair<QString, QString> storedRefusal(const QString &person, const StoredValueError &e);
+    // The same, shortly, for the hint line and Generate: the value, the
+    // person and which boxes were emptied (`whose`: "the boy's").
+    static QString refusedShortly(const QString &person, const StoredValueError &e, const QString &whose);
+    // A person whose stored record is refused: every box the record fills
+    // is emptied, the boxes of a refused place value remember it by name,
+    // and the reason is held on the hint line. `row` is the person's row.
+    void showRefusedPerson(QLineEdit *date, BirthTime *time, PlaceFields *place, const RecordSet &row,
+                           const QString &reason);
+    // The reasons held for the parties of the step shown.
+    void holdClearedReasons();
     void showPlace(PlaceFields &fields, const Place &place);
     QString askFileName(const FileDialogRequest &request);
     void LanguageChosen();
@@ -230,6 +250,8 @@ private:
     std::unique_ptr<RecordSet> m_langRS;
     std::shared_ptr<clsPlanets> m_momentChart;
     std::unique_ptr<clsHints> m_hints;
+    HintLine *m_hintLine = nullptr;
+    QHash<const PlaceFields *, QString> m_clearedReason;
     std::optional<RecordSet> m_rsPerson; // the persons whose name begins with cmbPerson's text
     QString m_dialogFileName;             // the file name the last dialog left
 };

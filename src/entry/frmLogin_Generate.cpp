@@ -95,8 +95,11 @@ bool frmLogin::CheckFieldsForSearch()
     } else {
         parties.push_back({personPlace, personTime, txtBDate});
     }
-    auto failWith = [](QLineEdit *box, const QString &text, const char *title) {
-        Messages::show(text, QString::fromLatin1(title), Messages::Buttons::Ok, Messages::Icon::Warning);
+    // A party emptied for a refused record is told why its box is empty.
+    QString cleared;
+    auto failWith = [&cleared](QLineEdit *box, const QString &text, const char *title) {
+        Messages::show(cleared.isEmpty() ? text : text + QStringLiteral("\n\n") + cleared, QString::fromLatin1(title),
+                       Messages::Buttons::Ok, Messages::Icon::Warning);
         if (box) {
             box->setFocus();
             box->selectAll();
@@ -109,6 +112,7 @@ bool frmLogin::CheckFieldsForSearch()
     if (!CheckSearchDates())
         return false;
     for (const Party &p : parties) {
+        cleared = p.place ? ClearedReason(p.place) : QString();
         if (p.date) {
             const QDate d = QDate::fromString(PlaceFields::shown(p.date), QStringLiteral("dd/MM/yyyy"));
             if (!d.isValid())
@@ -118,13 +122,13 @@ bool frmLogin::CheckFieldsForSearch()
         }
         if (p.time && BirthTime::isInvalid(PlaceFields::shown(p.time->time)))
             return fail(p.time->time, 6, "Invalid Time");
-        if (p.place && !CheckPlace(p.place))
+        if (p.place && !CheckPlace(p.place, cleared))
             return false;
     }
     return true;
 }
 
-bool frmLogin::CheckPlace(PlaceFields *place)
+bool frmLogin::CheckPlace(PlaceFields *place, const QString &cleared)
 {
     // A place left as typed is completed or cleared, never searched with another place's coordinates.
     if (!place->ResolveTypedPlace())
@@ -132,7 +136,10 @@ bool frmLogin::CheckPlace(PlaceFields *place)
     const PlaceFields::Reading r = place->read();
     if (r.place)
         return true;
-    Messages::show(r.why, r.title, Messages::Buttons::Ok, Messages::Icon::Warning);
+    // A box that names the record's refused value tells the reason itself.
+    const bool toldAlready = cleared.isEmpty() || (r.box && r.box == place->storedRefusal().box);
+    Messages::show(toldAlready ? r.why : r.why + QStringLiteral("\n\n") + cleared, r.title, Messages::Buttons::Ok,
+                   Messages::Icon::Warning);
     if (r.box) {
         r.box->setFocus();
         if (auto *line = qobject_cast<QLineEdit *>(r.box))

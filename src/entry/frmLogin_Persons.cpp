@@ -4,6 +4,7 @@
 #include "entry/BirthFields.h"
 #include "entry/DateChecks.h"
 #include "entry/FieldGuard.h"
+#include "entry/HintLine.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 
@@ -17,6 +18,7 @@
 #include "records/StringTable.h"
 #include "records/clsPerson.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -52,6 +54,33 @@ QString personHint(const QString &text, const QVariantMap &row)
                + QStringLiteral(" is not in database, please don't forget to fill in Date, Time && Place of birth.");
     return QStringLiteral("If the Person is '") + row.value(QStringLiteral("Name")).toString()
            + QStringLiteral("', Press 'Enter' to update automatically.");
+}
+
+// What a refused column of a person row is to the user, and the title
+// that tells it.
+struct RefusedField {
+    const char *what;
+    const char *title;
+};
+
+RefusedField refusedField(const QString &column)
+{
+    static const struct {
+        const char *columns[4];
+        RefusedField field;
+    } fields[] = {
+        {{"LatDeg", "LatMT"}, {"latitude", "Invalid Latitude"}},
+        {{"LongDeg", "LongMT"}, {"longitude", "Invalid Longitude"}},
+        {{"GMTDIFF"}, {"GMT difference", "Invalid GMT"}},
+        {{"Day", "Month", "Year"}, {"date of birth", "Invalid Date"}},
+        {{"Hour", "Minutes", "seconds", "AMPM"}, {"time of birth", "Invalid Time"}},
+        {{"Sex"}, {"sex", "Invalid Sex"}},
+    };
+    for (const auto &f : fields)
+        for (const char *c : f.columns)
+            if (c && column == QLatin1String(c))
+                return f.field;
+    return {"time correction", "Invalid Time Correction"};
 }
 
 QVariantMap firstPersonLike(const QString &text)
@@ -109,10 +138,16 @@ void frmLogin::FillPersonLists()
 
 void frmLogin::ClearBirthFields()
 {
-    for (QLineEdit *box : {txtBDate, txtBoyDate, txtGalDate})
+    // The boxes of an empty form: no refused record is shown any more.
+    m_clearedReason.clear();
+    for (QLineEdit *box : {txtBDate, txtBoyDate, txtGalDate}) {
         box->setText(QStringLiteral("00/00/0000"));
-    for (BirthTime *t : {personTime, boyTime, galTime})
+        PlaceFields::setEmptied(box, false);
+    }
+    for (BirthTime *t : {personTime, boyTime, galTime}) {
         t->time->setText(QStringLiteral("00.00"));
+        PlaceFields::setEmptied(t->time, false);
+    }
     // Each place whole, so no name is left beside another place's values.
     for (PlaceFields *p : {personPlace, boyPlace, galPlace})
         p->ClearPlace();
@@ -123,7 +158,7 @@ void frmLogin::ClearBirthFields()
 void frmLogin::personChange()
 {
     const QString text = cmbPerson->currentText();
-    lblHints->setText(personHint(text, firstPersonLike(text)));
+    showHint(personHint(text, firstPersonLike(text)));
     m_rsPerson.reset();
     if (!Globals::RecosDB)
         return;
@@ -149,7 +184,7 @@ void frmLogin::personEnter()
 void frmLogin::coupleNameChange(QComboBox *nameBox)
 {
     const QString text = nameBox->currentText();
-    lblHints->setText(personHint(text, firstPersonLike(text)));
+    showHint(personHint(text, firstPersonLike(text)));
 }
 
 void frmLogin::coupleNameEnter(QComboBox *nameBox)
@@ -170,8 +205,11 @@ void frmLogin::coupleNameEnter(QComboBox *nameBox)
 void frmLogin::watchPersonFields()
 {
     auto numbered = [this](int n) { return [this, n] { PostHints(n); }; };
-    auto text = [this](const char *t) { return [this, t] { lblHints->setText(QString::fromLatin1(t)); }; };
-    auto checkTime = [this](BirthTime *t) { return [this, t] { return ValiDateTime(t->time); }; };
+    auto text = [this](const char *t) { return [this, t] { showHint(QString::fromLatin1(t)); }; };
+    // A time emptied for a refused record may be left empty, for Generate to ask.
+    auto checkTime = [this](BirthTime *t) {
+        return [this, t] { return !PlaceFields::leftEmpty(t->time) && ValiDateTime(t->time); };
+    };
 
     FieldGuard::watch(cmbPerson, {numbered(1), {}, {}, false});
     FieldGuard::watch(optMale, {numbered(2), {}, {}, false});
@@ -189,6 +227,13 @@ void frmLogin::watchPersonFields()
     FieldGuard::watch(boyTime->time, {text("Boy's birth time."), checkTime(boyTime), [this] { boyTime->leave(); }, true});
     FieldGuard::watch(galTime->time,
                       {text("Girl's birth time."), checkTime(galTime), [this] { galTime->leave(); }, true});
+
+    // A name typed over the one whose record was refused is another person's:
+    // the reason no longer applies to the boxes.
+    const std::pair<QComboBox *, PlaceFields *> names[] = {
+        {cmbPerson, personPlace}, {cmbBoyName, boyPlace}, {cmbGalName, galPlace}};
+    for (const auto &[box, place] : names)
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, place] { m_clearedReason.remove(place); });
 }
 
 // ------------------------------------------------------------ person rows
@@ -198,89 +243,111 @@ void frmLogin::ShowPersonDetails()
     RecordSet &rs = *m_rsPerson;
     rs.moveFirst();
     auto text = [&rs](const char *column) { return cell(rs.field(QLatin1String(column))); };
+    // The row as every record reads it: a value refused empties every box
+    // the row fills, rather than showing the rest beside another's values
+    // or bent by the boxes' masks into another date, place or zone.
+    clsPerson record;
+    try {
+        record.LoadFields(rs);
+    } catch (const StoredValueError &e) {
+        // Neither sex is chosen for the user: the row's may be the value refused.
+        QButtonGroup *sex = optMale->group();
+        sex->setExclusive(false);
+        optMale->setChecked(false);
+        optFemale->setChecked(false);
+        sex->setExclusive(true);
+        const QString owner = text("Name");
+        showRefusedPerson(txtBDate, personTime, personPlace, rs,
+                          refusedShortly(owner, e, QStringLiteral("the person's")));
+        return;
+    }
+    m_clearedReason.remove(personPlace);
+    PlaceFields::setEmptied(txtBDate, false);
+    PlaceFields::setEmptied(personTime->time, false);
     txtBDate->setText(TwoDigits(text("Day")) + QLatin1Char('/') + TwoDigits(text("Month")) + QLatin1Char('/')
                       + TwoDigits(text("Year")));
     personTime->time->setText(TwoDigits(text("Hour")) + QLatin1Char('.') + TwoDigits(text("Minutes")));
     (text("Sex") == QLatin1String("1") ? optMale : optFemale)->setChecked(true);
     personTime->select(text("AMPM") == QLatin1String("1") ? 0 : 1);
-    clsPerson row;
-    row.setPLOB(text("City"));
-    row.setCountry(text("Country"));
-    row.setTextNS(text("TextNS"));
-    row.setTextEW(text("TextEW"));
-    // Read once, as every record reads them; an angle or a difference in no
-    // form the record takes leaves its box refusing it by name rather than
-    // passing for another place or zone.
-    const QVariant latDeg = rs.field(QStringLiteral("LatDeg")), latMin = rs.field(QStringLiteral("LatMT"));
-    const QVariant longDeg = rs.field(QStringLiteral("LongDeg")), longMin = rs.field(QStringLiteral("LongMT"));
-    const QVariant gmt = rs.field(QStringLiteral("GMTDIFF"));
-    Place place = row.place();
-    const auto lat = Place::parseLatitude(latDeg, latMin);
-    const auto lon = Place::parseLongitude(longDeg, longMin);
-    const auto minutes = Place::readGmt(gmt);
-    place.latDeg = lat ? lat->degrees : 0;
-    place.latMin = lat ? lat->minutes : 0;
-    place.longDeg = lon ? lon->degrees : 0;
-    place.longMin = lon ? lon->minutes : 0;
-    place.gmtMinutes = minutes.value_or(0);
+    Place place = record.place();
+    place.city = text("City");
+    place.country = text("Country");
     showPlace(*personPlace, place);
-    // A refusal names the person whose record it is.
-    const QString owner = text("Name");
-    if (!lat)
-        personPlace->lati->showStored(latDeg, latMin, owner);
-    if (!lon)
-        personPlace->longi->showStored(longDeg, longMin, owner);
-    if (!minutes)
-        personPlace->gmt->showStored(gmt, owner);
-    // A date or time the record refuses is not bent by the boxes' masks
-    // into another: the date and time boxes are cleared, and the refusal named.
-    QString dateRefusal;
-    try {
-        clsPerson().LoadFields(rs);
-    } catch (const StoredValueError &e) {
-        static const QStringList dateColumns{QStringLiteral("Day"), QStringLiteral("Month"), QStringLiteral("Year")};
-        static const QStringList timeColumns{QStringLiteral("Hour"), QStringLiteral("Minutes"),
-                                             QStringLiteral("seconds"), QStringLiteral("AMPM")};
-        const QString column = e.columns().value(0);
-        // Both, as the date box's zero text is what stops a search.
-        if (dateColumns.contains(column) || timeColumns.contains(column)) {
-            txtBDate->setText(QStringLiteral("00/00/0000"));
-            personTime->time->setText(QStringLiteral("00.00"));
-            dateRefusal = storedRefusal(owner, e).first;
-        }
-    }
-    // The first refusal is told on the hint line, as a city's is.
-    const PlaceFields::Reading refused = personPlace->storedRefusal();
-    if (refused.box)
-        lblHints->setText(refused.why);
-    else if (!dateRefusal.isEmpty())
-        lblHints->setText(dateRefusal);
+}
+
+void frmLogin::showRefusedPerson(QLineEdit *date, BirthTime *time, PlaceFields *place, const RecordSet &row,
+                                 const QString &reason)
+{
+    // Empty, as a box never filled: a zero text would be a time, or a
+    // place, that a search could take.
+    date->clear();
+    time->time->clear();
+    time->select(0); // the option of an empty time
+    PlaceFields::setEmptied(date, true);
+    PlaceFields::setEmptied(time->time, true);
+    place->ClearWhole();
+    m_clearedReason.insert(place, reason);
+    holdHint(reason);
+    if (!row.hasCurrent())
+        return;
+    // A place value refused is remembered by its box, which names it when
+    // left, at Generate and at Save until the user types in its stead.
+    const QString owner = cell(row.field(QStringLiteral("Name")));
+    const QVariant latDeg = row.field(QStringLiteral("LatDeg")), latMin = row.field(QStringLiteral("LatMT"));
+    const QVariant longDeg = row.field(QStringLiteral("LongDeg")), longMin = row.field(QStringLiteral("LongMT"));
+    const QVariant gmt = row.field(QStringLiteral("GMTDIFF"));
+    if (!Place::parseLatitude(latDeg, latMin))
+        place->lati->showStored(latDeg, latMin, owner);
+    if (!Place::parseLongitude(longDeg, longMin))
+        place->longi->showStored(longDeg, longMin, owner);
+    if (!Place::readGmt(gmt))
+        place->gmt->showStored(gmt, owner);
+}
+
+void frmLogin::holdClearedReasons()
+{
+    QList<const PlaceFields *> shown;
+    if (m_currentStep == 3)
+        shown = {personPlace};
+    else if (m_currentStep == 4)
+        shown = {boyPlace, galPlace};
+    QStringList reasons;
+    for (const PlaceFields *p : shown)
+        if (const QString r = m_clearedReason.value(p); !r.isEmpty())
+            reasons << r;
+    if (!reasons.isEmpty())
+        holdHint(reasons.join(QLatin1Char('\n')));
+}
+
+QString frmLogin::refusedShortly(const QString &person, const StoredValueError &e, const QString &whose)
+{
+    const QString column = e.columns().value(0);
+    // A stored text can be of any length: its start is enough to know it.
+    constexpr int Shown = 40;
+    QString stored = e.stored();
+    if (stored.size() > Shown)
+        stored = stored.left(Shown) + QStringLiteral("...");
+    // The difference from GMT is told by its text alone; name its column too.
+    if (column == QLatin1String("GMTDIFF"))
+        stored = QStringLiteral("GMTDIFF \"%1\"").arg(stored);
+    return QStringLiteral("The %1 stored for %2 (%3) is not valid: %4 birth details were cleared.")
+        .arg(QLatin1String(refusedField(column).what), person, stored, whose);
 }
 
 std::pair<QString, QString> frmLogin::storedRefusal(const QString &person, const StoredValueError &e)
 {
-    const QStringList columns = e.columns();
-    const QString column = columns.value(0);
+    const QString column = e.columns().value(0);
     const QString stored = e.stored();
+    const RefusedField field = refusedField(column);
+    const QString title = QString::fromLatin1(field.title);
     if (column == QLatin1String("LatDeg"))
-        return {AngleBox::refusalText(AngleBox::Kind::Latitude, stored, person), QStringLiteral("Invalid Latitude")};
+        return {AngleBox::refusalText(AngleBox::Kind::Latitude, stored, person), title};
     if (column == QLatin1String("LongDeg"))
-        return {AngleBox::refusalText(AngleBox::Kind::Longitude, stored, person), QStringLiteral("Invalid Longitude")};
+        return {AngleBox::refusalText(AngleBox::Kind::Longitude, stored, person), title};
     if (column == QLatin1String("GMTDIFF"))
-        return {GmtBox::refusalText(stored, person), QStringLiteral("Invalid GMT")};
-    auto said = [&](const char *what, const char *title) {
-        return std::pair{QStringLiteral("The %1 stored for %2 (%3) is not valid.")
-                             .arg(QLatin1String(what), person, stored),
-                         QString::fromLatin1(title)};
-    };
-    if (column == QLatin1String("Day") || column == QLatin1String("Month") || column == QLatin1String("Year"))
-        return said("date of birth", "Invalid Date");
-    if (column == QLatin1String("Hour") || column == QLatin1String("Minutes") || column == QLatin1String("seconds")
-        || column == QLatin1String("AMPM"))
-        return said("time of birth", "Invalid Time");
-    if (column == QLatin1String("Sex"))
-        return said("sex", "Invalid Sex");
-    return said("time correction", "Invalid Time Correction");
+        return {GmtBox::refusalText(stored, person), title};
+    return {QStringLiteral("The %1 stored for %2 (%3) is not valid.").arg(QLatin1String(field.what), person, stored),
+            title};
 }
 
 // The place of a person's record into a party's boxes, whole.
@@ -304,18 +371,22 @@ void frmLogin::loadCouple(bool boy)
         if (!p.FindPerson(name))
             return;
     } catch (const StoredValueError &e) {
-        // Nothing of the person shown before stays under the new name: the
-        // boxes are cleared whole, and the refusal names the person and the value.
-        date->setText(QStringLiteral("00/00/0000"));
-        time->time->setText(QStringLiteral("00.00"));
-        place->ClearPlace();
+        // Nothing of the person shown before stays under the new name, and
+        // no default takes the place of what was refused: every box the
+        // record fills is emptied, and the refusal names the person and the value.
+        RecordSet row = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {name});
+        row.moveFirst();
+        showRefusedPerson(date, time, place, row,
+                          refusedShortly(name, e, boy ? QStringLiteral("the boy's") : QStringLiteral("the girl's")));
         const auto [text, title] = storedRefusal(name, e);
-        lblHints->setText(text);
         Messages::show(text + (boy ? QStringLiteral("\n\nThe boy's birth details were cleared.")
                                    : QStringLiteral("\n\nThe girl's birth details were cleared.")),
                        title, Messages::Buttons::Ok, Messages::Icon::Warning);
         return;
     }
+    m_clearedReason.remove(place);
+    PlaceFields::setEmptied(date, false);
+    PlaceFields::setEmptied(time->time, false);
     date->setText(p.Day() + QLatin1Char('/') + p.Month() + QLatin1Char('/') + p.Year());
     time->time->setText(p.GetBirthTime());
     const QString ampm = p.AMPM();
@@ -380,6 +451,13 @@ std::optional<QVariantList> frmLogin::CheckedPerson()
         Messages::show(refused.why, QStringLiteral("Person Not Saved"), Messages::Buttons::Ok,
                        Messages::Icon::Warning);
         refused.box->setFocus();
+        return std::nullopt;
+    }
+    // A person shown refused has neither sex chosen: none is made up.
+    if (!optMale->isChecked() && !optFemale->isChecked()) {
+        Messages::show(QStringLiteral("Please choose Male or Female for %1.").arg(cmbPerson->currentText()),
+                       QStringLiteral("Person Not Saved"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        optMale->setFocus();
         return std::nullopt;
     }
     QVariantList values = PersonFromFields();
@@ -496,6 +574,7 @@ void frmLogin::SaveCity()
 
 void frmLogin::tbToolsButtonClick(const QString &key)
 {
+    m_hintLine->release(); // the user acted: the command's own hint follows
     if (key == QLatin1String("Save"))
         SavePerson();
     else if (key == QLatin1String("Delete"))

@@ -1200,6 +1200,14 @@ protected:
         window->personTime->leave();
     }
     void tool(const char *key) { window->tbToolsButtonClick(QString::fromLatin1(key)); }
+    // The single person's sex, date and time given as the user gives them.
+    void giveBirth()
+    {
+        window->optMale->setChecked(true);
+        window->txtBDate->setText(QStringLiteral("05/03/1990"));
+        window->personTime->time->setText(QStringLiteral("07.05"));
+        window->personTime->leave();
+    }
 };
 
 TEST_F(PersonRecordsTest, SavingANewPersonStoresTheBoxesAndListsTheNameBySex)
@@ -1388,8 +1396,16 @@ TEST_F(PersonRecordsTest, AStoredGmtTheRecordRefusesIsShownRefusedAndSavesNothin
         }
         if (c.shown)
             continue;
-        // A difference typed in its place is saved.
+        // Every box the record fills was emptied, the place's name too;
+        // given again, with a difference typed in place of the one refused,
+        // the person is saved.
         fromPerson();
+        EXPECT_EQ(p->city->currentText(), QString());
+        EXPECT_EQ(window->txtBDate->displayText(), QStringLiteral("__/__/____"));
+        giveBirth();
+        p->city->setEditText(city);
+        p->cityClick();
+        EXPECT_EQ(PlaceFields::shown(p->gmt), QStringLiteral("___.__"));
         p->gmt->setText(QStringLiteral("+05.30"));
         recorder->messages.clear();
         tool("Save");
@@ -1401,9 +1417,10 @@ TEST_F(PersonRecordsTest, AStoredGmtTheRecordRefusesIsShownRefusedAndSavesNothin
 
 // A latitude or longitude stored in a form the record's reader refuses is
 // never shown as another place (the box's mask made a degree of 19.4 019:00
-// and a -5 "05_"): the box stays blank naming the stored values, leaving it,
-// Generate and Save refuse it by name, and Save with nothing edited writes
-// nothing; an angle typed in its place is saved. Both hemispheres alike.
+// and a -5 "05_"): every box of the record is emptied and the refused box
+// names the stored values; leaving it, Generate and Save refuse it by name,
+// and Save with nothing edited writes nothing; an angle typed in its place,
+// with the rest given again, is saved. Both hemispheres alike.
 TEST_F(PersonRecordsTest, AStoredAngleTheRecordRefusesIsShownRefusedAndSavesNothing)
 {
     const struct {
@@ -1459,8 +1476,8 @@ TEST_F(PersonRecordsTest, AStoredAngleTheRecordRefusesIsShownRefusedAndSavesNoth
             window->cmbPerson->setEditText(name);
         };
         fromPerson();
-        EXPECT_EQ(p->ns->text(), QString::fromLatin1(c.ns));
-        EXPECT_EQ(p->ew->text(), QString::fromLatin1(c.ew));
+        EXPECT_EQ(p->ns->text(), c.named ? QString() : QString::fromLatin1(c.ns));
+        EXPECT_EQ(p->ew->text(), c.named ? QString() : QString::fromLatin1(c.ew));
         const PlaceFields::Reading r = p->read();
         if (!c.named) {
             EXPECT_EQ(p->lati->text(), QString::fromLatin1(c.lat));
@@ -1482,8 +1499,10 @@ TEST_F(PersonRecordsTest, AStoredAngleTheRecordRefusesIsShownRefusedAndSavesNoth
             continue;
         }
         AngleBox *refusedBox = c.lat ? p->longi : p->lati;
-        AngleBox *kept = c.lat ? p->lati : p->longi;
-        EXPECT_EQ(kept->text(), QString::fromLatin1(c.lat ? c.lat : c.lon));
+        AngleBox *other = c.lat ? p->lati : p->longi;
+        // The other angle is emptied with the rest: no part of the record stays.
+        EXPECT_EQ(PlaceFields::shown(other), QStringLiteral("___:__"));
+        EXPECT_TRUE(other->refusedStored().isEmpty());
         EXPECT_EQ(PlaceFields::shown(refusedBox), QStringLiteral("___:__"));
         EXPECT_TRUE(refusedBox->toolTip().contains(QString::fromLatin1(c.named))) << refusedBox->toolTip().toStdString();
         EXPECT_TRUE(window->lblHints->text().contains(QString::fromLatin1(c.named)));
@@ -1523,9 +1542,15 @@ TEST_F(PersonRecordsTest, AStoredAngleTheRecordRefusesIsShownRefusedAndSavesNoth
         }
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM City")), cities);
-        // An angle typed in its place is saved.
+        // An angle typed in its place, with the rest given again, is saved.
         refusedBox->setText(QStringLiteral("012:34"));
         EXPECT_TRUE(refusedBox->refusedStored().isEmpty());
+        giveBirth();
+        p->city->setEditText(QStringLiteral("Angletown"));
+        other->setText(QString::fromLatin1(c.lat ? c.lat : c.lon));
+        p->ns->setText(QString::fromLatin1(c.ns));
+        p->ew->setText(QString::fromLatin1(c.ew));
+        p->gmt->setText(QStringLiteral("+05.30"));
         recorder->messages.clear();
         tool("Save");
         EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
@@ -1540,121 +1565,9 @@ TEST_F(PersonRecordsTest, AStoredAngleTheRecordRefusesIsShownRefusedAndSavesNoth
     }
 }
 
-// A person whose stored values the record refuses, chosen from the list
-// after a valid one, keeps nothing of the valid one under the new name: the
-// boy's and the girl's boxes are cleared whole and a message names the
-// person and the value in the window's words; the single person's boxes show
-// the new row with the refused box blank, named with the person on the hint
-// line. Generate searches nothing for any of them.
-TEST_F(PersonRecordsTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
-{
-    const struct {
-        const char *column;
-        QVariant value;
-        const char *title, *named;
-        const char *singleDate, *singleTime; // the single person's boxes: both cleared for either refused
-        bool place;                          // a place's value, which the place boxes refuse by name
-    } refusals[] = {
-        {"LatDeg", 19.4, "Invalid Latitude", "LatDeg \"19.4\"", "21/03/1990", "18.40", true},
-        {"LongDeg", -72, "Invalid Longitude", "LongDeg \"-72\"", "21/03/1990", "18.40", true},
-        {"GMTDIFF", QStringLiteral("+0530"), "Invalid GMT", "\"+0530\"", "21/03/1990", "18.40", true},
-        {"Day", QStringLiteral("x"), "Invalid Date", "Day \"x\"", "00/00/0000", "00.00", false},
-        {"Hour", QStringLiteral("7h"), "Invalid Time", "Hour \"7h\"", "00/00/0000", "00.00", false},
-    };
-    int n = 0;
-    for (const auto &r : refusals) {
-        ++n;
-        for (const int sex : {1, 2}) {
-            const QString valid = QStringLiteral("Valid %1 %2").arg(n).arg(sex);
-            const QString refused = QStringLiteral("Refused %1 %2").arg(n).arg(sex);
-            addPerson(valid, sex, QStringLiteral("05"), 7, 5, 1);
-            addPerson(refused, sex, QStringLiteral("21"), 18, 40, 2);
-            Globals::RecosDB->exec(QStringLiteral("UPDATE Person SET %1 = ? WHERE Name = ?").arg(QLatin1String(r.column)),
-                                   {r.value, refused});
-        }
-    }
-    open(4);
-    int searches = 0;
-    window->GenerateResults = [&](frmLogin &) { ++searches; };
-    auto choose = [](QComboBox *box, const QString &name) {
-        const int index = box->findText(name);
-        ASSERT_GE(index, 0) << name.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    };
-    struct Party {
-        int sex;
-        QComboBox *names;
-        QLineEdit *date;
-        BirthTime *time;
-        PlaceFields *place;
-        const char *cleared;
-    } couple[] = {{1, window->cmbBoyName, window->txtBoyDate, window->boyTime, window->boyPlace, "The boy's"},
-                  {2, window->cmbGalName, window->txtGalDate, window->galTime, window->galPlace, "The girl's"}};
-    n = 0;
-    for (const auto &r : refusals) {
-        ++n;
-        window->SelectCategory(QStringLiteral("Marriage"));
-        window->ShowStep(4);
-        for (const Party &c : couple) {
-            const QString valid = QStringLiteral("Valid %1 %2").arg(n).arg(c.sex);
-            const QString refused = QStringLiteral("Refused %1 %2").arg(n).arg(c.sex);
-            SCOPED_TRACE(refused.toStdString() + " " + r.column);
-            ASSERT_NO_FATAL_FAILURE(choose(c.names, valid));
-            ASSERT_EQ(c.date->text(), QStringLiteral("05/03/1990"));
-            ASSERT_EQ(c.place->lati->text(), QStringLiteral("028:39"));
-            recorder->messages.clear();
-            ASSERT_NO_FATAL_FAILURE(choose(c.names, refused));
-            EXPECT_EQ(c.names->currentText(), refused);
-            EXPECT_EQ(c.date->text(), QStringLiteral("00/00/0000"));
-            EXPECT_EQ(c.time->time->text(), QStringLiteral("00.00"));
-            EXPECT_EQ(c.place->lati->text(), QStringLiteral("000:00"));
-            EXPECT_EQ(c.place->longi->text(), QStringLiteral("000:00"));
-            EXPECT_EQ(c.place->gmt->text(), QStringLiteral("+00.00"));
-            EXPECT_FALSE(c.place->value().has_value());
-            ASSERT_EQ(recorder->messages.size(), 1u);
-            const Messages::Message m = recorder->messages[0];
-            EXPECT_EQ(m.title, QString::fromLatin1(r.title));
-            EXPECT_TRUE(m.text.contains(QStringLiteral("stored for ") + refused)) << m.text.toStdString();
-            EXPECT_TRUE(m.text.contains(QString::fromLatin1(r.named))) << m.text.toStdString();
-            EXPECT_TRUE(m.text.contains(QString::fromLatin1(c.cleared))) << m.text.toStdString();
-            EXPECT_FALSE(m.text.contains(QStringLiteral("Type mismatch"))) << m.text.toStdString();
-        }
-        // Neither is searched with the data shown before.
-        recorder->messages.clear();
-        window->GenerateClicked();
-        EXPECT_EQ(searches, 0);
-        EXPECT_EQ(window->CurrentStep(), 4);
-        EXPECT_FALSE(recorder->messages.empty());
-        // The single person: the new row's own values, the refused one blank or cleared, and named.
-        window->SelectCategory(QStringLiteral("BIRTHRITES"));
-        window->ShowStep(3);
-        const QString valid = QStringLiteral("Valid %1 1").arg(n);
-        const QString refused = QStringLiteral("Refused %1 1").arg(n);
-        SCOPED_TRACE(refused.toStdString() + " single");
-        ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, valid));
-        ASSERT_EQ(window->txtBDate->text(), QStringLiteral("05/03/1990"));
-        ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, refused));
-        EXPECT_EQ(window->txtBDate->text(), QString::fromLatin1(r.singleDate));
-        EXPECT_EQ(window->personTime->time->text(), QString::fromLatin1(r.singleTime));
-        EXPECT_TRUE(hint().contains(QStringLiteral("stored for ") + refused)) << hint().toStdString();
-        EXPECT_TRUE(hint().contains(QString::fromLatin1(r.named))) << hint().toStdString();
-        const PlaceFields::Reading read = window->personPlace->read();
-        EXPECT_EQ(read.place.has_value(), !r.place);
-        if (r.place)
-            EXPECT_TRUE(read.why.contains(QStringLiteral("stored for ") + refused)) << read.why.toStdString();
-        recorder->messages.clear();
-        window->GenerateClicked();
-        EXPECT_EQ(searches, 0);
-        ASSERT_FALSE(recorder->messages.empty());
-        if (r.place)
-            EXPECT_TRUE(recorder->messages[0].text.contains(refused)) << recorder->messages[0].text.toStdString();
-    }
-}
-
-// A stored value refused at start-up is told once per box it would fill,
-// naming the person and the value in the entry window's words, never as
-// an error of the engine; the window opens with the boxes cleared.
+// A stored value refused at start-up is told naming the person and the
+// value in the entry window's words, never as an error of the engine; the
+// window opens with the boxes emptied.
 TEST_F(PersonRecordsTest, AValueRefusedAtStartUpIsToldWithThePersonAndTheField)
 {
     addPerson(QStringLiteral("Arun"), 1);
@@ -1671,8 +1584,9 @@ TEST_F(PersonRecordsTest, AValueRefusedAtStartUpIsToldWithThePersonAndTheField)
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("The latitude stored for Arun (LatDeg \"19.4\", LatMT \"30\") is "
                                                  "not valid.")))
         << m.text.toStdString();
-    EXPECT_EQ(window->boyPlace->lati->text(), QStringLiteral("000:00"));
-    EXPECT_EQ(window->txtBoyDate->text(), QStringLiteral("00/00/0000"));
+    // Emptied, with no zero text a search could take.
+    EXPECT_EQ(window->boyPlace->lati->displayText(), QStringLiteral("___:__"));
+    EXPECT_EQ(window->txtBoyDate->displayText(), QStringLiteral("__/__/____"));
     // The single person's boxes name it too when shown.
     window->ShowStep(3);
     EXPECT_EQ(PlaceFields::shown(window->personPlace->lati), QStringLiteral("___:__"));

@@ -3,9 +3,12 @@
 #include "platform/Database.h"
 #include "platform/Messages.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,34 @@ TEST(EntryGuard, AKeyWhoseHandlingFailsIsSwallowedAndTheErrorShown)
         EXPECT_EQ(field.text(), QString());
         expectShown(*recorder, r.shown);
     }
+}
+
+// A field is checked when the focus has left it: one the focus came back
+// to before its leaving was handled (a command moved the focus away and
+// the next put it back) is checked when it is left again, once.
+TEST(EntryGuard, AFieldTheFocusCameBackToIsNotCheckedUntilItIsLeft)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new QLineEdit(&window);
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    int checks = 0;
+    FieldGuard::watch(field, {{}, [&] { return ++checks, false; }, {}, false});
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    // Away and back, with no event handled between.
+    other->setFocus(Qt::OtherFocusReason);
+    field->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(checks, 0);
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(checks, 1);
 }
 
 } // namespace
