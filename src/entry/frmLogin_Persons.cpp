@@ -374,7 +374,8 @@ void frmLogin::loadCouple(bool boy)
         // Nothing of the person shown before stays under the new name, and
         // no default takes the place of what was refused: every box the
         // record fills is emptied, and the refusal names the person and the value.
-        RecordSet row = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {name});
+        RecordSet row =
+            RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {name});
         row.moveFirst();
         showRefusedPerson(date, time, place, row,
                           refusedShortly(name, e, boy ? QStringLiteral("the boy's") : QStringLiteral("the girl's")));

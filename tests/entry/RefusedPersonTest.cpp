@@ -238,8 +238,8 @@ TEST_F(RefusedPersonTest, AtStartUpTheRefusedGroomBrideAndPersonShowEveryBoxEmpt
             EXPECT_EQ(other.place->city->currentText(), QStringLiteral("Mumbai"));
             EXPECT_EQ(other.date->text(), QStringLiteral("05/03/1990"));
             expectNamed(hint(), refused, r);
-            EXPECT_TRUE(hint().contains(QStringLiteral("the %1 birth details were cleared").arg(QLatin1String(shown.whose))))
-                << hint().toStdString();
+            const QString cleared = QStringLiteral("the %1 birth details were cleared").arg(QLatin1String(shown.whose));
+            EXPECT_TRUE(hint().contains(cleared)) << hint().toStdString();
             recorder->messages.clear();
             window->GenerateClicked();
             EXPECT_EQ(searches, 0);
@@ -312,6 +312,9 @@ TEST_F(RefusedPersonTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
             ASSERT_EQ(recorder->messages.size(), 1u);
             EXPECT_EQ(recorder->messages[0].title, QString::fromLatin1(r.title));
             expectNamed(recorder->messages[0].text, refused, r);
+            EXPECT_TRUE(recorder->messages[0].text.contains(
+                QStringLiteral("The %1 birth details were cleared.").arg(QLatin1String(p.whose))))
+                << recorder->messages[0].text.toStdString();
             expectNamed(hint(), refused, r);
             recorder->messages.clear();
             window->GenerateClicked();
