@@ -195,6 +195,18 @@ QString themeTableError(const Database &db, const DatabaseError &e)
         .arg(QDir::toNativeSeparators(db.path()), e.engineText().isEmpty() ? e.text() : e.engineText());
 }
 
+// A change of one theme row, kept only where the engine says it changed
+// that one row: a table's own ON CONFLICT rule or trigger cannot skip the
+// row or reach another unseen. Raised inside the caller's transaction,
+// which then undoes it.
+void changeOneThemeRow(Database &db, const QString &sql, const QVariantList &values)
+{
+    db.exec(sql, values);
+    const qint64 changed = db.scalar(QStringLiteral("SELECT changes()")).toLongLong();
+    if (changed != 1)
+        throw DatabaseError(QStringLiteral("the table DisplayThemes changed %1 rows where one was meant").arg(changed));
+}
+
 QString notDeleted(const QString &name, const QString &why)
 {
     return QStringLiteral("%1\n\nThe theme \"%2\" was not deleted. Every theme was left as it was.").arg(why, name);
@@ -254,10 +266,10 @@ bool moveThemes(Database &db, const QVector<ThemeMove> &moves, const std::option
         const QString where = themeIdentity(db).keyWhere();
         Transaction transaction(db);
         if (deleted)
-            db.exec(QStringLiteral("DELETE FROM DisplayThemes WHERE %1").arg(where), *deleted);
+            changeOneThemeRow(db, QStringLiteral("DELETE FROM DisplayThemes WHERE %1").arg(where), *deleted);
         for (const ThemeMove &m : moves)
-            db.exec(QStringLiteral("UPDATE DisplayThemes SET Themesection = ? WHERE %1").arg(where),
-                    QVariantList{m.to} + m.key);
+            changeOneThemeRow(db, QStringLiteral("UPDATE OR ABORT DisplayThemes SET Themesection = ? WHERE %1").arg(where),
+                              QVariantList{m.to} + m.key);
         transaction.commit();
     } catch (const DatabaseError &e) {
         undo();
@@ -380,7 +392,8 @@ ThemeStore::Result ThemeStore::Save(const QString &name, const ThemeColours &col
         int number = int(taken.size()) + 1;
         const QString file = freeThemeName(number, taken);
         Transaction transaction(m_db);
-        m_db.exec(QStringLiteral("INSERT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"), {name, file});
+        changeOneThemeRow(m_db, QStringLiteral("INSERT OR ABORT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"),
+                          {name, file});
         QString failure;
         if (!WriteThemeFile(file, colours, &failure))
             return notSaved(failure);

@@ -391,6 +391,44 @@ TEST_F(ThemeStoreTest, ThemesAreNamedByTheTablesOwnRowIdentity)
     }
 }
 
+// A theme table whose own rules leave a row out (a trigger that skips the
+// insert, the delete or the renumbering): the save or delete is told and
+// every theme stays as it was.
+TEST_F(ThemeStoreTest, AChangeTheTablesRulesBendIsToldAndEveryThemeStays)
+{
+    const struct {
+        const char *name;
+        const char *trigger;
+        Change change;
+    } cases[] = {
+        {"insert skipped", "CREATE TRIGGER bend BEFORE INSERT ON DisplayThemes BEGIN SELECT RAISE(IGNORE); END",
+         {Change::Save, "Dusk", 0x00123456}},
+        {"delete skipped", "CREATE TRIGGER bend BEFORE DELETE ON DisplayThemes BEGIN SELECT RAISE(IGNORE); END",
+         {Change::Delete, "Ocean"}},
+        {"renumbering skipped", "CREATE TRIGGER bend BEFORE UPDATE ON DisplayThemes BEGIN SELECT RAISE(IGNORE); END",
+         {Change::Delete, "Saffron"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        db->exec(QString::fromLatin1(c.trigger));
+        const QVector<Row> before = rows();
+        ThemeStore store(*db);
+        const ThemeStore::Result r = c.change.kind == Change::Save ? store.Save(c.change.name, coloursWith(c.change.heading))
+                                                                  : store.Delete(c.change.name);
+        EXPECT_FALSE(r.changed);
+        EXPECT_TRUE(r.messages.join('\n').contains(QStringLiteral("0 rows where one was meant")))
+            << qPrintable(r.messages.join('\n'));
+        const QVector<Row> now = rows();
+        ASSERT_EQ(now.size(), before.size());
+        for (int i = 0; i < now.size(); ++i) {
+            EXPECT_EQ(now[i].name, before[i].name);
+            EXPECT_EQ(now[i].file, before[i].file);
+        }
+        expectEveryThemeWhole(expected);
+    }
+}
+
 namespace {
 
 // A home whose file system answers every lock with ENOLCK or EOPNOTSUPP:
