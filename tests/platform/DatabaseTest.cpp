@@ -647,40 +647,17 @@ TEST(RecordSetRowIdentity, FollowsASchemaChangedByAnotherConnection)
 
 namespace {
 
-// Every row of a table as the texts of all its columns (NULL as "NULL"),
-// sorted: two of them compare the whole table.
+// Every row of a table, sorted: two of them compare the whole table.
 QStringList wholeTable(Database &db, const QString &table)
 {
-    QStringList out;
-    RowReader r(db, QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(table)));
-    while (r.next()) {
-        QStringList row;
-        for (int i = 0; i < r.record().count(); ++i)
-            row << (r.value(i).isNull() ? QStringLiteral("NULL") : r.value(i).toString());
-        out << row.join(QLatin1Char('|'));
-    }
-    out.sort();
-    return out;
+    return TestSupport::sortedRows(db, QStringLiteral("SELECT * FROM %1").arg(Database::quoteId(table)));
 }
 
-// The rows one change took away and the rows it brought.
-struct TableChange {
-    QStringList gone;
-    QStringList came;
-};
+using TableChange = TestSupport::RowsChanged;
 
-TableChange changeOf(QStringList before, QStringList after)
+TableChange changeOf(const QStringList &before, const QStringList &after)
 {
-    TableChange c;
-    for (const QString &row : before) {
-        const qsizetype i = after.indexOf(row);
-        if (i >= 0)
-            after.removeAt(i);
-        else
-            c.gone << row;
-    }
-    c.came = after;
-    return c;
+    return TestSupport::rowsChanged(before, after);
 }
 
 // Runs `change`, which must fail with a DatabaseError; its text, or empty

@@ -41,16 +41,7 @@ struct Shape {
 // Every row of `table` as "Name|City|all columns" (NULL as "NULL"), sorted.
 QStringList wholeTable(Database &db, const QString &table, const QString &name)
 {
-    QStringList out;
-    RowReader r(db, QStringLiteral("SELECT %1, City, * FROM %2").arg(name, table));
-    while (r.next()) {
-        QStringList row;
-        for (int i = 0; i < r.record().count(); ++i)
-            row << (r.value(i).isNull() ? QStringLiteral("NULL") : r.value(i).toString());
-        out << row.join(QLatin1Char('|'));
-    }
-    out.sort();
-    return out;
+    return TestSupport::sortedRows(db, QStringLiteral("SELECT %1, City, * FROM %2").arg(name, table));
 }
 
 // The rows a change took away and brought, each as its "Name|City" only.
@@ -63,16 +54,11 @@ QString nameAndCity(const QString &row) { return row.section(QLatin1Char('|'), 0
 
 TableChange changeOf(const QStringList &before, const QStringList &after)
 {
+    const TestSupport::RowsChanged rows = TestSupport::rowsChanged(before, after);
     TableChange c;
-    QStringList rest = after;
-    for (const QString &row : before) {
-        const qsizetype i = rest.indexOf(row);
-        if (i >= 0)
-            rest.removeAt(i);
-        else
-            c.gone << nameAndCity(row);
-    }
-    for (const QString &row : rest)
+    for (const QString &row : rows.gone)
+        c.gone << nameAndCity(row);
+    for (const QString &row : rows.came)
         c.came << nameAndCity(row);
     return c;
 }

@@ -170,4 +170,33 @@ void put(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+QStringList sortedRows(Database &db, const QString &sql)
+{
+    QStringList out;
+    RowReader r(db, sql);
+    while (r.next()) {
+        QStringList row;
+        for (int i = 0; i < r.record().count(); ++i)
+            row << (r.value(i).isNull() ? QStringLiteral("NULL") : r.value(i).toString());
+        out << row.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+RowsChanged rowsChanged(const QStringList &before, const QStringList &after)
+{
+    RowsChanged c;
+    QStringList rest = after;
+    for (const QString &row : before) {
+        const qsizetype i = rest.indexOf(row);
+        if (i >= 0)
+            rest.removeAt(i);
+        else
+            c.gone << row;
+    }
+    c.came = rest;
+    return c;
+}
+
 } // namespace TestSupport

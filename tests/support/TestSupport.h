@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace TestSupport {
@@ -84,5 +85,17 @@ public:
     ScopedLockCall(const ScopedLockCall &) = delete;
     ScopedLockCall &operator=(const ScopedLockCall &) = delete;
 };
+
+// Every row `sql` reads as the texts of its columns joined by "|" (NULL
+// as "NULL"), sorted: two of them compare a whole table.
+QStringList sortedRows(Database &db, const QString &sql);
+
+// The rows one change took away and the rows it brought, as sortedRows
+// gives them.
+struct RowsChanged {
+    QStringList gone;
+    QStringList came;
+};
+RowsChanged rowsChanged(const QStringList &before, const QStringList &after);
 
 } // namespace TestSupport
