@@ -544,6 +544,8 @@ Database::~Database()
 
 QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_connection, false); }
 
+sqlite3 *Database::engine() const { return sqliteHandle(handle().driver()); }
+
 void Database::exec(const QString &sql, const QVariantList &values) { prepared(handle(), sql, values); }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values)
@@ -668,13 +670,7 @@ struct ColumnInfo {
 };
 
 // The engine's own handle of a connection; null where the driver is not SQLite's.
-sqlite3 *engineHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
+sqlite3 *engineHandle(const QSqlDatabase &db) { return sqliteHandle(db.driver()); }
 
 } // namespace
 

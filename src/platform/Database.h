@@ -14,6 +14,7 @@
 #include <memory>
 
 class QSqlError;
+struct sqlite3;
 
 // A failure of the database layer (missing file, bad SQL, no current row).
 // A failure of the engine is told in the user's words first (the disk is
@@ -108,6 +109,8 @@ public:
     QString path() const { return m_path; }
     bool readOnly() const { return m_mode == Mode::ReadOnly; }
     QSqlDatabase handle() const;
+    // The engine's own handle of the connection (for its counts and limits).
+    sqlite3 *engine() const;
 
     // Runs a statement with bound values; raises DatabaseError on failure.
     void exec(const QString &sql, const QVariantList &values = {});

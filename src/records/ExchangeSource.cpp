@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -44,14 +43,6 @@ void limit(sqlite3 *handle)
     sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-}
-
-sqlite3 *sqliteHandle(const Database &db)
-{
-    const QVariant v = db.handle().driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(v.constData());
-    return nullptr;
 }
 
 [[noreturn]] void refuse(const QString &text) { throw DatabaseError(DatabaseError::Cause::Damaged, text); }
@@ -105,7 +96,7 @@ void copyPrivately(const QString &from, const QString &to)
 // runs too long, in steps of the engine or in time, stops.
 class ExchangeSource::Guard {
 public:
-    explicit Guard(Database &file) : m_handle(sqliteHandle(file))
+    explicit Guard(Database &file) : m_handle(file.engine())
     {
         if (!m_handle)
             throw DatabaseError(DatabaseError::Cause::Other, QStringLiteral("The file cannot be opened as data only."));

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QFileInfo>
 
@@ -44,14 +43,6 @@ QString insertSql()
         .arg(Database::quoteId(kTable), quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
-sqlite3 *engineOf(const QSqlQuery &q)
-{
-    const QVariant handle = q.driver() ? q.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 // Inserts every row with one prepared statement. Each row is stored as one
 // new row, as the engine counts it, or the whole is refused and told.
 void insertAll(Database &db, const Rows &rows, Progress &progress, int from, int to)
@@ -60,7 +51,7 @@ void insertAll(Database &db, const Rows &rows, Progress &progress, int from, int
     QSqlQuery insert(db.handle());
     if (!insert.prepare(sql))
         throw DatabaseError::ofQuery(insert, db.path(), sql);
-    sqlite3 *engine = engineOf(insert);
+    sqlite3 *engine = db.engine();
     const QString file = QDir::toNativeSeparators(db.path());
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows[r];
