@@ -1,6 +1,7 @@
 #include "muhurtha/FindingsWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -58,4 +59,9 @@ MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<b
     std::sort(sorted.begin(), sorted.end());
     return {growTowards(centre, lowest, -1, step, sorted, same),
             growTowards(centre, highest, +1, step, sorted, same)};
+}
+
+bool LagnaCanReturnWithinAStep(double latitude, double obliquity)
+{
+    return std::abs(latitude) >= 90 - obliquity - 1;
 }

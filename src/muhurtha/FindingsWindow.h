@@ -19,7 +19,16 @@ struct MinuteSpan {
 // every minute of `edges` it passes: the minutes round the start and the end
 // of each spell that may be shorter than a step (Rahu kaal, an eighth of the
 // daytime, lasts a few minutes on a winter day far north). What only moves
-// on (the signs, the panchanga, the day) is found by the steps.
+// on (the panchanga, the day, the lagna away from the poles, and the bodies'
+// signs: a planet turns back only at a standstill, never within minutes) is
+// found by the steps; where the lagna can leave its sign and come back
+// within a step, the caller bounds the window by the lagna's own span.
 constexpr int WindowStep = 10;
 MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same,
                       const std::vector<int> &edges = {}, int step = WindowStep);
+
+// Whether, at this latitude (degrees, south negative) and obliquity of the
+// ecliptic, the lagna of the program's house formula can run back or jump to
+// the opposite point: within a degree of the polar circles and beyond them.
+// Elsewhere it only moves on, and a step cannot carry it round the circle.
+bool LagnaCanReturnWithinAStep(double latitude, double obliquity);

@@ -1,5 +1,6 @@
 #include "muhurtha/clsMuhurtha.h"
 
+#include "calc/SignRules.h"
 #include "calc/VedicDay.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/ChartFacts.h"
@@ -35,6 +36,26 @@ struct Findings {
     std::array<int, ShownValues> shown{};
     bool operator==(const Findings &o) const { return present == o.present && shown == o.shown; }
 };
+
+// The minutes round `centre`, within [lowest, highest], whose lagna has the
+// sign of the centre's. Outside the polar circles (a degree spare) the
+// rising point of the program's house formula only moves on, and by far less
+// than a circle in a step, so a step that finds one lagna at both its ends
+// kept it throughout, and the steps of the window suffice. Nearer the poles
+// the lagna can run back, or the opposite point rise for a few minutes,
+// between two steps; there the lagna alone, a small part of a chart, is
+// followed minute by minute, exactly as the charts have it.
+MinuteSpan LagnaSignSpan(clsPlanets &chart, clsPlanets::RulesBasis &basis, const QDate &day, int centre, int lowest,
+                         int highest, double obliquity)
+{
+    if (!LagnaCanReturnWithinAStep(basis.place.latitude(), obliquity))
+        return {lowest, highest};
+    const auto signAt = [&](int minute) {
+        return SignRules::signOf(chart.LagnaAt(basis, day.addDays(minute / DayMinutes), minute % DayMinutes));
+    };
+    const int sign = signAt(centre);
+    return GrowWindow(centre, lowest, highest, [&](int minute) { return signAt(minute) == sign; }, {}, 1);
+}
 
 } // namespace
 
@@ -102,7 +123,9 @@ void clsMuhurtha::FindBestWindow()
         return f;
     };
     const Findings best = findingsAt(centre);
-    const MinuteSpan span = GrowWindow(centre, hours.first, hours.last,
+    const MinuteSpan lagna = LagnaSignSpan(chart, basis, day, centre, hours.first, hours.last,
+                                           Num::variantToDouble(chart.Obliq()));
+    const MinuteSpan span = GrowWindow(centre, lagna.first, lagna.last,
                                        [&](int minute) { return findingsAt(minute) == best; },
                                        RahuKaalEdges(chart, day, hours.last));
     m_WindowStart = midnight.addSecs(qint64(span.first) * 60);

@@ -37,6 +37,13 @@ struct Seen {
     bool operator==(const Seen &) const = default;
 };
 
+void PrintTo(const Seen &s, std::ostream *os)
+{
+    *os << s.elems.toStdString() << " |";
+    for (int v : s.shown)
+        *os << ' ' << v;
+}
+
 class BestWindow : public ::testing::Test {
 protected:
     void SetUp() override { setMumbai(place.clsPerson()); }
@@ -276,6 +283,44 @@ TEST_F(BestWindow, AtThePolarCircleTheDaytimeFromTheDateBeforeKeepsItsRahuKaal)
             EXPECT_FALSE(bestIn) << m.toString(Qt::ISODate).toStdString();
     }
     expectWindowHolds(onBestDay(11, 30), onBestDay(12, 30));
+}
+
+// At 66 34' S the program's lagna can leave its sign for a few minutes (the
+// opposite point rises) and come back between two steps of the window. A
+// window that spans such an excursion holds minutes of another lagna; each
+// of these searches has its best moment beside one, and its window must
+// stop short of it, minute by minute as the charts show them.
+TEST_F(BestWindow, AtTheSouthernPolarCircleALagnaGoneForMinutesEndsTheWindow)
+{
+    const struct {
+        const char *name, *category;
+        QDate from, to;
+        double hourFrom, hourTo;
+        QDateTime best;
+        QDateTime otherLagna; // a minute beside the best moment under another lagna
+    } cases[] = {
+        {"Borrowing Money", "FINANCE", QDate(2027, 5, 12), QDate(2027, 5, 15), 12.00, 20.00,
+         QDateTime(QDate(2027, 5, 12), QTime(14, 30), Qt::UTC), QDateTime(QDate(2027, 5, 12), QTime(14, 28), Qt::UTC)},
+        {"Buying a Vehicle", "BUYSELL", QDate(2026, 5, 15), QDate(2026, 5, 20), 6.00, 21.00,
+         QDateTime(QDate(2026, 5, 18), QTime(13, 30), Qt::UTC), QDateTime(QDate(2026, 5, 18), QTime(14, 1), Qt::UTC)},
+        {"Fixing the Main Door", "Construction", QDate(2026, 4, 14), QDate(2026, 4, 18), 6.00, 21.00,
+         QDateTime(QDate(2026, 4, 15), QTime(16, 0), Qt::UTC), QDateTime(QDate(2026, 4, 15), QTime(16, 11), Qt::UTC)},
+    };
+    setPlace(place.clsPerson(), 66, 34, QStringLiteral("S"), 93, 1, QStringLiteral("E"), 6.0,
+             QStringLiteral("Polar circle"), QStringLiteral("Antarctica"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        search(QString::fromLatin1(c.name), QString::fromLatin1(c.category), c.from, c.to, c.hourFrom, c.hourTo);
+        ASSERT_EQ(engine.BestMuhuDate(), c.best);
+        const Seen atBest = seenAt(c.best);
+        ASSERT_NE(seenAt(c.otherLagna).shown[6], atBest.shown[6]) << "another lagna beside the best moment";
+        const int hourFrom = int(c.hourFrom), hourTo = int(c.hourTo);
+        expectWindowHolds(onBestDay(hourFrom, 0), onBestDay(hourTo, 0));
+        if (c.otherLagna < c.best)
+            EXPECT_GT(engine.BestWindowStart(), c.otherLagna);
+        else
+            EXPECT_LT(engine.BestWindowEnd(), c.otherLagna);
+    }
 }
 
 } // namespace

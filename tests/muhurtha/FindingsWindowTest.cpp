@@ -1,7 +1,10 @@
 #include "muhurtha/FindingsWindow.h"
 
+#include "calc/HouseMath.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,6 +92,59 @@ TEST(FindingsWindow, ASpellShorterThanAStepIsNeverSteppedOver)
         EXPECT_EQ(span.last, c.last) << c.start << "-" << c.end;
         for (int m = span.first; m <= span.last; ++m)
             EXPECT_TRUE(same(m)) << m;
+    }
+}
+
+// The lagna of the house formula over one sidereal day at `lat`, every
+// tenth of a sidereal minute: how far it moves on in each tenth (0 to 360).
+std::vector<double> lagnaAdvances(double lat, double obliquity)
+{
+    const auto lagna = [&](double st) {
+        const double ayanamsha = 24.1;
+        return HouseMath::RisingLagna(HouseMath::Ascendant(st, lat, obliquity, ayanamsha),
+                                      HouseMath::Midheaven(st, obliquity, ayanamsha));
+    };
+    std::vector<double> advances;
+    double before = lagna(0);
+    for (int tenth = 1; tenth <= 24 * 600; ++tenth) {
+        const double now = lagna(tenth / 600.0);
+        advances.push_back(std::fmod(now - before + 720, 360.0));
+        before = now;
+    }
+    return advances;
+}
+
+// Where the window relies on its steps for the lagna, the formula's lagna
+// only moves on, and less than 330 degrees in any eleven minutes, so two
+// steps that find one sign held it between them; from 1900 to 2100, north
+// and south. At the southern polar circle (66 34' S) and at Tromso the
+// lagna runs back or jumps, and the gate says so.
+TEST(FindingsWindow, TheStepsAreTrustedWithTheLagnaOnlyWhereItMovesOn)
+{
+    for (const double T : {0.0, 1.26, 2.0}) {
+        const double obliquity = HouseMath::Obliquity(T);
+        const double lastTrusted = 90 - obliquity - 1 - 1e-6;
+        for (const double lat : {0.0, 28.65, 50.0, 60.0, 64.0, lastTrusted}) {
+            for (const double signedLat : {lat, -lat}) {
+                SCOPED_TRACE(testing::Message() << "T " << T << ", latitude " << signedLat);
+                ASSERT_FALSE(LagnaCanReturnWithinAStep(signedLat, obliquity));
+                const std::vector<double> advances = lagnaAdvances(signedLat, obliquity);
+                for (size_t i = 0; i < advances.size(); ++i)
+                    ASSERT_LT(advances[i], 180) << "runs back at tenth " << i;
+                double eleven = 0; // over the last 110 tenths
+                for (size_t i = 0; i < advances.size(); ++i) {
+                    eleven += advances[i] - (i >= 110 ? advances[i - 110] : 0);
+                    ASSERT_LT(eleven, 330) << "round the circle by tenth " << i;
+                }
+            }
+        }
+    }
+    const double obliquity = HouseMath::Obliquity(1.26);
+    for (const double lat : {-(66 + 34 / 60.0), 69 + 39 / 60.0}) {
+        SCOPED_TRACE(lat);
+        EXPECT_TRUE(LagnaCanReturnWithinAStep(lat, obliquity));
+        const std::vector<double> advances = lagnaAdvances(lat, obliquity);
+        EXPECT_TRUE(std::any_of(advances.begin(), advances.end(), [](double a) { return a >= 180; }));
     }
 }
 
