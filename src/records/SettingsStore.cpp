@@ -2,6 +2,7 @@
 
 #include "platform/FolderLock.h"
 #include "platform/Messages.h"
+#include "platform/PartFile.h"
 #include "platform/SafeFile.h"
 #include "records/SettingsFormat.h"
 
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 
@@ -107,18 +109,71 @@ std::optional<QByteArray> readStore(const QString &path, QString *problem)
 
 // The store as the file now holds it (the lock held). A file that cannot
 // be read reads as one with no settings, so every setting has its default.
-Store &current()
+// `again` reads the file even when it looks as it did when last read.
+Store &current(bool again = false)
 {
     static Store store;
     const QString path = storePath();
     const Identity now = identityOf(path);
-    if (path != store.path || !store.seen || !(*store.seen == now)) {
+    if (again || path != store.path || !store.seen || !(*store.seen == now)) {
         QString problem;
         store.path = path;
         store.seen = now;
         store.text = SettingsText::parse(readStore(path, &problem).value_or(QByteArray()));
     }
     return store;
+}
+
+// A file time in whole milliseconds, the finest QSettings compares.
+qint64 millisecondsOf(const timespec &t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+
+timespec timeOf(qint64 ms)
+{
+    const qint64 rest = (ms % 1000 + 1000) % 1000;
+    return {time_t((ms - rest) / 1000), long(rest * 1000000)};
+}
+
+// A reader that keeps a file's text while its size and modification time
+// stay as they were (QSettings compares them to the millisecond) would
+// take a new text of the old size, written within the clock tick that
+// stamped the old one, for the old text, and never see the saved setting.
+// So the new file `part` is stamped after the file it replaces: a
+// millisecond after it, or the next time the file system can hold (FAT
+// keeps times to two seconds). An old stamp far ahead of the clock was made
+// before the clock was put back; the clock's own time differs from it and
+// stays. A stamp the file system refuses leaves the clock's time: the save
+// itself is whole.
+void stampAfter(const QString &part, const Identity &old)
+{
+    constexpr qint64 ClockPutBack = 10000;
+    if (!old.exists)
+        return;
+    const QByteArray name = QFile::encodeName(part);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return;
+    const qint64 before = millisecondsOf(old.modified);
+    const qint64 made = millisecondsOf(st.st_mtim);
+    if (made > before || before - made > ClockPutBack)
+        return;
+    for (const qint64 step : {1, 10, 1000, 2000}) {
+        timespec times[2] = {{0, UTIME_OMIT}, timeOf(before + step)};
+        if (::utimensat(AT_FDCWD, name.constData(), times, 0) != 0)
+            return;
+        if (::stat(name.constData(), &st) == 0 && millisecondsOf(st.st_mtim) > before)
+            return;
+    }
+}
+
+// Puts `bytes` in the place of the store's file, whole or not at all.
+bool replaceStore(const QString &path, const QByteArray &bytes, FileError *why)
+{
+    const Identity old = identityOf(path);
+    PartFile out(path);
+    if (!out.open(why) || !out.write(bytes, why))
+        return false;
+    stampAfter(out.fileName(), old);
+    return out.commit(why);
 }
 
 void warn(const QString &text)
@@ -175,12 +230,14 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
                 text.setValue(section, key, value);
                 const QByteArray after = text.bytes();
                 // Nothing changed, nothing written: a read-only disk is no error then.
-                if ((after != *before || !QFileInfo::exists(path)) && !SafeFile::replace(path, after, &why))
+                if ((after != *before || !QFileInfo::exists(path)) && !replaceStore(path, after, &why))
                     cause = SafeFile::writeFailureText(path, why);
             }
         }
-        // Read again at the next look, whatever the disk holds now.
-        current();
+        // Read again now, whatever the disk holds: a file that looks as the
+        // one last read (another copy's, written within one clock tick) is
+        // never taken for it after a save.
+        current(true);
     }
     if (!cause.isEmpty())
         warn(failed + QLatin1Char('\n') + cause);

@@ -6,7 +6,8 @@
 // Qt's INI form (records/SettingsFormat.h); a save reads it, changes the one
 // key and writes it whole beside it, put in its place only when complete,
 // so a full disk or a failed write leaves the old file, and the user is
-// told why.
+// told why. The new file is stamped after the old one, so a reader that
+// judges a file by its size and time (QSettings) reads every save.
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 

@@ -551,47 +551,176 @@ TEST_F(StoreTest, ValuesKeepQtsFormInBothDirections)
 }
 
 // A store edited by hand, in every form the INI text allows, reads as
-// QSettings reads it, and a save keeps every other value as it read.
+// QSettings reads it, and a save keeps every other value as it read. Each
+// store is a file QSettings has not read before, so what it reads is never
+// what it kept of another case's file.
 TEST_F(StoreTest, AHandEditedStoreReadsAsQtReadsIt)
 {
-    const QByteArray lines[] = {
-        "DispAdd=plain text  ",
-        "DispAdd = \"quoted, with = and ;\"  ",
-        "DispAdd=a\\tb\\x41\\101\\\"c\\\\",
-        "DispAdd=cut ; a comment",
-        "DispAdd=\"open quote",
-        "DispAdd=ends in a backslash\\",
-        "DispAdd=\\x",
-        "DispAdd=@@at",
-        "DispAdd=@ByteArray(bytes)",
-        "DispAdd=one, two",
-        "DispAdd=",
-        "DispAdd=caf\xc3\xa9 \xe0\xa4\xa8",
-        "Disp%41dd=escaped key",
-        "DispAdd=line \\\n continued",
+    const auto inTemplate = [](const QByteArray &line) {
+        return "; hand made\r\n[Settings]\r\nDoneSetup=True\r\n" + line + "\r\n[%55nknown]\r\nx=1\r\n";
     };
-    for (const QByteArray &line : lines) {
-        const QByteArray file = "; hand made\r\n[Settings]\r\nDoneSetup=True\r\n" + line + "\r\n[%55nknown]\r\nx=1\r\n";
-        putStore(SettingsStoreFile(), file);
+    const QByteArray files[] = {
+        inTemplate("DispAdd=plain text  "),
+        inTemplate("DispAdd = \"quoted, with = and ;\"  "),
+        inTemplate("DispAdd=a\\tb\\x41\\101\\\"c\\\\"),
+        inTemplate("DispAdd=cut ; a comment"),
+        inTemplate("DispAdd=\"open quote"),
+        // A backslash at a line's end joins the next line to it, whatever
+        // that line is and however lines end.
+        inTemplate("DispAdd=ends in a backslash\\"),
+        inTemplate("DispAdd=ends in a backslash\\\r\nDoneSetup=False"),
+        inTemplate("DispAdd=joined by CR\\\rx=2"),
+        inTemplate("DispAdd=joined by LF\\\nx=2"),
+        inTemplate("DispAdd=ends in two backslashes\\\\"),
+        inTemplate("DispAdd=backslash, space\\ "),
+        inTemplate("DispAdd=semi\\;colon"),
+        inTemplate("DispAdd=\"quoted ; semicolon\" ; and a comment"),
+        inTemplate("DispAdd=\"quotes span\r\nlines\""),
+        inTemplate("DispAdd=\\x"),
+        inTemplate("DispAdd=@@at"),
+        inTemplate("DispAdd=@ByteArray(bytes)"),
+        inTemplate("DispAdd=one, two"),
+        inTemplate("DispAdd="),
+        inTemplate("DispAdd=caf\xc3\xa9 \xe0\xa4\xa8"),
+        inTemplate("Disp%41dd=escaped key"),
+        inTemplate("DispAdd=line \\\n continued"),
+        "[Settings]\nDoneSetup=True\nDispAdd=a backslash ends the file\\",
+        "[Settings]\nDoneSetup=True\nDispAdd=\"a quote ends the file\\\"",
+    };
+    for (const QByteArray &file : files) {
+        QTemporaryDir home;
+        const StoreIn store(home.path());
+        const QString path = SettingsStoreFile();
+        putStore(path, file);
         QString byQt;
         QString otherByQt;
         {
-            QSettings qt;
-            qt.sync();
+            const QSettings qt(path, QSettings::IniFormat);
             byQt = qt.value(QStringLiteral("Settings/DispAdd"), QStringLiteral("<none>")).toString();
             otherByQt = qt.value(QStringLiteral("Unknown/x"), QStringLiteral("<none>")).toString();
         }
-        putStore(SettingsStoreFile(), file);
         EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), QStringLiteral("<none>")), byQt)
-            << line.toStdString();
+            << file.toStdString();
         SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
-        QSettings qt;
+        const QSettings qt(path, QSettings::IniFormat);
         EXPECT_EQ(qt.value(QStringLiteral("Settings/DispAdd"), QStringLiteral("<none>")).toString(), byQt)
-            << line.toStdString();
+            << file.toStdString();
         EXPECT_EQ(qt.value(QStringLiteral("Unknown/x"), QStringLiteral("<none>")).toString(), otherByQt)
-            << line.toStdString();
-        EXPECT_EQ(qt.value(QStringLiteral("Init/KundStyle")).toString(), "0") << line.toStdString();
-        EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup)) << line.toStdString();
+            << file.toStdString();
+        EXPECT_EQ(qt.value(QStringLiteral("Init/KundStyle")).toString(), "0") << file.toStdString();
+        EXPECT_EQ(ReadSetting(Keys::KundStyle), "0") << file.toStdString();
+        EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("DispAdd"), QStringLiteral("<none>")), byQt)
+            << file.toStdString();
+        EXPECT_TRUE(ReadSettingBool(Keys::DoneSetup)) << file.toStdString();
+    }
+}
+
+// A disk of its own whose file times are whole seconds, as on an ext2
+// disk with small inodes (or a FAT one, in two seconds): two files written
+// within a second bear one time. Made from an image file through a loop
+// device; where that is not permitted, mounted() is false.
+class CoarseClockDisk {
+public:
+    CoarseClockDisk()
+    {
+        const QString image = m_image.filePath(QStringLiteral("disk.img"));
+        QFile f(image);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(1024 * 1024))
+            return;
+        f.close();
+        if (!run(QStringLiteral("mke2fs"), {"-q", "-F", "-t", "ext2", "-I", "128", image}))
+            return;
+        m_mounted = run(QStringLiteral("mount"), {"-o", "loop", image, m_dir.path()});
+    }
+    ~CoarseClockDisk()
+    {
+        if (m_mounted)
+            run(QStringLiteral("umount"), {m_dir.path()});
+    }
+    CoarseClockDisk(const CoarseClockDisk &) = delete;
+    CoarseClockDisk &operator=(const CoarseClockDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    static bool run(const QString &program, const QStringList &arguments)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, arguments);
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QTemporaryDir m_image;
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+// A reader that keeps a file's text while its size and time stay as they
+// were, as QSettings does, reads every save: a save whose file has the size
+// of the one it replaces, made within the clock tick that stamped that one,
+// is no exception. On a disk whose clock ticks in seconds each round is such
+// a save; where none can be mounted, the test's own disk is used, whose
+// tick is the system's. (Each round is a file QSettings has not read before.)
+TEST_F(StoreTest, QtReadsASaveOfTheSizeOfTheFileItReplaces)
+{
+    const CoarseClockDisk coarse;
+    // The save of KundStyle 0 writes a file of just this size.
+    const QByteArray before = "[Init]\nKundStyle=1\n";
+    const int rounds = coarse.mounted() ? 3 : 30;
+    for (int round = 0; round < rounds; ++round) {
+        QTemporaryDir ownDisk;
+        const QString folder = coarse.mounted() ? coarse.path() + QStringLiteral("/round") + QString::number(round)
+                                                : ownDisk.path();
+        const StoreIn store(folder);
+        const QString path = SettingsStoreFile();
+        putStore(path, before);
+        {
+            const QSettings qt(path, QSettings::IniFormat);
+            ASSERT_EQ(qt.value(QStringLiteral("Init/KundStyle")).toString(), "1");
+        }
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        ASSERT_EQ(TestSupport::contents(path).size(), before.size());
+        const QSettings qt(path, QSettings::IniFormat);
+        EXPECT_EQ(qt.value(QStringLiteral("Init/KundStyle")).toString(), "0") << "round " << round;
+        EXPECT_EQ(ReadSetting(Keys::KundStyle), "0") << "round " << round;
+    }
+}
+
+// The file a save makes is stamped after the one it replaces, however far
+// the clock lags behind that one's time, unless the clock was plainly put
+// back since: then the file keeps the clock's time.
+TEST_F(StoreTest, ASaveIsStampedAfterTheFileItReplaces)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        milliseconds ahead;
+        bool later;
+    } cases[] = {{milliseconds(0), true}, {milliseconds(400), true}, {milliseconds(3000), true},
+                 {milliseconds(3600 * 1000), false}, {milliseconds(-3600 * 1000), true}};
+    for (const auto &c : cases) {
+        QTemporaryDir home;
+        const StoreIn store(home.path());
+        const QString path = SettingsStoreFile();
+        putStore(path, "[Init]\nKundStyle=1\n");
+        const QDateTime old = QDateTime::currentDateTimeUtc().addMSecs(c.ahead.count());
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const QDateTime stamped = QFileInfo(path).lastModified();
+        {
+            const QSettings qt(path, QSettings::IniFormat);
+            ASSERT_EQ(qt.value(QStringLiteral("Init/KundStyle")).toString(), "1");
+        }
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        const QDateTime made = QFileInfo(path).lastModified();
+        EXPECT_EQ(made > stamped, c.later) << c.ahead.count() << " ms ahead";
+        EXPECT_NE(made, stamped) << c.ahead.count() << " ms ahead";
+        const QSettings qt(path, QSettings::IniFormat);
+        EXPECT_EQ(qt.value(QStringLiteral("Init/KundStyle")).toString(), "0") << c.ahead.count() << " ms ahead";
     }
 }
 
