@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -290,6 +291,40 @@ DatabaseError::Cause DatabaseError::causeOfErrno(int systemErrno)
     return Cause::DiskError;
 }
 
+DatabaseError DatabaseError::ofAdd(const DatabaseError &e, Database &db, const QString &table)
+{
+    if ((e.engineCode() & 0xff) != SQLITE_FULL)
+        return e;
+    // The next number is past the largest row number stored, and past the
+    // largest ever given where the table keeps them (AUTOINCREMENT); a table
+    // without AUTOINCREMENT takes a free number below instead.
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    bool usedUp = false;
+    try {
+        const Database::RowIdentity id = db.rowIdentity(table);
+        if (!id.rowNumber)
+            return e;
+        const QVariant last = db.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(id.key.front(), Database::quoteId(table)));
+        usedUp = !last.isNull() && last.toLongLong() == largest;
+        if (!usedUp
+            && !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isNull())
+            usedUp = !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_sequence WHERE name = ? COLLATE NOCASE AND seq >= ?"),
+                                {table, largest})
+                          .isNull();
+    } catch (const DatabaseError &) {
+        return e;
+    }
+    if (!usedUp)
+        return e;
+    // The engine's own words for it speak of a full disk: not given.
+    return DatabaseError(Cause::RowNumbersUsedUp,
+                         QStringLiteral("The table %1 in %2 has used up its row numbers: the last one, %3, is the "
+                                        "largest the database engine gives, so no row can be added to it. Its rows "
+                                        "can still be read, changed and deleted.")
+                             .arg(table, QDir::toNativeSeparators(db.path()))
+                             .arg(largest));
+}
+
 QString DatabaseError::userWords(Cause cause, const QString &file, bool reading, int systemErrno)
 {
     const QString what = file.isEmpty() || file == QLatin1String(":memory:")
@@ -352,6 +387,13 @@ QString DatabaseError::userWords(Cause cause, const QString &file, bool reading,
     case Cause::DiskError:
         words = QStringLiteral("The disk could not be read or written: %1 was left as it was%2.");
         return words.arg(what, systemErrno != 0 ? system : noReason);
+    case Cause::RowChanged:
+        words = QStringLiteral("A row of %1 was changed by another copy of the program since it was shown: "
+                               "nothing was changed. What is stored now is shown.");
+        break;
+    case Cause::RowNumbersUsedUp:
+        words = QStringLiteral("A table of %1 has used up its row numbers: no row can be added to it.");
+        break;
     case Cause::Other:
         return QString();
     }
@@ -1004,29 +1046,46 @@ RecordSet RecordSet::open(DatabasePtr db, const QString &table, const QString &w
         sql += QStringLiteral(" ORDER BY ") + orderBy;
     else if (!key.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + key.join(QStringLiteral(", "));
-    rs.load(sql, values);
+    rs.m_sql = sql;
+    rs.m_values = values;
+    rs.load();
     return rs;
 }
 
-void RecordSet::load(const QString &sql, const QVariantList &values)
+void RecordSet::load()
 {
-    QSqlQuery q = prepared(m_db->handle(), sql, values);
+    QSqlQuery q = prepared(m_db->handle(), m_sql, m_values);
     const QSqlRecord rec = q.record();
     const int first = int(m_key.size());
+    // Read whole before the set takes them: a read that fails leaves the
+    // rows the set had.
+    QStringList columns;
+    QVector<QVariantList> rows, keys;
     for (int i = first; i < rec.count(); ++i)
-        m_columns << rec.fieldName(i);
-    while (step(q, sql, m_db->path())) {
+        columns << rec.fieldName(i);
+    while (step(q, m_sql, m_db->path())) {
         QVariantList row, key;
         row.reserve(rec.count() - first);
         for (int i = 0; i < first; ++i)
             key << q.value(i);
         for (int i = first; i < rec.count(); ++i)
             row << q.value(i);
-        m_rows << row;
-        m_keys << key;
+        rows << row;
+        keys << key;
     }
+    m_columns = columns;
+    m_rows = rows;
+    m_keys = keys;
     // On the first row; an empty set is at its end (eof() is true).
     m_pos = 0;
+}
+
+void RecordSet::requery()
+{
+    const QVariantList key = hasCurrent() ? m_keys[m_pos] : QVariantList();
+    m_editMode = EditMode::None;
+    load();
+    m_pos = key.isEmpty() ? -1 : int(m_keys.indexOf(key));
 }
 
 int RecordSet::columnIndex(const QString &column) const
@@ -1137,7 +1196,10 @@ public:
     RowStep(Database &db, sqlite3 *engine) : m_db(db)
     {
         if (sqlite3_get_autocommit(engine)) {
-            m_own = std::make_unique<Transaction>(db);
+            // Writing from the start: the row is compared with what the set
+            // read and changed with no other copy's change between.
+            db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            m_own = true;
         } else {
             db.exec(QStringLiteral("SAVEPOINT velantor_row"));
             m_saved = true;
@@ -1145,6 +1207,14 @@ public:
     }
     ~RowStep()
     {
+        if (m_own) {
+            try {
+                m_db.exec(QStringLiteral("ROLLBACK"));
+            } catch (const DatabaseError &) {
+                // A failed statement may already have ended the transaction.
+            }
+            return;
+        }
         if (!m_saved)
             return;
         try {
@@ -1159,7 +1229,8 @@ public:
     void done()
     {
         if (m_own) {
-            m_own->commit();
+            m_db.exec(QStringLiteral("COMMIT"));
+            m_own = false;
             return;
         }
         m_db.exec(QStringLiteral("RELEASE velantor_row"));
@@ -1168,9 +1239,18 @@ public:
 
 private:
     Database &m_db;
-    std::unique_ptr<Transaction> m_own;
+    bool m_own = false;
     bool m_saved = false;
 };
+
+// Two values read from the engine are the same stored value: both null, or
+// of one type and equal (an integer 5 and a text "5" are two values).
+bool sameStored(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a.typeId() == b.typeId() && a == b;
+}
 
 // A value named in a message.
 QString shownValue(const QVariant &v)
@@ -1233,6 +1313,28 @@ QString RecordSet::refusalWords(const DatabaseError &e, Change what) const
         .arg(tableInFile());
 }
 
+void RecordSet::requireUnchanged() const
+{
+    const QString read = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Database::quoteId(m_table), keyWhere());
+    QSqlQuery q = prepared(m_db->handle(), read, m_keys[m_pos]);
+    bool same = step(q, read, m_db->path());
+    const bool stored = same;
+    if (same) {
+        const QSqlRecord rec = q.record();
+        same = rec.count() == m_columns.size();
+        for (int i = 0; same && i < rec.count(); ++i)
+            same = rec.fieldName(i).compare(m_columns[i], Qt::CaseInsensitive) == 0
+                   && sameStored(q.value(i), m_rows[m_pos][i]);
+    }
+    q.finish();
+    if (same)
+        return;
+    throw DatabaseError(DatabaseError::Cause::RowChanged,
+                        QStringLiteral("The row of the table %1 was %2 by another copy of the program since it was "
+                                       "shown: nothing was changed. What is stored now is shown.")
+                            .arg(tableInFile(), stored ? QStringLiteral("changed") : QStringLiteral("deleted")));
+}
+
 QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
                                      QVariantList *row)
 {
@@ -1241,6 +1343,8 @@ QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &val
     if (!engine)
         throw DatabaseError(QStringLiteral("The database %1 is not open.").arg(QDir::toNativeSeparators(m_db->path())));
     RowStep change(*m_db, engine);
+    if (what != Change::Add)
+        requireUnchanged();
     const sqlite3_int64 before = sqlite3_total_changes64(engine);
     QVariantList key;
     int returned = 0;
@@ -1254,6 +1358,8 @@ QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &val
         }
         q.finish();
     } catch (const DatabaseError &e) {
+        if (what == Change::Add && (e.engineCode() & 0xff) == SQLITE_FULL)
+            throw DatabaseError::ofAdd(e, *m_db, m_table);
         if ((e.engineCode() & 0xff) != SQLITE_CONSTRAINT)
             throw;
         throw DatabaseError(DatabaseError::Cause::Other, refusalWords(e, what) + QStringLiteral("\n\n") + e.text());
@@ -1301,17 +1407,38 @@ QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &val
                                     .arg(tableInFile()));
         const QSqlRecord rec = q.record();
         const int first = int(m_key.size());
+        // Each column by its name, the first of a name, looked up once: a
+        // wide table is read in one pass.
+        QHash<QString, int> at;
+        for (int i = rec.count() - 1; i >= first; --i)
+            at.insert(rec.fieldName(i).toCaseFolded(), i);
         row->clear();
         for (const QString &c : m_columns) {
-            int i = first;
-            while (i < rec.count() && rec.fieldName(i).compare(c, Qt::CaseInsensitive) != 0)
-                ++i;
-            row->append(i < rec.count() ? q.value(i) : QVariant());
+            const int i = at.value(c.toCaseFolded(), -1);
+            row->append(i >= 0 ? q.value(i) : QVariant());
         }
         q.finish();
     }
     change.done();
     return key;
+}
+
+QVariantList RecordSet::changeShownRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
+                                       QVariantList *row)
+{
+    try {
+        return changeOneRow(sql, values, returnsKey, what, row);
+    } catch (const DatabaseError &e) {
+        if (e.cause() != DatabaseError::Cause::RowChanged)
+            throw;
+        // The set shows what is stored now; a read that fails keeps the
+        // rows it had, which no change can reach either.
+        try {
+            requery();
+        } catch (const DatabaseError &) {
+        }
+        throw;
+    }
 }
 
 void RecordSet::update()
@@ -1343,10 +1470,10 @@ void RecordSet::update()
             sets << c + QStringLiteral(" = ?");
         vals << m_keys[m_pos];
         // A key column changed names the row by its new value.
-        const QVariantList key = changeOneRow(QStringLiteral("UPDATE OR ABORT %1 SET %2 WHERE %3 RETURNING %4")
-                                                  .arg(Database::quoteId(m_table), sets.join(QStringLiteral(", ")),
-                                                       keyWhere(), keys),
-                                              vals, true, Change::Edit, &row);
+        const QVariantList key = changeShownRow(QStringLiteral("UPDATE OR ABORT %1 SET %2 WHERE %3 RETURNING %4")
+                                                    .arg(Database::quoteId(m_table), sets.join(QStringLiteral(", ")),
+                                                         keyWhere(), keys),
+                                                vals, true, Change::Edit, &row);
         m_keys[m_pos] = key;
         m_rows[m_pos] = row;
         return;
@@ -1375,8 +1502,8 @@ void RecordSet::deleteRow()
 {
     requireKey();
     requireCurrent();
-    changeOneRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quoteId(m_table), keyWhere()), m_keys[m_pos],
-                 false, Change::Delete, nullptr);
+    changeShownRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quoteId(m_table), keyWhere()),
+                   m_keys[m_pos], false, Change::Delete, nullptr);
     // The set stands before the next row, so that the next move reaches
     // the row after the deleted one.
     m_rows.removeAt(m_pos);

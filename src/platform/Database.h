@@ -14,6 +14,7 @@
 #include <memory>
 
 class QSqlError;
+class Database;
 struct sqlite3;
 
 // A failure of the database layer (missing file, bad SQL, no current row).
@@ -27,8 +28,11 @@ public:
     // ReadOnly: no permission or a read-only disk; CannotOpen: a file or
     // folder missing, or a file that could not be opened for no reason the
     // system gave; DiskError: the disk failed a read or write (EIO and any
-    // other number that is not one of the causes above).
-    enum class Cause { Other, DiskFull, Busy, ReadOnly, CannotOpen, Damaged, DiskError };
+    // other number that is not one of the causes above). RowChanged: the
+    // row a set showed was changed or deleted by another copy since it was
+    // read, and nothing was changed; RowNumbersUsedUp: a table's row
+    // numbers reached the engine's largest, so no row can be added to it.
+    enum class Cause { Other, DiskFull, Busy, ReadOnly, CannotOpen, Damaged, DiskError, RowChanged, RowNumbersUsedUp };
 
     // A text of our own: its words are never read for a cause.
     explicit DatabaseError(const QString &text);
@@ -75,6 +79,11 @@ public:
     // without one is told as having no reason.
     static QString userWords(Cause cause, const QString &file = QString(), bool reading = false,
                              int systemErrno = 0);
+    // The failure `e` of an add to `table` told as its row numbers used up
+    // (cause RowNumbersUsedUp, naming the table and file) where the engine
+    // said full and the table's numbers are at the engine's largest; else
+    // `e` as it came. The engine gives one code for both.
+    static DatabaseError ofAdd(const DatabaseError &e, Database &db, const QString &table);
 
 private:
     DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading, int systemErrno);
@@ -219,6 +228,11 @@ private:
 
 // An updatable set of rows, read whole when opened, that keeps each row's
 // identity (Database::RowIdentity) so edits and deletes reach the right row.
+// An edit or a delete reaches a row only while it still holds what the set
+// read: the engine reuses the numbers of deleted rows, so another copy may
+// have put a newcomer under the same key. A row changed or gone meanwhile
+// is told (cause RowChanged), nothing is changed, and the set reads its
+// rows again, standing on the row under the same key if one is stored.
 // A change is done only when the engine says it changed that one row;
 // anything else is told and undone, and the set stays on the rows and the
 // row it had. A set over a view carries no identity and cannot be changed.
@@ -254,12 +268,18 @@ public:
     void update();
     void cancelUpdate();
     void deleteRow();
+    // Reads the rows again as stored now; the set stands on the row of the
+    // same key if it is still stored, else on no row.
+    void requery();
 
 private:
     RecordSet(DatabasePtr db, QString table, Database::RowIdentity identity);
     static RecordSet open(DatabasePtr db, const QString &table, const QString &where, const QVariantList &values,
                           const QString &orderBy);
-    void load(const QString &sql, const QVariantList &values);
+    void load();
+    // Raises RowChanged unless the current row is stored under its key
+    // holding every value the set read.
+    void requireUnchanged() const;
     int columnIndex(const QString &column) const;
     void requireCurrent() const;
     void requireKey() const;
@@ -267,13 +287,18 @@ private:
     // "k1 IS ? AND k2 IS ?" over the key's expressions.
     QString keyWhere() const;
     // Runs the change `sql` (an INSERT, UPDATE or DELETE of one row, with
-    // RETURNING the key where `returnsKey`) as one step of its own. Done
+    // RETURNING the key where `returnsKey`) as one step of its own; an edit
+    // or a delete first finds the row as the set read it. Done
     // only when the engine says it changed exactly one row; then `row`
     // (when given) holds that row as stored and the result its key.
     // Anything else is undone and raised as a DatabaseError in the user's
     // words.
     QVariantList changeOneRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
                               QVariantList *row);
+    // changeOneRow of the current row: a row changed meanwhile is told and
+    // the set reads its rows again.
+    QVariantList changeShownRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
+                                QVariantList *row);
     // The user's words for a change the table's rules refused.
     QString refusalWords(const DatabaseError &e, Change what) const;
     // The table's name and file, for messages.
@@ -285,6 +310,8 @@ private:
     QStringList m_key; // the key's expressions; empty for a view
     QString m_keyProblem; // why a table's rows cannot be named
     bool m_rowNumber = false;
+    QString m_sql; // what reads the rows, for requery
+    QVariantList m_values;
     QStringList m_columns;
     QVector<QVariantList> m_rows;
     QVector<QVariantList> m_keys;

@@ -65,7 +65,7 @@ void insertAll(Database &db, const Rows &rows, Progress &progress, int from, int
                                     QStringLiteral("The table %1 in %2 already holds a person like \"%3\" (the same "
                                                    "name or key), and holds only one: no person was stored.\n\n%4")
                                         .arg(kTable, file, row.value(0).toString(), e.text()));
-            throw e;
+            throw DatabaseError::ofAdd(e, db, kTable);
         }
         if (engine && (sqlite3_changes64(engine) != 1 || sqlite3_total_changes64(engine) - before != 1))
             throw DatabaseError(DatabaseError::Cause::Other,

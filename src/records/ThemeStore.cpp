@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -188,6 +191,9 @@ bool copyThemeFile(const ThemeMove &m, QString *why, QStringList *messages)
 // database refused.
 QString themeTableError(const Database &db, const DatabaseError &e)
 {
+    // Already in the user's words, naming the table.
+    if (e.cause() == DatabaseError::Cause::RowChanged || e.cause() == DatabaseError::Cause::RowNumbersUsedUp)
+        return e.text();
     const QString words = DatabaseError::userWords(e.cause(), db.path(), false, e.systemErrno());
     if (!words.isEmpty())
         return words;
@@ -196,15 +202,45 @@ QString themeTableError(const Database &db, const DatabaseError &e)
 }
 
 // A change of one theme row, kept only where the engine says it changed
-// that one row: a table's own ON CONFLICT rule or trigger cannot skip the
-// row or reach another unseen. Raised inside the caller's transaction,
-// which then undoes it.
+// that one row, by the statement's own count and by all it changed with
+// its triggers: a table's own ON CONFLICT rule or trigger cannot skip the
+// row or reach another row, of this table or another, unseen. Raised
+// inside the caller's transaction, which then undoes it.
 void changeOneThemeRow(Database &db, const QString &sql, const QVariantList &values)
 {
+    sqlite3 *engine = db.engine();
+    if (!engine)
+        throw DatabaseError(QStringLiteral("The database %1 is not open.").arg(QDir::toNativeSeparators(db.path())));
+    const sqlite3_int64 before = sqlite3_total_changes64(engine);
     db.exec(sql, values);
-    const qint64 changed = db.scalar(QStringLiteral("SELECT changes()")).toLongLong();
+    const sqlite3_int64 changed = sqlite3_changes64(engine);
+    const sqlite3_int64 all = sqlite3_total_changes64(engine) - before;
     if (changed != 1)
         throw DatabaseError(QStringLiteral("the table DisplayThemes changed %1 rows where one was meant").arg(changed));
+    if (all != 1)
+        throw DatabaseError(QStringLiteral("a rule of the table DisplayThemes changed %1 rows of the database where "
+                                           "one was meant")
+                                .arg(all));
+}
+
+// The theme rows that a change is about to reach, read again inside its
+// transaction: each still holds the name and file the change was planned
+// on, or nothing is changed and the user is told.
+void requireThemeRowsAsRead(Database &db, const QVector<ThemeRow> &planned)
+{
+    const QVector<ThemeRow> now = themeRows(db);
+    for (const ThemeRow &p : planned) {
+        const auto same = [&p](const ThemeRow &r) { return r.key == p.key; };
+        const auto it = std::find_if(now.begin(), now.end(), same);
+        if (it != now.end() && it->theme == p.theme && it->file == p.file)
+            continue;
+        throw DatabaseError(DatabaseError::Cause::RowChanged,
+                            QStringLiteral("The theme \"%1\" in the records database %2 was %3 by another copy of the "
+                                           "program since it was read: nothing was changed. The list shows the "
+                                           "themes stored now.")
+                                .arg(p.theme, QDir::toNativeSeparators(db.path()),
+                                     it == now.end() ? QStringLiteral("deleted") : QStringLiteral("changed")));
+    }
 }
 
 QString notDeleted(const QString &name, const QString &why)
@@ -246,8 +282,8 @@ QStringList removeOldThemeFiles(Database &db, const QVector<ThemeMove> &moves, c
 // Copies each moved theme's colours to its new name, then switches the rows
 // (and deletes row `deleted`, if any) in one transaction. On any failure
 // the copies go again and `why` says what failed.
-bool moveThemes(Database &db, const QVector<ThemeMove> &moves, const std::optional<RowKey> &deleted, QString *why,
-                QStringList *messages)
+bool moveThemes(Database &db, const QVector<ThemeMove> &moves, const std::optional<ThemeRow> &deleted, QString *why,
+                QStringList *messages, bool *changedMeanwhile = nullptr)
 {
     QStringList written;
     const auto undo = [&written] {
@@ -265,8 +301,14 @@ bool moveThemes(Database &db, const QVector<ThemeMove> &moves, const std::option
     try {
         const QString where = themeIdentity(db).keyWhere();
         Transaction transaction(db);
+        QVector<ThemeRow> planned;
         if (deleted)
-            changeOneThemeRow(db, QStringLiteral("DELETE FROM DisplayThemes WHERE %1").arg(where), *deleted);
+            planned << *deleted;
+        for (const ThemeMove &m : moves)
+            planned << ThemeRow{m.key, m.theme, m.from};
+        requireThemeRowsAsRead(db, planned);
+        if (deleted)
+            changeOneThemeRow(db, QStringLiteral("DELETE FROM DisplayThemes WHERE %1").arg(where), deleted->key);
         for (const ThemeMove &m : moves)
             changeOneThemeRow(db, QStringLiteral("UPDATE OR ABORT DisplayThemes SET Themesection = ? WHERE %1").arg(where),
                               QVariantList{m.to} + m.key);
@@ -274,6 +316,8 @@ bool moveThemes(Database &db, const QVector<ThemeMove> &moves, const std::option
     } catch (const DatabaseError &e) {
         undo();
         *why = themeTableError(db, e);
+        if (changedMeanwhile && e.cause() == DatabaseError::Cause::RowChanged)
+            *changedMeanwhile = true;
         return false;
     }
     return true;
@@ -392,8 +436,13 @@ ThemeStore::Result ThemeStore::Save(const QString &name, const ThemeColours &col
         int number = int(taken.size()) + 1;
         const QString file = freeThemeName(number, taken);
         Transaction transaction(m_db);
-        changeOneThemeRow(m_db, QStringLiteral("INSERT OR ABORT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"),
-                          {name, file});
+        try {
+            changeOneThemeRow(m_db,
+                              QStringLiteral("INSERT OR ABORT INTO DisplayThemes (ThemeName, Themesection) VALUES (?, ?)"),
+                              {name, file});
+        } catch (const DatabaseError &e) {
+            throw DatabaseError::ofAdd(e, m_db, kThemeTable);
+        }
         QString failure;
         if (!WriteThemeFile(file, colours, &failure))
             return notSaved(failure);
@@ -426,7 +475,11 @@ ThemeStore::Result ThemeStore::Delete(const QString &name)
         result.messages << notDeleted(name, themeTableError(m_db, e));
         return result;
     }
-    if (!stored || !checkedFileName(stored->file, &result.messages))
+    if (!stored) {
+        result.missing = true;
+        return result;
+    }
+    if (!checkedFileName(stored->file, &result.messages))
         return result;
     RenumberThemes(stored->key, name, &result);
     return result;
@@ -446,14 +499,21 @@ void ThemeStore::RenumberThemes(const QVariantList &key, const QString &name, Re
         result->messages << notDeleted(name, themeTableError(m_db, e));
         return;
     }
-    QString deletedFile;
+    std::optional<ThemeRow> deleted;
     QVector<ThemeRow> kept;
     for (const ThemeRow &r : rows) {
         if (r.key == key)
-            deletedFile = r.file;
+            deleted = r;
         else
             kept.push_back(r);
     }
+    if (!deleted) {
+        result->messages << notDeleted(name, QStringLiteral("The theme is no longer stored: another copy of the "
+                                                            "program deleted it since it was read."));
+        result->listChanged = true;
+        return;
+    }
+    const QString deletedFile = deleted->file;
     QStringList taken = filesOf(rows);
     QVector<ThemeMove> moves;
     int spare = int(rows.size()) + 1;
@@ -470,7 +530,7 @@ void ThemeStore::RenumberThemes(const QVariantList &key, const QString &name, Re
     }
 
     QString why;
-    if (!moveThemes(m_db, moves, key, &why, &result->messages)) {
+    if (!moveThemes(m_db, moves, deleted, &why, &result->messages, &result->listChanged)) {
         result->messages << notDeleted(name, why);
         return;
     }

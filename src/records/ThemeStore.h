@@ -37,6 +37,11 @@ public:
     // What a change did, and what the user is to be told.
     struct Result {
         bool changed = false;   // rows or files were changed
+        // The themes stored are not those the list showed (another copy
+        // changed them): the list is to be read again.
+        bool listChanged = false;
+        // No theme of the name asked for is stored.
+        bool missing = false;
         QStringList messages;   // in the user's words, one message each
     };
 
@@ -55,7 +60,7 @@ public:
     Result Save(const QString &name, const ThemeColours &colours);
     // Deletes the theme `name` (its row and file) and renumbers the files
     // of the others to their list positions. Nothing happens for a name
-    // that is not stored.
+    // that is not stored (`missing`).
     Result Delete(const QString &name);
 
     // A theme file's colours as the program reads them (missing keys and

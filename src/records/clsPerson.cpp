@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -39,6 +40,30 @@ double number(const QString &text)
     if (!ok)
         throw ConversionError{QStringLiteral("Type mismatch: %1").arg(text)};
     return v;
+}
+
+// Runs `change` of the person list's current row. A row another copy
+// changed since it was read is not changed; the list has read what is
+// stored now, and `show` reads the row under the same key into the record.
+// A row the record cannot read leaves the list on no row, so that no later
+// save reaches a row the record does not show.
+void changeShownRow(RecordSet &rs, const std::function<void()> &change,
+                    const std::function<void(const RecordSet &)> &show)
+{
+    try {
+        change();
+    } catch (const DatabaseError &e) {
+        if (e.cause() != DatabaseError::Cause::RowChanged)
+            throw;
+        try {
+            if (rs.hasCurrent())
+                show(rs);
+        } catch (...) {
+            rs.moveFirst();
+            rs.movePrevious();
+        }
+        throw;
+    }
 }
 
 // A stored value named in a message.
@@ -483,7 +508,11 @@ void clsPerson::MoveNext()
     LoadFields(persons());
 }
 
-void clsPerson::Delete() { persons().deleteRow(); }
+void clsPerson::Delete()
+{
+    RecordSet &rs = persons();
+    changeShownRow(rs, [&rs] { rs.deleteRow(); }, [this](const RecordSet &r) { LoadFields(r); });
+}
 
 void clsPerson::requireValid() const
 {
@@ -501,7 +530,7 @@ void clsPerson::Save()
     RecordSet &rs = persons();
     rs.edit();
     WriteFields(rs);
-    rs.update();
+    changeShownRow(rs, [&rs] { rs.update(); }, [this](const RecordSet &r) { LoadFields(r); });
 }
 
 void clsPerson::AddNew()

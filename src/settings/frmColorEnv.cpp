@@ -383,8 +383,21 @@ void frmColorEnv::cmdDelTheme_Click()
         const ThemeStore::Result result = store.Delete(name);
         for (const QString &message : result.messages)
             warn(message);
-        if (!result.changed)
+        // A name the list shows that is no longer stored: another copy
+        // deleted or renamed it since the list was read.
+        if (result.missing && cmbTheme->findText(name, Qt::MatchFixedString) >= 0) {
+            warn(QStringLiteral("The theme \"%1\" is no longer stored: another copy of the program deleted or "
+                                "renamed it since it was shown, and nothing was changed. The list shows the themes "
+                                "stored now.")
+                     .arg(name));
+            FillThemeList();
             return;
+        }
+        if (!result.changed) {
+            if (result.listChanged)
+                FillThemeList();
+            return;
+        }
         FillThemeList();
         cmbTheme->setCurrentIndex(-1);
         cmbTheme->setEditText(QString());

@@ -499,15 +499,77 @@ void frmEditLongLat::selectEntry(QComboBox *list, int index)
         CountrySelected(index);
 }
 
+// The rows are read again and the list built again from them, so each entry
+// names the row it shows; the row shown stays chosen while it is stored.
 void frmEditLongLat::requeryCities()
 {
-    m_cities = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCity));
+    const bool shown = moveTo(m_cities.get(), m_cityRow);
+    if (!shown)
+        m_cities = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCity));
+    else
+        m_cities->requery();
+    m_cityRow = shown && m_cities->hasCurrent() ? m_cities->position() : -1;
+    RefillCityList();
+    if (m_cityRow >= 0)
+        cmbCityList->setCurrentIndex(listIndexOfRow(cmbCityList, m_cityRow));
 }
 
 void frmEditLongLat::requeryCountries()
 {
-    m_countries = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCountry));
+    const bool shown = moveTo(m_countries.get(), m_countryRow);
+    if (!shown)
+        m_countries = std::make_unique<RecordSet>(RecordSet::table(Globals::RecosDB, kCountry));
+    else
+        m_countries->requery();
+    m_countryRow = shown && m_countries->hasCurrent() ? m_countries->position() : -1;
+    RefillCountryLists();
+    if (m_countryRow >= 0)
+        cboCNTRY->setCurrentIndex(listIndexOfRow(cboCNTRY, m_countryRow));
 }
+
+// A row another copy changed since it was shown: the set has read what is
+// stored now and stands on the row under the same key, if any; the list and
+// the boxes show it (else the first city), with no change under way.
+void frmEditLongLat::showStoredCity()
+{
+    m_cityRow = m_cities->hasCurrent() ? m_cities->position() : -1;
+    RefillCityList();
+    m_cityMode = ModeNone;
+    txtLat->setEnabled(false);
+    txtLong->setEnabled(false);
+    const int index = m_cityRow >= 0 ? listIndexOfRow(cmbCityList, m_cityRow) : 0;
+    if (index >= 0 && index < cmbCityList->count())
+        selectEntry(cmbCityList, index);
+}
+
+void frmEditLongLat::showStoredCountry()
+{
+    m_countryRow = m_countries->hasCurrent() ? m_countries->position() : -1;
+    RefillCountryLists();
+    m_countryMode = ModeNone;
+    cmdCSave->setEnabled(false);
+    const int index = m_countryRow >= 0 ? listIndexOfRow(cboCNTRY, m_countryRow) : 0;
+    if (index >= 0 && index < cboCNTRY->count())
+        selectEntry(cboCNTRY, index);
+}
+
+namespace {
+
+// Runs `change`; a row changed by another copy since it was shown is shown
+// as stored now by `show` before the user is told.
+template <typename Change, typename Show>
+void changeShownRow(Change change, Show show)
+{
+    try {
+        change();
+    } catch (const DatabaseError &e) {
+        if (e.cause() == DatabaseError::Cause::RowChanged)
+            show();
+        throw;
+    }
+}
+
+} // namespace
 
 // ----------------------------------------------------------------- cities
 
@@ -665,17 +727,16 @@ void frmEditLongLat::CitySave()
                                optEast->isChecked() ? QStringLiteral("E") : QStringLiteral("W"));
             m_cities->setField(kCountry, country);
             m_cities->setField(QStringLiteral("GMTDIFF"), Place::gmtText(*gmt));
-            m_cities->update();
-            if (mode == ModeChange) {
-                requeryCities();
-            } else {
+            changeShownRow([this] { m_cities->update(); }, [this] { showStoredCity(); });
+            // After an edit the set holds the row as stored and every other
+            // as the list shows it, so each entry still names its own row.
+            if (mode == ModeAdd) {
                 WaitCursor wait;
-                requeryCities();
-                RefillCityList();
                 // The new city becomes the one shown, so that a Modify that
-                // follows changes it and no other row.
-                m_cityRow = m_cities->recordCount() - 1;
-                cmbCityList->setCurrentIndex(listIndexOfRow(cmbCityList, m_cityRow));
+                // follows changes it and no other row: it joined the set last.
+                m_cities->moveLast();
+                m_cityRow = m_cities->position();
+                requeryCities();
             }
         }
         txtLat->setEnabled(false);
@@ -694,10 +755,9 @@ void frmEditLongLat::CityDelete()
         if (!moveTo(m_cities.get(), m_cityRow) || m_cities->field(kCity).toString() != cmbCityList->currentText())
             return;
         WaitCursor wait;
-        m_cities->deleteRow();
-        requeryCities();
-        RefillCityList();
+        changeShownRow([this] { m_cities->deleteRow(); }, [this] { showStoredCity(); });
         m_cityRow = -1;
+        requeryCities();
         // The boxes show a city that is still there.
         selectEntry(cmbCityList, 0);
     });
@@ -799,10 +859,9 @@ void frmEditLongLat::CountrySave()
             m_countries->setField(QStringLiteral("GMTDIF"), Place::gmtText(*gmt));
             m_countries->update();
             WaitCursor wait;
-            requeryCountries();
-            RefillCountryLists();
-            m_countryRow = m_countries->recordCount() - 1;
-            cboCNTRY->setCurrentIndex(listIndexOfRow(cboCNTRY, m_countryRow));
+            // The new country joined the set last; it becomes the one shown.
+            m_countries->moveLast();
+            m_countryRow = m_countries->position();
         } else if (m_countryMode == ModeChange) {
             // The row shown, found by its place in the table rather than by
             // the name in the box, which the user may have just changed.
@@ -826,16 +885,20 @@ void frmEditLongLat::CountrySave()
                         QStringLiteral("UPDATE City SET Country = ? WHERE Country = ? COLLATE NOCASE"),
                         {name, oldName});
                 change.commit();
-            } catch (...) {
+            } catch (const DatabaseError &e) {
                 // Nothing was stored: the rows read back are the table's own again.
+                if (e.cause() == DatabaseError::Cause::RowChanged)
+                    showStoredCountry();
+                else
+                    requeryCountries();
+                throw;
+            } catch (...) {
                 requeryCountries();
                 throw;
             }
             if (renamed) {
                 WaitCursor wait;
-                requeryCountries();
-                RefillCountryLists();
-                cboCNTRY->setCurrentIndex(listIndexOfRow(cboCNTRY, m_countryRow));
+                // The cities this step renamed are read as stored now.
                 if (m_cities)
                     requeryCities();
                 if (cbocCountry->currentText().compare(oldName, Qt::CaseInsensitive) == 0)
@@ -858,10 +921,9 @@ void frmEditLongLat::CountryDelete()
             || m_countries->field(QStringLiteral("Name")).toString() != cboCNTRY->currentText())
             return;
         WaitCursor wait;
-        m_countries->deleteRow();
-        requeryCountries();
-        RefillCountryLists();
+        changeShownRow([this] { m_countries->deleteRow(); }, [this] { showStoredCountry(); });
         m_countryRow = -1;
+        requeryCountries();
         selectEntry(cboCNTRY, 0);
     });
 }

@@ -121,6 +121,8 @@ private:
 
     void requeryCities();
     void requeryCountries();
+    void showStoredCity();
+    void showStoredCountry();
     void selectEntry(QComboBox *list, int row);
 
     std::unique_ptr<RecordSet> m_cities;

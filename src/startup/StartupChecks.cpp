@@ -15,6 +15,7 @@
 #include <QVersionNumber>
 
 #include <algorithm>
+#include <sqlite3.h>
 #include <string_view>
 
 namespace Startup {
@@ -312,9 +313,35 @@ const QString kUnreadable = QStringLiteral("Part of the file cannot be read: it 
         // The engine's result code said so: its words are not the user's.
         throw DatabaseError(DatabaseError::Cause::Damaged, DamagedRecordsText(path, kUnreadable));
     case DatabaseError::Cause::Other:
+    case DatabaseError::Cause::RowChanged:
+    case DatabaseError::Cause::RowNumbersUsedUp:
         break;
     }
     throw DatabaseError(DatabaseError::Cause::Damaged, DamagedRecordsText(path, e.text()));
+}
+
+// Why the rows of `table`, of the columns `have`, cannot be listed: more
+// columns with the row's key than the engine gives in one result. Empty
+// when they can.
+QString tooWideToList(Database &db, const QString &table, const QStringList &have)
+{
+    sqlite3 *engine = db.engine();
+    if (!engine)
+        return QString();
+    const int most = sqlite3_limit(engine, SQLITE_LIMIT_COLUMN, -1);
+    QStringList key;
+    try {
+        key = db.rowKey(table);
+    } catch (const DatabaseError &) {
+    }
+    const qsizetype listed = have.size() + qMax<qsizetype>(key.size(), 1);
+    if (listed <= most)
+        return QString();
+    return QStringLiteral("Its table %1 has %2 columns: the program reads each row with its key, and the database "
+                          "engine reads at most %3 columns at once.")
+        .arg(table)
+        .arg(have.size())
+        .arg(most);
 }
 
 // Opens a records database and checks that it holds every table with its
@@ -352,6 +379,14 @@ DatabasePtr openCheckedRecords(const QString &path, Database::Mode mode)
         if (have.isEmpty())
             throw DatabaseError(DatabaseError::Cause::Damaged,
                                 DamagedRecordsText(path, QStringLiteral("It has no table %1.").arg(table)));
+        // Each list reads a row whole with its key in one read: a table
+        // wider than the engine reads at once could be opened, but never
+        // listed.
+        if (const QString wide = tooWideToList(*db, table, have); !wide.isEmpty())
+            throw DatabaseError(DatabaseError::Cause::Other,
+                                QStringLiteral("The records database '%1' cannot be used:\n%2\nPlease restore it from "
+                                               "a backup, or re-install.")
+                                    .arg(QDir::toNativeSeparators(path), wide));
         QStringList filled;
         for (const char *c : t.columns) {
             const QString column = QString::fromLatin1(c);

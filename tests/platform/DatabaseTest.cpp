@@ -950,31 +950,195 @@ TEST(RecordSetChanges, AChangeTheEngineDidNotMakeOnOneRowIsToldAndUndone)
     }
 }
 
-// A row another program deleted meanwhile: an edit or a delete of it is
-// told, not reported done, and no other row changes.
-TEST(RecordSetChanges, ARowGoneMeanwhileIsToldAsGone)
+namespace {
+
+// Runs `change`, which must fail with a DatabaseError; that error, or one
+// of its own with the test failed.
+DatabaseError refusalOf(const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const DatabaseError &e) {
+        return e;
+    }
+    ADD_FAILURE() << "the change was not refused";
+    return DatabaseError(QStringLiteral("not refused"));
+}
+
+} // namespace
+
+// Another copy changes the row a set shows, or deletes it and adds one that
+// the engine gives the same row number (a table without AUTOINCREMENT
+// reuses the largest). An edit or a delete of the row shown changes
+// nothing, is told as a row changed since it was shown, and the set then
+// holds what is stored now, standing on the row under the same key. A row
+// stored again with the very values shown is still that row.
+TEST(RecordSetChanges, ARowChangedSinceItWasShownIsNotChanged)
+{
+    const struct {
+        const char *name;
+        const char *other;     // what the other copy did
+        const char *nowShown;  // the Name under the same key after; empty: none
+        bool done = false;     // the row still holds what was shown
+    } cases[] = {
+        {"replaced by a newcomer", "DELETE FROM Person WHERE Name = 'Chitra';"
+                                   "INSERT INTO Person VALUES ('Newton', 'Nagpur')", "Newton"},
+        {"another value", "UPDATE Person SET City = 'Cuttack' WHERE Name = 'Chitra'", "Chitra"},
+        {"a name changed in its case only", "UPDATE Person SET Name = 'CHITRA' WHERE Name = 'Chitra'", "CHITRA"},
+        {"deleted", "DELETE FROM Person WHERE Name = 'Chitra'", ""},
+        {"the same values stored again", "UPDATE Person SET City = 'Chennai' WHERE Name = 'Chitra'", "Chitra", true},
+    };
+    for (const bool deleting : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (deleting ? ", a delete" : ", an edit"));
+            QTemporaryDir dir;
+            auto db = TestSupport::makeDatabase(dir, QStringLiteral("r.db"), QStringLiteral(
+                "CREATE TABLE Person (Name TEXT COLLATE NOCASE, City TEXT COLLATE NOCASE);"
+                "INSERT INTO Person VALUES ('Asha', 'Agra');"
+                "INSERT INTO Person VALUES ('Bala', 'Bhopal');"
+                "INSERT INTO Person VALUES ('Chitra', 'Chennai')"));
+            RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+            rs.moveLast();
+            {
+                auto other = Database::open(db->path());
+                for (const QString &sql : QString::fromLatin1(c.other).split(QLatin1Char(';')))
+                    other->exec(sql);
+            }
+            const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+            const auto change = [&] {
+                if (deleting) {
+                    rs.deleteRow();
+                    return;
+                }
+                rs.edit();
+                rs.setField(QStringLiteral("City"), QStringLiteral("Chandigarh"));
+                rs.update();
+            };
+            if (c.done) {
+                change();
+                EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")).size(), before.size() - (deleting ? 1 : 0));
+                EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Chitra'")).toInt(),
+                          deleting ? 0 : 1);
+                continue;
+            }
+            const DatabaseError e = refusalOf(change);
+            EXPECT_EQ(e.cause(), DatabaseError::Cause::RowChanged) << e.what();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("by another copy of the program since it was shown")))
+                << e.what();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("What is stored now is shown"))) << e.what();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("Person"))) << e.what();
+            EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
+            // The set holds what is stored now.
+            EXPECT_EQ(rs.recordCount(), before.size());
+            if (*c.nowShown) {
+                ASSERT_TRUE(rs.hasCurrent());
+                EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QLatin1String(c.nowShown));
+                // What it shows now is the row it reaches.
+                rs.edit();
+                rs.setField(QStringLiteral("City"), QStringLiteral("Chandigarh"));
+                rs.update();
+                EXPECT_EQ(db->scalar(QStringLiteral("SELECT City FROM Person WHERE Name = ?"),
+                                     {QLatin1String(c.nowShown)})
+                              .toString(),
+                          QStringLiteral("Chandigarh"));
+            } else {
+                EXPECT_FALSE(rs.hasCurrent());
+            }
+        }
+    }
+}
+
+// Inside a transaction of the caller's, a row changed since it was shown
+// undoes the refused step alone: what the caller did before it stays.
+TEST(RecordSetChanges, ARowChangedSinceShownWithinTheCallersTransactionUndoesOnlyItsStep)
 {
     QTemporaryDir dir;
-    auto db = TestSupport::makeDatabase(dir, QStringLiteral("g.db"), QStringLiteral(
+    auto db = TestSupport::makeDatabase(dir, QStringLiteral("t.db"), QStringLiteral(
         "CREATE TABLE Person (Name TEXT, City TEXT);"
         "INSERT INTO Person VALUES ('Asha', 'Agra');"
         "INSERT INTO Person VALUES ('Bala', 'Bhopal')"));
     RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+    rs.moveLast();
     {
         auto other = Database::open(db->path());
-        other->exec(QStringLiteral("DELETE FROM Person WHERE Name = 'Asha'"));
+        other->exec(QStringLiteral("DELETE FROM Person WHERE Name = 'Bala'"));
+        other->exec(QStringLiteral("INSERT INTO Person VALUES ('Yash', 'Yavatmal')"));
     }
-    const QStringList before = wholeTable(*db, QStringLiteral("Person"));
-    const QString edited = toldBy([&] {
-        rs.edit();
-        rs.setField(QStringLiteral("City"), QStringLiteral("Ajmer"));
-        rs.update();
-    });
-    EXPECT_TRUE(edited.contains(QStringLiteral("no longer stored"))) << qPrintable(edited);
-    const QString deleted = toldBy([&] { rs.deleteRow(); });
-    EXPECT_TRUE(deleted.contains(QStringLiteral("no longer stored"))) << qPrintable(deleted);
-    EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
-    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("Asha"));
+    {
+        Transaction transaction(*db);
+        db->exec(QStringLiteral("UPDATE Person SET City = 'Ajmer' WHERE Name = 'Asha'"));
+        EXPECT_EQ(refusalOf([&] { rs.deleteRow(); }).cause(), DatabaseError::Cause::RowChanged);
+        transaction.commit();
+    }
+    EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), (QStringList{"Asha|Ajmer", "Yash|Yavatmal"}));
+}
+
+// A table whose row numbers are used up (its AUTOINCREMENT counter at the
+// engine's largest) refuses every add: told as that, naming the table and
+// the file, never as a full disk. A table without AUTOINCREMENT at the
+// largest number still takes a row under a free one.
+TEST(RecordSetChanges, UsedUpRowNumbersAreToldAsSuch)
+{
+    const struct {
+        const char *name;
+        const char *create;
+        bool refused;
+    } cases[] = {
+        {"AUTOINCREMENT at the largest", "CREATE TABLE Person (id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT);"
+         "INSERT INTO Person VALUES (7, 'Asha');"
+         "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'Person'", true},
+        {"AUTOINCREMENT with its largest row stored", "CREATE TABLE Person (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+         "Name TEXT); INSERT INTO Person VALUES (9223372036854775807, 'Asha')", true},
+        {"no AUTOINCREMENT, the largest row stored", "CREATE TABLE Person (Name TEXT);"
+         "INSERT INTO Person (rowid, Name) VALUES (9223372036854775807, 'Asha')", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto db = TestSupport::makeDatabase(dir, QStringLiteral("a.db"), QString::fromLatin1(c.create));
+        const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+        RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+        const auto add = [&] {
+            rs.addNew();
+            rs.setField(QStringLiteral("Name"), QStringLiteral("Bala"));
+            rs.update();
+        };
+        if (!c.refused) {
+            add();
+            EXPECT_EQ(rs.recordCount(), 2);
+            continue;
+        }
+        const DatabaseError e = refusalOf(add);
+        EXPECT_EQ(e.cause(), DatabaseError::Cause::RowNumbersUsedUp) << e.what();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The table Person in %1 has used up its row numbers")
+                                            .arg(QDir::toNativeSeparators(db->path()))))
+            << e.what();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("disk is full"))) << e.what();
+        EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
+        EXPECT_EQ(rs.recordCount(), 1);
+    }
+}
+
+// A full disk under a table with numbers left is still told as a full disk.
+TEST(RecordSetChanges, AFullDiskUnderAnAddIsStillAFullDisk)
+{
+    TestSupport::SmallDisk disk(256 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    auto db = Database::create(disk.filePath(QStringLiteral("r.db")));
+    db->exec(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT, x BLOB)"));
+    RecordSet rs = RecordSet::table(db, QStringLiteral("T"));
+    disk.fill();
+    try {
+        for (int i = 0; i < 1000; ++i) {
+            rs.addNew();
+            rs.setField(QStringLiteral("x"), QByteArray(16 * 1024, 'x'));
+            rs.update();
+        }
+        ADD_FAILURE() << "the disk never filled";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.cause(), DatabaseError::Cause::DiskFull) << e.what();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The disk is full"))) << e.what();
+    }
 }
 
 // A key compared under its index's collation: "a" and "A" are two rows of

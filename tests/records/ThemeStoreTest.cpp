@@ -392,39 +392,58 @@ TEST_F(ThemeStoreTest, ThemesAreNamedByTheTablesOwnRowIdentity)
 }
 
 // A theme table whose own rules leave a row out (a trigger that skips the
-// insert, the delete or the renumbering): the save or delete is told and
-// every theme stays as it was.
+// insert, the delete or the renumbering) or write other rows with it (a
+// person deleted, another theme deleted, repointed at the new file or
+// renamed): the save or delete is told, by the statement's own count or by
+// the engine's total, and every row of every table stays as it was.
 TEST_F(ThemeStoreTest, AChangeTheTablesRulesBendIsToldAndEveryThemeStays)
 {
+    const QString skipped = QStringLiteral("0 rows where one was meant");
+    const QString widened = QStringLiteral("rows of the database where one was meant");
     const struct {
         const char *name;
         const char *trigger;
         Change change;
+        QString told;
     } cases[] = {
         {"insert skipped", "CREATE TRIGGER bend BEFORE INSERT ON DisplayThemes BEGIN SELECT RAISE(IGNORE); END",
-         {Change::Save, "Dusk", 0x00123456}},
+         {Change::Save, "Dusk", 0x00123456}, skipped},
         {"delete skipped", "CREATE TRIGGER bend BEFORE DELETE ON DisplayThemes BEGIN SELECT RAISE(IGNORE); END",
-         {Change::Delete, "Ocean"}},
+         {Change::Delete, "Ocean"}, skipped},
         {"renumbering skipped", "CREATE TRIGGER bend BEFORE UPDATE ON DisplayThemes BEGIN SELECT RAISE(IGNORE); END",
-         {Change::Delete, "Saffron"}},
+         {Change::Delete, "Saffron"}, skipped},
+        {"an insert that deletes a person",
+         "CREATE TRIGGER bend AFTER INSERT ON DisplayThemes BEGIN DELETE FROM Person; END",
+         {Change::Save, "Dusk", 0x00123456}, widened},
+        {"a delete that deletes another theme",
+         "CREATE TRIGGER bend AFTER DELETE ON DisplayThemes BEGIN DELETE FROM DisplayThemes WHERE ThemeName = "
+         "'Classic'; END",
+         {Change::Delete, "Fifth"}, widened},
+        {"a renumbering that repoints another theme at the new file",
+         "CREATE TRIGGER bend AFTER UPDATE ON DisplayThemes WHEN NEW.ThemeName <> 'Classic' BEGIN UPDATE "
+         "DisplayThemes SET Themesection = NEW.Themesection WHERE ThemeName = 'Classic'; END",
+         {Change::Delete, "Saffron"}, widened},
+        {"an insert that renames the others",
+         "CREATE TRIGGER bend AFTER INSERT ON DisplayThemes BEGIN UPDATE DisplayThemes SET ThemeName = ThemeName || "
+         "' (old)' WHERE rowid <> NEW.rowid; END",
+         {Change::Save, "Dusk", 0x00123456}, widened},
+    };
+    const auto everyRow = [this] {
+        return TestSupport::sortedRows(*db, QStringLiteral("SELECT 'theme', * FROM DisplayThemes UNION ALL "
+                                                           "SELECT 'person', Name, City FROM Person"));
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         reset();
+        db->exec(QStringLiteral("INSERT INTO Person (Name, City) VALUES ('Yash', 'Yavatmal')"));
         db->exec(QString::fromLatin1(c.trigger));
-        const QVector<Row> before = rows();
+        const QStringList before = everyRow();
         ThemeStore store(*db);
         const ThemeStore::Result r = c.change.kind == Change::Save ? store.Save(c.change.name, coloursWith(c.change.heading))
                                                                   : store.Delete(c.change.name);
         EXPECT_FALSE(r.changed);
-        EXPECT_TRUE(r.messages.join('\n').contains(QStringLiteral("0 rows where one was meant")))
-            << qPrintable(r.messages.join('\n'));
-        const QVector<Row> now = rows();
-        ASSERT_EQ(now.size(), before.size());
-        for (int i = 0; i < now.size(); ++i) {
-            EXPECT_EQ(now[i].name, before[i].name);
-            EXPECT_EQ(now[i].file, before[i].file);
-        }
+        EXPECT_TRUE(r.messages.join('\n').contains(c.told)) << qPrintable(r.messages.join('\n'));
+        EXPECT_EQ(everyRow(), before);
         expectEveryThemeWhole(expected);
     }
 }

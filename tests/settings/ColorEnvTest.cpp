@@ -443,6 +443,34 @@ TEST_F(ColorEnvTest, DeletingANameNotInTheTableDoesNothing)
     EXPECT_EQ(listed(w).size(), 3);
 }
 
+// A theme the list shows that another copy deleted since: Delete changes
+// nothing, says so, and the list shows the themes stored now. A name typed
+// that the list never showed deletes nothing without a word.
+TEST_F(ColorEnvTest, DeletingAThemeAnotherCopyDeletedSinceItWasShownIsTold)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    frmColorEnv w;
+    choose(w, QStringLiteral("Ocean"));
+    {
+        DatabasePtr other = Database::open(RecosDB->path());
+        ASSERT_TRUE(ThemeStore(*other).Delete(QStringLiteral("Ocean")).changed);
+    }
+    const QStringList stored = themeRows("Themesection");
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(
+        QStringLiteral("\"Ocean\" is no longer stored: another copy of the program deleted or renamed it since it was "
+                       "shown")))
+        << qPrintable(recorder->messages[0].text);
+    EXPECT_EQ(themeRows("Themesection"), stored);
+    EXPECT_EQ(listed(w), themeRows("ThemeName"));
+
+    w.cmbTheme->setEditText(QStringLiteral("Nowhere"));
+    QTest::mouseClick(w.cmdDelTheme, Qt::LeftButton);
+    EXPECT_EQ(recorder->messages.size(), 1u);
+}
+
 TEST_F(ColorEnvTest, SaveSchemeWithoutANameAsksForOne)
 {
     auto recorder = std::make_shared<Messages::Recorder>();

@@ -212,6 +212,98 @@ TEST_F(EditLongLatTest, DeleteRemovesTheCityAtOnceWithoutAQuestion)
     EXPECT_EQ(Globals::RecosDB->scalar("SELECT COUNT(*) FROM City").toInt(), before - 1);
 }
 
+// Another copy of the program deletes the city shown and adds another,
+// which the engine gives the same row number, or changes or deletes it.
+// Modify then Save, or Delete, changes no row: the user is told that the
+// row was changed by another copy since it was shown, and the list and the
+// boxes show what is stored now (the row under the same number, else the
+// first city).
+TEST_F(EditLongLatTest, ACityChangedByAnotherCopySinceItWasShownIsNotChanged)
+{
+    const struct {
+        const char *name;
+        const char *other;  // what the other copy did to Zywiec
+        const char *shown;  // the city shown after; empty: the first of the list
+        const char *gmt;    // its difference shown
+        bool deleting;
+    } cases[] = {
+        {"replaced, then saved", "DELETE FROM City WHERE City = 'Zywiec';"
+         "INSERT INTO City VALUES ('Newtown', 2230, 5510, 'S', 'E', 'Mauritius', '+04.00')", "Newtown", "+04.00", false},
+        {"replaced, then deleted", "DELETE FROM City WHERE City = 'Zywiec';"
+         "INSERT INTO City VALUES ('Newtown', 2230, 5510, 'S', 'E', 'Mauritius', '+04.00')", "Newtown", "+04.00", true},
+        {"its difference changed, then saved", "UPDATE City SET GMTDIFF = '+02.00' WHERE City = 'Zywiec'", "Zywiec",
+         "+02.00", false},
+        {"deleted, then saved", "DELETE FROM City WHERE City = 'Zywiec'", "", nullptr, false},
+        {"deleted, then deleted", "DELETE FROM City WHERE City = 'Zywiec'", "", nullptr, true},
+    };
+    const QString rows = QStringLiteral("SELECT * FROM City");
+    // A short list is enough to show it, and quick to read again.
+    Globals::RecosDB->exec(QStringLiteral("DELETE FROM City WHERE rowid > 100"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals::RecosDB->exec(QStringLiteral("DELETE FROM City WHERE City IN ('Zywiec', 'Newtown')"));
+        Globals::RecosDB->exec(
+            QStringLiteral("INSERT INTO City VALUES ('Zywiec', 4941, 1912, 'N', 'E', 'Poland', '+01.00')"));
+        frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+        pick(w->cmbCityList, QStringLiteral("Zywiec"));
+        ASSERT_EQ(w->txtCitGMT->text(), QStringLiteral("+01.00"));
+        {
+            DatabasePtr other = Database::open(Globals::RecosDB->path());
+            for (const QString &sql : QString::fromLatin1(c.other).split(QLatin1Char(';')))
+                other->exec(sql);
+        }
+        const QStringList before = TestSupport::sortedRows(*Globals::RecosDB, rows);
+        recorder->messages.clear();
+        if (c.deleting) {
+            w->cmdDelete->click();
+        } else {
+            w->cmdChange->click();
+            w->txtLat->setText(QStringLiteral("050:00"));
+            w->cmdSave->click();
+        }
+        ASSERT_EQ(recorder->messages.size(), 1u) << titles().join(',').toStdString();
+        const QString told = recorder->messages[0].text;
+        EXPECT_TRUE(told.contains(QStringLiteral("by another copy of the program since it was shown"))) << qPrintable(told);
+        EXPECT_TRUE(told.contains(QStringLiteral("What is stored now is shown"))) << qPrintable(told);
+        EXPECT_EQ(TestSupport::sortedRows(*Globals::RecosDB, rows), before);
+        EXPECT_EQ(w->CityMode(), frmEditLongLat::ModeNone);
+        EXPECT_FALSE(w->txtLat->isEnabled());
+        const QString shown = *c.shown ? QString::fromLatin1(c.shown) : w->cmbCityList->itemText(0);
+        EXPECT_EQ(w->cmbCityList->currentText(), shown);
+        if (c.gmt)
+            EXPECT_EQ(w->txtCitGMT->text(), QLatin1String(c.gmt));
+        EXPECT_EQ(entries(w->cmbCityList).contains(QStringLiteral("Zywiec")), count("City", "City", "Zywiec") > 0);
+        delete w;
+    }
+}
+
+// The same for a country: a Modify of a country another copy replaced
+// since it was shown changes nothing and shows the country stored now.
+TEST_F(EditLongLatTest, ACountryReplacedByAnotherCopySinceItWasShownIsNotChanged)
+{
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO Country VALUES ('Ruritania', '+01.00')"));
+    frmEditLongLat *w = open(frmEditLongLat::CountriesTab);
+    pick(w->cboCNTRY, QStringLiteral("Ruritania"));
+    {
+        DatabasePtr other = Database::open(Globals::RecosDB->path());
+        other->exec(QStringLiteral("DELETE FROM Country WHERE Name = 'Ruritania'"));
+        other->exec(QStringLiteral("INSERT INTO Country VALUES ('Borduria', '+03.00')"));
+    }
+    const QString rows = QStringLiteral("SELECT * FROM Country");
+    const QStringList before = TestSupport::sortedRows(*Globals::RecosDB, rows);
+    w->cmdCModify->click();
+    w->txtGMTDiff->setText(QStringLiteral("+02.00"));
+    w->cmdCSave->click();
+    ASSERT_EQ(recorder->messages.size(), 1u) << titles().join(',').toStdString();
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("by another copy of the program since it was shown")))
+        << qPrintable(recorder->messages[0].text);
+    EXPECT_EQ(TestSupport::sortedRows(*Globals::RecosDB, rows), before);
+    EXPECT_EQ(w->cboCNTRY->currentText(), QStringLiteral("Borduria"));
+    EXPECT_EQ(w->txtGMTDiff->text(), QStringLiteral("+03.00"));
+    EXPECT_FALSE(entries(w->cboCNTRY).contains(QStringLiteral("Ruritania")));
+    EXPECT_EQ(w->CountryMode(), frmEditLongLat::ModeNone);
+}
+
 // Seven rows of the shipped table are named Victoria, each in another
 // country and most with another difference from GMT than their country's.
 TEST_F(EditLongLatTest, ModifyAndDeleteChangeExactlyTheRowShownAmongRepeatedNames)

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <sqlite3.h>
+
 namespace {
 
 // The columns of the program's Person table, as the shipped one declares them.
@@ -356,5 +358,60 @@ TEST_F(TableShapes, EveryCityTableIsRefusedAtOpenOrChangedOneRowAtATime)
         const QString first = all.field(QStringLiteral("GMTDIFF")).toString() + QLatin1Char('|')
                               + all.field(QStringLiteral("City")).toString();
         done([&] { all.deleteRow(); }, {first}, {});
+    }
+}
+
+// A table with more columns than the engine gives in one result, with the
+// row's key, could be opened but never listed: the start refuses it, naming
+// the file, the table and its width. One column fewer is listed and saved.
+TEST_F(TableShapes, ATableTooWideToListIsRefusedAtOpen)
+{
+    int most = 0;
+    {
+        QTemporaryDir dir;
+        auto probe = TestSupport::makeDatabase(dir, QStringLiteral("p.db"), QStringLiteral("CREATE TABLE T (x)"));
+        most = sqlite3_limit(probe->engine(), SQLITE_LIMIT_COLUMN, -1);
+    }
+    const auto wide = [](const QString &table, const QString &columns, int count) {
+        QStringList extra;
+        for (int i = int(columns.count(QLatin1Char(',')) + 1); i < count; ++i)
+            extra << QStringLiteral("x%1").arg(i);
+        return QStringLiteral("CREATE TABLE %1 (%2, %3)").arg(table, columns, extra.join(QStringLiteral(", ")));
+    };
+    const QVariantList agra = {QStringLiteral("Agra"), 2711, 7801, QStringLiteral("N"), QStringLiteral("E"),
+                               QStringLiteral("India"), QStringLiteral("+05.30")};
+    const QString width = QStringLiteral("%1 columns").arg(most);
+    const QByteArray naming = width.toLatin1();
+    const struct {
+        const char *name;
+        QString table;
+        QString columns;
+        int count;
+        bool refused;
+    } cases[] = {
+        {"a Person table as wide as the engine allows", QStringLiteral("Person"), kPersonColumns, most, true},
+        {"a Person table one column narrower", QStringLiteral("Person"), kPersonColumns, most - 1, false},
+        {"a City table as wide as the engine allows", QStringLiteral("City"), kCityColumns, most, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shape shape{c.name, wide(c.table, c.columns, c.count), c.refused ? naming.constData() : "", false};
+        const bool isPerson = c.table == QLatin1String("Person");
+        const QString path = makeRecords(c.table, shape, {}, isPerson ? kPersonList : QStringLiteral(
+                                             "City, Lat, Longy, NOSO, EaWe, Country, GMTDIFF"),
+                                         {isPerson ? person(QStringLiteral("Asha"), QStringLiteral("Pune")) : agra});
+        DatabasePtr db = openAtStart(c.table, shape, path);
+        EXPECT_EQ(db == nullptr, c.refused);
+        if (!db)
+            continue;
+        Globals::RecosDB = db;
+        clsPerson p;
+        p.SetDB(db);
+        p.MoveFirst();
+        ASSERT_EQ(p.Name(), "Asha");
+        p.setPLOB(QStringLiteral("Bhuj"));
+        p.Save();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT City FROM Person")).toString(), QStringLiteral("Bhuj"));
+        Globals::RecosDB.reset();
     }
 }
