@@ -1988,7 +1988,7 @@ TEST_F(ExchangeTest, ABadExchangeFileAddsNobodyAndShowsOneMessage)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 401);
 }
 
-// The file of the issue: a row whose hour is -2147483648 is refused with the
+// A hostile person file: a row whose hour is -2147483648 is refused with the
 // row and the field named, and so is a Person that is an endless view, which
 // is never run; the window stays usable and nobody is added.
 TEST_F(ExchangeTest, AHostileFileIsRefusedWithItsRowAndFieldNamed)
