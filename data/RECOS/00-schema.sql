@@ -1,5 +1,5 @@
 -- The records database: persons, places, colour themes and page sets.
--- Text that the original engine compared without case is NOCASE here.
+-- Names, places and codes are matched without case, so their columns are NOCASE.
 -- The degree columns are text: the entry window writes them as three digits
 -- ("028") and fills its boxes from them as stored.
 CREATE TABLE Person (

@@ -22,6 +22,11 @@ void GmtBox::showStored(const QVariant &stored, const QString &owner)
         setText(Place::gmtText(*minutes));
         return;
     }
+    showRefused(stored, owner);
+}
+
+void GmtBox::showRefused(const QVariant &stored, const QString &owner)
+{
     clear();
     // A blank stored value has nothing to name: the blank box says it.
     const QString text = stored.toString();

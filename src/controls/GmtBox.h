@@ -17,6 +17,9 @@ public:
     // else a blank box holding the refused text.
     // `owner` names whose value it is in the refusal; empty: "this place".
     void showStored(const QVariant &stored, const QString &owner = QString());
+    // A blank box holding a stored value refused by a check beyond the
+    // box's own reading (a person's difference past the real zones).
+    void showRefused(const QVariant &stored, const QString &owner = QString());
 
     // The stored text the box refused, until the box's text changes; empty
     // when the box shows a difference it read or one typed or set since.

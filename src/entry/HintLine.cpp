@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Keys that only move the focus on, or only modify another key.
@@ -31,7 +33,8 @@ bool movesOnOnly(const QKeyEvent *e)
 
 } // namespace
 
-HintLine::HintLine(QWidget *window, QLabel *label) : QObject(window), m_window(window), m_label(label)
+HintLine::HintLine(QWidget *window, QLabel *label)
+    : QObject(window), m_window(window), m_label(label), m_baseHeight(label->height())
 {
     // The keys and clicks reach the fields before their own handlers run.
     qApp->installEventFilter(this);
@@ -39,14 +42,31 @@ HintLine::HintLine(QWidget *window, QLabel *label) : QObject(window), m_window(w
 
 void HintLine::show(const QString &text)
 {
-    if (!held())
+    if (!held()) {
         m_label->setText(text);
+        fit();
+    }
 }
 
 void HintLine::hold(const QString &text)
 {
     m_held = text;
     m_label->setText(text);
+    fit();
+}
+
+void HintLine::fit()
+{
+    // A typed text of any length goes into some hints: four times the first
+    // height holds two reasons whole, whatever person and value they name.
+    const int needed =
+        std::clamp(m_label->heightForWidth(m_label->width()), m_baseHeight, 4 * m_baseHeight);
+    const int grow = needed - m_label->height();
+    if (grow == 0)
+        return;
+    m_label->resize(m_label->width(), needed);
+    // The line is the window's last row: the window grows under it.
+    m_window->setFixedHeight(m_window->height() + grow);
 }
 
 void HintLine::release() { m_held.clear(); }

@@ -3,6 +3,8 @@
 // the last one; a reason why boxes were cleared is held instead, so that it
 // stays readable until the user acts in the window: a key typed, a click, a
 // choice from a list. A focus moved on by Tab alone does not replace it.
+// The line grows, and the window under it, while a text needs more lines
+// than it has (two reasons at once), so no line of it is cut off.
 #include <QObject>
 #include <QString>
 
@@ -24,6 +26,9 @@ public:
     // A reason is held and still shown (a caption written past this line
     // ends the hold).
     bool held() const;
+    // Gives the label the height its text needs, at least its first height;
+    // run after a caption is written past this line.
+    void fit();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,4 +39,5 @@ private:
     QWidget *m_window;
     QLabel *m_label;
     QString m_held; // the reason held; empty when none
+    int m_baseHeight; // the label's height as laid out
 };

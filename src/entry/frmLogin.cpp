@@ -150,6 +150,7 @@ void frmLogin::buildUi()
         if (ShowOptions)
             ShowOptions();
         clsHints().PostHints(16, lblHints);
+        m_hintLine->fit();
     });
     connect(flpAboutUs, &ImageButton::Click, this, [this] {
         frmAbout about(this);
@@ -190,6 +191,7 @@ void frmLogin::PostHints(int index)
     if (!m_hints)
         m_hints = std::make_unique<clsHints>();
     m_hints->PostHints(index, lblHints);
+    m_hintLine->fit();
 }
 
 void frmLogin::watchMomentFields()

@@ -237,6 +237,12 @@ private:
                            const QString &reason);
     // The reasons held for the parties of the step shown.
     void holdClearedReasons();
+    // A party's boxes that a refused record emptied are all filled again
+    // (date, time, place, and the single person's sex).
+    bool partyFilled(const PlaceFields *place) const;
+    // The reasons of parties filled again go, from the hint line too.
+    void dropFilledReasons();
+    void showAmPm(BirthTime *time, const clsPerson &person);
     void showPlace(PlaceFields &fields, const Place &place);
     QString askFileName(const FileDialogRequest &request);
     void LanguageChosen();

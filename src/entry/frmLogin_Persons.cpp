@@ -20,11 +20,13 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -46,6 +48,9 @@ void refill(QComboBox *box, const QStringList &names)
 }
 
 QString cell(const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+// A name as stored, blanks at its ends included: the text that finds its row.
+QString storedName(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 QString personHint(const QString &text, const QVariantMap &row)
 {
@@ -75,6 +80,11 @@ RefusedField refusedField(const QString &column)
         {{"Day", "Month", "Year"}, {"date of birth", "Invalid Date"}},
         {{"Hour", "Minutes", "seconds", "AMPM"}, {"time of birth", "Invalid Time"}},
         {{"Sex"}, {"sex", "Invalid Sex"}},
+        {{"TextNS"}, {"hemisphere of the latitude", "Invalid Latitude"}},
+        {{"TextEW"}, {"hemisphere of the longitude", "Invalid Longitude"}},
+        {{"Name"}, {"name", "Invalid Name"}},
+        {{"Country"}, {"country", "Invalid Country"}},
+        {{"City"}, {"place of birth", "Invalid Place"}},
     };
     for (const auto &f : fields)
         for (const char *c : f.columns)
@@ -119,7 +129,7 @@ void frmLogin::FillPersonLists()
         RowReader q(*Globals::RecosDB, QStringLiteral("SELECT Name, Sex FROM Person ORDER BY %1")
                                            .arg(Globals::RecosDB->storedOrder(QStringLiteral("Person"))));
         while (q.next()) {
-            const QString name = cell(q.value(0));
+            const QString name = storedName(q.value(0));
             all << name;
             // Only Sex 1 is a groom; every other value, an empty one too, a bride.
             bool ok = false;
@@ -174,7 +184,7 @@ void frmLogin::personEnter()
 {
     if (!m_rsPerson || !m_rsPerson->hasCurrent())
         return;
-    const QString name = cell(m_rsPerson->field(QStringLiteral("Name")));
+    const QString name = storedName(m_rsPerson->field(QStringLiteral("Name")));
     if (cmbPerson->currentText() != name)
         cmbPerson->setEditText(name);
     else
@@ -192,7 +202,7 @@ void frmLogin::coupleNameEnter(QComboBox *nameBox)
     const QVariantMap row = firstPersonLike(nameBox->currentText());
     if (row.isEmpty())
         return;
-    const QString name = cell(row.value(QStringLiteral("Name")));
+    const QString name = storedName(row.value(QStringLiteral("Name")));
     if (nameBox->currentText() != name)
         nameBox->setEditText(name);
     else
@@ -234,6 +244,23 @@ void frmLogin::watchPersonFields()
         {cmbPerson, personPlace}, {cmbBoyName, boyPlace}, {cmbGalName, galPlace}};
     for (const auto &[box, place] : names)
         connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, place] { m_clearedReason.remove(place); });
+
+    // A reason for boxes emptied goes once they are all filled again.
+    const auto dropFilled = [this] {
+        if (!m_clearedReason.isEmpty())
+            dropFilledReasons();
+    };
+    const std::tuple<QLineEdit *, BirthTime *, PlaceFields *> parties[] = {
+        {txtBDate, personTime, personPlace}, {txtBoyDate, boyTime, boyPlace}, {txtGalDate, galTime, galPlace}};
+    for (const auto &[date, time, place] : parties) {
+        for (QLineEdit *box : {date, time->time, static_cast<QLineEdit *>(place->lati), place->ns,
+                               static_cast<QLineEdit *>(place->longi), place->ew, static_cast<QLineEdit *>(place->gmt)})
+            connect(box, &QLineEdit::textChanged, this, dropFilled);
+        for (QComboBox *box : {place->country, place->city})
+            connect(box, &QComboBox::editTextChanged, this, dropFilled);
+    }
+    for (QRadioButton *sex : {optMale, optFemale})
+        connect(sex, &QRadioButton::toggled, this, dropFilled);
 }
 
 // ------------------------------------------------------------ person rows
@@ -264,11 +291,11 @@ void frmLogin::ShowPersonDetails()
     m_clearedReason.remove(personPlace);
     PlaceFields::setEmptied(txtBDate, false);
     PlaceFields::setEmptied(personTime->time, false);
-    txtBDate->setText(TwoDigits(text("Day")) + QLatin1Char('/') + TwoDigits(text("Month")) + QLatin1Char('/')
-                      + TwoDigits(text("Year")));
-    personTime->time->setText(TwoDigits(text("Hour")) + QLatin1Char('.') + TwoDigits(text("Minutes")));
-    (text("Sex") == QLatin1String("1") ? optMale : optFemale)->setChecked(true);
-    personTime->select(text("AMPM") == QLatin1String("1") ? 0 : 1);
+    // The values as the record read them, not the stored texts ("+5", "05.0").
+    txtBDate->setText(record.Day() + QLatin1Char('/') + record.Month() + QLatin1Char('/') + record.Year());
+    personTime->time->setText(record.GetBirthTime());
+    (record.Sex() == QLatin1String("1") ? optMale : optFemale)->setChecked(true);
+    showAmPm(personTime, record);
     Place place = record.place();
     place.city = text("City");
     place.country = text("Country");
@@ -300,8 +327,52 @@ void frmLogin::showRefusedPerson(QLineEdit *date, BirthTime *time, PlaceFields *
         place->lati->showStored(latDeg, latMin, owner);
     if (!Place::parseLongitude(longDeg, longMin))
         place->longi->showStored(longDeg, longMin, owner);
-    if (!Place::readGmt(gmt))
-        place->gmt->showStored(gmt, owner);
+    // A difference past the real zones is refused as the record refused it.
+    if (!Place::parseGmt(gmt))
+        place->gmt->showRefused(gmt, owner);
+}
+
+bool frmLogin::partyFilled(const PlaceFields *place) const
+{
+    QLineEdit *date = nullptr;
+    BirthTime *time = nullptr;
+    if (place == personPlace) {
+        if (!optMale->isChecked() && !optFemale->isChecked())
+            return false;
+        date = txtBDate;
+        time = personTime;
+    } else if (place == boyPlace) {
+        date = txtBoyDate;
+        time = boyTime;
+    } else if (place == galPlace) {
+        date = txtGalDate;
+        time = galTime;
+    } else {
+        return false;
+    }
+    const QDate d = QDate::fromString(PlaceFields::shown(date), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() && DateChecks::BirthYear(d.year()) && !BirthTime::isInvalid(PlaceFields::shown(time->time))
+           && place->value().has_value();
+}
+
+void frmLogin::dropFilledReasons()
+{
+    QStringList dropped;
+    for (auto it = m_clearedReason.begin(); it != m_clearedReason.end();) {
+        if (partyFilled(it.key())) {
+            dropped << it.value();
+            it = m_clearedReason.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const QString shown = lblHints->text();
+    if (std::none_of(dropped.cbegin(), dropped.cend(), [&](const QString &r) { return shown.contains(r); }))
+        return;
+    // The line spoke of boxes now filled: the reasons still open stay, held.
+    m_hintLine->release();
+    showHint(QString());
+    holdClearedReasons();
 }
 
 void frmLogin::holdClearedReasons()
@@ -327,11 +398,12 @@ QString frmLogin::refusedShortly(const QString &person, const StoredValueError &
     QString stored = e.stored();
     if (stored.size() > Shown)
         stored = stored.left(Shown) + QStringLiteral("...");
+    const QString who = person.size() > Shown ? person.left(Shown) + QStringLiteral("...") : person;
     // The difference from GMT is told by its text alone; name its column too.
     if (column == QLatin1String("GMTDIFF"))
         stored = QStringLiteral("GMTDIFF \"%1\"").arg(stored);
     return QStringLiteral("The %1 stored for %2 (%3) is not valid: %4 birth details were cleared.")
-        .arg(QLatin1String(refusedField(column).what), person, stored, whose);
+        .arg(QLatin1String(refusedField(column).what), who, stored, whose);
 }
 
 std::pair<QString, QString> frmLogin::storedRefusal(const QString &person, const StoredValueError &e)
@@ -390,12 +462,17 @@ void frmLogin::loadCouple(bool boy)
     PlaceFields::setEmptied(time->time, false);
     date->setText(p.Day() + QLatin1Char('/') + p.Month() + QLatin1Char('/') + p.Year());
     time->time->setText(p.GetBirthTime());
-    const QString ampm = p.AMPM();
+    showAmPm(time, p);
+    showPlace(*place, p.place());
+}
+
+void frmLogin::showAmPm(BirthTime *time, const clsPerson &person)
+{
+    const QString ampm = person.AMPM();
     if (ampm == QLatin1String("1") || ampm == QLatin1String("2"))
         time->select(ampm.toInt() - 1);
     else
         time->leave(); // a row without its half of the day: the options follow the hour
-    showPlace(*place, p.place());
 }
 
 namespace {
@@ -471,6 +548,22 @@ std::optional<QVariantList> frmLogin::CheckedPerson()
     return values;
 }
 
+namespace {
+
+// The stored row of the name in the box: the name as stored, blanks at its
+// ends included (a person chosen from a list), else the name as it is saved.
+RecordSet rowNamed(const QString &text)
+{
+    for (const QString &name : {text, text.trimmed()}) {
+        RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {name});
+        if (rs.recordCount() > 0 || name == text.trimmed())
+            return rs;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
 void frmLogin::SavePerson()
 {
     if (!Globals::RecosDB)
@@ -479,8 +572,7 @@ void frmLogin::SavePerson()
     const std::optional<QVariantList> values = CheckedPerson();
     if (!values)
         return;
-    const QString name = cmbPerson->currentText();
-    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"), {name});
+    RecordSet rs = rowNamed(cmbPerson->currentText());
     if (rs.recordCount() > 0) {
         rs.moveFirst();
         rs.edit();
@@ -491,7 +583,8 @@ void frmLogin::SavePerson()
         rs.setField(PersonColumns()[i], (*values)[i]);
     rs.update();
     FillPersonLists();
-    // Writing the kept name back runs its look-up again.
+    // The name as saved, written back, runs its look-up again.
+    const QString name = values->value(0).toString();
     if (cmbPerson->currentText() != name)
         cmbPerson->setEditText(name);
     else
@@ -503,10 +596,13 @@ void frmLogin::DeletePerson()
 {
     if (!Globals::RecosDB)
         return;
-    RecordSet rs = RecordSet::select(Globals::RecosDB, QStringLiteral("Person"), QStringLiteral("Name = ?"),
-                                     {cmbPerson->currentText()});
-    if (rs.recordCount() == 0)
+    RecordSet rs = rowNamed(cmbPerson->currentText());
+    if (rs.recordCount() == 0) {
+        Messages::show(QStringLiteral("No person named \"%1\" is stored, so no one was deleted.")
+                           .arg(cmbPerson->currentText().trimmed()),
+                       QStringLiteral("Person Not Deleted"), Messages::Buttons::Ok, Messages::Icon::Information);
         return;
+    }
     rs.moveFirst();
     rs.deleteRow();
     FillPersonLists();

@@ -39,13 +39,27 @@ QString shown(const QVariant &v)
     return t;
 }
 
-// "Day 31, Month 2, Year 1990": the stored values of a field of several columns.
+// A stored value named by its column, as the user is told it: Day "31".
+QString named(const char *column, const QVariant &v)
+{
+    return QString::fromLatin1(column) + QStringLiteral(" \"") + shown(v) + QLatin1Char('"');
+}
+
+// The stored values of a field of several columns: Day "31", Month "2", Year "1990".
 QString shownParts(std::initializer_list<std::pair<const char *, QVariant>> parts)
 {
     QStringList out;
     for (const auto &[column, value] : parts)
-        out << QString::fromLatin1(column) + QLatin1Char(' ') + shown(value);
+        out << named(column, value);
     return out.join(QStringLiteral(", "));
+}
+
+QStringList columnsOf(std::initializer_list<std::pair<const char *, QVariant>> parts)
+{
+    QStringList out;
+    for (const auto &part : parts)
+        out << QString::fromLatin1(part.first);
+    return out;
 }
 
 // The person named for the user, shortened.
@@ -58,13 +72,17 @@ QString who(const QVariantList &row)
     return name.isEmpty() ? QStringLiteral("no name") : name;
 }
 
-std::optional<Problem> fail(Field field, const QString &value) { return Problem{field, value}; }
+// The field at fault, named by the columns that hold it and their values.
+std::optional<Problem> fail(Field field, std::initializer_list<std::pair<const char *, QVariant>> parts)
+{
+    return Problem{field, shownParts(parts), columnsOf(parts)};
+}
 
-std::optional<Problem> checkText(const QVariant &v, Field field, bool required)
+std::optional<Problem> checkText(const QVariant &v, const char *column, Field field, bool required)
 {
     const auto t = text(v);
     if (!t || t->size() > MaxTextLength || (required && t->trimmed().isEmpty()))
-        return fail(field, shown(v));
+        return fail(field, {{column, v}});
     return std::nullopt;
 }
 
@@ -73,8 +91,8 @@ std::optional<Problem> checkAngle(const QVariantList &row, int degCol, int minCo
     const bool ok = latitude ? Place::parseLatitude(row[degCol], row[minCol]).has_value()
                              : Place::parseLongitude(row[degCol], row[minCol]).has_value();
     if (!ok)
-        return fail(field, latitude ? shownParts({{"LatDeg", row[degCol]}, {"LatMT", row[minCol]}})
-                                    : shownParts({{"LongDeg", row[degCol]}, {"LongMT", row[minCol]}}));
+        return latitude ? fail(field, {{"LatDeg", row[degCol]}, {"LatMT", row[minCol]}})
+                        : fail(field, {{"LongDeg", row[degCol]}, {"LongMT", row[minCol]}});
     return std::nullopt;
 }
 
@@ -112,54 +130,91 @@ QString FieldText(Field field)
     return QString();
 }
 
+const QStringList &Columns()
+{
+    static const QStringList columns = {
+        QStringLiteral("Name"),    QStringLiteral("Sex"),     QStringLiteral("Day"),    QStringLiteral("Month"),
+        QStringLiteral("Year"),    QStringLiteral("Hour"),    QStringLiteral("Minutes"), QStringLiteral("seconds"),
+        QStringLiteral("AMPM"),    QStringLiteral("Country"), QStringLiteral("LatDeg"), QStringLiteral("LatMT"),
+        QStringLiteral("TextNS"),  QStringLiteral("LongDeg"), QStringLiteral("LongMT"), QStringLiteral("TextEW"),
+        QStringLiteral("City"),    QStringLiteral("GMTDIFF")};
+    return columns;
+}
+
 std::optional<Problem> CheckRow(const QVariantList &row)
 {
     if (row.size() != ColumnCount)
-        return fail(Field::Name, QStringLiteral("(%1 columns)").arg(row.size()));
-    if (auto p = checkText(row[Name], Field::Name, true))
+        return Problem{Field::Name, QStringLiteral("(%1 columns)").arg(row.size()), {QStringLiteral("Name")}};
+    if (auto p = checkText(row[Name], "Name", Field::Name, true))
         return p;
     const auto sex = whole(row[SexCol]);
     if (!sex || !Sex(*sex))
-        return fail(Field::Sex, shown(row[SexCol]));
+        return fail(Field::Sex, {{"Sex", row[SexCol]}});
+    // A column that is no number, or out of its own range, is named alone;
+    // a day past its month's end is named with the month and year.
     const auto day = whole(row[Day]), month = whole(row[Month]), year = whole(row[Year]);
-    if (!day || !month || !year || !BirthDate(*day, *month, *year))
-        return fail(Field::Date, shownParts({{"Day", row[Day]}, {"Month", row[Month]}, {"Year", row[Year]}}));
+    if (!day || *day < 1 || *day > 31)
+        return fail(Field::Date, {{"Day", row[Day]}});
+    if (!month || *month < 1 || *month > 12)
+        return fail(Field::Date, {{"Month", row[Month]}});
+    if (!year || !BirthYear(*year))
+        return fail(Field::Date, {{"Year", row[Year]}});
+    if (!BirthDate(*day, *month, *year))
+        return fail(Field::Date, {{"Day", row[Day]}, {"Month", row[Month]}, {"Year", row[Year]}});
     const auto hour = whole(row[Hour]), minutes = whole(row[Minutes]);
-    if (!hour || !minutes || !Time(*hour, *minutes))
-        return fail(Field::Time, shownParts({{"Hour", row[Hour]}, {"Minutes", row[Minutes]}}));
+    if (!hour || !Time(*hour, 0))
+        return fail(Field::Time, {{"Hour", row[Hour]}});
+    if (!minutes || !Time(*hour, *minutes))
+        return fail(Field::Time, {{"Minutes", row[Minutes]}});
     // The seconds are written "00"; nothing computes with them.
     const auto seconds = whole(row[Seconds]);
     if (!row[Seconds].isNull() && row[Seconds].toString().trimmed() != QString()
         && (!seconds || *seconds < 0 || *seconds > 59))
-        return fail(Field::Seconds, shown(row[Seconds]));
+        return fail(Field::Seconds, {{"seconds", row[Seconds]}});
+    // A half of the day that disagrees with the hour is named with it.
     const auto ampm = whole(row[AMPM]);
-    if (!ampm || !AmPm(*ampm, *hour))
-        return fail(Field::AmPm, shown(row[AMPM]));
-    if (auto p = checkText(row[Country], Field::Country, false))
+    if (!ampm)
+        return fail(Field::AmPm, {{"AMPM", row[AMPM]}});
+    if (!AmPm(*ampm, *hour))
+        return fail(Field::AmPm, {{"AMPM", row[AMPM]}, {"Hour", row[Hour]}});
+    if (auto p = checkText(row[Country], "Country", Field::Country, false))
         return p;
     if (auto p = checkAngle(row, LatDeg, LatMT, Field::Latitude, true))
         return p;
     const auto ns = text(row[TextNS]);
     if (!ns || !Place::validNorthSouth(*ns))
-        return fail(Field::NorthSouth, shown(row[TextNS]));
+        return fail(Field::NorthSouth, {{"TextNS", row[TextNS]}});
     if (auto p = checkAngle(row, LongDeg, LongMT, Field::Longitude, false))
         return p;
     const auto ew = text(row[TextEW]);
     if (!ew || !Place::validEastWest(*ew))
-        return fail(Field::EastWest, shown(row[TextEW]));
-    if (auto p = checkText(row[City], Field::City, false))
+        return fail(Field::EastWest, {{"TextEW", row[TextEW]}});
+    if (auto p = checkText(row[City], "City", Field::City, false))
         return p;
     // Read as every record reads it: "+05.30", a stored number by its text.
     if (!Place::parseGmt(row[GMTDIFF]))
-        return fail(Field::Gmt, shown(row[GMTDIFF]));
+        return fail(Field::Gmt, {{"GMTDIFF", row[GMTDIFF]}});
     return std::nullopt;
 }
 
 std::optional<Problem> CheckTimeCorrection(const QVariant &value)
 {
     if (!Place::parseTimeCorr(value))
-        return fail(Field::TimeCorrection, shown(value));
+        return fail(Field::TimeCorrection, {{"TCorrVal", value}});
     return std::nullopt;
+}
+
+std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection)
+{
+    if (auto p = CheckRow(row))
+        return p;
+    return CheckTimeCorrection(timeCorrection);
+}
+
+QString ReadMessage(const QVariantList &row, const Problem &problem)
+{
+    return QStringLiteral("The stored person %1 cannot be read: %2 is not valid: %3.")
+        .arg(who(row), FieldText(problem.field), problem.value);
 }
 
 QString SaveMessage(const QVariantList &row, const Problem &problem)
@@ -182,6 +237,7 @@ void StoredForm(QVariantList &row)
         return;
     if (const auto minutes = Place::parseGmt(row[GMTDIFF]))
         row[GMTDIFF] = Place::gmtText(*minutes);
+    row[Name] = row[Name].toString().trimmed();
 }
 
 QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem)

@@ -3,6 +3,7 @@
 // the rows that come in from exchange files, so that a file can store nothing
 // the window would refuse.
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -38,14 +39,23 @@ QString FieldText(Field field);
 
 struct Problem {
     Field field;
-    QString value; // the stored value(s) as text, for the message
+    QString value;       // the stored values at fault, each named by its column: Day "31", Month "2"
+    QStringList columns; // those columns, the first the one to name the field by
 };
+
+// The carried columns of a person row, in their order.
+const QStringList &Columns();
 
 // Checks a row of the eighteen exchanged columns (Name, Sex, Day, Month,
 // Year, Hour, Minutes, seconds, AMPM, Country, LatDeg, LatMT, TextNS,
 // LongDeg, LongMT, TextEW, City, GMTDIFF, in this order): the first field
 // that the entry window would refuse, if any.
 std::optional<Problem> CheckRow(const QVariantList &row);
+
+// The check of a stored person, read from the records database: the
+// carried columns (CheckRow), then the time correction of column TCorrVal.
+// Reading a stored person and merging a file refuse the same values.
+std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection);
 
 // Checks a stored time correction (column TCorrVal, which the exchange
 // files do not carry): the form of the difference from GMT, within
@@ -55,11 +65,16 @@ std::optional<Problem> CheckTimeCorrection(const QVariant &value);
 // "The person's details were not saved (Asha): ...", for a row refused before it is written.
 QString SaveMessage(const QVariantList &row, const Problem &problem);
 
+// "The stored person Asha cannot be read: ...", for a stored row the record refuses.
+QString ReadMessage(const QVariantList &row, const Problem &problem);
+
 // "Stored person 3 (Asha): ...", for a stored row that an export refuses.
 QString StoredRowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem);
 
 // A row that passed CheckRow in the form the program stores: the
-// difference from GMT as "+05.30" whatever form the file held it in.
+// difference from GMT as "+05.30" whatever form the file held it in, and
+// the name without blanks at its start or end, which no one sees and which
+// would make it another name than the one shown.
 void StoredForm(QVariantList &row);
 
 // "Row 3 (Asha): ..." naming the row (counted from 1), the person and the field.

@@ -179,16 +179,7 @@ Rows readChecked(Database &file, Progress &progress, int from, int to)
 
 } // namespace
 
-const QStringList &Columns()
-{
-    static const QStringList columns = {
-        QStringLiteral("Name"),    QStringLiteral("Sex"),     QStringLiteral("Day"),    QStringLiteral("Month"),
-        QStringLiteral("Year"),    QStringLiteral("Hour"),    QStringLiteral("Minutes"), QStringLiteral("seconds"),
-        QStringLiteral("AMPM"),    QStringLiteral("Country"), QStringLiteral("LatDeg"), QStringLiteral("LatMT"),
-        QStringLiteral("TextNS"),  QStringLiteral("LongDeg"), QStringLiteral("LongMT"), QStringLiteral("TextEW"),
-        QStringLiteral("City"),    QStringLiteral("GMTDIFF")};
-    return columns;
-}
+const QStringList &Columns() { return PersonChecks::Columns(); }
 
 Rows ReadPersons(Database &file, Progress &progress, int from, int to)
 {

@@ -573,52 +573,42 @@ QVariantList clsPerson::ExchangeRow() const
 
 void clsPerson::LoadFields(const RecordSet &rs)
 {
+    // Held to the one check of a stored person, the merge's own: a value
+    // it refuses is refused here, never read as another moment or place.
+    QVariantList row;
+    for (const QString &column : PersonChecks::Columns())
+        row << rs.field(column);
+    const QVariant corr = rs.field(QStringLiteral("TCorrVal"));
+    if (const auto problem = PersonChecks::CheckStored(row, corr)) {
+        // The difference from GMT is told by its own text, as its box tells it.
+        const bool gmt = problem->columns == QStringList{QStringLiteral("GMTDIFF")};
+        throw StoredValueError{PersonChecks::ReadMessage(row, *problem), problem->columns,
+                               gmt ? storedText(rs.field(QStringLiteral("GMTDIFF"))) : problem->value};
+    }
     // Read everything first, so a failing column leaves the record as it was.
     clsPerson next;
-    setNumber(rs, QStringLiteral("AMPM"), [&](double v) { next.setAMPM(v); });
+    const auto number = [&](const QString &column) { return Num::storedWhole(rs.field(column)).value_or(0); };
+    next.m_f.AMPM = std::int16_t(number(QStringLiteral("AMPM")));
     next.setCountry(columnText(rs, QStringLiteral("Country")));
-    setNumber(rs, QStringLiteral("Day"), [&](double v) { next.setDay(v); });
-    setNumber(rs, QStringLiteral("Hour"), [&](double v) { next.setHour(v); });
-    // Degrees and minutes by the one reading of a stored angle: a fraction
-    // or a sign is refused, never rounded or folded into another place.
-    for (const bool latitude : {true, false}) {
-        const QString deg = latitude ? QStringLiteral("LatDeg") : QStringLiteral("LongDeg");
-        const QString min = latitude ? QStringLiteral("LatMT") : QStringLiteral("LongMT");
-        const QVariant d = rs.field(deg), m = rs.field(min);
-        const auto angle = latitude ? Place::parseLatitude(d, m) : Place::parseLongitude(d, m);
-        if (!angle)
-            throw StoredValueError{QStringLiteral("Type mismatch in %1:%2: '%3:%4'")
-                                       .arg(deg, min, storedText(d), storedText(m)),
-                                   {deg, min},
-                                   QStringLiteral("%1 \"%2\", %3 \"%4\"").arg(deg, storedText(d), min, storedText(m))};
-        (latitude ? next.m_f.LatDeg : next.m_f.LongDeg) = angle->degrees;
-        (latitude ? next.m_f.LatMT : next.m_f.LongMT) = angle->minutes;
-    }
-    setNumber(rs, QStringLiteral("Minutes"), [&](double v) { next.setMinutes(v); });
-    setNumber(rs, QStringLiteral("Month"), [&](double v) { next.setMonth(v); });
+    next.m_f.Day = number(QStringLiteral("Day"));
+    next.m_f.Hour = number(QStringLiteral("Hour"));
+    const auto lat = Place::parseLatitude(rs.field(QStringLiteral("LatDeg")), rs.field(QStringLiteral("LatMT")));
+    const auto lon = Place::parseLongitude(rs.field(QStringLiteral("LongDeg")), rs.field(QStringLiteral("LongMT")));
+    next.m_f.LatDeg = lat->degrees;
+    next.m_f.LatMT = lat->minutes;
+    next.m_f.LongDeg = lon->degrees;
+    next.m_f.LongMT = lon->minutes;
+    next.m_f.Minutes = number(QStringLiteral("Minutes"));
+    next.m_f.Month = number(QStringLiteral("Month"));
     next.setName(columnText(rs, QStringLiteral("Name")));
     next.setPLOB(columnText(rs, QStringLiteral("City")));
-    setNumber(rs, QStringLiteral("seconds"), [&](double v) { next.setSeconds(v); });
-    setNumber(rs, QStringLiteral("Sex"), [&](double v) { next.setSex(v); });
+    next.m_f.seconds = number(QStringLiteral("seconds")); // an empty column is 0 seconds
+    next.m_f.Sex = std::int16_t(number(QStringLiteral("Sex")));
     next.setTextEW(columnText(rs, QStringLiteral("TextEW")));
     next.setTextNS(columnText(rs, QStringLiteral("TextNS")));
-    setNumber(rs, QStringLiteral("Year"), [&](double v) { next.setYear(v); });
-    // Read once here, in the one form every check and chart reads it. An
-    // empty column names no zone: it is refused, not taken for GMT itself.
-    const QVariant gmt = rs.field(QStringLiteral("GMTDIFF"));
-    const auto minutes = Place::readGmt(gmt);
-    if (!minutes)
-        throw StoredValueError{QStringLiteral("Type mismatch in GMTDIFF: '%1'").arg(gmt.toString()),
-                               {QStringLiteral("GMTDIFF")}, gmt.toString()};
-    next.m_f.GmtMinutes = *minutes;
-    // The correction by the same reading; an empty column is none.
-    const QVariant corr = rs.field(QStringLiteral("TCorrVal"));
-    const auto corrMinutes = Place::readTimeCorr(corr);
-    if (!corrMinutes)
-        throw StoredValueError{QStringLiteral("Type mismatch in TCorrVal: '%1'").arg(corr.toString()),
-                               {QStringLiteral("TCorrVal")},
-                               QStringLiteral("TCorrVal \"%1\"").arg(corr.toString())};
-    next.m_f.TimeCorrMinutes = *corrMinutes;
+    next.m_f.Year = number(QStringLiteral("Year"));
+    next.m_f.GmtMinutes = *Place::parseGmt(rs.field(QStringLiteral("GMTDIFF")));
+    next.m_f.TimeCorrMinutes = *Place::parseTimeCorr(corr);
     setNumber(rs, QStringLiteral("Tcorrinde"), [&](double v) { next.setTimeCorrInde(v); });
     m_f = next.m_f;
 }
@@ -637,7 +627,7 @@ void clsPerson::WriteFields(RecordSet &rs) const
     rs.setField(QStringLiteral("LongMT"), m_f.LongMT);
     rs.setField(QStringLiteral("Minutes"), m_f.Minutes);
     rs.setField(QStringLiteral("Month"), m.month);
-    rs.setField(QStringLiteral("Name"), m_f.Name);
+    rs.setField(QStringLiteral("Name"), m_f.Name.trimmed()); // as every save stores a name
     rs.setField(QStringLiteral("City"), m_f.PLOB);
     rs.setField(QStringLiteral("seconds"), m_f.seconds);
     rs.setField(QStringLiteral("Sex"), int(m_f.Sex));

@@ -171,8 +171,10 @@ public:
     // Loads the first row of Person in RecosDB with exactly this name; 1 when
     // found, 0 (and the fields unchanged) otherwise.
     std::int16_t FindPerson(const QString &name);
-    // Reads the current row of a Person record set; a value the record
-    // refuses throws StoredValueError and leaves the record as it was.
+    // Reads the current row of a Person record set. A value the merge of
+    // an exchange file would refuse (PersonChecks::CheckStored) throws
+    // StoredValueError naming the person, the field and the stored text,
+    // and leaves the record as it was.
     void LoadFields(const RecordSet &rs);
 
     // The eighteen exchanged columns as a save writes them (the hour of 24

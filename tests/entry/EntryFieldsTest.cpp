@@ -1284,10 +1284,13 @@ TEST_F(PersonRecordsTest, DeletingTheLastPersonEmptiesTheBoxes)
     EXPECT_EQ(hint(), QString());
 }
 
-TEST_F(PersonRecordsTest, AStoredPersonFillsTheBoxesAndTheHourFollowsItsHalfOfTheDay)
+// A half of the day that disagrees with the stored hour is refused as the
+// merge refuses it, never read as the other half.
+TEST_F(PersonRecordsTest, AStoredPersonFillsTheBoxesAndItsHalfOfTheDay)
 {
     addPerson(QStringLiteral("Early"), 1, QStringLiteral("05"), 7, 5, 1);
-    addPerson(QStringLiteral("Late"), 2, QStringLiteral("06"), 1, 30, 2);
+    addPerson(QStringLiteral("Late"), 2, QStringLiteral("06"), 13, 30, 2);
+    addPerson(QStringLiteral("Mismarked"), 2, QStringLiteral("06"), 1, 30, 2);
     open(3);
     window->personTime->am->setChecked(true);
     window->cmbPerson->setEditText(QStringLiteral("Early"));
@@ -1296,10 +1299,14 @@ TEST_F(PersonRecordsTest, AStoredPersonFillsTheBoxesAndTheHourFollowsItsHalfOfTh
     EXPECT_EQ(window->personPlace->lati->text(), QStringLiteral("028:39"));
     EXPECT_EQ(window->personPlace->gmt->text(), QStringLiteral("+05.30"));
     EXPECT_TRUE(window->optMale->isChecked());
+    window->personTime->am->setChecked(true);
     window->cmbPerson->setEditText(QStringLiteral("Late"));
     EXPECT_EQ(window->personTime->time->text(), QStringLiteral("13.30"));
     EXPECT_TRUE(window->personTime->pm->isChecked());
     EXPECT_TRUE(window->optFemale->isChecked());
+    window->cmbPerson->setEditText(QStringLiteral("Mismarked"));
+    EXPECT_EQ(window->personTime->time->displayText(), QStringLiteral("__.__"));
+    EXPECT_TRUE(hint().contains(QStringLiteral("AMPM \"2\", Hour \"1\""))) << hint().toStdString();
 }
 
 TEST_F(PersonRecordsTest, TheBoyAndTheGirlAreFilledFromTheirLists)
@@ -1988,7 +1995,7 @@ TEST_F(ExchangeTest, ABadExchangeFileAddsNobodyAndShowsOneMessage)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 401);
 }
 
-// The file of the issue: a row whose hour is -2147483648 is refused with the
+// A hostile person file: a row whose hour is -2147483648 is refused with the
 // row and the field named, and so is a Person that is an endless view, which
 // is never run; the window stays usable and nobody is added.
 TEST_F(ExchangeTest, AHostileFileIsRefusedWithItsRowAndFieldNamed)

@@ -1,7 +1,7 @@
 // A person whose stored record the program refuses, met as a user meets
 // it: at start-up as the groom, the bride and the single person shown first,
 // through the steps to Generate; and the reasons for clearing boxes, which
-// stay on the hint line until the user acts.
+// stay on the hint line, whole, until the user acts or the boxes are filled.
 #include "entry/BirthFields.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
@@ -46,6 +46,29 @@ const Refusal kRefusals[] = {
     {"Sex", QStringLiteral("x"), "Invalid Sex", "Sex \"x\"", false},
 };
 
+// Stored values that a reading once took for another moment or zone,
+// refused as the merge refuses them. `set` replaces the column's update.
+struct ReadAsAnother {
+    Refusal refusal;
+    const char *set;
+};
+
+const ReadAsAnother kReadAsAnother[] = {
+    {{"Hour", 25, "Invalid Time", "Hour \"25\""}, nullptr},
+    {{"Hour", -1, "Invalid Time", "Hour \"-1\""}, "Hour = -1, AMPM = 1"},
+    {{"Minutes", 30.7, "Invalid Time", "Minutes \"30.7\""}, nullptr},
+    {{"Day", QStringLiteral("5.5"), "Invalid Date", "Day \"5.5\""}, nullptr},
+    {{"Day", 30, "Invalid Date", "Day \"30\", Month \"2\", Year \"1990\""}, "Day = 30, Month = 2"},
+    {{"Day", QVariant(), "Invalid Date", "Day \"(empty)\""}, "Day = NULL, Month = NULL, Year = NULL"},
+    {{"Month", 13, "Invalid Date", "Month \"13\""}, nullptr},
+    {{"Year", 3001, "Invalid Date", "Year \"3001\""}, nullptr},
+    {{"GMTDIFF", QStringLiteral("+14.30"), "Invalid GMT", "\"+14.30\""}, nullptr},
+    {{"AMPM", 1, "Invalid Time", "AMPM \"1\", Hour \"18\""}, nullptr},
+    {{"seconds", 99, "Invalid Time", "seconds \"99\""}, nullptr},
+    {{"TextNS", QStringLiteral("X"), "Invalid Latitude", "TextNS \"X\""}, nullptr},
+    {{"Sex", 3, "Invalid Sex", "Sex \"3\"", false}, nullptr},
+};
+
 // The boxes of one party of the entry window.
 struct Party {
     const char *whose; // "boy's"
@@ -81,6 +104,12 @@ protected:
                            "VALUES (?, ?, ?, 3, 1990, ?, ?, 0, ?, 'India', ?, ?, 'N', ?, ?, 'E', ?, '+05.30')"),
             {name, sex, pune ? 21 : 5, pune ? 18 : 7, pune ? 40 : 5, pune ? 2 : 1, pune ? 18 : 19, pune ? 31 : 4,
              pune ? 73 : 72, pune ? 51 : 53, pune ? QStringLiteral("Pune") : QStringLiteral("Mumbai")});
+    }
+    void refuse(const QString &name, const ReadAsAnother &r)
+    {
+        if (!r.set)
+            return refuse(name, r.refusal);
+        Globals::RecosDB->exec(QStringLiteral("UPDATE Person SET %1 WHERE Name = ?").arg(QLatin1String(r.set)), {name});
     }
     void refuse(const QString &name, const Refusal &r)
     {
@@ -267,6 +296,11 @@ TEST_F(RefusedPersonTest, AtStartUpTheRefusedGroomBrideAndPersonShowEveryBoxEmpt
             recorder->messages.clear();
             window->GenerateClicked();
             EXPECT_EQ(searches, 1) << allMessages().toStdString();
+            // The boxes are filled: the reason for clearing them is gone, and
+            // does not come back with the step.
+            EXPECT_FALSE(hint().contains(cleared)) << hint().toStdString();
+            window->ShowStep(4);
+            EXPECT_FALSE(hint().contains(cleared)) << hint().toStdString();
             window.reset();
         }
     }
@@ -279,8 +313,13 @@ TEST_F(RefusedPersonTest, AtStartUpTheRefusedGroomBrideAndPersonShowEveryBoxEmpt
 // stored row. A valid person chosen again fills every box.
 TEST_F(RefusedPersonTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
 {
+    std::vector<ReadAsAnother> all;
+    for (const Refusal &r : kRefusals)
+        all.push_back({r, nullptr});
+    all.insert(all.end(), std::begin(kReadAsAnother), std::end(kReadAsAnother));
     int n = 0;
-    for (const Refusal &r : kRefusals) {
+    for (const ReadAsAnother &entry : all) {
+        const Refusal &r = entry.refusal;
         ++n;
         for (const int sex : {1, 2}) {
             if (sex == 1 && !r.groom)
@@ -288,12 +327,13 @@ TEST_F(RefusedPersonTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
             addPerson(QStringLiteral("Valid %1 %2").arg(n).arg(sex), sex, false);
             const QString refused = QStringLiteral("Refused %1 %2").arg(n).arg(sex);
             addPerson(refused, sex, true);
-            refuse(refused, r);
+            refuse(refused, entry);
         }
     }
     ASSERT_NO_FATAL_FAILURE(open());
     n = 0;
-    for (const Refusal &r : kRefusals) {
+    for (const ReadAsAnother &entry : all) {
+        const Refusal &r = entry.refusal;
         ++n;
         window->SelectCategory(QStringLiteral("Marriage"));
         window->ShowStep(4);
@@ -356,6 +396,47 @@ TEST_F(RefusedPersonTest, ARefusedPersonChosenAfterAValidOneKeepsNothingOfIt)
                       QStringLiteral("SELECT %1 FROM Person WHERE Name = ?").arg(QLatin1String(r.column)), {refused}),
                   stored);
     }
+}
+
+// The groom and the bride both refused: the two reasons stand on the hint
+// line whole, each line of them inside the window, long names and all; each
+// goes once its party's boxes are filled, and the line is as it was.
+TEST_F(RefusedPersonTest, TwoReasonsAtOnceAreShownWholeAndEachGoesOnceItsBoxesAreFilled)
+{
+    const QString groom = QStringLiteral("Aarav Venkataraghavan Subramaniam Iyer");
+    const QString bride = QStringLiteral("Aditi Lakshminarayanan Krishnamurthy Rao");
+    addPerson(groom, 1, true);
+    refuse(groom, kRefusals[0]);
+    addPerson(bride, 2, true);
+    refuse(bride, kRefusals[2]);
+    ASSERT_NO_FATAL_FAILURE(open());
+    const int height = window->height();
+    window->SelectCategory(QStringLiteral("Marriage"));
+    window->ShowStep(4);
+    QApplication::processEvents();
+    const QLabel *line = window->lblHints;
+    const auto expectWhole = [&] {
+        EXPECT_LE(line->heightForWidth(line->width()), line->height()) << hint().toStdString();
+        EXPECT_TRUE(window->rect().contains(line->geometry()));
+    };
+    const QString boys = QStringLiteral("the boy's birth details were cleared");
+    const QString girls = QStringLiteral("the girl's birth details were cleared");
+    EXPECT_TRUE(hint().contains(boys) && hint().contains(girls)) << hint().toStdString();
+    expectWhole();
+
+    ASSERT_NO_FATAL_FAILURE(giveValues(boy()));
+    window->ShowStep(4);
+    EXPECT_FALSE(hint().contains(boys)) << hint().toStdString();
+    EXPECT_TRUE(hint().contains(girls)) << hint().toStdString();
+    expectWhole();
+
+    ASSERT_NO_FATAL_FAILURE(giveValues(girl()));
+    window->ShowStep(4);
+    EXPECT_FALSE(hint().contains(QStringLiteral("were cleared"))) << hint().toStdString();
+    expectWhole();
+    EXPECT_LE(window->height(), height);
+    window->GenerateClicked();
+    EXPECT_EQ(searches, 1) << allMessages().toStdString();
 }
 
 // A reason for clearing boxes is not replaced by the next box's hint when

@@ -527,30 +527,44 @@ TEST_F(PersonStore, FindPersonMatchesNamesLiterally)
     }
 }
 
-TEST_F(PersonStore, NullColumnsReadAsZeroOrEmpty)
+// An empty text, seconds or time correction is none; an empty number of
+// the moment names no moment and is refused, naming its column.
+TEST_F(PersonStore, NullColumnsReadAsNoneOrAreRefused)
 {
-    // A place needs its coordinates: a null there is no angle (see below).
-    db->exec(QStringLiteral("INSERT INTO Person (Name, GMTDIFF, LatDeg, LatMT, LongDeg, LongMT) "
-                            "VALUES ('Bare', '+00.00', 0, 0, 0, 0)"));
+    addRow(QStringLiteral("Bare"), 5);
+    db->exec(QStringLiteral("UPDATE Person SET Country = NULL, City = NULL, seconds = NULL WHERE Name = 'Bare'"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Bare")), 1);
     EXPECT_EQ(p.Country(), "");
-    EXPECT_EQ(p.Year(), "0");
+    EXPECT_EQ(p.PLOB(), "");
+    EXPECT_EQ(p.seconds(), "0");
     EXPECT_EQ(p.TimeCorr(), "+00.00");
     EXPECT_EQ(p.TimeCorrInde(), 0);
+    for (const char *column : {"Sex", "Year", "Hour", "Minutes", "AMPM"}) {
+        const QString name = QStringLiteral("No %1").arg(QLatin1String(column));
+        addRowWith(name, column, QVariant());
+        try {
+            p.FindPerson(name);
+            ADD_FAILURE() << column << " empty was read";
+        } catch (const StoredValueError &e) {
+            EXPECT_EQ(e.columns().value(0), QLatin1String(column));
+        }
+        EXPECT_EQ(p.Name(), "Bare");
+    }
 }
 
 TEST_F(PersonStore, NumbersStoredAsTextLoadAsNumbers)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name, LatDeg, LatMT, LongDeg, LongMT, Day, GMTDIFF) "
-                            "VALUES ('Padded', '028', '05', '077', '13', ' 7', '+05.30')"));
+    addRow(QStringLiteral("Padded"), 5);
+    db->exec(QStringLiteral("UPDATE Person SET LatDeg = '028', LatMT = '05', LongDeg = '077', LongMT = '13', "
+                            "Day = ' 7' WHERE Name = 'Padded'"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Padded")), 1);
     EXPECT_EQ(p.LatDeg(), "28");
     EXPECT_EQ(p.Latitude(), 28.05);
-    EXPECT_EQ(p.GetLongi(), "77.13");
+    EXPECT_EQ(p.GetLongi(), "77.13E");
     EXPECT_EQ(p.Day(), "07");
-    db->exec(QStringLiteral("INSERT INTO Person (Name, LatDeg) VALUES ('Bad', 'north')"));
+    addRowWith(QStringLiteral("Bad"), "LatDeg", QStringLiteral("north"));
     EXPECT_THROW(p.FindPerson(QStringLiteral("Bad")), ConversionError);
     EXPECT_EQ(p.Name(), "Padded"); // a failed read leaves the record as it was
 }
@@ -632,8 +646,9 @@ TEST_F(PersonStore, ARefusedColumnIsNamedWithItsStoredValue)
 
 TEST_F(PersonStore, LowerCaseHemispheresLoadUpperCase)
 {
-    db->exec(QStringLiteral("INSERT INTO Person (Name, TextNS, TextEW, GMTDIFF, LatDeg, LatMT, LongDeg, LongMT) "
-                            "VALUES ('Low', 's', 'w', '-03.00', 0, 0, 0, 0)"));
+    addRow(QStringLiteral("Low"), 5);
+    db->exec(QStringLiteral("UPDATE Person SET TextNS = 's', TextEW = 'w', GMTDIFF = '-03.00', LatDeg = 0, "
+                            "LatMT = 0, LongDeg = 0, LongMT = 0 WHERE Name = 'Low'"));
     clsPerson p;
     ASSERT_EQ(p.FindPerson(QStringLiteral("Low")), 1);
     EXPECT_EQ(p.GetLatti(), "0.00S");
@@ -747,7 +762,9 @@ TEST(PersonStoreForms, AStoredNumberReadsAsItsText)
                        "LatDeg, LatMT, TextNS, LongDeg, LongMT, TextEW, GMTDIFF, TCorrVal, Tcorrinde);"
                        "INSERT INTO Person (Name, GMTDIFF) VALUES ('Real', 5.5), ('Text', '+5.3'), ('Whole', 5), "
                        "('Hours', '5.75'), ('Empty', ''), ('Null', NULL);"
-                       "UPDATE Person SET LatDeg = 0, LatMT = 0, LongDeg = 0, LongMT = 0;"));
+                       "UPDATE Person SET LatDeg = 0, LatMT = 0, LongDeg = 0, LongMT = 0, Sex = 1, Day = 5, "
+                       "Month = 3, Year = 1980, Hour = 14, Minutes = 5, seconds = 0, AMPM = 2, Country = 'India', "
+                       "City = 'Pune', TextNS = 'N', TextEW = 'E';"));
     const struct {
         const char *name;
         std::optional<int> minutes;
@@ -786,7 +803,7 @@ TEST(PersonStoreForms, TheTimeCorrectionHasTheOneReading)
     } cases[] = {
         {"Text", "'+01.30'", 90, true},     {"Short", "'1.3'", 90, true},       {"Real", "1.5", 110, true},
         {"Behind", "'-00.45'", -45, true},  {"Null", "NULL", 0, true},          {"Blank", "' '", 0, true},
-        {"Whole", "2", 120, true},          {"Edge", "'-12.00'", -720, true},   {"Past", "'+12.01'", 721, false},
+        {"Whole", "2", 120, true},          {"Edge", "'-12.00'", -720, true},   {"Past", "'+12.01'", std::nullopt, false},
         {"Minutes", "'+01.75'", std::nullopt, false}, {"Unit", "'+00.30 h'", std::nullopt, false},
         {"Hours", "1.75", std::nullopt, false},       {"Three", "'+01.300'", std::nullopt, false},
         {"Blob", "x'3031'", std::nullopt, false},
@@ -826,6 +843,19 @@ TEST(PersonStoreForms, TheTimeCorrectionHasTheOneReading)
         clsPerson again;
         ASSERT_EQ(again.FindPerson(name), 1) << c.name;
         EXPECT_EQ(again.place().timeCorrMinutes, *c.minutes) << c.name;
+    }
+    // A correction past the range, set on a record, is not saved either.
+    Globals::RecosDB = saved;
+    clsPerson past;
+    ASSERT_EQ(past.FindPerson(QStringLiteral("TC Text")), 1);
+    past.setTimeCorr(QStringLiteral("+12.01"));
+    past.setName(QStringLiteral("TC Past"));
+    past.SetDB(saved);
+    try {
+        past.AddNew();
+        ADD_FAILURE() << "+12.01 saved";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("TCorrVal"))) << e.what();
     }
     EXPECT_EQ(saved->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'TC Past'")).toInt(), 0);
     Globals::RecosDB.reset();
