@@ -226,7 +226,8 @@ TEST(LocklessFileSystem, ARefusedTurnIsToldByWhoHoldsTheFolder)
     TestSupport::put(folder.dir.filePath(FolderLock::markerFileName()),
                      QByteArray::number(running.processId()) + ' ' + QSysInfo::machineUniqueId().trimmed() + ' '
                          + TestSupport::contents(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed() + ' '
-                         + QByteArray(link, int(n)) + ' ' + start + '\n');
+                         + QByteArray(link, int(n)) + ' ' + start + ' ' + QSysInfo::machineHostName().toUtf8()
+                         + " 0000000000000001\n");
     LocklessVfs::setWaitMs(300);
     try {
         db->exec(QStringLiteral("INSERT INTO Person VALUES ('Asha', 1980)"));
