@@ -438,10 +438,11 @@ TEST(DatabaseFailures, EachFailureOfTheDiskIsToldByItsOwnCause)
         {"EIO writing the journal", Call::Write, "r.db-journal", EIO, Cause::DiskError,
          "The disk could not be read or written"},
         {"EIO writing the database", Call::Write, "r.db", EIO, Cause::DiskError, "The disk could not be read or written"},
-        // The engine keeps no number of a full disk.
-        {"ENOSPC writing the database", Call::Write, "r.db", ENOSPC, Cause::DiskFull, "The disk is full", 0},
+        {"ENOSPC writing the database", Call::Write, "r.db", ENOSPC, Cause::DiskFull, "The disk is full"},
         {"EROFS writing the database", Call::Write, "r.db", EROFS, Cause::ReadOnly, "The folder or the file is read-only"},
-        {"a write that takes nothing and gives no number", Call::Write, "r.db", 0, Cause::DiskFull, "The disk is full", 0},
+        // The engine answers it as it answers a full disk: told without a cause.
+        {"a write that takes nothing and gives no number", Call::Write, "r.db", 0, Cause::DiskError,
+         "The disk could not be read or written", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
