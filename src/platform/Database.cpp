@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/Folders.h"
 #include "platform/LocklessVfs.h"
 #include "platform/SafeFile.h"
 
@@ -491,18 +492,38 @@ bool fileSystemLocks(const QString &path, bool create)
     return locks;
 }
 
-// The name the engine opens `path` by: the path itself, or where the file
-// system gives no locks, a URI that opens it through our layer whose every
-// transaction holds the lock of the file's folder (platform/LocklessVfs.h).
-// Where the file system gives locks nothing changes.
+// True when `path` is in the user folder or below it.
+bool inUserFolder(const QString &path)
+{
+    const QString folder = QFileInfo(Folders::userDir()).canonicalFilePath();
+    const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && !dir.isEmpty()
+           && (dir == folder || dir.startsWith(folder + QLatin1Char('/')));
+}
+
+QString throughLayer(const QString &path, const char *layer)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
+           + QStringLiteral("?vfs=") + QString::fromLatin1(layer);
+}
+
+// The name the engine opens `path` by: where the file system gives no
+// locks, a URI that opens it through our layer whose every transaction
+// holds the lock of the file's folder (platform/LocklessVfs.h). Where it
+// gives locks, a database of the user folder takes that turn too, over
+// the engine's own locks, as other copies may reach the folder through a
+// mount without locks; any other database (the program's own data, read
+// by the searches) is opened as it is.
 QString engineName(const QString &path, bool create)
 {
-    if (fileSystemLocks(path, create))
+    if (!fileSystemLocks(path, create)) {
+        const char *layer = LocklessVfs::name();
+        return throughLayer(path, layer ? layer : "unix-none");
+    }
+    if (!inUserFolder(path))
         return path;
-    const char *layer = LocklessVfs::name();
-    return QStringLiteral("file:")
-           + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
-           + QStringLiteral("?vfs=") + QString::fromLatin1(layer ? layer : "unix-none");
+    const char *layer = LocklessVfs::turnName();
+    return layer ? throughLayer(path, layer) : path;
 }
 
 // Opens a connection to `path` under a new name; raises DatabaseError with

@@ -3,6 +3,7 @@
 // check calls damaged.
 #include "platform/Database.h"
 #include "platform/FolderLock.h"
+#include "platform/Folders.h"
 #include "platform/LocklessVfs.h"
 #include "support/EngineFaults.h"
 #include "support/SmallDisk.h"
@@ -261,6 +262,49 @@ TEST(LocklessFileSystem, LocksAreKeptWhereTheFileSystemGivesThem)
         EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
     }
     writer->exec(QStringLiteral("ROLLBACK"));
+}
+
+// Where the file system gives locks, a database of the user folder takes
+// the folder's turn too, from its first read to its end, beside the
+// engine's own locks, so that copies reaching the folder through a mount
+// without locks see it; the program's own data elsewhere takes none.
+TEST(LockedFileSystem, AUserFoldersDatabaseTakesTheFoldersTurnToo)
+{
+    QTemporaryDir user, program;
+    const QString before = Folders::userDir();
+    Folders::setUserDir(user.path());
+    for (QTemporaryDir *dir : {&user, &program}) {
+        const bool inUser = dir == &user;
+        SCOPED_TRACE(inUser ? "the user folder" : "the program's folder");
+        const QString path = dir->filePath(QStringLiteral("r.db"));
+        useDatabase(path);
+        DatabasePtr db = Database::open(path, inUser ? Database::Mode::ReadWrite : Database::Mode::ReadOnly);
+        {
+            RowReader reading(*db, QStringLiteral("SELECT Name FROM Person"));
+            ASSERT_TRUE(reading.next());
+            EXPECT_EQ(anotherThreadTakes(dir->path()), !inUser);
+            EXPECT_EQ(QFileInfo::exists(dir->filePath(FolderLock::markerFileName())), inUser);
+        }
+        EXPECT_TRUE(anotherThreadTakes(dir->path()));
+        if (inUser) {
+            Transaction t(*db);
+            db->exec(QStringLiteral("INSERT INTO Person VALUES ('Chitra', 1982)"));
+            EXPECT_FALSE(anotherThreadTakes(dir->path()));
+            // The engine's own locks are kept within the turn: a second
+            // writer is refused at once, as another holding the database.
+            DatabasePtr second = Database::open(path);
+            try {
+                second->exec(QStringLiteral("BEGIN IMMEDIATE"));
+                ADD_FAILURE() << "two writers at once";
+            } catch (const DatabaseError &e) {
+                EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
+            }
+            t.commit();
+        }
+        EXPECT_TRUE(anotherThreadTakes(dir->path()));
+        EXPECT_FALSE(QFileInfo::exists(dir->filePath(FolderLock::markerFileName())));
+    }
+    Folders::setUserDir(before);
 }
 
 // A change that meets the full disk at any step leaves the stored database
