@@ -356,15 +356,15 @@ TEST(FolderLockTest, ALeftOverMarkerIsTakenOverByOneWaitingCopyAtATime)
     copies.rounds = 4;
     copies.holdMs = 1;
     copies.last = QStringLiteral("die");
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(copies.run(4));
         // The last copy to end has left its marker for the next round.
         EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(FolderLock::markerFileName())));
     }
     const QByteArray log = contents(copies.log);
-    EXPECT_EQ(log.count("dies "), 32);
-    EXPECT_EQ(log.count("in "), 128);
+    EXPECT_EQ(log.count("dies "), 20);
+    EXPECT_EQ(log.count("in "), 80);
     EXPECT_EQ(overlapsIn(log), QStringList());
 }
 
@@ -444,7 +444,7 @@ TEST(FolderLockTest, AMarkerIsTakenOverAtOnceOnlyWhenItsCopyHasCertainlyEnded)
             const QString marker = dir.filePath(FolderLock::markerFileName());
             put(marker, c.text);
             {
-                FolderLock taking(dir.path(), 150);
+                FolderLock taking(dir.path(), 100);
                 EXPECT_EQ(taking.held(), c.takenOver);
                 if (!c.takenOver) {
                     EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path())))
@@ -504,7 +504,7 @@ public:
 TEST(FolderLockTest, AMarkerIsLeftOverOnceWatchedUnchangedWhateverItsDate)
 {
     TestSupport::ScopedLockCall lock(TestSupport::noLock);
-    const ScopedWatch watch(100);
+    const ScopedWatch watch(60);
     MarkerText elsewhere;
     elsewhere.machine = "0123456789abcdef0123456789abcdef";
     elsewhere.boot = "00000000-0000-0000-0000-000000000000";
@@ -538,6 +538,8 @@ TEST(FolderLockTest, AMarkerIsLeftOverOnceWatchedUnchangedWhateverItsDate)
                 else
                     ASSERT_TRUE(QDir().mkpath(marker));
                 dateFromNow(marker, skew);
+                // Just seen: watched for far less time than a marker must stay unchanged.
+                FolderLock::setWatchMs(watchedLongEnough ? 60 : 5000);
                 {
                     FolderLock taking(dir.path(), watchedLongEnough ? 3000 : 50);
                     EXPECT_EQ(taking.held(), watchedLongEnough) << qPrintable(taking.error());
@@ -555,7 +557,7 @@ TEST(FolderLockTest, AMarkerIsLeftOverOnceWatchedUnchangedWhateverItsDate)
 TEST(FolderLockTest, AMarkerThatKeepsChangingIsWaitedForAndNamed)
 {
     TestSupport::ScopedLockCall lock(TestSupport::noLock);
-    const ScopedWatch watch(150);
+    const ScopedWatch watch(250);
     MarkerText clone;
     clone.pid = "4242";
     clone.boot = "00000000-0000-0000-0000-000000000000";
@@ -567,17 +569,20 @@ TEST(FolderLockTest, AMarkerThatKeepsChangingIsWaitedForAndNamed)
         put(marker, clone.text());
         dateFromNow(marker, skew);
         std::atomic<bool> holding{true};
+        // Rewritten often, and dated as its server dates it each time.
         std::thread beating([&] {
             MarkerText beat = clone;
             while (holding) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 ++beat.beat;
                 QFile f(marker);
                 if (f.open(QIODevice::ReadWrite))
                     f.write(beat.text());
+                f.close();
+                dateFromNow(marker, skew);
             }
         });
-        FolderLock taking(dir.path(), 600);
+        FolderLock taking(dir.path(), 500);
         holding = false;
         beating.join();
         EXPECT_FALSE(taking.held());

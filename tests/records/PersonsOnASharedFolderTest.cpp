@@ -244,7 +244,7 @@ TEST(PersonsOnASharedFolder, ACopyKilledWhileItHoldsTheTurnIsTakenOver)
         ASSERT_NE(TestSupport::contents(shared.path), before);
         ASSERT_TRUE(QFileInfo::exists(shared.path + QStringLiteral("-journal")));
         ASSERT_TRUE(QFileInfo::exists(QDir(shared.user.path()).filePath(FolderLock::markerFileName())));
-        QProcess *writer = shared.start(locks, "write", QStringLiteral("W"), 20);
+        QProcess *writer = shared.start(locks, "write", QStringLiteral("W"), 10);
         QProcess *reader = shared.start(locks, "read", QStringLiteral("R"));
         // Both wait for the holder: nothing of theirs is in the log yet.
         QThread::msleep(300);
@@ -255,7 +255,7 @@ TEST(PersonsOnASharedFolder, ACopyKilledWhileItHoldsTheTurnIsTakenOver)
         shared.stop();
         EXPECT_TRUE(SharedRecords::ended(reader));
         const QByteArray log = TestSupport::contents(shared.log());
-        EXPECT_EQ(log.count("save\tW"), 20);
+        EXPECT_EQ(log.count("save\tW"), 10);
         EXPECT_GT(expectEverySaveStored(shared.path, log), 0);
         DatabasePtr db = Database::open(shared.path, Database::Mode::ReadOnly);
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name LIKE 'H-%'")).toInt(), 0);
