@@ -501,6 +501,19 @@ bool inUserFolder(const QString &path)
            && (dir == folder || dir.startsWith(folder + QLatin1Char('/')));
 }
 
+// A file whose header says it keeps a log beside it (WAL): the engine
+// holds its first lock on such a file for as long as a connection is open,
+// so no turn could end; copies without locks cannot open it at all, so the
+// engine's own locks keep every copy that can apart.
+bool inWalMode(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(20);
+    return head.size() == 20 && head.startsWith("SQLite format 3") && head[18] == 2 && head[19] == 2;
+}
+
 QString throughLayer(const QString &path, const char *layer)
 {
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
@@ -520,7 +533,7 @@ QString engineName(const QString &path, bool create)
         const char *layer = LocklessVfs::name();
         return throughLayer(path, layer ? layer : "unix-none");
     }
-    if (!inUserFolder(path))
+    if (!inUserFolder(path) || inWalMode(path))
         return path;
     const char *layer = LocklessVfs::turnName();
     return layer ? throughLayer(path, layer) : path;

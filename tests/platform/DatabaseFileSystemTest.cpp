@@ -304,6 +304,19 @@ TEST(LockedFileSystem, AUserFoldersDatabaseTakesTheFoldersTurnToo)
         EXPECT_TRUE(anotherThreadTakes(dir->path()));
         EXPECT_FALSE(QFileInfo::exists(dir->filePath(FolderLock::markerFileName())));
     }
+    // A file that keeps a log beside it holds the engine's first lock while
+    // it is open: it is read and changed under the engine's locks alone.
+    const QString logged = program.filePath(QStringLiteral("w.db"));
+    useDatabase(logged);
+    EXPECT_EQ(Database::open(logged)->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(), "wal");
+    const QString moved = user.filePath(QStringLiteral("w.db"));
+    ASSERT_TRUE(QFile::rename(logged, moved));
+    {
+        DatabasePtr db = Database::open(moved);
+        db->exec(QStringLiteral("INSERT INTO Person VALUES ('Chitra', 1982)"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 2);
+        EXPECT_TRUE(anotherThreadTakes(user.path()));
+    }
     Folders::setUserDir(before);
 }
 
