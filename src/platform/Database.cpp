@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/Folders.h"
 #include "platform/LocklessVfs.h"
 #include "platform/SafeFile.h"
 
@@ -46,6 +47,9 @@ bool onlyReads(const QString &sql)
 struct EngineCodes {
     int code = 0;
     int systemErrno = 0;
+    // The engine said its disk was full where a write took nothing and
+    // gave no number: its words are not kept.
+    bool notFull = false;
 };
 
 // The engine tries a file it cannot open for writing once more read-only:
@@ -77,9 +81,65 @@ int recordingOpen(const char *path, int flags, int mode)
     return fd;
 }
 
-// The engine's call to open goes through recordingOpen. Looked at on each
-// connection: a call put in after ours (a test's faulty disk) is called
-// through, ours staying first.
+// A write of the engine that failed since the last look, on this thread:
+// the engine answers SQLITE_FULL both for a full disk and for a write that
+// took nothing and gave no number, and keeps the number of neither.
+thread_local bool writeFailed = false;
+thread_local int writeErrno = 0;
+using WriteCall = ssize_t (*)(int, const void *, size_t);
+using PwriteCall = ssize_t (*)(int, const void *, size_t, off_t);
+std::atomic<WriteCall> systemWrite{nullptr};
+std::atomic<PwriteCall> systemPwrite{nullptr};
+std::atomic<PwriteCall> systemPwrite64{nullptr};
+
+// The first failure counts: what the engine writes after it (undoing the
+// change) is not what it failed on.
+ssize_t wrote(ssize_t n, size_t size)
+{
+    const int err = errno;
+    if (size > 0 && n <= 0 && !(n < 0 && err == EINTR) && !writeFailed) {
+        writeFailed = true;
+        writeErrno = n < 0 ? err : 0;
+    }
+    errno = err;
+    return n;
+}
+
+ssize_t recordingWrite(int fd, const void *data, size_t size)
+{
+    errno = 0;
+    return wrote(systemWrite.load()(fd, data, size), size);
+}
+
+ssize_t recordingPwrite(int fd, const void *data, size_t size, off_t at)
+{
+    errno = 0;
+    return wrote(systemPwrite.load()(fd, data, size, at), size);
+}
+
+ssize_t recordingPwrite64(int fd, const void *data, size_t size, off_t at)
+{
+    errno = 0;
+    return wrote(systemPwrite64.load()(fd, data, size, at), size);
+}
+
+// Puts `ours` in place of the engine's call `name`, calling through to
+// what stood there, unless ours is there already.
+template <typename Call>
+bool watchCall(sqlite3_vfs *vfs, const char *name, std::atomic<Call> &through, Call ours)
+{
+    const auto now = reinterpret_cast<Call>(vfs->xGetSystemCall(vfs, name));
+    if (!now)
+        return false;
+    if (now == ours)
+        return true;
+    through = now;
+    return vfs->xSetSystemCall(vfs, name, reinterpret_cast<sqlite3_syscall_ptr>(ours)) == SQLITE_OK;
+}
+
+// The engine's calls to open and to write go through ours. Looked at on
+// each connection: a call put in after ours (a test's faulty disk) is
+// called through, ours staying first.
 void watchCreates()
 {
     static std::mutex lock;
@@ -87,12 +147,22 @@ void watchCreates()
     sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
     if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
         return;
+    watchCall<WriteCall>(vfs, "write", systemWrite, &recordingWrite);
+    watchCall<PwriteCall>(vfs, "pwrite", systemPwrite, &recordingPwrite);
+    watchCall<PwriteCall>(vfs, "pwrite64", systemPwrite64, &recordingPwrite64);
     const auto now = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
     if (!now || now == &recordingOpen)
         return;
     systemOpen = now;
     if (vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&recordingOpen)) == SQLITE_OK)
         opensWatched = true;
+}
+
+// Forgets the write failures seen so far on this thread.
+void forgetWrites()
+{
+    writeFailed = false;
+    writeErrno = 0;
 }
 
 // The error number of the last open that failed on this thread, once.
@@ -126,6 +196,19 @@ EngineCodes engineCodes(const QSqlDriver *driver)
     // kept above; none when every open worked. So has a journal the engine
     // could not make in a folder that does not allow it.
     const int primary = out.code & 0xff;
+    // A full disk is told by its number; a write that took nothing and gave
+    // none is a write that failed for no reason given, never a full disk.
+    // With no failed write seen, the engine's own limit was reached.
+    if (primary == SQLITE_FULL && writeFailed) {
+        if (writeErrno == 0) {
+            out.code = SQLITE_IOERR_WRITE;
+            out.notFull = true;
+        }
+        out.systemErrno = writeErrno;
+        forgetWrites();
+        return out;
+    }
+    forgetWrites();
     const bool ofAnOpen = primary == SQLITE_CANTOPEN || out.code == SQLITE_READONLY_DIRECTORY;
     if (primary == SQLITE_IOERR || (primary == SQLITE_CANTOPEN && !opensWatched))
         out.systemErrno = sqlite3_system_errno(h);
@@ -148,12 +231,16 @@ DatabaseError failure(const QString &file, const QSqlQuery &q, const QString &sq
 {
     const QSqlError error = q.lastError();
     const EngineCodes codes = engineCodes(q.driver());
-    return DatabaseError(codes.code, codes.systemErrno, error, file, QStringLiteral("%1: %2").arg(sql, error.text()),
+    const QString said = codes.notFull ? QString::fromUtf8(sqlite3_errstr(codes.code)) + QLatin1Char(' ')
+                                             + error.driverText()
+                                       : error.text();
+    return DatabaseError(codes.code, codes.systemErrno, error, file, QStringLiteral("%1: %2").arg(sql, said),
                          onlyReads(sql));
 }
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    forgetWrites();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -268,10 +355,12 @@ DatabaseError::Cause DatabaseError::causeOf(int sqliteCode, int systemErrno)
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return Cause::Damaged;
-    // The engine gives it for a write the disk refused as full, and also
-    // for one that took nothing and gave no number (which it cannot tell
-    // apart, and keeps no number of): a full disk is the likely cause.
+    // A write the disk refused as full (ENOSPC, or no number where the
+    // engine's write was not seen) or the database's own limit of pages.
+    // A write that took nothing without a number comes as a failed write.
     case SQLITE_FULL:
+        if (systemErrno != 0 && !fullDisk(systemErrno))
+            return readOnlyDisk(systemErrno) ? Cause::ReadOnly : Cause::DiskError;
         return Cause::DiskFull;
     default:
         return Cause::Other;
@@ -445,18 +534,51 @@ bool fileSystemLocks(const QString &path, bool create)
     return locks;
 }
 
-// The name the engine opens `path` by: the path itself, or where the file
-// system gives no locks, a URI that opens it through our layer whose every
-// transaction holds the lock of the file's folder (platform/LocklessVfs.h).
-// Where the file system gives locks nothing changes.
+// True when `path` is in the user folder or below it.
+bool inUserFolder(const QString &path)
+{
+    const QString folder = QFileInfo(Folders::userDir()).canonicalFilePath();
+    const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && !dir.isEmpty()
+           && (dir == folder || dir.startsWith(folder + QLatin1Char('/')));
+}
+
+// A file whose header says it keeps a log beside it (WAL): the engine
+// holds its first lock on such a file for as long as a connection is open,
+// so no turn could end; copies without locks cannot open it at all, so the
+// engine's own locks keep every copy that can apart.
+bool inWalMode(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(20);
+    return head.size() == 20 && head.startsWith("SQLite format 3") && head[18] == 2 && head[19] == 2;
+}
+
+QString throughLayer(const QString &path, const char *layer)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
+           + QStringLiteral("?vfs=") + QString::fromLatin1(layer);
+}
+
+// The name the engine opens `path` by: where the file system gives no
+// locks, a URI that opens it through our layer whose every transaction
+// holds the lock of the file's folder (platform/LocklessVfs.h). Where it
+// gives locks, a database of the user folder takes that turn too, over
+// the engine's own locks, as other copies may reach the folder through a
+// mount without locks; any other database (the program's own data, read
+// by the searches) is opened as it is.
 QString engineName(const QString &path, bool create)
 {
-    if (fileSystemLocks(path, create))
+    if (!fileSystemLocks(path, create)) {
+        const char *layer = LocklessVfs::name();
+        return throughLayer(path, layer ? layer : "unix-none");
+    }
+    if (!inUserFolder(path) || inWalMode(path))
         return path;
-    const char *layer = LocklessVfs::name();
-    return QStringLiteral("file:")
-           + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
-           + QStringLiteral("?vfs=") + QString::fromLatin1(layer ? layer : "unix-none");
+    const char *layer = LocklessVfs::turnName();
+    return layer ? throughLayer(path, layer) : path;
 }
 
 // Opens a connection to `path` under a new name; raises DatabaseError with
@@ -465,6 +587,7 @@ QString connect(const QString &path, bool readOnly, bool create)
 {
     watchCreates();
     takeCreateErrno();
+    forgetWrites();
     const QString name = nextConnectionName();
     const QString engine = engineName(path, create && !QFileInfo::exists(path));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

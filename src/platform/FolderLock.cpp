@@ -10,8 +10,10 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,9 +21,12 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,9 +35,10 @@ const QString kMarkerSuffix = QStringLiteral(".held");
 // Made only if absent by the one waiting copy that takes a left-over marker over.
 const QString kTakingSuffix = QStringLiteral(".taking");
 constexpr int PollMs = 5;
-// A marker that names no copy is left over once it is this old: a copy
-// writes its marker at once after making it.
-constexpr qint64 BrokenAfterNs = 5'000'000'000LL;
+// A holder rewrites the count in its marker this often; a marker seen
+// unchanged for many times as long has no copy left to rewrite it.
+constexpr int BeatMs = 400;
+std::atomic<int> watchMs{5000};
 
 // What this program holds of each folder: the thread that holds it, how
 // many holds it has there, and the lock file and marker that keep other
@@ -47,18 +53,26 @@ struct Hold {
     bool marker = false;
     quint64 markerDev = 0;
     quint64 markerIno = 0;
+    qint64 beatAt = 0; // where the count stands in the marker
 };
 
+// Never destroyed: the thread that rewrites markers may outlive main.
 QMutex &holdsMutex()
 {
-    static QMutex m;
-    return m;
+    static auto *m = new QMutex;
+    return *m;
 }
 
 std::map<QString, Hold> &holds()
 {
-    static std::map<QString, Hold> h;
-    return h;
+    static auto *h = new std::map<QString, Hold>;
+    return *h;
+}
+
+QWaitCondition &beatWanted()
+{
+    static auto *c = new QWaitCondition;
+    return *c;
 }
 
 // A wait under way on this thread: what runs while it keeps the window
@@ -123,44 +137,69 @@ QByteArray stateIn(const QByteArray &stat)
 
 QByteArray pidIn(const QByteArray &stat) { return stat.left(stat.indexOf(' ')); }
 
-QByteArray orDash(const QByteArray &v) { return v.isEmpty() || v.contains(' ') ? QByteArrayLiteral("-") : v; }
+QByteArray orDash(const QByteArray &v)
+{
+    return v.isEmpty() || v.contains(' ') || v.contains('\n') ? QByteArrayLiteral("-") : v;
+}
 
 // What names this process in a marker: its pid, the machine, the boot, the
-// process namespace (pids mean something only inside one) and its start.
+// process namespace (pids mean something only inside one), its start and
+// the computer's name. The boot id is new at every start of every computer
+// (a cloned system shares its machine id, never its boot id), so the boot
+// and the namespace alone say whether the pid can be asked about here.
 struct Self {
     QByteArray pid;
     QByteArray machine;
     QByteArray boot;
     QByteArray pidNamespace;
     QByteArray start;
+    QByteArray host;
     // /proc shows this process's own namespace: the start of another pid
     // can be read there.
     bool procIsOurs = false;
 };
 
-const Self &self()
+Self readSelf()
 {
-    static const Self s = [] {
-        Self me;
-        me.pid = QByteArray::number(qint64(::getpid()));
-        me.machine = orDash(QSysInfo::machineUniqueId().trimmed());
-        me.boot = orDash(fileText("/proc/sys/kernel/random/boot_id").trimmed());
-        char link[128] = {};
-        const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
-        me.pidNamespace = orDash(n > 0 ? QByteArray(link, int(n)) : QByteArray());
-        const QByteArray stat = fileText("/proc/self/stat");
-        me.procIsOurs = pidIn(stat) == me.pid;
-        me.start = orDash(me.procIsOurs ? startTimeIn(stat) : QByteArray());
-        return me;
-    }();
-    return s;
+    Self me;
+    me.pid = QByteArray::number(qint64(::getpid()));
+    me.machine = orDash(QSysInfo::machineUniqueId().trimmed());
+    me.boot = orDash(fileText("/proc/sys/kernel/random/boot_id").trimmed());
+    char link[128] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    me.pidNamespace = orDash(n > 0 ? QByteArray(link, int(n)) : QByteArray());
+    const QByteArray stat = fileText("/proc/self/stat");
+    me.procIsOurs = pidIn(stat) == me.pid;
+    me.start = orDash(me.procIsOurs ? startTimeIn(stat) : QByteArray());
+    me.host = orDash(QSysInfo::machineHostName().toUtf8());
+    return me;
 }
 
-QByteArray ownerText()
+Self &selfSlot()
+{
+    static auto *s = new Self(readSelf());
+    return *s;
+}
+
+const Self &self() { return selfSlot(); }
+
+// The six fields that name this copy, without the line's end.
+QByteArray identity()
 {
     const Self &me = self();
-    return me.pid + ' ' + me.machine + ' ' + me.boot + ' ' + me.pidNamespace + ' ' + me.start + '\n';
+    return me.pid + ' ' + me.machine + ' ' + me.boot + ' ' + me.pidNamespace + ' ' + me.start + ' ' + me.host;
 }
+
+// A count a holder rewrites in its marker, always as wide.
+QByteArray beatText(quint64 n) { return QByteArray::number(n, 16).rightJustified(16, '0'); }
+
+std::atomic<quint64> &beats()
+{
+    static std::atomic<quint64> b{QRandomGenerator::global()->generate64()};
+    return b;
+}
+
+QByteArray markerText() { return identity() + ' ' + beatText(++beats()) + '\n'; }
 
 // What stands at a name, as seen once.
 struct Seen {
@@ -168,18 +207,13 @@ struct Seen {
     bool regular = false;
     quint64 dev = 0;
     quint64 ino = 0;
+    qint64 size = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     QByteArray text;
 };
 
 qint64 nanos(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
-
-qint64 nowNs()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_REALTIME, &t);
-    return nanos(t);
-}
 
 Seen look(const QByteArray &path)
 {
@@ -191,7 +225,9 @@ Seen look(const QByteArray &path)
     seen.regular = S_ISREG(st.st_mode);
     seen.dev = st.st_dev;
     seen.ino = st.st_ino;
+    seen.size = st.st_size;
     seen.mtimeNs = nanos(st.st_mtim);
+    seen.ctimeNs = nanos(st.st_ctim);
     if (!seen.regular)
         return seen;
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -210,65 +246,109 @@ Seen look(const QByteArray &path)
 
 bool sameThing(const Seen &a, const Seen &b) { return a.exists && b.exists && a.dev == b.dev && a.ino == b.ino; }
 
-// A marker's owner, when it names one in full.
-struct Owner {
-    QByteArray pid, machine, boot, pidNamespace, start;
+// The same thing, not changed in between: its times are only compared with
+// each other, never with this machine's clock.
+bool unchanged(const Seen &a, const Seen &b)
+{
+    return sameThing(a, b) && a.size == b.size && a.mtimeNs == b.mtimeNs && a.ctimeNs == b.ctimeNs
+           && a.text == b.text;
+}
+
+qint64 steadyMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+}
+
+// A name this copy watches: true once what stands there has not changed
+// for the watch time, by this machine's own steady clock.
+struct Watch {
+    bool watching = false;
+    Seen seen;
+    qint64 since = 0;
+
+    bool stale(const Seen &now)
+    {
+        const qint64 t = steadyMs();
+        if (watching && unchanged(seen, now))
+            return t - since >= watchMs.load();
+        watching = true;
+        seen = now;
+        since = t;
+        return false;
+    }
 };
 
-std::optional<Owner> ownerOf(const Seen &seen)
+// A marker's owner, when it names one in full.
+struct Owner {
+    QByteArray pid, machine, boot, pidNamespace, start, host;
+    QByteArray identity; // the six fields as written
+};
+
+std::optional<Owner> ownerIn(const QByteArray &text, bool withBeat)
 {
-    if (!seen.regular || !seen.text.endsWith('\n'))
+    if (!text.endsWith('\n') || text.count('\n') != 1)
         return std::nullopt;
-    const QList<QByteArray> f = seen.text.trimmed().split(' ');
-    if (f.size() != 5)
+    const QList<QByteArray> f = text.trimmed().split(' ');
+    if (f.size() != (withBeat ? 7 : 6))
         return std::nullopt;
     bool ok = false;
     const qint64 pid = f[0].toLongLong(&ok);
     if (!ok || pid <= 0)
         return std::nullopt;
-    return Owner{f[0], f[1], f[2], f[3], f[4]};
+    for (const QByteArray &v : f)
+        if (v.isEmpty())
+            return std::nullopt;
+    return Owner{f[0], f[1], f[2], f[3], f[4], f[5], text.trimmed().left(text.trimmed().lastIndexOf(' '))};
 }
 
-bool sameMachineAndNamespace(const Owner &o)
+std::optional<Owner> ownerOf(const Seen &seen)
+{
+    return seen.regular ? ownerIn(seen.text, true) : std::nullopt;
+}
+
+// The copy the lock file names, as it wrote itself there.
+QByteArray lockFileOwner(const QByteArray &text)
+{
+    const std::optional<Owner> owner = ownerIn(text, false);
+    return owner ? text.trimmed() : QByteArray();
+}
+
+// Whether the pid of a marker can be asked about here: this boot (of this
+// very computer: no other shares it) and this process namespace.
+bool askable(const Owner &o)
 {
     const Self &me = self();
-    for (const QByteArray *v : {&me.machine, &me.boot, &me.pidNamespace})
-        if (*v == "-")
-            return false;
-    return o.machine == me.machine && o.boot == me.boot && o.pidNamespace == me.pidNamespace;
+    if (me.boot == "-" || me.pidNamespace == "-")
+        return false;
+    return o.boot == me.boot && o.pidNamespace == me.pidNamespace;
 }
 
-// A copy of this machine under another boot: every process of that boot
-// ended with it (a power cut, a reset), in whatever namespace it ran.
-bool ofAnEarlierBoot(const Owner &o)
+// True when the process a marker names, asked here, has ended.
+bool processEnded(const Owner &o)
 {
-    const Self &me = self();
-    if (me.machine == "-" || me.boot == "-" || o.boot == "-")
-        return false;
-    return o.machine == me.machine && o.boot != me.boot;
-}
-
-// True when the copy of a marker has certainly ended.
-bool isLeftOver(const Seen &seen)
-{
-    const std::optional<Owner> owner = ownerOf(seen);
-    if (!owner)
-        return nowNs() - seen.mtimeNs > BrokenAfterNs;
-    if (ofAnEarlierBoot(*owner))
-        return true;
-    if (!sameMachineAndNamespace(*owner))
-        return false;
-    const pid_t pid = pid_t(owner->pid.toLongLong());
+    const pid_t pid = pid_t(o.pid.toLongLong());
     if (::kill(pid, 0) != 0)
         return errno == ESRCH;
     // A process of that pid is there: it is the copy unless it has ended
     // and waits only to be reaped, or it started at another moment (the
     // pid was used again).
-    if (!self().procIsOurs || owner->start == "-")
+    if (!self().procIsOurs || o.start == "-")
         return false;
-    const QByteArray stat = fileText(QByteArray("/proc/" + owner->pid + "/stat").constData());
+    const QByteArray stat = fileText(QByteArray("/proc/" + o.pid + "/stat").constData());
     const QByteArray start = startTimeIn(stat);
-    return !start.isEmpty() && (start != owner->start || stateIn(stat) == "Z");
+    return !start.isEmpty() && (start != o.start || stateIn(stat) == "Z");
+}
+
+// True when the copy of a marker has certainly ended: asked of its process
+// where it can be, else watched until it has not changed for a while.
+bool isLeftOver(const Seen &seen, Watch &watch)
+{
+    const std::optional<Owner> owner = ownerOf(seen);
+    if (owner && askable(*owner))
+        return processEnded(*owner);
+    return watch.stale(seen);
 }
 
 // Who holds the folder, in the user's words.
@@ -277,9 +357,20 @@ QString holderText(const Seen &seen)
     const std::optional<Owner> owner = ownerOf(seen);
     if (!owner)
         return QStringLiteral("a copy that has not yet said which it is");
-    if (!sameMachineAndNamespace(*owner))
-        return QStringLiteral("a copy on another computer or in another sandbox");
-    return QStringLiteral("another copy, process %1").arg(QString::fromLatin1(owner->pid));
+    const QString pid = QString::fromLatin1(owner->pid);
+    if (askable(*owner))
+        return QStringLiteral("another copy, process %1").arg(pid);
+    const Self &me = self();
+    if (me.boot != "-" && owner->boot == me.boot)
+        return QStringLiteral("a copy in another sandbox of this computer, process %1").arg(pid);
+    const QString host = QString::fromUtf8(owner->host);
+    if (owner->host == "-")
+        return QStringLiteral("a copy on another computer, process %1").arg(pid);
+    if (owner->host == me.host)
+        return QStringLiteral("a copy on a computer named %1 (another of that name, or this one before it was "
+                              "started again), process %2")
+            .arg(host, pid);
+    return QStringLiteral("a copy on the computer %1, process %2").arg(host, pid);
 }
 
 QByteArray ownName(const QByteArray &base)
@@ -319,12 +410,12 @@ bool moveAway(const QByteArray &path, const Seen &seen)
     return false;
 }
 
-// The one waiting copy that makes the taking file removes a left-over
-// marker (or the marker of `lockOwner`, when not empty): the marker is
-// looked at again under it, so no copy removes a marker another has just
-// made. A taking file is held for a moment only;
-// one that is old was left by a copy cut off there.
-void takeOver(const QByteArray &marker, const Seen &judged, const QByteArray &lockOwner)
+// The one waiting copy that makes the taking file removes a marker judged
+// left over, when it is still exactly what was judged: no copy removes a
+// marker another has just made, or one its copy has rewritten since. A
+// taking file is held for a moment only; one this copy has watched
+// unchanged for the watch time was left by a copy cut off there.
+void takeOver(const QByteArray &marker, const Seen &judged, Watch &takingWatch)
 {
     const QByteArray taking = marker + encoded(kTakingSuffix);
     const int fd = ::open(taking.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -332,22 +423,28 @@ void takeOver(const QByteArray &marker, const Seen &judged, const QByteArray &lo
         if (errno != EEXIST)
             return;
         const Seen other = look(taking);
-        if (other.exists && nowNs() - other.mtimeNs > BrokenAfterNs)
+        if (other.exists && takingWatch.stale(other))
             moveAway(taking, other);
         return;
     }
-    struct stat mine {};
-    ::fstat(fd, &mine);
+    // Its own words, so that one taking file is never taken for another
+    // made later under the same inode.
+    const QByteArray mine = identity() + ' ' + beatText(QRandomGenerator::global()->generate64()) + '\n';
+    static_cast<void>(::write(fd, mine.constData(), size_t(mine.size())));
+    struct stat made {};
+    ::fstat(fd, &made);
     ::close(fd);
     const Seen now = look(marker);
-    const bool leftOver = isLeftOver(now) || (!lockOwner.isEmpty() && now.text == lockOwner);
-    if (sameThing(now, judged) && now.text == judged.text && leftOver)
+    if (unchanged(now, judged))
         moveAway(marker, now);
     const Seen still = look(taking);
-    if (still.exists && still.dev == quint64(mine.st_dev) && still.ino == quint64(mine.st_ino))
+    if (still.exists && still.dev == quint64(made.st_dev) && still.ino == quint64(made.st_ino))
         ::unlink(taking.constData());
 }
 
+int systemOpen(const char *path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+std::atomic<FolderLock::OpenCall> markerOpen{&systemOpen};
 std::atomic<FolderLock::WriteCall> markerWrite{&::write};
 std::atomic<FolderLock::CloseCall> markerClose{&::close};
 
@@ -382,8 +479,8 @@ QString causeText(int error, bool closing)
                    : QStringLiteral("the system took none of it and gave no cause");
 }
 
-// Errors of making a file that say nothing can be made in the folder: no
-// copy can change it, and the change meets the same wall with its own cause.
+// Errors of making a file that say nothing can be made in the folder (no
+// room, a quota, no permission, a read-only disk).
 bool nothingCanBeMade(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
@@ -414,6 +511,57 @@ void letGo(const QString &lockPath, int fd, bool marker, quint64 markerDev, quin
     }
 }
 
+// Rewrites the count in each marker this program holds, every BeatMs while
+// it holds any, so that copies watching it see it live. Only into the
+// file this copy made: checked by its inode once opened.
+[[noreturn]] void beatMarkers()
+{
+    struct Beat {
+        QByteArray path;
+        quint64 dev, ino;
+        qint64 at;
+    };
+    QMutexLocker locker(&holdsMutex());
+    for (;;) {
+        const auto due = [] {
+            std::vector<Beat> all;
+            for (const auto &[key, hold] : holds())
+                if (hold.count > 0 && hold.marker)
+                    all.push_back({encoded(hold.path + kMarkerSuffix), hold.markerDev, hold.markerIno, hold.beatAt});
+            return all;
+        };
+        if (due().empty()) {
+            beatWanted().wait(&holdsMutex());
+            continue;
+        }
+        locker.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(BeatMs));
+        locker.relock();
+        const std::vector<Beat> now = due();
+        locker.unlock();
+        for (const Beat &b : now) {
+            const int fd = ::open(b.path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && quint64(st.st_dev) == b.dev && quint64(st.st_ino) == b.ino) {
+                const QByteArray count = beatText(++beats());
+                static_cast<void>(::pwrite(fd, count.constData(), size_t(count.size()), off_t(b.at)));
+            }
+            ::close(fd);
+        }
+        locker.relock();
+    }
+}
+
+// Called with holdsMutex held, once a hold with a marker is recorded.
+void wantBeats()
+{
+    static std::once_flag started;
+    std::call_once(started, [] { std::thread(beatMarkers).detach(); });
+    beatWanted().wakeAll();
+}
+
 } // namespace
 
 QString FolderLock::lockFileName() { return kLockName; }
@@ -431,6 +579,18 @@ void FolderLock::setMarkerCalls(WriteCall write, CloseCall close)
     markerWrite = write ? write : &::write;
     markerClose = close ? close : &::close;
 }
+
+void FolderLock::setMarkerOpenCall(OpenCall open) { markerOpen = open ? open : &systemOpen; }
+
+void FolderLock::setIdentity(const QByteArray &machineId, const QByteArray &bootId)
+{
+    Self me = readSelf();
+    me.machine = orDash(machineId.trimmed());
+    me.boot = orDash(bootId.trimmed());
+    selfSlot() = me;
+}
+
+void FolderLock::setWatchMs(int ms) { watchMs = ms; }
 
 FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
 {
@@ -485,6 +645,9 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             hold.marker = m_marker;
             hold.markerDev = m_markerDev;
             hold.markerIno = m_markerIno;
+            hold.beatAt = m_beatAt;
+            if (m_marker)
+                wantBeats();
         } else {
             holds().erase(m_key);
         }
@@ -564,8 +727,8 @@ bool FolderLock::takeFile(qint64 deadline)
             // is made, so a marker never names a holder the file does not.
             char before[512];
             const ssize_t n = ::pread(fd, before, sizeof before, 0);
-            m_lockOwner = n > 0 ? QByteArray(before, int(n)) : QByteArray();
-            const QByteArray owner = ownerText();
+            m_lockOwner = lockFileOwner(n > 0 ? QByteArray(before, int(n)) : QByteArray());
+            const QByteArray owner = identity() + '\n';
             if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) != owner.size())
                 static_cast<void>(::ftruncate(fd, 0));
             // The marker too, for the copies that reach this folder where
@@ -579,18 +742,35 @@ bool FolderLock::takeFile(qint64 deadline)
     }
 }
 
+// A marker that cannot be made for want of room or permission: the file
+// lock alone holds the folder where this copy has it; else the folder is
+// refused, told by the cause, for no copy may go on without a lock.
+bool FolderLock::refuseForNoRoom(int error, const QString &what)
+{
+    if (m_fd >= 0)
+        return true;
+    m_noRoom = true;
+    m_error = QStringLiteral("The files in %1 cannot be changed now: %2 (%3).")
+                  .arg(QDir::toNativeSeparators(m_folder), what, causeText(error, false));
+    return false;
+}
+
 bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
 {
     const QString markerPath = m_path + kMarkerSuffix;
     const QByteArray marker = encoded(markerPath);
     const QString native = QDir::toNativeSeparators(markerPath);
     bool triedAtOnce = false;
+    Watch markerWatch;
+    Watch takingWatch;
     for (;;) {
-        const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = markerOpen.load()(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                         0644);
         if (fd >= 0) {
             struct stat st {};
             ::fstat(fd, &st);
-            const int written = writeAll(fd, ownerText());
+            const QByteArray text = markerText();
+            const int written = writeAll(fd, text);
             errno = 0;
             const int closed = markerClose.load()(fd) == 0 ? 0 : (errno != 0 ? errno : NoCause);
             if (written != 0 || closed != 0) {
@@ -598,9 +778,8 @@ bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
                 // while this copy still changes the folder.
                 ::unlink(marker.constData());
                 const int error = written != 0 ? written : closed;
-                // The file lock alone keeps the folder where no marker fits.
-                if (fileLocked && nothingCanBeMade(error))
-                    return true;
+                if (nothingCanBeMade(error))
+                    return refuseForNoRoom(error, QStringLiteral("the lock %1 could not be written").arg(native));
                 m_error = QStringLiteral("The files in %1 cannot be changed now: the lock %2 could not be written (%3).")
                               .arg(QDir::toNativeSeparators(m_folder), native, causeText(error, written == 0));
                 return false;
@@ -608,12 +787,13 @@ bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
             m_marker = true;
             m_markerDev = st.st_dev;
             m_markerIno = st.st_ino;
+            m_beatAt = text.size() - 17;
             return true;
         }
         if (errno != EEXIST) {
             const int error = errno;
             if (nothingCanBeMade(error))
-                return true;
+                return refuseForNoRoom(error, QStringLiteral("the lock %1 could not be made").arg(native));
             m_error = QStringLiteral("The files in %1 cannot be changed now: the lock %2 could not be made (%3).")
                           .arg(QDir::toNativeSeparators(m_folder), native, QString::fromLocal8Bit(std::strerror(error)));
             return false;
@@ -621,9 +801,12 @@ bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
         const Seen seen = look(marker);
         if (!seen.exists)
             continue;
-        const QByteArray lockOwner = fileLocked ? m_lockOwner : QByteArray();
-        if (isLeftOver(seen) || (!lockOwner.isEmpty() && seen.text == lockOwner)) {
-            takeOver(marker, seen, lockOwner);
+        // The marker of the copy that held the file lock this copy holds now.
+        const std::optional<Owner> owner = ownerOf(seen);
+        const bool lastHolders = fileLocked && owner && !m_lockOwner.isEmpty() && owner->identity == m_lockOwner;
+        if (lastHolders || isLeftOver(seen, markerWatch)) {
+            takeOver(marker, seen, takingWatch);
+            markerWatch = Watch();
             // Another try at once; then a pause, so copies that all find
             // the marker left over do not spin.
             if (!triedAtOnce) {

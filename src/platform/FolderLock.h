@@ -12,15 +12,23 @@
 // the same folder through a mount without locks sees it held. Where the
 // file system gives no lock, or the lock file's name holds something that
 // is no plain file (a folder, a link), the marker alone holds the folder;
-// where no marker can be made at all (a read-only or full folder), the file
-// lock alone. A marker is taken over only when its copy has certainly
-// ended: one of this machine, this boot and this process namespace whose
-// process is gone; one of an earlier boot of this machine (every process of
-// that boot has ended); one of a copy that held the file lock this copy now
-// holds (on any machine: the lock file names its holder); or a marker that
-// names no copy (empty, cut short, no file at all) and is some seconds old. One waiting copy at a time takes
-// a marker over. Nothing waits forever: after `waitMs` the lock is refused
-// with a message naming the folder and what holds it.
+// where no marker can be made (a full or read-only folder, a quota, no
+// permission), the file lock alone, and without a file lock the folder is
+// refused, told by the cause.
+//
+// A marker names its copy (process, machine, boot, process namespace, host)
+// and its copy rewrites a count in it every fraction of a second while it
+// holds the folder. A marker is taken over when its copy has certainly
+// ended: one of this boot and process namespace whose process is gone; one
+// of a copy that held the file lock this copy now holds (on any machine:
+// the lock file names its holder); or one this copy has watched unchanged
+// for some seconds (a copy on another computer, in another sandbox, of an
+// earlier boot or of a cloned system that no longer runs, or a marker that
+// names no copy). Only what this copy sees itself counts, never the file
+// server's clock against this machine's: a copy that refreshes its marker
+// is waited for and named, whatever its file times say. One waiting copy at
+// a time takes a marker over. Nothing waits forever: after `waitMs` the lock
+// is refused with a message naming the folder and what holds it.
 //
 // Within one program the lock is per thread and per folder: a thread that
 // holds a folder and asks for it again gets an inner hold, one that asks
@@ -42,11 +50,14 @@ public:
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
 
-    // True when the change may go on: the lock is held, or nothing can be
-    // made in the folder at all (a change there fails with its own cause).
+    // True when the change may go on: the folder is held.
     bool held() const { return m_held; }
     // Why not, in the user's words.
     QString error() const { return m_error; }
+    // True when refused only because nothing can be made in the folder (a
+    // full disk, a quota, no permission, a read-only disk): a caller whose
+    // own locks on its files work there may go on with them alone.
+    bool refusedForNoRoom() const { return m_noRoom; }
 
     // The lock file's name in the folder, and the marker's.
     static QString lockFileName();
@@ -65,10 +76,23 @@ public:
     using WriteCall = ssize_t (*)(int fd, const void *data, size_t size);
     using CloseCall = int (*)(int fd);
     static void setMarkerCalls(WriteCall write, CloseCall close);
+    // The call that makes a new marker, shaped as open(2); null puts back
+    // the system's own.
+    using OpenCall = int (*)(const char *path, int flags, mode_t mode);
+    static void setMarkerOpenCall(OpenCall open);
+
+    // The machine id and boot id this copy names itself by, as a copy on a
+    // cloned system or one without a machine id reads them ("" for none).
+    // For tests; set before any lock is taken.
+    static void setIdentity(const QByteArray &machineId, const QByteArray &bootId);
+    // How long a marker this copy cannot judge by its process must stay
+    // unchanged while it watches before it is left over (tests wait less).
+    static void setWatchMs(int ms);
 
 private:
     bool takeFile(qint64 deadline);
     bool takeMarker(qint64 deadline, bool fileLocked);
+    bool refuseForNoRoom(int error, const QString &what);
     bool pause(qint64 deadline, const QString &waitingFor);
 
     QString m_folder;
@@ -80,9 +104,11 @@ private:
     bool m_marker = false;
     quint64 m_markerDev = 0;
     quint64 m_markerIno = 0;
+    qint64 m_beatAt = 0; // where the count stands in the marker
     bool m_held = false;
     bool m_waited = false;
     bool m_waitedOnMarker = false;
+    bool m_noRoom = false;
     QString m_holder; // what held the lock when the wait ran out
     QString m_error;
 };

@@ -31,8 +31,12 @@ namespace {
 
 constexpr const char *kName = "velantor-folder-lock";
 
+constexpr const char *kTurnName = "velantor-folder-turn";
+
 sqlite3_vfs *base = nullptr; // the engine's layer without locks
 sqlite3_vfs layer;
+sqlite3_vfs *lockingBase = nullptr; // the engine's own layer, with its locks
+sqlite3_vfs turnLayer;
 
 thread_local QString refusal;
 std::atomic<int> waitMs{FolderLock::DefaultWaitMs};
@@ -66,6 +70,7 @@ std::map<FileKey, Shared> &shared()
 
 struct State {
     bool mainDb = false;
+    bool engineLocks = false; // over the engine's own layer: its locks are kept too
     QString folder;
     FileKey key;
     int level = SQLITE_LOCK_NONE;
@@ -83,11 +88,53 @@ constexpr int RealOffset = int((sizeof(File) + 7) & ~size_t(7));
 File *of(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
 sqlite3_file *real(sqlite3_file *f) { return of(f)->real; }
 
+// Over the engine's own layer: the folder's turn from the first lock on,
+// and the engine's own locks within it, which keep the copies and the
+// connections of this machine apart as ever.
+int turnLock(sqlite3_file *f, int level)
+{
+    State &s = *of(f)->state;
+    if (s.level == SQLITE_LOCK_NONE && level > SQLITE_LOCK_NONE) {
+        auto turn = std::make_unique<FolderLock>(s.folder, waitMs.load());
+        // Where no marker can be made, the engine's locks alone, as the
+        // copies on a mount without locks refuse every change there.
+        if (!turn->held() && !turn->refusedForNoRoom()) {
+            refusal = turn->error();
+            return SQLITE_BUSY;
+        }
+        refusal.clear();
+        const int rc = real(f)->pMethods->xLock(real(f), level);
+        if (rc != SQLITE_OK)
+            return rc;
+        s.turn = turn->held() ? std::move(turn) : nullptr;
+        s.level = level;
+        return SQLITE_OK;
+    }
+    const int rc = real(f)->pMethods->xLock(real(f), level);
+    if (rc == SQLITE_OK)
+        s.level = std::max(s.level, level);
+    return rc;
+}
+
+int turnUnlock(sqlite3_file *f, int level)
+{
+    State &s = *of(f)->state;
+    const int rc = real(f)->pMethods->xUnlock(real(f), level);
+    if (level < s.level)
+        s.level = level;
+    // The folder goes once the engine holds nothing here.
+    if (level == SQLITE_LOCK_NONE)
+        s.turn.reset();
+    return rc;
+}
+
 int fileLock(sqlite3_file *f, int level)
 {
     State &s = *of(f)->state;
     if (!s.mainDb)
         return real(f)->pMethods->xLock(real(f), level);
+    if (s.engineLocks)
+        return turnLock(f, level);
     if (s.level >= level)
         return SQLITE_OK;
     if (s.level == SQLITE_LOCK_NONE) {
@@ -136,6 +183,8 @@ int fileUnlock(sqlite3_file *f, int level)
     State &s = *of(f)->state;
     if (!s.mainDb)
         return real(f)->pMethods->xUnlock(real(f), level);
+    if (s.engineLocks)
+        return turnUnlock(f, level);
     if (s.level <= level)
         return SQLITE_OK;
     std::unique_ptr<FolderLock> turn;
@@ -164,7 +213,7 @@ int fileUnlock(sqlite3_file *f, int level)
 int fileCheckReserved(sqlite3_file *f, int *reserved)
 {
     State &s = *of(f)->state;
-    if (!s.mainDb)
+    if (!s.mainDb || s.engineLocks)
         return real(f)->pMethods->xCheckReservedLock(real(f), reserved);
     const std::lock_guard<std::mutex> locked(sharedMutex());
     const auto it = shared().find(s.key);
@@ -193,8 +242,10 @@ int fileControl(sqlite3_file *f, int op, void *arg) { return real(f)->pMethods->
 int fileSectorSize(sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int fileCharacteristics(sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 
-// Version 1: no shared memory (no WAL) and no mapped pages, as the base
-// layer has none of its own locks to keep them.
+// Version 1: no shared memory (no WAL) and no mapped pages, as the layer
+// without locks has none of its own to keep them; and a connection to a
+// file with a log holds its first lock for as long as it is open, which
+// would keep the folder's turn as long.
 const sqlite3_io_methods methods = {
     1,
     fileClose,
@@ -217,19 +268,24 @@ const sqlite3_io_methods methods = {
     nullptr,
 };
 
-int layerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+// The engine's layer a layer of ours is built on.
+sqlite3_vfs *under(sqlite3_vfs *v) { return v == &turnLayer ? lockingBase : base; }
+
+int layerOpen(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
 {
+    sqlite3_vfs *below = under(vfs);
     File *file = of(f);
     file->base.pMethods = nullptr;
     file->state = nullptr;
     file->real = reinterpret_cast<sqlite3_file *>(reinterpret_cast<char *>(f) + RealOffset);
-    std::memset(file->real, 0, size_t(base->szOsFile));
-    const int rc = base->xOpen(base, name, file->real, flags, outFlags);
+    std::memset(file->real, 0, size_t(below->szOsFile));
+    const int rc = below->xOpen(below, name, file->real, flags, outFlags);
     if (!file->real->pMethods)
         return rc;
     auto *state = new State;
     if ((flags & SQLITE_OPEN_MAIN_DB) && name) {
         state->mainDb = true;
+        state->engineLocks = vfs == &turnLayer;
         const QString path = QFile::decodeName(name);
         state->folder = QFileInfo(path).absolutePath();
         struct stat st {};
@@ -243,55 +299,76 @@ int layerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, 
     return rc;
 }
 
-int layerDelete(sqlite3_vfs *, const char *n, int s) { return base->xDelete(base, n, s); }
-int layerAccess(sqlite3_vfs *, const char *n, int flags, int *out) { return base->xAccess(base, n, flags, out); }
-int layerFullPathname(sqlite3_vfs *, const char *n, int size, char *out)
+int layerDelete(sqlite3_vfs *v, const char *n, int s) { return under(v)->xDelete(under(v), n, s); }
+int layerAccess(sqlite3_vfs *v, const char *n, int flags, int *out)
 {
-    return base->xFullPathname(base, n, size, out);
+    return under(v)->xAccess(under(v), n, flags, out);
 }
-void *layerDlOpen(sqlite3_vfs *, const char *n) { return base->xDlOpen(base, n); }
-void layerDlError(sqlite3_vfs *, int n, char *out) { base->xDlError(base, n, out); }
-void (*layerDlSym(sqlite3_vfs *, void *h, const char *s))(void) { return base->xDlSym(base, h, s); }
-void layerDlClose(sqlite3_vfs *, void *h) { base->xDlClose(base, h); }
-int layerRandomness(sqlite3_vfs *, int n, char *out) { return base->xRandomness(base, n, out); }
-int layerSleep(sqlite3_vfs *, int us) { return base->xSleep(base, us); }
-int layerCurrentTime(sqlite3_vfs *, double *t) { return base->xCurrentTime(base, t); }
-int layerGetLastError(sqlite3_vfs *, int n, char *out) { return base->xGetLastError(base, n, out); }
-int layerCurrentTimeInt64(sqlite3_vfs *, sqlite3_int64 *t) { return base->xCurrentTimeInt64(base, t); }
-int layerSetSystemCall(sqlite3_vfs *, const char *n, sqlite3_syscall_ptr p) { return base->xSetSystemCall(base, n, p); }
-sqlite3_syscall_ptr layerGetSystemCall(sqlite3_vfs *, const char *n) { return base->xGetSystemCall(base, n); }
-const char *layerNextSystemCall(sqlite3_vfs *, const char *n) { return base->xNextSystemCall(base, n); }
+int layerFullPathname(sqlite3_vfs *v, const char *n, int size, char *out)
+{
+    return under(v)->xFullPathname(under(v), n, size, out);
+}
+void *layerDlOpen(sqlite3_vfs *v, const char *n) { return under(v)->xDlOpen(under(v), n); }
+void layerDlError(sqlite3_vfs *v, int n, char *out) { under(v)->xDlError(under(v), n, out); }
+void (*layerDlSym(sqlite3_vfs *v, void *h, const char *s))(void) { return under(v)->xDlSym(under(v), h, s); }
+void layerDlClose(sqlite3_vfs *v, void *h) { under(v)->xDlClose(under(v), h); }
+int layerRandomness(sqlite3_vfs *v, int n, char *out) { return under(v)->xRandomness(under(v), n, out); }
+int layerSleep(sqlite3_vfs *v, int us) { return under(v)->xSleep(under(v), us); }
+int layerCurrentTime(sqlite3_vfs *v, double *t) { return under(v)->xCurrentTime(under(v), t); }
+int layerGetLastError(sqlite3_vfs *v, int n, char *out) { return under(v)->xGetLastError(under(v), n, out); }
+int layerCurrentTimeInt64(sqlite3_vfs *v, sqlite3_int64 *t) { return under(v)->xCurrentTimeInt64(under(v), t); }
+int layerSetSystemCall(sqlite3_vfs *v, const char *n, sqlite3_syscall_ptr p)
+{
+    return under(v)->xSetSystemCall(under(v), n, p);
+}
+sqlite3_syscall_ptr layerGetSystemCall(sqlite3_vfs *v, const char *n) { return under(v)->xGetSystemCall(under(v), n); }
+const char *layerNextSystemCall(sqlite3_vfs *v, const char *n) { return under(v)->xNextSystemCall(under(v), n); }
+
+// Fills `into` as a layer of ours named `name` over `below`.
+void build(sqlite3_vfs &into, sqlite3_vfs *below, const char *name)
+{
+    into = sqlite3_vfs{};
+    into.iVersion = std::min(below->iVersion, 3);
+    into.szOsFile = RealOffset + below->szOsFile;
+    into.mxPathname = below->mxPathname;
+    into.zName = name;
+    into.xOpen = layerOpen;
+    into.xDelete = layerDelete;
+    into.xAccess = layerAccess;
+    into.xFullPathname = layerFullPathname;
+    into.xDlOpen = layerDlOpen;
+    into.xDlError = layerDlError;
+    into.xDlSym = layerDlSym;
+    into.xDlClose = layerDlClose;
+    into.xRandomness = layerRandomness;
+    into.xSleep = layerSleep;
+    into.xCurrentTime = layerCurrentTime;
+    into.xGetLastError = layerGetLastError;
+    if (into.iVersion >= 2)
+        into.xCurrentTimeInt64 = layerCurrentTimeInt64;
+    if (into.iVersion >= 3) {
+        into.xSetSystemCall = layerSetSystemCall;
+        into.xGetSystemCall = layerGetSystemCall;
+        into.xNextSystemCall = layerNextSystemCall;
+    }
+}
 
 bool registerLayer()
 {
     base = sqlite3_vfs_find("unix-none");
     if (!base)
         return false;
-    layer = sqlite3_vfs{};
-    layer.iVersion = std::min(base->iVersion, 3);
-    layer.szOsFile = RealOffset + base->szOsFile;
-    layer.mxPathname = base->mxPathname;
-    layer.zName = kName;
-    layer.xOpen = layerOpen;
-    layer.xDelete = layerDelete;
-    layer.xAccess = layerAccess;
-    layer.xFullPathname = layerFullPathname;
-    layer.xDlOpen = layerDlOpen;
-    layer.xDlError = layerDlError;
-    layer.xDlSym = layerDlSym;
-    layer.xDlClose = layerDlClose;
-    layer.xRandomness = layerRandomness;
-    layer.xSleep = layerSleep;
-    layer.xCurrentTime = layerCurrentTime;
-    layer.xGetLastError = layerGetLastError;
-    if (layer.iVersion >= 2)
-        layer.xCurrentTimeInt64 = layerCurrentTimeInt64;
-    if (layer.iVersion >= 3) {
-        layer.xSetSystemCall = layerSetSystemCall;
-        layer.xGetSystemCall = layerGetSystemCall;
-        layer.xNextSystemCall = layerNextSystemCall;
-    }
+    build(layer, base, kName);
     return sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
+}
+
+bool registerTurnLayer()
+{
+    lockingBase = sqlite3_vfs_find("unix");
+    if (!lockingBase)
+        return false;
+    build(turnLayer, lockingBase, kTurnName);
+    return sqlite3_vfs_register(&turnLayer, 0) == SQLITE_OK;
 }
 
 } // namespace
@@ -302,6 +379,12 @@ const char *name()
 {
     static const bool registered = registerLayer();
     return registered ? kName : nullptr;
+}
+
+const char *turnName()
+{
+    static const bool registered = registerTurnLayer();
+    return registered ? kTurnName : nullptr;
 }
 
 void setWaitMs(int ms) { waitMs = ms; }

@@ -23,6 +23,14 @@ namespace LocklessVfs {
 // call; null when the engine has no layer without locks to build on.
 const char *name();
 
+// The same over the engine's own layer where its locks work, for the
+// databases of a user folder: every transaction takes the folder's turn
+// as above and the engine's own locks within it, so that copies that
+// reach the folder through a mount without locks see it, and this copy
+// sees theirs. Where no marker can be made in the folder, the engine's
+// locks alone. Null when the engine has no such layer.
+const char *turnName();
+
 // How long a transaction waits for its turn before it is refused;
 // FolderLock::DefaultWaitMs unless set (tests wait less).
 void setWaitMs(int ms);

@@ -3,6 +3,7 @@
 // check calls damaged.
 #include "platform/Database.h"
 #include "platform/FolderLock.h"
+#include "platform/Folders.h"
 #include "platform/LocklessVfs.h"
 #include "support/EngineFaults.h"
 #include "support/SmallDisk.h"
@@ -226,7 +227,8 @@ TEST(LocklessFileSystem, ARefusedTurnIsToldByWhoHoldsTheFolder)
     TestSupport::put(folder.dir.filePath(FolderLock::markerFileName()),
                      QByteArray::number(running.processId()) + ' ' + QSysInfo::machineUniqueId().trimmed() + ' '
                          + TestSupport::contents(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed() + ' '
-                         + QByteArray(link, int(n)) + ' ' + start + '\n');
+                         + QByteArray(link, int(n)) + ' ' + start + ' ' + QSysInfo::machineHostName().toUtf8()
+                         + " 0000000000000001\n");
     LocklessVfs::setWaitMs(300);
     try {
         db->exec(QStringLiteral("INSERT INTO Person VALUES ('Asha', 1980)"));
@@ -260,6 +262,62 @@ TEST(LocklessFileSystem, LocksAreKeptWhereTheFileSystemGivesThem)
         EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
     }
     writer->exec(QStringLiteral("ROLLBACK"));
+}
+
+// Where the file system gives locks, a database of the user folder takes
+// the folder's turn too, from its first read to its end, beside the
+// engine's own locks, so that copies reaching the folder through a mount
+// without locks see it; the program's own data elsewhere takes none.
+TEST(LockedFileSystem, AUserFoldersDatabaseTakesTheFoldersTurnToo)
+{
+    QTemporaryDir user, program;
+    const QString before = Folders::userDir();
+    Folders::setUserDir(user.path());
+    for (QTemporaryDir *dir : {&user, &program}) {
+        const bool inUser = dir == &user;
+        SCOPED_TRACE(inUser ? "the user folder" : "the program's folder");
+        const QString path = dir->filePath(QStringLiteral("r.db"));
+        useDatabase(path);
+        DatabasePtr db = Database::open(path, inUser ? Database::Mode::ReadWrite : Database::Mode::ReadOnly);
+        {
+            RowReader reading(*db, QStringLiteral("SELECT Name FROM Person"));
+            ASSERT_TRUE(reading.next());
+            EXPECT_EQ(anotherThreadTakes(dir->path()), !inUser);
+            EXPECT_EQ(QFileInfo::exists(dir->filePath(FolderLock::markerFileName())), inUser);
+        }
+        EXPECT_TRUE(anotherThreadTakes(dir->path()));
+        if (inUser) {
+            Transaction t(*db);
+            db->exec(QStringLiteral("INSERT INTO Person VALUES ('Chitra', 1982)"));
+            EXPECT_FALSE(anotherThreadTakes(dir->path()));
+            // The engine's own locks are kept within the turn: a second
+            // writer is refused at once, as another holding the database.
+            DatabasePtr second = Database::open(path);
+            try {
+                second->exec(QStringLiteral("BEGIN IMMEDIATE"));
+                ADD_FAILURE() << "two writers at once";
+            } catch (const DatabaseError &e) {
+                EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
+            }
+            t.commit();
+        }
+        EXPECT_TRUE(anotherThreadTakes(dir->path()));
+        EXPECT_FALSE(QFileInfo::exists(dir->filePath(FolderLock::markerFileName())));
+    }
+    // A file that keeps a log beside it holds the engine's first lock while
+    // it is open: it is read and changed under the engine's locks alone.
+    const QString logged = program.filePath(QStringLiteral("w.db"));
+    useDatabase(logged);
+    EXPECT_EQ(Database::open(logged)->scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(), "wal");
+    const QString moved = user.filePath(QStringLiteral("w.db"));
+    ASSERT_TRUE(QFile::rename(logged, moved));
+    {
+        DatabasePtr db = Database::open(moved);
+        db->exec(QStringLiteral("INSERT INTO Person VALUES ('Chitra', 1982)"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 2);
+        EXPECT_TRUE(anotherThreadTakes(user.path()));
+    }
+    Folders::setUserDir(before);
 }
 
 // A change that meets the full disk at any step leaves the stored database
@@ -437,10 +495,11 @@ TEST(DatabaseFailures, EachFailureOfTheDiskIsToldByItsOwnCause)
         {"EIO writing the journal", Call::Write, "r.db-journal", EIO, Cause::DiskError,
          "The disk could not be read or written"},
         {"EIO writing the database", Call::Write, "r.db", EIO, Cause::DiskError, "The disk could not be read or written"},
-        // The engine keeps no number of a full disk.
-        {"ENOSPC writing the database", Call::Write, "r.db", ENOSPC, Cause::DiskFull, "The disk is full", 0},
+        {"ENOSPC writing the database", Call::Write, "r.db", ENOSPC, Cause::DiskFull, "The disk is full"},
         {"EROFS writing the database", Call::Write, "r.db", EROFS, Cause::ReadOnly, "The folder or the file is read-only"},
-        {"a write that takes nothing and gives no number", Call::Write, "r.db", 0, Cause::DiskFull, "The disk is full", 0},
+        // The engine answers it as it answers a full disk: told without a cause.
+        {"a write that takes nothing and gives no number", Call::Write, "r.db", 0, Cause::DiskError,
+         "The disk could not be read or written", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

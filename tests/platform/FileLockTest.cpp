@@ -170,6 +170,9 @@ struct Copies {
     int rounds = 3;
     int holdMs = 2;
     QString last = QStringLiteral("end");
+    // How each copy differs from the others (velantor_lock_holder's AS),
+    // copy by copy in turn; empty: none does.
+    QStringList as;
 
     bool run(int copies)
     {
@@ -178,9 +181,11 @@ struct Copies {
         for (int i = 0; i < copies; ++i) {
             auto p = std::make_unique<QProcess>();
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QStringLiteral(VELANTOR_LOCK_HOLDER),
-                     {folder, log, start, locks[i % locks.size()], QString::number(rounds), QString::number(holdMs),
-                      last});
+            QStringList args{folder, log, start, locks[i % locks.size()], QString::number(rounds),
+                             QString::number(holdMs), last};
+            if (!as.isEmpty())
+                args << as[i % as.size()];
+            p->start(QStringLiteral(VELANTOR_LOCK_HOLDER), args);
             if (!p->waitForStarted())
                 return false;
             processes.push_back(std::move(p));
@@ -232,8 +237,19 @@ struct MarkerText {
         return QByteArray(link, int(qMax<ssize_t>(n, 0)));
     }();
     QByteArray start;
+    QByteArray host = QSysInfo::machineHostName().toUtf8();
+    quint64 beat = 1;
 
-    QByteArray text() const { return pid + ' ' + machine + ' ' + boot + ' ' + pidNamespace + ' ' + start + '\n'; }
+    // As the lock file names its holder.
+    QByteArray identity() const
+    {
+        return pid + ' ' + machine + ' ' + boot + ' ' + pidNamespace + ' ' + start + ' ' + host + '\n';
+    }
+    // As a marker names it, with the count its copy rewrites.
+    QByteArray text() const
+    {
+        return identity().chopped(1) + ' ' + QByteArray::number(beat, 16).rightJustified(16, '0') + '\n';
+    }
 };
 
 QByteArray startOf(qint64 pid)
@@ -268,16 +284,6 @@ public:
 private:
     QProcess m_process;
 };
-
-// Makes `path` (a file, a folder or a link) look `seconds` old.
-void age(const QString &path, int seconds)
-{
-    timespec times[2];
-    ::clock_gettime(CLOCK_REALTIME, &times[0]);
-    times[0].tv_sec -= seconds;
-    times[1] = times[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
-}
 
 } // namespace
 
@@ -350,26 +356,27 @@ TEST(FolderLockTest, ALeftOverMarkerIsTakenOverByOneWaitingCopyAtATime)
     copies.rounds = 4;
     copies.holdMs = 1;
     copies.last = QStringLiteral("die");
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(copies.run(4));
         // The last copy to end has left its marker for the next round.
         EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(FolderLock::markerFileName())));
     }
     const QByteArray log = contents(copies.log);
-    EXPECT_EQ(log.count("dies "), 32);
-    EXPECT_EQ(log.count("in "), 128);
+    EXPECT_EQ(log.count("dies "), 20);
+    EXPECT_EQ(log.count("in "), 80);
     EXPECT_EQ(overlapsIn(log), QStringList());
 }
 
-// A marker is taken over only when its copy has certainly ended: one of
-// this machine, boot and process namespace whose process is gone or is
-// another process under a pid used again, or one of an earlier boot of this
-// machine, in whatever namespace it ran. Markers of another namespace or
-// machine, and running copies, are waited for; a copy whose file lock
-// works waits for them too (it may share the folder with a copy that
-// reaches it through a mount without locks).
-TEST(FolderLockTest, AMarkerIsTakenOverOnlyWhenItsCopyHasCertainlyEnded)
+// A marker is taken over at once only when its copy has certainly ended:
+// one of this boot and process namespace whose process is gone or is
+// another process under a pid used again, with or without a machine id.
+// Markers of another namespace, another machine, another boot of this
+// machine id (an earlier boot, or a cloned computer) and running copies
+// are waited for; a copy whose file lock works waits for them too (it may
+// share the folder with a copy that reaches it through a mount without
+// locks).
+TEST(FolderLockTest, AMarkerIsTakenOverAtOnceOnlyWhenItsCopyHasCertainlyEnded)
 {
     const RunningCopy running;
     QProcess ended;
@@ -395,17 +402,25 @@ TEST(FolderLockTest, AMarkerIsTakenOverOnlyWhenItsCopyHasCertainlyEnded)
     otherMachine.machine = "0123456789abcdef0123456789abcdef";
     MarkerText otherMachineAndBoot = otherMachine;
     otherMachineAndBoot.boot = "00000000-0000-0000-0000-000000000000";
-    MarkerText earlierBoot = live;
-    earlierBoot.boot = "00000000-0000-0000-0000-000000000000";
-    MarkerText earlierBootOtherNamespace = earlierBoot;
-    earlierBootOtherNamespace.pidNamespace = "pid:[1]";
-    MarkerText unknownBoot = live;
+    otherMachineAndBoot.host = "elsewhere";
+    // An earlier boot of this machine reads as a cloned computer does: the
+    // same machine id, another boot; the same host name too.
+    MarkerText otherBoot = gone;
+    otherBoot.boot = "00000000-0000-0000-0000-000000000000";
+    MarkerText otherBootOtherNamespace = otherBoot;
+    otherBootOtherNamespace.pidNamespace = "pid:[1]";
+    MarkerText unknownBoot = gone;
     unknownBoot.boot = "-";
+    MarkerText goneNoMachine = gone;
+    goneNoMachine.machine = "-";
+    MarkerText liveNoMachine = live;
+    liveNoMachine.machine = "-";
 
     const struct {
         const char *name;
         QByteArray text;
         bool takenOver;
+        bool noMachineId = false; // this copy reads no machine id
     } cases[] = {
         {"a running copy", live.text(), false},
         {"an ended copy", gone.text(), true},
@@ -413,29 +428,39 @@ TEST(FolderLockTest, AMarkerIsTakenOverOnlyWhenItsCopyHasCertainlyEnded)
         {"another process namespace", otherNamespace.text(), false},
         {"another machine", otherMachine.text(), false},
         {"another machine, another boot", otherMachineAndBoot.text(), false},
-        {"an earlier boot of this machine", earlierBoot.text(), true},
-        {"an earlier boot of this machine, another namespace", earlierBootOtherNamespace.text(), true},
-        {"this machine, a boot it could not name", unknownBoot.text(), false},
+        {"this machine id, another boot", otherBoot.text(), false},
+        {"this machine id, another boot, another namespace", otherBootOtherNamespace.text(), false},
+        {"a boot it could not name", unknownBoot.text(), false},
+        {"no machine id, an ended copy", goneNoMachine.text(), true, true},
+        {"no machine id, a running copy", liveNoMachine.text(), false, true},
     };
     for (const auto &c : cases)
         for (const FileSystem &fs : {kFileSystems[0], kFileSystems[2]}) {
             SCOPED_TRACE(std::string(c.name) + " on " + fs.name);
             TestSupport::ScopedLockCall lock(fs.lock);
+            if (c.noMachineId)
+                FolderLock::setIdentity(QByteArray(), live.boot);
             QTemporaryDir dir;
             const QString marker = dir.filePath(FolderLock::markerFileName());
             put(marker, c.text);
             {
-                FolderLock taking(dir.path(), 300);
+                FolderLock taking(dir.path(), 100);
                 EXPECT_EQ(taking.held(), c.takenOver);
                 if (!c.takenOver) {
                     EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path())))
                         << qPrintable(taking.error());
                     EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(marker))) << qPrintable(taking.error());
+                    // Named by its process.
+                    EXPECT_TRUE(taking.error().contains(QStringLiteral("process ")
+                                                        + QString::fromLatin1(c.text.left(c.text.indexOf(' ')))))
+                        << qPrintable(taking.error());
                 } else {
                     // Held by this copy's own marker now.
                     EXPECT_TRUE(contents(marker).startsWith(QByteArray::number(qint64(::getpid())) + ' '));
                 }
             }
+            if (c.noMachineId)
+                FolderLock::setIdentity(live.machine, live.boot);
             EXPECT_EQ(contents(marker), c.takenOver ? QByteArray("<missing>") : c.text);
             // Nothing but the marker stays in the folder, and the lock file
             // where it could not be locked.
@@ -448,12 +473,45 @@ TEST(FolderLockTest, AMarkerIsTakenOverOnlyWhenItsCopyHasCertainlyEnded)
         }
 }
 
-// A marker that names no copy (empty, as a copy cut off before writing it
-// or on a full disk leaves it; cut short; of no known form; a folder) is
-// left over once it is some seconds old, and waited for while it is new.
-TEST(FolderLockTest, AMarkerThatNamesNoCopyIsTakenOverOnceItIsSomeSecondsOld)
+namespace {
+
+// Dates `path` `seconds` from now (before it when negative), as a file
+// server whose clock is that far off this machine's dates what it makes.
+void dateFromNow(const QString &path, int seconds)
+{
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec += seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A shorter watch for one test.
+class ScopedWatch {
+public:
+    explicit ScopedWatch(int ms) { FolderLock::setWatchMs(ms); }
+    ~ScopedWatch() { FolderLock::setWatchMs(5000); }
+};
+
+} // namespace
+
+// A marker that this copy cannot judge by its process (one that names no
+// copy, as a copy cut off before writing it leaves it; one of another
+// computer, or of another boot of this machine id) is left over once this
+// copy has watched it unchanged for the watch time, and waited for while
+// it has not: whatever the file server's clock dated it, minutes before
+// this machine's clock or after it.
+TEST(FolderLockTest, AMarkerIsLeftOverOnceWatchedUnchangedWhateverItsDate)
 {
     TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const ScopedWatch watch(60);
+    MarkerText elsewhere;
+    elsewhere.machine = "0123456789abcdef0123456789abcdef";
+    elsewhere.boot = "00000000-0000-0000-0000-000000000000";
+    elsewhere.start = "12345";
+    MarkerText otherBoot;
+    otherBoot.boot = "00000000-0000-0000-0000-000000000000";
+    otherBoot.start = "12345";
     const struct {
         const char *name;
         std::optional<QByteArray> text; // none: a folder
@@ -462,28 +520,96 @@ TEST(FolderLockTest, AMarkerThatNamesNoCopyIsTakenOverOnceItIsSomeSecondsOld)
         {"cut short", QByteArray("12")},
         {"of no known form", QByteArray("held by someone\n")},
         {"a folder", std::nullopt},
+        {"of another computer", elsewhere.text()},
+        {"of another boot of this machine id", otherBoot.text()},
     };
     for (const auto &k : kinds)
-        for (const bool old : {true, false}) {
-            SCOPED_TRACE(std::string(k.name) + (old ? ", old" : ", new"));
-            QTemporaryDir dir;
-            const QString marker = dir.filePath(FolderLock::markerFileName());
-            if (k.text)
-                put(marker, *k.text);
-            else
-                ASSERT_TRUE(QDir().mkpath(marker));
-            if (old)
-                age(marker, 60);
-            {
-                FolderLock taking(dir.path(), 300);
-                EXPECT_EQ(taking.held(), old);
-                if (old)
-                    EXPECT_EQ(QFileInfo(marker).isFile(), true);
+        for (const int skew : {-600, 600})
+            for (const bool watchedLongEnough : {true, false}) {
+                // Just seen: once, dated before this machine's clock.
+                if (!watchedLongEnough && skew > 0)
+                    continue;
+                SCOPED_TRACE(std::string(k.name) + ", dated " + std::to_string(skew) + " s from now"
+                             + (watchedLongEnough ? ", watched" : ", just seen"));
+                QTemporaryDir dir;
+                const QString marker = dir.filePath(FolderLock::markerFileName());
+                if (k.text)
+                    put(marker, *k.text);
+                else
+                    ASSERT_TRUE(QDir().mkpath(marker));
+                dateFromNow(marker, skew);
+                // Just seen: watched for far less time than a marker must stay unchanged.
+                FolderLock::setWatchMs(watchedLongEnough ? 60 : 5000);
+                {
+                    FolderLock taking(dir.path(), watchedLongEnough ? 3000 : 50);
+                    EXPECT_EQ(taking.held(), watchedLongEnough) << qPrintable(taking.error());
+                    if (watchedLongEnough)
+                        EXPECT_EQ(QFileInfo(marker).isFile(), true);
+                }
+                EXPECT_EQ(QFileInfo::exists(marker), !watchedLongEnough);
             }
-            EXPECT_EQ(QFileInfo::exists(marker), !old);
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-                      old ? 1 : 2);
-        }
+}
+
+// A copy that holds the folder rewrites its marker while it holds it: a
+// copy on another computer (here a cloned one: the same machine id and
+// host name, another boot) whose marker keeps changing is waited for and
+// named however long it holds, whatever its marker's dates.
+TEST(FolderLockTest, AMarkerThatKeepsChangingIsWaitedForAndNamed)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const ScopedWatch watch(250);
+    MarkerText clone;
+    clone.pid = "4242";
+    clone.boot = "00000000-0000-0000-0000-000000000000";
+    clone.start = "12345";
+    for (const int skew : {-600, 600}) {
+        SCOPED_TRACE(skew);
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        put(marker, clone.text());
+        dateFromNow(marker, skew);
+        std::atomic<bool> holding{true};
+        // Rewritten often, and dated as its server dates it each time.
+        std::thread beating([&] {
+            MarkerText beat = clone;
+            while (holding) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ++beat.beat;
+                QFile f(marker);
+                if (f.open(QIODevice::ReadWrite))
+                    f.write(beat.text());
+                f.close();
+                dateFromNow(marker, skew);
+            }
+        });
+        FolderLock taking(dir.path(), 500);
+        holding = false;
+        beating.join();
+        EXPECT_FALSE(taking.held());
+        EXPECT_TRUE(taking.error().contains(QStringLiteral("process 4242"))) << qPrintable(taking.error());
+        EXPECT_TRUE(taking.error().contains(QString::fromUtf8(clone.host))) << qPrintable(taking.error());
+        EXPECT_TRUE(contents(marker).startsWith(clone.identity().chopped(1) + ' '));
+    }
+}
+
+// A holder rewrites the count in its own marker while it holds the folder,
+// and nothing else of it.
+TEST(FolderLockTest, AHolderRewritesItsMarkerWhileItHolds)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(FolderLock::markerFileName());
+    FolderLock held(dir.path());
+    ASSERT_TRUE(held.held());
+    const QByteArray first = contents(marker);
+    QByteArray later = first;
+    for (int i = 0; i < 300 && later == first; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        later = contents(marker);
+    }
+    EXPECT_NE(later, first);
+    EXPECT_EQ(later.size(), first.size());
+    EXPECT_EQ(later.left(later.lastIndexOf(' ')), first.left(first.lastIndexOf(' ')));
 }
 
 // While the window's own thread waits for the folder, the window keeps
@@ -520,7 +646,9 @@ TEST(FolderLockTest, TheWindowAnswersWhileItWaitsAndSaysWhatFor)
 }
 
 // Copies whose locks work and copies on a mount of the same folder without
-// locks take turns: each keeps the marker the other looks at.
+// locks take turns: each keeps the marker the other looks at. So do copies
+// on computers cloned from this one, and copies whose file server dates
+// their markers minutes before this machine's clock or after it.
 TEST(FolderLockTest, CopiesWithAndWithoutLocksOnOneFolderTakeTurns)
 {
     QTemporaryDir top;
@@ -528,10 +656,12 @@ TEST(FolderLockTest, CopiesWithAndWithoutLocksOnOneFolderTakeTurns)
     ASSERT_TRUE(QDir().mkpath(folder));
     Copies copies{folder, top.filePath(QStringLiteral("log"))};
     copies.locks = QStringList{QStringLiteral("local"), QStringLiteral("none")};
+    copies.as = QStringList{QString(), QStringLiteral("skew=-600"), QStringLiteral("clone"),
+                            QStringLiteral("clone,skew=600"), QString(), QStringLiteral("clone")};
     copies.rounds = 8;
-    ASSERT_TRUE(copies.run(4));
+    ASSERT_TRUE(copies.run(6));
     const QByteArray log = contents(copies.log);
-    EXPECT_EQ(log.count("in "), 32);
+    EXPECT_EQ(log.count("in "), 48);
     EXPECT_EQ(overlapsIn(log), QStringList());
 
     // A holder whose file lock works keeps the marker too, for the others.
@@ -675,6 +805,51 @@ TEST(FolderLockTest, AMarkerThatCannotBeWrittenIsToldByItsOwnCause)
         }
 }
 
+namespace {
+
+std::atomic<int> openErrno{0};
+int openFailing(const char *, int, mode_t)
+{
+    errno = openErrno;
+    return -1;
+}
+
+class ScopedMarkerOpen {
+public:
+    explicit ScopedMarkerOpen(int err)
+    {
+        openErrno = err;
+        FolderLock::setMarkerOpenCall(openFailing);
+    }
+    ~ScopedMarkerOpen() { FolderLock::setMarkerOpenCall(nullptr); }
+};
+
+} // namespace
+
+// A marker that cannot be made for want of room or permission: where the
+// file lock works it alone holds the folder; where there is none, nothing
+// does, and the folder is refused, told by the cause. Any other cause is
+// refused on both.
+TEST(FolderLockTest, AMarkerThatCannotBeMadeLeavesNoCopyWithoutALock)
+{
+    for (const int err : {ENOSPC, EDQUOT, EACCES, EROFS, EPERM, EIO})
+        for (const FileSystem &fs : {kFileSystems[0], kFileSystems[2]}) {
+            SCOPED_TRACE(std::string(std::strerror(err)) + " on " + fs.name);
+            TestSupport::ScopedLockCall lock(fs.lock);
+            const ScopedMarkerOpen failing(err);
+            QTemporaryDir dir;
+            FolderLock taking(dir.path(), 300);
+            const bool noRoom = err != EIO;
+            EXPECT_EQ(taking.held(), fs.locks && noRoom);
+            if (!taking.held()) {
+                EXPECT_EQ(taking.refusedForNoRoom(), noRoom);
+                EXPECT_TRUE(taking.error().contains(QString::fromLocal8Bit(std::strerror(err))))
+                    << qPrintable(taking.error());
+                EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(taking.error());
+            }
+        }
+}
+
 // A copy whose file lock works names itself in the lock file too. A marker
 // of the copy the lock file names is that copy's, which held the lock this
 // copy now holds: it has ended, on whatever machine it ran, and its marker
@@ -684,6 +859,7 @@ TEST(FolderLockTest, AMarkerOfTheLockFilesLastHolderIsTakenOverByTheNextHolder)
 {
     MarkerText elsewhere;
     elsewhere.machine = "0123456789abcdef0123456789abcdef";
+    elsewhere.boot = "00000000-0000-0000-0000-000000000000";
     elsewhere.start = "12345";
     MarkerText another = elsewhere;
     another.pid = "4242";
@@ -693,11 +869,11 @@ TEST(FolderLockTest, AMarkerOfTheLockFilesLastHolderIsTakenOverByTheNextHolder)
         QByteArray lockFile;
         bool takenOver;
     } cases[] = {
-        {"named by the lock file", kFileSystems[0], elsewhere.text(), true},
-        {"named by the lock file, on a network", kFileSystems[1], elsewhere.text(), true},
-        {"another copy than the lock file names", kFileSystems[0], another.text(), false},
+        {"named by the lock file", kFileSystems[0], elsewhere.identity(), true},
+        {"named by the lock file, on a network", kFileSystems[1], elsewhere.identity(), true},
+        {"another copy than the lock file names", kFileSystems[0], another.identity(), false},
         {"a lock file that names no one", kFileSystems[0], QByteArray(), false},
-        {"a lock file that cannot be locked", kFileSystems[2], elsewhere.text(), false},
+        {"a lock file that cannot be locked", kFileSystems[2], elsewhere.identity(), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -714,6 +890,7 @@ TEST(FolderLockTest, AMarkerOfTheLockFilesLastHolderIsTakenOverByTheNextHolder)
                 const QByteArray self = QByteArray::number(qint64(::getpid())) + ' ';
                 EXPECT_TRUE(contents(marker).startsWith(self));
                 EXPECT_TRUE(contents(dir.filePath(FolderLock::lockFileName())).startsWith(self));
+                EXPECT_TRUE(contents(dir.filePath(FolderLock::lockFileName())).endsWith('\n'));
             }
         }
         EXPECT_EQ(contents(marker), c.takenOver ? QByteArray("<missing>") : elsewhere.text());

@@ -726,7 +726,7 @@ TEST_F(PersonExchangeTest, AnExportTheDiskFailsIsToldByItsCause)
         {"ENOSPC when the journal is made", Call::OpenForWriting, ENOSPC, DatabaseError::Cause::DiskFull,
          "disk is full"},
         {"EIO writing the journal", Call::Write, EIO, DatabaseError::Cause::DiskError, "Input/output error"},
-        {"a write that takes nothing", Call::Write, 0, DatabaseError::Cause::DiskFull, "disk is full"},
+        {"a write that takes nothing", Call::Write, 0, DatabaseError::Cause::DiskError, "the system gave no reason"},
     };
     const QString file = dir.filePath(QStringLiteral("persons.ZVD"));
     PersonExchange::WriteFile(templatePath(), file, persons(2));

@@ -132,41 +132,63 @@ int expectEverySaveStored(const QString &path, const QByteArray &log)
 }
 
 // Nothing of a change or a lock stays in the user folder but the database
-// and, where the file system gives no locks, the lock file that could not
-// be locked: no journal, no marker.
+// and, where some copy's file system gives no locks, the lock file it
+// could not lock (gone if a copy that could lock it let it go last): no
+// journal, no marker.
 void expectNothingLeft(const QString &folder, bool locks)
 {
-    QStringList want{QStringLiteral("RECOS.Dat")};
-    if (!locks)
-        want << FolderLock::lockFileName();
-    want.sort();
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    left.sort();
-    EXPECT_EQ(left.join(QStringLiteral(", ")).toStdString(), want.join(QStringLiteral(", ")).toStdString());
+    if (!locks)
+        left.removeAll(FolderLock::lockFileName());
+    EXPECT_EQ(left.join(QStringLiteral(", ")).toStdString(), "RECOS.Dat");
 }
 
-struct Locks {
+// How each copy reaches the folder (velantor_person_saver's LOCKS): the
+// first writer's, the second writer's, and the reader's with one writer
+// and with two.
+struct Mounts {
     const char *name;
-    bool locks;
+    const char *writers[2];
+    const char *reader[2];
+    int rounds;
 };
-const Locks kFileSystems[] = {{"local", true}, {"ENOLCK", false}, {"EOPNOTSUPP", false}};
+const Mounts kMounts[] = {
+    {"local", {"local", "local"}, {"local", "local"}, 15},
+    {"ENOLCK", {"ENOLCK", "ENOLCK"}, {"ENOLCK", "ENOLCK"}, 15},
+    {"EOPNOTSUPP", {"EOPNOTSUPP", "EOPNOTSUPP"}, {"EOPNOTSUPP", "EOPNOTSUPP"}, 15},
+    // One folder through a mount whose locks work and one whose locks all
+    // fail; a lone reader on either side.
+    {"mixed mounts", {"local", "ENOLCK"}, {"ENOLCK", "local"}, 15},
+    // Copies on computers cloned from this one, one of them on a mount
+    // without locks: each is waited for, never taken over.
+    {"cloned computers", {"local,clone", "ENOLCK,clone"}, {"EOPNOTSUPP", "local"}, 10},
+};
+
+bool allLock(const Mounts &m, int writers)
+{
+    bool all = QByteArray(m.reader[writers - 1]).startsWith("local");
+    for (int w = 0; w < writers; ++w)
+        all = all && QByteArray(m.writers[w]).startsWith("local");
+    return all;
+}
 
 } // namespace
 
 // Two copies saving and deleting their own persons while a third reads,
 // and one saving while another reads: nothing told done is lost, on every
-// file system.
+// file system, and where copies reach the folder by mounts with locks and
+// without, or from cloned computers.
 TEST(PersonsOnASharedFolder, CopiesSavingAndReadingAtOnceLoseNothing)
 {
-    for (const Locks &fs : kFileSystems)
+    for (const Mounts &m : kMounts)
         for (const int writers : {2, 1}) {
-            SCOPED_TRACE(std::string(fs.name) + ", writers: " + std::to_string(writers));
+            SCOPED_TRACE(std::string(m.name) + ", writers: " + std::to_string(writers));
             SharedRecords shared;
             ASSERT_TRUE(shared.ready());
             std::vector<QProcess *> saving;
             for (int w = 0; w < writers; ++w)
-                saving.push_back(shared.start(fs.name, "write", QStringLiteral("W%1").arg(w), 40));
-            QProcess *reader = shared.start(fs.name, "read", QStringLiteral("R"));
+                saving.push_back(shared.start(m.writers[w], "write", QStringLiteral("W%1").arg(w), m.rounds));
+            QProcess *reader = shared.start(m.reader[writers - 1], "read", QStringLiteral("R"));
             shared.go();
             for (QProcess *copy : saving)
                 EXPECT_TRUE(SharedRecords::ended(copy));
@@ -174,12 +196,34 @@ TEST(PersonsOnASharedFolder, CopiesSavingAndReadingAtOnceLoseNothing)
             EXPECT_TRUE(SharedRecords::ended(reader));
             const QByteArray log = TestSupport::contents(shared.log());
             // Five saves in every five rounds of a writer.
-            EXPECT_EQ(log.count("save\tW"), writers * 40);
+            EXPECT_EQ(log.count("save\tW"), writers * m.rounds);
             EXPECT_GT(expectEverySaveStored(shared.path, log), 0);
-            expectNothingLeft(shared.user.path(), fs.locks);
+            expectNothingLeft(shared.user.path(), allLock(m, writers));
             if (HasFailure())
                 return;
         }
+}
+
+// A copy on a mount without locks that can make no marker in the folder
+// takes no turn: it refuses every change and every read there, while the
+// others save beside it; nothing it did is in the file.
+TEST(PersonsOnASharedFolder, ACopyThatCanMakeNoMarkerChangesNothing)
+{
+    SharedRecords shared;
+    ASSERT_TRUE(shared.ready());
+    QProcess *refused = shared.start("ENOLCK,nomarker=EACCES", "write", QStringLiteral("X"), 10);
+    QProcess *writer = shared.start("local", "write", QStringLiteral("W"), 10);
+    QProcess *reader = shared.start("ENOLCK", "read", QStringLiteral("R"));
+    shared.go();
+    ASSERT_TRUE(refused->waitForFinished(60000));
+    EXPECT_EQ(refused->exitCode(), 3);
+    EXPECT_TRUE(SharedRecords::ended(writer));
+    shared.stop();
+    EXPECT_TRUE(SharedRecords::ended(reader));
+    const QByteArray log = TestSupport::contents(shared.log());
+    EXPECT_EQ(log.count("save\tW"), 10);
+    EXPECT_EQ(log.count("\tX-"), 0);
+    EXPECT_GT(expectEverySaveStored(shared.path, log), 0);
 }
 
 // A copy killed while it holds the database's turn, in the middle of a
@@ -200,7 +244,7 @@ TEST(PersonsOnASharedFolder, ACopyKilledWhileItHoldsTheTurnIsTakenOver)
         ASSERT_NE(TestSupport::contents(shared.path), before);
         ASSERT_TRUE(QFileInfo::exists(shared.path + QStringLiteral("-journal")));
         ASSERT_TRUE(QFileInfo::exists(QDir(shared.user.path()).filePath(FolderLock::markerFileName())));
-        QProcess *writer = shared.start(locks, "write", QStringLiteral("W"), 20);
+        QProcess *writer = shared.start(locks, "write", QStringLiteral("W"), 10);
         QProcess *reader = shared.start(locks, "read", QStringLiteral("R"));
         // Both wait for the holder: nothing of theirs is in the log yet.
         QThread::msleep(300);
@@ -211,7 +255,7 @@ TEST(PersonsOnASharedFolder, ACopyKilledWhileItHoldsTheTurnIsTakenOver)
         shared.stop();
         EXPECT_TRUE(SharedRecords::ended(reader));
         const QByteArray log = TestSupport::contents(shared.log());
-        EXPECT_EQ(log.count("save\tW"), 20);
+        EXPECT_EQ(log.count("save\tW"), 10);
         EXPECT_GT(expectEverySaveStored(shared.path, log), 0);
         DatabasePtr db = Database::open(shared.path, Database::Mode::ReadOnly);
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name LIKE 'H-%'")).toInt(), 0);

@@ -6,23 +6,32 @@
 // once more, writes "dies PID" and ends without letting it go, as a copy
 // that is killed does.
 //
-//   velantor_lock_holder USER_DIR LOG START_FILE LOCKS ROUNDS HOLD_MS LAST
+//   velantor_lock_holder USER_DIR LOG START_FILE LOCKS ROUNDS HOLD_MS LAST [AS]
 //
 // LOCKS is "local" (this machine's locks) or "none" (a file system without
-// locks); LAST is "die" or "end". Exit 0 when every round held the lock;
+// locks); LAST is "die" or "end". AS, when given, is how this copy differs
+// from the others, comma-separated: "clone", a copy on a computer cloned
+// from this one (the same machine id, another boot id); "skew=SECONDS",
+// a file server whose clock is that far off this machine's (each marker it
+// makes is dated so far from now). Exit 0 when every round held the lock;
 // the refusals go to stderr.
 #include "platform/FileLock.h"
 #include "platform/FolderLock.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,15 +53,34 @@ void note(const QByteArray &log, const char *what)
         ::close(fd);
 }
 
+// Dates the marker `seconds` from now, as a server with its clock so far
+// off would.
+void skew(const QString &folder, int seconds)
+{
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec += seconds;
+    times[1] = times[0];
+    const QByteArray marker = QFile::encodeName(QDir(folder).filePath(FolderLock::markerFileName()));
+    ::utimensat(AT_FDCWD, marker.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 8) {
-        std::fprintf(stderr, "usage: %s USER_DIR LOG START_FILE LOCKS ROUNDS HOLD_MS LAST\n", argv[0]);
+    if (args.size() != 8 && args.size() != 9) {
+        std::fprintf(stderr, "usage: %s USER_DIR LOG START_FILE LOCKS ROUNDS HOLD_MS LAST [AS]\n", argv[0]);
         return 2;
+    }
+    int skewSeconds = 0;
+    for (const QString &as : args.value(8).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (as == QLatin1String("clone"))
+            FolderLock::setIdentity(QSysInfo::machineUniqueId(), QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+        else if (as.startsWith(QLatin1String("skew=")))
+            skewSeconds = as.mid(5).toInt();
     }
     const QString folder = args[1];
     const QByteArray log = QFile::encodeName(args[2]);
@@ -68,6 +96,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(lock.error()));
             return 1;
         }
+        if (skewSeconds != 0)
+            skew(folder, skewSeconds);
         note(log, "in");
         QThread::msleep(holdMs);
         note(log, "out");

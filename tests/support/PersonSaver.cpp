@@ -15,10 +15,16 @@
 //
 // LOCKS is "local" (this machine's locks), or ENOLCK or EOPNOTSUPP: every
 // lock the program and the engine ask for fails with that number, as on a
-// file system that gives none. Exit 0 when every change was stored; what
-// failed goes to stderr.
+// file system that gives none. After a comma it may say how this copy
+// differs from the others: "clone", a copy on a computer cloned from this
+// one (the same machine id, another boot id); "nomarker=ERRNO", a folder
+// where this copy can make no marker (ENOSPC, EDQUOT, EACCES, EROFS,
+// EPERM). The records' folder is the user folder. Exit 0 when every change
+// was stored; what failed goes to stderr.
 #include "platform/Database.h"
 #include "platform/FileLock.h"
+#include "platform/FolderLock.h"
+#include "platform/Folders.h"
 #include "platform/Progress.h"
 #include "records/Globals.h"
 #include "records/PersonChecks.h"
@@ -29,7 +35,9 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QThread>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,6 +53,25 @@ int failingLock(int, int)
 {
     errno = lockErrno;
     return -1;
+}
+
+int markerErrno = 0;
+
+int noMarker(const char *, int, mode_t)
+{
+    errno = markerErrno;
+    return -1;
+}
+
+int errnoNamed(const QString &name)
+{
+    const std::pair<const char *, int> known[] = {{"ENOLCK", ENOLCK}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSPC", ENOSPC},
+                                                  {"EDQUOT", EDQUOT}, {"EACCES", EACCES},         {"EROFS", EROFS},
+                                                  {"EPERM", EPERM}};
+    for (const auto &[n, e] : known)
+        if (name == QLatin1String(n))
+            return e;
+    qFatal("unknown error number %s", qPrintable(name));
 }
 
 // One line, appended in one write, so lines of copies never mix.
@@ -216,11 +243,21 @@ int main(int argc, char **argv)
     }
     const QByteArray log = QFile::encodeName(args[2]);
     std::unique_ptr<TestSupport::LocklessEngine> lockless;
-    if (args[5] != QLatin1String("local")) {
-        lockErrno = args[5] == QLatin1String("EOPNOTSUPP") ? EOPNOTSUPP : ENOLCK;
+    const QStringList locks = args[5].split(QLatin1Char(','));
+    if (locks[0] != QLatin1String("local")) {
+        lockErrno = errnoNamed(locks[0]);
         FileLock::setLockCall(failingLock);
         lockless = std::make_unique<TestSupport::LocklessEngine>(lockErrno);
     }
+    for (const QString &as : locks.mid(1)) {
+        if (as == QLatin1String("clone")) {
+            FolderLock::setIdentity(QSysInfo::machineUniqueId(), QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+        } else if (as.startsWith(QLatin1String("nomarker="))) {
+            markerErrno = errnoNamed(as.mid(9));
+            FolderLock::setMarkerOpenCall(noMarker);
+        }
+    }
+    Folders::setUserDir(QFileInfo(args[1]).absolutePath());
     // The connection goes before the application does, however main ends.
     struct Closing {
         ~Closing() { Globals::RecosDB.reset(); }
