@@ -49,12 +49,18 @@ void BirthTime::select(int index)
     index == 0 ? clickAm() : clickPm();
 }
 
+void BirthTime::show(const QString &text, int index)
+{
+    time->setText(text);
+    (index == 0 ? am : pm)->setChecked(true);
+}
+
 void BirthTime::clickAm()
 {
     const QString t = time->displayText(); // unfilled positions stay in place
     bool ok = false;
     const long long h = Num::toLong(t.left(2), &ok);
-    if (ok && h >= 12)
+    if (ok && h >= 12 && h < 24)
         time->setText(QStringLiteral("%1.%2").arg(h - 12, 2, 10, QLatin1Char('0')).arg(t.right(2)));
 }
 

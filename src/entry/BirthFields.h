@@ -21,7 +21,11 @@ public:
     void leave();
     // Selects AM (0) or PM (1); an option that was not selected runs its click.
     void select(int index);
-    // A click on AM or PM moves the hour into that half of the day.
+    // A stored time shown as it is: the text, and the option of its half of
+    // the day (0 AM, 1 PM) checked without the click, which would move the hour.
+    void show(const QString &text, int index);
+    // A click on AM or PM moves the hour into that half of the day. Hour
+    // 24 is 00 of the next date and stays: it is already after midnight.
     void clickAm();
     void clickPm();
 

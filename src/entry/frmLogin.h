@@ -242,7 +242,8 @@ private:
     bool partyFilled(const PlaceFields *place) const;
     // The reasons of parties filled again go, from the hint line too.
     void dropFilledReasons();
-    void showAmPm(BirthTime *time, const clsPerson &person);
+    // A person's time and its half of the day into a party's boxes.
+    void showTime(BirthTime *time, const clsPerson &person);
     void showPlace(PlaceFields &fields, const Place &place);
     QString askFileName(const FileDialogRequest &request);
     void LanguageChosen();

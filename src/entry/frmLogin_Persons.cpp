@@ -293,9 +293,8 @@ void frmLogin::ShowPersonDetails()
     PlaceFields::setEmptied(personTime->time, false);
     // The values as the record read them, not the stored texts ("+5", "05.0").
     txtBDate->setText(record.Day() + QLatin1Char('/') + record.Month() + QLatin1Char('/') + record.Year());
-    personTime->time->setText(record.GetBirthTime());
     (record.Sex() == QLatin1String("1") ? optMale : optFemale)->setChecked(true);
-    showAmPm(personTime, record);
+    showTime(personTime, record);
     Place place = record.place();
     place.city = text("City");
     place.country = text("Country");
@@ -461,18 +460,20 @@ void frmLogin::loadCouple(bool boy)
     PlaceFields::setEmptied(date, false);
     PlaceFields::setEmptied(time->time, false);
     date->setText(p.Day() + QLatin1Char('/') + p.Month() + QLatin1Char('/') + p.Year());
-    time->time->setText(p.GetBirthTime());
-    showAmPm(time, p);
+    showTime(time, p);
     showPlace(*place, p.place());
 }
 
-void frmLogin::showAmPm(BirthTime *time, const clsPerson &person)
+void frmLogin::showTime(BirthTime *time, const clsPerson &person)
 {
+    // The record holds one moment of the day (an hour of 24 is 00 of the
+    // next date) and a half that agrees with it, or none: a row without its
+    // half of the day takes the hour's. No click runs, so no hour moves.
     const QString ampm = person.AMPM();
-    if (ampm == QLatin1String("1") || ampm == QLatin1String("2"))
-        time->select(ampm.toInt() - 1);
-    else
-        time->leave(); // a row without its half of the day: the options follow the hour
+    const int half = ampm == QLatin1String("1") || ampm == QLatin1String("2") ? ampm.toInt() - 1
+                     : person.Hour().toInt() < 12                             ? 0
+                                                                              : 1;
+    time->show(person.GetBirthTime(), half);
 }
 
 namespace {

@@ -104,7 +104,12 @@ bool BirthDate(int day, int month, int year) { return BirthYear(year) && QDate::
 
 bool Time(int hour, int minutes) { return hour >= 0 && hour <= 24 && minutes >= 0 && minutes <= 59; }
 
-bool AmPm(int ampm, int hour) { return ampm == 0 || ampm == (hour >= 12 ? 2 : 1); }
+bool AmPm(int ampm, int hour)
+{
+    if (hour == 24)
+        return ampm >= 0 && ampm <= 2;
+    return ampm == 0 || ampm == (hour >= 12 ? 2 : 1);
+}
 
 bool Sex(int sex) { return sex == 1 || sex == 2; }
 
@@ -166,6 +171,9 @@ std::optional<Problem> CheckRow(const QVariantList &row)
         return fail(Field::Time, {{"Hour", row[Hour]}});
     if (!minutes || !Time(*hour, *minutes))
         return fail(Field::Time, {{"Minutes", row[Minutes]}});
+    // Hour 24 is a moment of the next date, which must be a birth date too.
+    if (*hour == 24 && !BirthYear(QDate(*year, *month, *day).addDays(1).year()))
+        return fail(Field::Date, {{"Day", row[Day]}, {"Month", row[Month]}, {"Year", row[Year]}, {"Hour", row[Hour]}});
     // The seconds are written "00"; nothing computes with them.
     const auto seconds = whole(row[Seconds]);
     if (!row[Seconds].isNull() && row[Seconds].toString().trimmed() != QString()
@@ -238,6 +246,24 @@ void StoredForm(QVariantList &row)
     if (const auto minutes = Place::parseGmt(row[GMTDIFF]))
         row[GMTDIFF] = Place::gmtText(*minutes);
     row[Name] = row[Name].toString().trimmed();
+    CarryHour24(row);
+}
+
+void CarryHour24(QVariantList &row)
+{
+    if (row.size() != ColumnCount || whole(row[Hour]) != 24)
+        return;
+    const auto day = whole(row[Day]), month = whole(row[Month]), year = whole(row[Year]), ampm = whole(row[AMPM]);
+    if (!day || !month || !year || !ampm)
+        return;
+    const QDate next = QDate(*year, *month, *day).addDays(1);
+    if (!next.isValid())
+        return;
+    row[Day] = next.day();
+    row[Month] = next.month();
+    row[Year] = next.year();
+    row[Hour] = 0;
+    row[AMPM] = *ampm == 0 ? 0 : 1;
 }
 
 QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem)

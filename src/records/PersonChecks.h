@@ -21,7 +21,8 @@ bool BirthDate(int day, int month, int year);
 // Hour 0 to 24 (24.mm is that time on the next day) and minutes 0 to 59, as
 // the time box takes them.
 bool Time(int hour, int minutes);
-// 0 (not set), or 1 before noon and 2 from 12 on.
+// 0 (not set), or 1 before noon and 2 from 12 on. Hour 24 is 00 of the
+// next date and 24 of this one, so either half names it.
 bool AmPm(int ampm, int hour);
 bool Sex(int sex); // 1 male, 2 female
 
@@ -72,10 +73,15 @@ QString ReadMessage(const QVariantList &row, const Problem &problem);
 QString StoredRowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem);
 
 // A row that passed CheckRow in the form the program stores: the
-// difference from GMT as "+05.30" whatever form the file held it in, and
-// the name without blanks at its start or end, which no one sees and which
-// would make it another name than the one shown.
+// difference from GMT as "+05.30" whatever form the file held it in, the
+// name without blanks at its start or end, which no one sees and which
+// would make it another name than the one shown, and an hour of 24 as 00
+// AM of the next date (CarryHour24).
 void StoredForm(QVariantList &row);
+
+// Hour 24 of a row that passed CheckRow as the same moment on the next
+// date: Hour 0, AM (an AMPM of 0 stays 0). Every other row is left alone.
+void CarryHour24(QVariantList &row);
 
 // "Row 3 (Asha): ..." naming the row (counted from 1), the person and the field.
 QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem);

@@ -183,7 +183,9 @@ QString clsPerson::seconds() const { return QString::number(m_f.seconds); }
 void clsPerson::setSeconds(double v) { m_f.seconds = toInt32(v); }
 void clsPerson::setSeconds(const QString &v) { setSeconds(number(v)); }
 
-QString clsPerson::AMPM() const { return QString::number(m_f.AMPM); }
+// The half of the day of the moment held: an hour carried into another
+// date takes the half of the hour it became.
+QString clsPerson::AMPM() const { return QString::number(savedAmPm()); }
 void clsPerson::setAMPM(double v) { m_f.AMPM = toInt16(v); }
 void clsPerson::setAMPM(const QString &v) { setAMPM(number(v)); }
 
@@ -363,7 +365,7 @@ QString clsPerson::GetBirthTimeFull()
         m_f.AMPM = m.hour >= 12 ? 2 : 1;
     const long long hour12 = (long long)Expunger12(double(m.hour));
     return TwoDigits(hour12) + QLatin1Char(':') + TwoDigits(m.minutes)
-           + (m_f.AMPM == 1 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+           + (savedAmPm() == 1 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 void clsPerson::AddDays(int n)
@@ -554,7 +556,8 @@ std::int16_t clsPerson::FindPerson(const QString &name)
 }
 
 // An hour of 24 is saved as 00 of the next date, and its half of the day
-// goes with it: PM at 24:30 is AM at 00:30.
+// goes with it: PM at 24:30 is AM at 00:30. A marker the caller set on an
+// hour of the day stays the caller's.
 int clsPerson::savedAmPm() const
 {
     const Moment m = carried();
@@ -610,6 +613,10 @@ void clsPerson::LoadFields(const RecordSet &rs)
     next.m_f.GmtMinutes = *Place::parseGmt(rs.field(QStringLiteral("GMTDIFF")));
     next.m_f.TimeCorrMinutes = *Place::parseTimeCorr(corr);
     setNumber(rs, QStringLiteral("Tcorrinde"), [&](double v) { next.setTimeCorrInde(v); });
+    // Hour 24, which an older save kept, is held as the moment it names:
+    // 00 of the next date, in the morning, whichever half was stored.
+    next.m_f.AMPM = std::int16_t(next.savedAmPm());
+    next.applyCarry();
     m_f = next.m_f;
 }
 

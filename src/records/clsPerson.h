@@ -82,7 +82,7 @@ public:
     void setSeconds(double v);
     void setSeconds(const QString &v);
 
-    QString AMPM() const; // 0 not set, 1 AM, 2 PM
+    QString AMPM() const; // 0 not set, 1 AM, 2 PM; an hour carried to another date takes its own
     void setAMPM(double v);
     void setAMPM(const QString &v);
 
@@ -174,7 +174,8 @@ public:
     // Reads the current row of a Person record set. A value the merge of
     // an exchange file would refuse (PersonChecks::CheckStored) throws
     // StoredValueError naming the person, the field and the stored text,
-    // and leaves the record as it was.
+    // and leaves the record as it was. An hour of 24 is held as 00 of the
+    // next date, AM, the one moment it names.
     void LoadFields(const RecordSet &rs);
 
     // The eighteen exchanged columns as a save writes them (the hour of 24

@@ -2494,8 +2494,10 @@ TEST(BirthTime, ClicksMoveTheHourIntoTheirHalfOfTheDay)
         int click;
         const char *after;
     } cases[] = {
-        {"24.30", 1, 0, "12.30"}, {"00.30", 0, 1, "12.30"}, {"13.30", 1, 1, "13.30"},
-        {"01.30", 0, 0, "01.30"}, {"__.30", 0, 1, "__.30"},
+        // Hour 24 is 00 of the next date, already after midnight: AM keeps it.
+        {"24.30", 1, 0, "24.30"}, {"00.30", 0, 1, "12.30"}, {"13.30", 1, 1, "13.30"},
+        {"01.30", 0, 0, "01.30"}, {"__.30", 0, 1, "__.30"}, {"12.00", 1, 0, "00.00"},
+        {"23.59", 1, 0, "11.59"}, {"24.00", 0, 1, "24.00"},
     };
     for (const Case &c : cases) {
         t.time->setText(QString::fromLatin1(c.text));

@@ -62,6 +62,10 @@ const ReadAsAnother kReadAsAnother[] = {
     {{"Day", QVariant(), "Invalid Date", "Day \"(empty)\""}, "Day = NULL, Month = NULL, Year = NULL"},
     {{"Month", 13, "Invalid Date", "Month \"13\""}, nullptr},
     {{"Year", 3001, "Invalid Date", "Year \"3001\""}, nullptr},
+    // Hour 24 of the last date is a moment past the years computed. The hint
+    // line shortens the stored text from the hour's value on.
+    {{"Day", 31, "Invalid Date", "Day \"31\", Month \"12\", Year \"3000\", Hour"},
+     "Day = 31, Month = 12, Year = 3000, Hour = 24"},
     {{"GMTDIFF", QStringLiteral("+14.30"), "Invalid GMT", "\"+14.30\""}, nullptr},
     {{"AMPM", 1, "Invalid Time", "AMPM \"1\", Hour \"18\""}, nullptr},
     {{"seconds", 99, "Invalid Time", "seconds \"99\""}, nullptr},

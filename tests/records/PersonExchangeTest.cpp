@@ -667,6 +667,9 @@ TEST(PersonChecks, TheFieldRules)
     EXPECT_TRUE(AmPm(2, 12));
     EXPECT_FALSE(AmPm(1, 12));
     EXPECT_FALSE(AmPm(2, 0));
+    // Hour 24 is 00 of the next date: either half, or none, names it.
+    EXPECT_TRUE(AmPm(0, 24) && AmPm(1, 24) && AmPm(2, 24));
+    EXPECT_FALSE(AmPm(3, 24));
     EXPECT_TRUE(Sex(1) && Sex(2));
     EXPECT_FALSE(Sex(0) || Sex(3));
 }

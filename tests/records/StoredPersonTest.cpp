@@ -58,6 +58,12 @@ const StoredCase kCases[] = {
     {"23:59", "Hour = 23, Minutes = 59", nullptr, "21/03/1990 23.59 +05.30"},
     {"midnight", "Hour = 0, Minutes = 0, AMPM = 1", nullptr, "21/03/1990 00.00 +05.30"},
     {"hour 24 is midnight of the next date", "Hour = 24, Minutes = 30", nullptr, "22/03/1990 00.30 +05.30"},
+    {"hour 24 marked AM", "Hour = 24, Minutes = 30, AMPM = 1", nullptr, "22/03/1990 00.30 +05.30"},
+    {"hour 24 without its half", "Hour = 24, Minutes = 30, AMPM = 0", nullptr, "22/03/1990 00.30 +05.30"},
+    {"hour 24 of the last year's end", "Day = 30, Month = 12, Year = 3000, Hour = 24", nullptr,
+     "31/12/3000 00.40 +05.30"},
+    {"hour 24 past the last year", "Day = 31, Month = 12, Year = 3000, Hour = 24", "Day",
+     "Day \"31\", Month \"12\", Year \"3000\", Hour \"24\""},
     {"29 February of 2000", "Day = 29, Month = 2, Year = 2000", nullptr, "29/02/2000 18.40 +05.30"},
     {"1 January 1900", "Day = 1, Month = 1, Year = 1900", nullptr, "01/01/1900 18.40 +05.30"},
     {"31 December 3000", "Day = 31, Month = 12, Year = 3000", nullptr, "31/12/3000 18.40 +05.30"},
@@ -173,6 +179,48 @@ TEST_F(StoredPersonTest, AStoredPersonIsReadOnlyAsTheMergeTakesIt)
             EXPECT_TRUE(merge->contains(QString::fromLatin1(c.column))) << merge->toStdString();
         }
     }
+}
+
+// A row of hour 24, whichever half it is marked with, comes in by a merge as
+// 00 of the next date in the morning, and the record reads a stored one so
+// and saves it back so: one moment, in the form every save writes.
+TEST_F(StoredPersonTest, HourTwentyFourIsTheMorningOfTheNextDate)
+{
+    const auto row = [](const char *name, int day, int month, int year, int ampm) {
+        return QVariantList{QString::fromLatin1(name), 1, day, month, year, 24, 30, 0, ampm, QStringLiteral("India"),
+                            QStringLiteral("018"), 31, QStringLiteral("N"), QStringLiteral("073"), 51,
+                            QStringLiteral("E"), QStringLiteral("Pune"), QStringLiteral("+05.30")};
+    };
+    const QString file = dir.filePath(QStringLiteral("late.ZVD"));
+    PersonExchange::WriteFile(Folders::programFile(QStringLiteral("EPHE/COMMON/ExpTemp.ZVP")), file,
+                              {row("Late PM", 21, 3, 1990, 2), row("Late AM", 31, 12, 1999, 1),
+                               row("Late none", 28, 2, 1980, 0)});
+    NullProgress quiet;
+    EXPECT_EQ(PersonExchange::MergeFile(file, *Globals::RecosDB, quiet), 3);
+    const auto stored = [](const char *name) {
+        return Globals::RecosDB
+            ->scalar(QStringLiteral("SELECT Day || '/' || Month || '/' || Year || ' ' || Hour || ':' || Minutes || "
+                                    "' ' || AMPM FROM Person WHERE Name = ?"),
+                     {QString::fromLatin1(name)})
+            .toString();
+    };
+    EXPECT_EQ(stored("Late PM"), QStringLiteral("22/3/1990 0:30 1"));
+    EXPECT_EQ(stored("Late AM"), QStringLiteral("1/1/2000 0:30 1"));
+    EXPECT_EQ(stored("Late none"), QStringLiteral("29/2/1980 0:30 0"));
+
+    // Stored so by an older save: read as that moment, marked as its morning.
+    store(QStringLiteral("Older"), "Hour = 24, Minutes = 30, AMPM = 2");
+    clsPerson p;
+    ASSERT_EQ(p.FindPerson(QStringLiteral("Older")), 1);
+    EXPECT_EQ(read(p), QStringLiteral("22/03/1990 00.30 +05.30"));
+    EXPECT_EQ(p.Hour(), QStringLiteral("0"));
+    EXPECT_EQ(p.AMPM(), QStringLiteral("1"));
+    EXPECT_EQ(p.GetBirthTimeFull(), QStringLiteral("12:30 AM"));
+    p.SetDB(Globals::RecosDB);
+    p.MoveLast();
+    ASSERT_EQ(p.Name(), QStringLiteral("Older"));
+    p.Save();
+    EXPECT_EQ(stored("Older"), QStringLiteral("22/3/1990 0:30 1"));
 }
 
 // Names come in without blanks at their ends, where no one sees them and

@@ -255,6 +255,13 @@ TEST(PersonFormats, HourTwentyFourIsMidnightOfTheNextDate)
     EXPECT_EQ(p.GetBirthTimeFull(), "12:00 AM");
     p.AddDays(1);
     EXPECT_EQ(stamp(p), "02/01/2011 00.00");
+
+    // A time box's 24.30 with PM is the next date's 00:30, after midnight:
+    // the record names it so, as the pages print it.
+    clsPerson late = at(31, 12, 2010, 24, 30);
+    late.setAMPM(2);
+    EXPECT_EQ(late.AMPM(), "1");
+    EXPECT_EQ(late.GetBirthTimeFull(), "12:30 AM");
 }
 
 // ------------------------------------------------------------ arithmetic
