@@ -101,13 +101,8 @@ std::vector<int> clsMuhurtha::DayEdges(clsPlanets &chart, const QDate &day, int 
         for (int i = 0; i < times.crossingCount; ++i)
             turns.push_back(int(std::lround(minutesFrom(day, times.crossings[size_t(i)].moment))));
     }
-    std::sort(turns.begin(), turns.end());
-    for (size_t i = 0; i + 1 < turns.size(); ++i) {
-        if (turns[i + 1] - turns[i] >= WindowStep + 2)
-            continue;
-        around(turns[i]);
-        around(turns[i + 1]);
-    }
+    const std::vector<int> close = EdgesOfCloseTurns(std::move(turns));
+    edges.insert(edges.end(), close.begin(), close.end());
     return edges;
 }
 
