@@ -7,9 +7,6 @@
 namespace {
 
 constexpr qint64 DaySeconds = 24 * 3600;
-// How far back a night after a polar day looks for the sunrise that opened
-// that day: the longest polar day, at the poles, lasts about half a year.
-constexpr int LongestLookBack = 200;
 
 SunTimes timesOf(clsPlanets &chart, const QDate &date, SunriseBook *book)
 {
@@ -61,20 +58,24 @@ Around around(clsPlanets &chart, const QDateTime &moment, SunriseBook *book)
     return a;
 }
 
-// The crossing before `c`, looking back date by date; none where the Sun
-// has not crossed for longer than any polar day.
-std::optional<SunCrossing> crossingBefore(clsPlanets &chart, const SunCrossing &c, const SunTimes &ofItsDate,
-                                          SunriseBook *book)
+// The sunrise before the sunset `set` that lies no more than a day before
+// `moment`, looking back date by date; none where the daytime that sunset
+// ends began earlier (a polar day).
+std::optional<QDateTime> sunriseWithinADay(clsPlanets &chart, const SunCrossing &set, const SunTimes &ofItsDate,
+                                           const QDateTime &moment, SunriseBook *book)
 {
-    const QDate date = c.moment.date();
-    for (int i = ofItsDate.crossingCount - 1; i >= 0; --i) {
-        if (ofItsDate.crossings[size_t(i)].moment < c.moment)
-            return ofItsDate.crossings[size_t(i)];
-    }
-    for (int back = 1; back <= LongestLookBack; ++back) {
-        const SunTimes t = timesOf(chart, date.addDays(-back), book);
-        if (t.crossingCount > 0)
-            return t.crossings[size_t(t.crossingCount - 1)];
+    const QDateTime dayBefore = moment.addSecs(-DaySeconds);
+    for (QDate date = set.moment.date(); date >= dayBefore.date(); date = date.addDays(-1)) {
+        SunTimes other;
+        const SunTimes &t = date == set.moment.date() ? ofItsDate : (other = timesOf(chart, date, book));
+        for (int i = t.crossingCount - 1; i >= 0; --i) {
+            const SunCrossing &c = t.crossings[size_t(i)];
+            if (c.moment >= set.moment)
+                continue;
+            if (!c.rising || c.moment < dayBefore)
+                return std::nullopt;
+            return c.moment;
+        }
     }
     return std::nullopt;
 }
@@ -117,17 +118,20 @@ VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book)
         day.sunset = a.next->moment;
     } else {
         // The night after a daytime: the day is the one that daytime's
-        // sunrise opened, on the same date or, after a polar day, well
-        // before.
+        // sunrise opened, on the same date or the date before. After a
+        // polar day that sunrise lies weeks back and opened no day of this
+        // night: counting from it would send the weekday back from the
+        // civil one the polar day had, so the night keeps the civil weekday
+        // until the Sun rises again.
         const SunTimes &ofSet = a.last->moment.date() == moment.date()
                                     ? a.today
                                     : timesOf(chart, a.last->moment.date(), book);
-        const std::optional<SunCrossing> rise = crossingBefore(chart, *a.last, ofSet, book);
-        if (!rise || !rise->rising) {
-            day.polar = VedicDay::Polar::Night;
+        const std::optional<QDateTime> rise = sunriseWithinADay(chart, *a.last, ofSet, moment, book);
+        if (!rise) {
+            day.polar = VedicDay::Polar::NightAfterDay;
             return day;
         }
-        day.sunrise = rise->moment;
+        day.sunrise = *rise;
         day.sunset = a.last->moment;
     }
     day.weekday = CivilWeekday(day.sunrise->date());

@@ -3,7 +3,9 @@
 // daytime opened by the latest sunrise at or before it, and to the night
 // after that daytime, up to the next sunrise. Near the polar circles that
 // sunrise can lie on the date before (the Sun rose just before midnight) and
-// a date can hold two.
+// a date can hold two. A sunrise more than a day back opens no day of the
+// moment (the short night that ends a polar day), and the weekday is then
+// the civil one, so it never runs back from one minute to the next.
 #include <QDateTime>
 
 #include <optional>
@@ -14,8 +16,8 @@ class SunriseBook;
 
 struct VedicDay {
     int weekday = 0; // 1 Sunday .. 7 Saturday
-    // The sunrise that opened this day; none in a polar day or night, and
-    // the weekday is then the civil one.
+    // The sunrise that opened this day; none in a polar day or night or
+    // the night after a polar day, and the weekday is then the civil one.
     std::optional<QDateTime> sunrise;
     // The sunset that closes the daytime opened by that sunrise, on its date
     // or a later one; none without a sunrise.
@@ -24,8 +26,10 @@ struct VedicDay {
     // its date holds no sunrise at or before the moment.
     bool beforeSunrise = false;
     // Where there is no sunrise to count from: the Sun stays above the
-    // horizon (polar day) or below it (polar night) around the moment.
-    enum class Polar { No, Day, Night };
+    // horizon (polar day) or below it (polar night) around the moment, or
+    // it has set after a polar day and the latest sunrise, the one that
+    // opened that polar day, lies more than a day back.
+    enum class Polar { No, Day, Night, NightAfterDay };
     Polar polar = Polar::No;
 
     // Hours from the day's sunrise to the moment; none without a sunrise.

@@ -61,6 +61,20 @@ MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<b
             growTowards(centre, highest, +1, step, sorted, same)};
 }
 
+std::vector<int> EdgesOfCloseTurns(std::vector<int> turns, int step)
+{
+    std::sort(turns.begin(), turns.end());
+    std::vector<int> edges;
+    // A minute spare at each end, as round a short Rahu kaal.
+    for (size_t i = 0; i + 1 < turns.size(); ++i) {
+        if (turns[i + 1] - turns[i] >= step + 2)
+            continue;
+        for (const int at : {turns[i], turns[i + 1]})
+            edges.insert(edges.end(), {at - 1, at, at + 1});
+    }
+    return edges;
+}
+
 bool LagnaCanReturnWithinAStep(double latitude, double obliquity)
 {
     return std::abs(latitude) >= 90 - obliquity - 1;

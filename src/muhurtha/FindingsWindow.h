@@ -27,6 +27,12 @@ constexpr int WindowStep = 10;
 MinuteSpan GrowWindow(int centre, int lowest, int highest, const std::function<bool(int)> &same,
                       const std::vector<int> &edges = {}, int step = WindowStep);
 
+// The minutes round each of `turns` (minutes at which the day of the rules
+// turns: midnights, sunrises, sunsets) that lies within a step of another,
+// for GrowWindow's `edges`: two turns so close can hold a finding that comes
+// and goes between two steps. Turns a step or more apart give none.
+std::vector<int> EdgesOfCloseTurns(std::vector<int> turns, int step = WindowStep);
+
 // Whether, at this latitude (degrees, south negative) and obliquity of the
 // ecliptic, the lagna of the program's house formula can run back or jump to
 // the opposite point: within a degree of the polar circles and beyond them.

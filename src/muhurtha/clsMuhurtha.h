@@ -226,10 +226,12 @@ private:
 
     // Window of the best moment (clsMuhurtha_Window.cpp)
     void FindBestWindow();
-    // The minutes round each end of the Rahu kaals shorter than the
-    // window's step that the minutes from the midnight opening `day` to
-    // `lastMinute` may fall in.
-    std::vector<int> RahuKaalEdges(clsPlanets &chart, const QDate &day, int lastMinute);
+    // The minutes, from the midnight opening `day`, round each change of
+    // the day that may come and go within one of the window's steps inside
+    // `firstMinute` to `lastMinute`: the ends of the Rahu kaals shorter than
+    // a step, and the sunrises, sunsets and civil midnights that lie within
+    // a step of one another.
+    std::vector<int> DayEdges(clsPlanets &chart, const QDate &day, int firstMinute, int lastMinute);
     int checkedIndex(int i) const;
 
     std::shared_ptr<clsPlanets> m_Planets;

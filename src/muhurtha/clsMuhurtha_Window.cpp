@@ -1,6 +1,7 @@
 #include "muhurtha/clsMuhurtha.h"
 
 #include "calc/SignRules.h"
+#include "calc/SunRise.h"
 #include "calc/VedicDay.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/ChartFacts.h"
@@ -12,6 +13,7 @@
 #include "records/Common.h"
 #include "records/clsPerson.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -59,15 +61,17 @@ MinuteSpan LagnaSignSpan(clsPlanets &chart, clsPlanets::RulesBasis &basis, const
 
 } // namespace
 
-std::vector<int> clsMuhurtha::RahuKaalEdges(clsPlanets &chart, const QDate &day, int lastMinute)
+std::vector<int> clsMuhurtha::DayEdges(clsPlanets &chart, const QDate &day, int firstMinute, int lastMinute)
 {
     // The window's minutes run from the midnight of `day` into the dates
     // after it for hours past midnight; the daytimes that meet them open on
     // those dates or, near the polar circles, on the date before, where the
     // Sun rose shortly before midnight.
     std::vector<int> edges;
+    const auto around = [&edges](int at) { edges.insert(edges.end(), {at - 1, at, at + 1}); };
+    const QDate lastDate = day.addDays(lastMinute / DayMinutes);
     const QDate first = m_Sunrises.TimesOf(chart, day).upAtStart ? day.addDays(-1) : day;
-    for (const Daytime &d : DaytimesOpened(chart, first, day.addDays(lastMinute / DayMinutes), &m_Sunrises)) {
+    for (const Daytime &d : DaytimesOpened(chart, first, lastDate, &m_Sunrises)) {
         const double daytime = double(d.rise.secsTo(d.set)) / 3600.0;
         // A spell of a step and more holds a tested minute, so its ends cost
         // no tests of their own (a minute spare at each end for rounding).
@@ -78,12 +82,27 @@ std::vector<int> clsMuhurtha::RahuKaalEdges(clsPlanets &chart, const QDate &day,
                 continue;
             // The minutes on either side of each end, whatever the seconds
             // of the moments and the rounding of the hours since sunrise.
-            for (int end : {eighth, eighth + 1}) {
-                const int at = int(std::floor(minutesFrom(day, d.rise) + end * daytime * 60 / 8));
-                edges.insert(edges.end(), {at - 1, at, at + 1});
-            }
+            for (int end : {eighth, eighth + 1})
+                around(int(std::floor(minutesFrom(day, d.rise) + end * daytime * 60 / 8)));
         }
     }
+    // Where a polar day ends, midnight, sunset and sunrise can lie minutes
+    // apart, and the day of the rules turns at each: the civil weekday at
+    // midnight, the night after the polar day at sunset, the day a sunrise
+    // opens, with its hours since sunrise, at sunrise. Such turns closer
+    // than a step are each tested, so that no probe steps over one;
+    // elsewhere they lie hours apart, and the steps find them as before.
+    std::vector<int> turns;
+    for (QDate date = day; date <= lastDate; date = date.addDays(1)) {
+        const int midnight = int(day.daysTo(date)) * DayMinutes;
+        if (midnight > firstMinute)
+            turns.push_back(midnight);
+        const SunTimes times = m_Sunrises.TimesOf(chart, date);
+        for (int i = 0; i < times.crossingCount; ++i)
+            turns.push_back(int(std::lround(minutesFrom(day, times.crossings[size_t(i)].moment))));
+    }
+    const std::vector<int> close = EdgesOfCloseTurns(std::move(turns));
+    edges.insert(edges.end(), close.begin(), close.end());
     return edges;
 }
 
@@ -127,7 +146,7 @@ void clsMuhurtha::FindBestWindow()
                                            Num::variantToDouble(chart.Obliq()));
     const MinuteSpan span = GrowWindow(centre, lagna.first, lagna.last,
                                        [&](int minute) { return findingsAt(minute) == best; },
-                                       RahuKaalEdges(chart, day, hours.last));
+                                       DayEdges(chart, day, hours.first, hours.last));
     m_WindowStart = midnight.addSecs(qint64(span.first) * 60);
     m_WindowEnd = midnight.addSecs(qint64(span.last) * 60);
 }

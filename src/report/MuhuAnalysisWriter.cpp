@@ -134,6 +134,7 @@ void MuhuAnalysisWriter::AddDayNote()
     const char *head = m_in.dayNote == DayNote::BeforeSunrise        ? "BEFORESUNRISE"
                        : m_in.dayNote == DayNote::DateWithoutSunrise ? "DATENOSUNRISE"
                        : m_in.dayNote == DayNote::NoSunset           ? "NOSUNSET"
+                       : m_in.dayNote == DayNote::AfterPolarDay      ? "AFTERPOLARDAY"
                                                                      : "NOSUNRISE";
     QString note = muhu(QString::fromLatin1(head), "DayNote");
     note.replace(QStringLiteral("%1"), m_in.dayName)

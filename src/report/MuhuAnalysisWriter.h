@@ -25,7 +25,7 @@ struct MuhuAnalysisInput {
     // The day of the best moment, from sunrise to sunrise: before its
     // date's sunrise, on a date without a sunrise, in a polar night (no
     // sunrise) or a polar day (no sunset).
-    enum class DayNote { None, BeforeSunrise, DateWithoutSunrise, NoSunrise, NoSunset };
+    enum class DayNote { None, BeforeSunrise, DateWithoutSunrise, NoSunrise, NoSunset, AfterPolarDay };
     DayNote dayNote = DayNote::None;
     QString dayName;      // the weekday the rules took
     QString civilDayName; // the weekday of the civil date

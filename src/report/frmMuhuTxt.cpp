@@ -27,6 +27,8 @@ MuhuAnalysisInput::DayNote DayNoteOf(clsPlanets &moment, const VedicDay &day)
         return DayNote::NoSunset;
     if (day.polar == VedicDay::Polar::Night)
         return DayNote::NoSunrise;
+    if (day.polar == VedicDay::Polar::NightAfterDay)
+        return DayNote::AfterPolarDay;
     if (!day.beforeSunrise)
         return DayNote::None;
     // No sunrise of the date comes at or before the moment; one after it

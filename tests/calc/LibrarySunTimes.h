@@ -79,10 +79,13 @@ inline std::vector<Crossing> crossingsOfDate(const NamedPlace &s, const QDate &d
 
 // The day of a moment from the library's crossings: the latest sunrise at
 // or before it opens it, unless the Sun has not crossed the horizon for a
-// day or more around the moment (a polar day or night).
+// day or more around the moment (a polar day or night), or that sunrise
+// lies more than a day back (the night after a polar day): the weekday is
+// then the civil one.
 struct Day {
     bool polar = false;
     bool sunUp = false; // in a polar day
+    bool afterPolarDay = false;
     QDateTime rise, set; // local, of the daytime that opens the day
     int weekday = 0;     // 1 Sunday .. 7 Saturday
     bool nearEdge = false; // too close to a crossing, or to a day's length, to tell at the minute
@@ -100,8 +103,9 @@ public:
         return it->second;
     }
 
-    // None where the rise that opened the day lies more than `back` dates
-    // before the moment's.
+    // The crossings of `back` dates before the moment's are looked at: a
+    // night with no sunrise among them follows a polar day. None where no
+    // crossing lies near the moment at all.
     std::optional<Day> dayOf(const QDateTime &local, int back = 3)
     {
         const double m = jdOfLocal(m_s, local);
@@ -132,8 +136,16 @@ public:
             return d;
         }
         const int rise = near[size_t(last)].rising ? last : last - 1;
-        if (rise < 0)
-            return std::nullopt;
+        // Without a sunrise among the dates looked at, the daytime that
+        // ended at the last sunset began more than `back` dates before.
+        const double riseJd = rise >= 0 ? near[size_t(rise)].jd : m - back;
+        if (std::fabs((m - riseJd) - 1) < Margin)
+            d.nearEdge = true;
+        if (m - riseJd > 1) {
+            d.afterPolarDay = true;
+            d.weekday = local.date().dayOfWeek() % 7 + 1;
+            return d;
+        }
         d.rise = localOf(m_s, near[size_t(rise)].jd);
         d.set = localOf(m_s, near[size_t(rise + 1)].jd);
         d.weekday = d.rise.date().dayOfWeek() % 7 + 1;

@@ -44,7 +44,8 @@ std::unique_ptr<clsPlanets> chartAt(const NamedPlace &s, const QDateTime &local)
 std::string text(const QDateTime &t) { return t.toString(Qt::ISODate).toStdString(); }
 
 // The program's day of a moment is the library's: polar day, polar night,
-// or the daytime of the latest sunrise with its sunset and weekday.
+// the night after a polar day, or the daytime of the latest sunrise with its
+// sunset and weekday.
 void expectDayOfLibrary(const NamedPlace &s, const QDateTime &moment, Days &library, SunriseBook *book)
 {
     const std::optional<Day> expected = library.dayOf(moment);
@@ -58,6 +59,14 @@ void expectDayOfLibrary(const NamedPlace &s, const QDateTime &moment, Days &libr
         EXPECT_FALSE(day.sunrise);
         EXPECT_EQ(day.weekday, CivilWeekday(moment.date()));
         EXPECT_FALSE(day.hoursSinceSunrise(moment));
+        return;
+    }
+    if (expected->afterPolarDay) {
+        EXPECT_EQ(day.polar, VedicDay::Polar::NightAfterDay);
+        EXPECT_FALSE(day.sunrise);
+        EXPECT_EQ(day.weekday, CivilWeekday(moment.date()));
+        EXPECT_FALSE(day.hoursSinceSunrise(moment));
+        EXPECT_FALSE(day.daytimeHours());
         return;
     }
     EXPECT_EQ(day.polar, VedicDay::Polar::No);
@@ -318,6 +327,91 @@ TEST(VedicDay, BeforeTheFirstSunriseAfterAPolarNightThereIsNoDay)
     EXPECT_EQ(day.polar, VedicDay::Polar::No);
     ASSERT_TRUE(day.sunrise);
     EXPECT_LE(std::llabs(day.sunrise->secsTo(rise)), 60);
+}
+
+// The first night after a polar day lasts minutes where the polar day ends
+// and grows from there. From 66 to 75 degrees north and south, with clocks
+// that put the Sun's lowest before, at and after midnight, in three years:
+// the first night after each polar day (the library's too), minute by minute
+// from before its sunset to after its sunrise. The day of the rules never
+// goes back to an earlier date, its weekday is that date's, and the night
+// itself, whose latest sunrise opened the polar day weeks before, takes the
+// civil weekday.
+TEST(VedicDay, TheWeekdayNeverRunsBackInTheFirstNightAfterAPolarDay)
+{
+    const NamedPlace north[] = {
+        {"66N45 100E", 66, 45, "N", 100, 0, "E", 6}, {"67N30 20E", 67, 30, "N", 20, 0, "E", 1},
+        {"68N07 0E", 68, 7, "N", 0, 0, "E", 0},      {"69N00 88E", 69, 0, "N", 88, 0, "E", 7},
+        {"70N00 156W", 70, 0, "N", 156, 47, "W", -9}, {"71N00 30E", 71, 0, "N", 30, 0, "E", 3},
+        {"72N00 38E", 72, 0, "N", 38, 0, "E", 2},    {"73N00 56E", 73, 0, "N", 56, 0, "E", 4},
+        {"74N00 129E", 74, 0, "N", 129, 0, "E", 9},  {"75N00 15E", 75, 0, "N", 15, 0, "E", 1},
+    };
+    const NamedPlace south[] = {
+        {"66S45 93E", 66, 45, "S", 93, 0, "E", 6},   {"67S22 0E", 67, 22, "S", 0, 0, "E", 0},
+        {"68S00 78E", 68, 0, "S", 78, 0, "E", 7},    {"69S00 39E", 69, 0, "S", 39, 0, "E", 3},
+        {"70S00 12E", 70, 0, "S", 12, 0, "E", 1},    {"71S00 170E", 71, 0, "S", 170, 0, "E", 12},
+        {"72S00 2W", 72, 0, "S", 2, 0, "W", 0},      {"73S00 60W", 73, 0, "S", 60, 0, "W", -3},
+        {"74S00 164E", 74, 0, "S", 164, 0, "E", 12}, {"75S00 100E", 75, 0, "S", 100, 0, "E", 6},
+    };
+    std::vector<std::pair<const NamedPlace *, QDate>> summers;
+    for (const int year : {2026, 2027, 2028}) {
+        for (const NamedPlace &p : north)
+            summers.push_back({&p, QDate(year, 6, 21)});
+        for (const NamedPlace &p : south)
+            summers.push_back({&p, QDate(year, 12, 21)});
+    }
+    // Nights whose dark lies across civil midnight, before it or after it,
+    // so that the scan meets the weekday's every turn.
+    int across = 0, before = 0, after = 0;
+    for (const auto &[place, solstice] : summers) {
+        const NamedPlace &s = *place;
+        SCOPED_TRACE(std::string(s.name) + " " + solstice.toString(Qt::ISODate).toStdString());
+        auto chart = chartAt(s, QDateTime(solstice, QTime(12, 0), Qt::UTC));
+        SunriseBook book;
+        book.bind(*chart);
+        const auto crosses = [&](const QDate &d) { return book.TimesOf(*chart, d).crossingCount > 0; };
+        // The polar day holds the solstice and has ended eleven weeks
+        // later: the first date with a crossing lies between, found by
+        // halving.
+        QDate lo = solstice, hi = solstice.addDays(75);
+        ASSERT_FALSE(crosses(lo));
+        ASSERT_TRUE(crosses(hi));
+        while (lo.daysTo(hi) > 1) {
+            const QDate mid = lo.addDays(lo.daysTo(hi) / 2);
+            (crosses(mid) ? hi : lo) = mid;
+        }
+        const QDate first = hi;
+        // The library's first crossing after the polar day is on that date.
+        Days library(s);
+        ASSERT_TRUE(library.of(first.addDays(-1)).empty());
+        ASSERT_FALSE(library.of(first).empty());
+        const SunTimes times = book.TimesOf(*chart, first);
+        const SunCrossing set = times.crossings[0];
+        ASSERT_FALSE(set.rising);
+        EXPECT_LE(std::llabs(set.moment.secsTo(localOf(s, library.of(first).front().jd))), 60);
+        const QDateTime rise = times.crossingCount > 1 ? times.crossings[1].moment
+                                                       : book.TimesOf(*chart, first.addDays(1)).crossings[0].moment;
+        ASSERT_LT(set.moment, rise);
+        (set.moment.date() < rise.date() ? across : rise.time().hour() < 12 ? after : before) += 1;
+
+        QDate dayBefore;
+        for (QDateTime m = set.moment.addSecs(-20 * 60); m <= rise.addSecs(20 * 60); m = m.addSecs(60)) {
+            chart->clsPerson().SetBirthDate(m);
+            const VedicDay day = VedicDayOf(*chart, &book);
+            const QDate dayDate = day.sunrise ? day.sunrise->date() : m.date();
+            ASSERT_GE(dayDate, dayBefore) << text(m) << ": the day of " << dayDate.toString(Qt::ISODate).toStdString()
+                                          << " after that of " << dayBefore.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(day.weekday, CivilWeekday(dayDate)) << text(m);
+            if (m > set.moment && m < rise) {
+                ASSERT_EQ(day.polar, VedicDay::Polar::NightAfterDay) << text(m);
+                ASSERT_FALSE(day.hoursSinceSunrise(m)) << text(m);
+            }
+            dayBefore = dayDate;
+        }
+    }
+    EXPECT_GT(across, 0);
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 0);
 }
 
 // The daytimes a window meets: each sunrise of the dates with the sunset

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace SearchFixtures;
@@ -320,6 +322,48 @@ TEST_F(BestWindow, AtTheSouthernPolarCircleALagnaGoneForMinutesEndsTheWindow)
             EXPECT_GT(engine.BestWindowStart(), c.otherLagna);
         else
             EXPECT_LT(engine.BestWindowEnd(), c.otherLagna);
+    }
+}
+
+// The short night that ends a polar day, about midnight: the polar day
+// takes the civil weekday up to midnight and the next after it, and so does
+// the night, whose latest sunrise opened the polar day weeks before; the
+// Sun's next rise opens the new day. A window from a best moment before
+// midnight holds none of the minutes after it, of another weekday, however
+// few they are before the Sun sets and rises again.
+TEST_F(BestWindow, AfterAPolarDayAWindowAcrossMidnightHoldsOnlyItsOwnWeekday)
+{
+    const struct {
+        const char *name, *category;
+        int latDeg, latMin;
+        const char *ns;
+        QDate date;
+        double hourFrom, hourTo;
+    } cases[] = {
+        {"Opening a Shop", "Business", 68, 7, "N", QDate(2027, 7, 12), 23.46, 4.00},
+        {"Lending Money", "FINANCE", 68, 7, "N", QDate(2027, 7, 12), 23.55, 0.35},
+        {"Opening a Bank Account", "FINANCE", 67, 22, "S", QDate(2026, 1, 4), 23.53, 0.33},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setPlace(place.clsPerson(), c.latDeg, c.latMin, QString::fromLatin1(c.ns), 0, 0, QStringLiteral("E"), 0.0,
+                 QStringLiteral("After the polar day"), QStringLiteral("Nowhere"));
+        search(QString::fromLatin1(c.name), QString::fromLatin1(c.category), c.date, c.date, c.hourFrom, c.hourTo);
+        const int fromHour = int(c.hourFrom), toHour = int(c.hourTo);
+        const QDateTime from(c.date, QTime(fromHour, int(std::lround((c.hourFrom - fromHour) * 100))), Qt::UTC);
+        const QDateTime to(c.date.addDays(1), QTime(toHour, int(std::lround((c.hourTo - toHour) * 100))), Qt::UTC);
+        const QDateTime midnight(c.date.addDays(1), QTime(0, 0), Qt::UTC);
+        ASSERT_LT(engine.BestMuhuDate(), midnight) << "a best moment before midnight";
+        // The minutes after midnight, up to the Sun's rise, are of the next
+        // civil day, and no minute of the night goes back to the day before.
+        const Seen atBest = seenAt(engine.BestMuhuDate());
+        for (QDateTime m = midnight; m <= midnight.addSecs(20 * 60); m = m.addSecs(60)) {
+            const int weekday = seenAt(m).shown[4];
+            EXPECT_TRUE(weekday != atBest.shown[4] && weekday == CivilWeekday(midnight.date()))
+                << m.toString(Qt::ISODate).toStdString() << " weekday " << weekday;
+        }
+        expectWindowHolds(from, to);
+        EXPECT_LT(engine.BestWindowEnd(), midnight);
     }
 }
 

@@ -316,7 +316,7 @@ TEST_F(MuhuCatalogue, TextsOfACheckedMomentAndOfTheDayExist)
         for (const char *word : {"span", "search", "widen"})
             EXPECT_FALSE(text.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) << band << " " << word;
     }
-    for (const char *head : {"BEFORESUNRISE", "DATENOSUNRISE", "NOSUNRISE", "NOSUNSET"})
+    for (const char *head : {"BEFORESUNRISE", "DATENOSUNRISE", "NOSUNRISE", "NOSUNSET", "AFTERPOLARDAY"})
         EXPECT_TRUE(hasText("Muhu", head, "DayNote")) << head;
     for (const char *head : {"BEFORESUNRISE", "DATENOSUNRISE"}) {
         const QString before = muhuText(QString::fromLatin1(head), QStringLiteral("DayNote"));

@@ -95,6 +95,50 @@ TEST(FindingsWindow, ASpellShorterThanAStepIsNeverSteppedOver)
     }
 }
 
+// Where a polar day ends, midnight, sunset and sunrise can fall minutes
+// apart, and a day whose finding turned at one of them and back at the next
+// (a weekday that ran back) was stepped over by the probes. Each turn close
+// to another is tested: minute m has the centre's day when the turns before
+// it, counted from the centre's, are even in number (each flips the day).
+// Turns hours apart add no test, and the window is the one the steps find.
+TEST(FindingsWindow, TurnsOfTheDayWithinAStepOfEachOtherAreNeverSteppedOver)
+{
+    const struct {
+        std::vector<int> turns;
+        int centre, lowest, highest;
+        int first, last;
+        bool edges; // any minute tested for the turns
+    } cases[] = {
+        // Midnight, then a sunset and a sunrise four minutes apart.
+        {{1440, 1444, 1448}, 1426, 1426, 1680, 1426, 1439, true},
+        {{1440, 1444, 1448}, 1435, 1426, 1680, 1426, 1439, true},
+        // The sunset before midnight, the sunrise after it.
+        {{1436, 1440, 1447}, 1420, 1400, 1500, 1400, 1435, true},
+        // Seen from after the turns: the window starts at the last.
+        {{1440, 1444, 1448}, 1470, 1426, 1500, 1448, 1500, true},
+        // Sunrise and sunset a short polar-circle daytime apart, about noon.
+        {{718, 727}, 700, 640, 800, 640, 717, true},
+        // Hours apart, as everywhere else: nothing added.
+        {{370, 1095, 1440}, 600, 0, 1439, 370, 1094, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "centre " << c.centre << ", first turn " << c.turns.front());
+        const auto same = [&](int m) {
+            int between = 0;
+            for (int t : c.turns)
+                between += (t <= m) != (t <= c.centre);
+            return between % 2 == 0;
+        };
+        const std::vector<int> edges = EdgesOfCloseTurns(c.turns);
+        EXPECT_EQ(!edges.empty(), c.edges);
+        const MinuteSpan span = GrowWindow(c.centre, c.lowest, c.highest, same, edges);
+        EXPECT_EQ(span.first, c.first);
+        EXPECT_EQ(span.last, c.last);
+        for (int m = span.first; m <= span.last; ++m)
+            ASSERT_TRUE(same(m)) << m;
+    }
+}
+
 // The lagna of the house formula over one sidereal day at `lat`, every
 // tenth of a sidereal minute: how far it moves on in each tenth (0 to 360).
 std::vector<double> lagnaAdvances(double lat, double obliquity)

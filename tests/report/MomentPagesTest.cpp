@@ -157,7 +157,8 @@ TEST_F(MomentPagesTest, TheAnalysisOfASearchStillSpeaksOfTheSearch)
 }
 
 // The note on the day says only what holds for the moment: a polar day or
-// night (the rules counted from sunrise left out), a moment before its
+// night or the night after a polar day (the rules counted from sunrise left
+// out), a moment before its
 // date's sunrise, or a date without a sunrise of its own inside a daytime
 // that began the evening before; and the cover takes the same weekday.
 TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
@@ -166,6 +167,7 @@ TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
     const Site Norilsk{69, 21, "N", 88, 12, "E", 7, "Norilsk", "Russia"};
     const Site Utqiagvik{71, 17, "N", 156, 47, "W", -9, "Utqiagvik", "United States"};
     const Site Longyearbyen{78, 13, "N", 15, 38, "E", 1, "Longyearbyen", "Norway"};
+    const Site Night68N{68, 7, "N", 0, 0, "E", 0, "68N07 0E", "Norway"};
     const struct {
         const Site &site;
         QDateTime moment;
@@ -200,6 +202,12 @@ TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
         {Utqiagvik, QDateTime(QDate(2027, 1, 26), QTime(12, 50), Qt::UTC),
          {"stays below the horizon here for a day or more", "left out of the score"},
          {"belongs to", "does not rise or set"}, "Tuesday"},
+        // The first night after the polar day, from 00:04 to 00:08 on
+        // Tuesday 13 July: the sunrise before it opened the polar day, on a
+        // Monday weeks before, and opens no day of this night.
+        {Night68N, QDateTime(QDate(2027, 7, 13), QTime(0, 5), Qt::UTC),
+         {"after staying above the horizon for a day or more", "more than a day earlier", "left out of the score"},
+         {"belongs to", "stays below the horizon"}, "Tuesday"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.moment.toString(Qt::ISODate).toStdString());
