@@ -126,6 +126,7 @@ QString FieldText(Field field)
     case Field::City: return QStringLiteral("the place of birth (City)");
     case Field::Gmt: return QStringLiteral("the difference from GMT (GMTDIFF: -12.00 to +14.00)");
     case Field::TimeCorrection: return QStringLiteral("the time correction (TCorrVal: -12.00 to +12.00)");
+    case Field::TimeCorrectionIndex: return QStringLiteral("the time correction's indicator (Tcorrinde: a whole number)");
     }
     return QString();
 }
@@ -204,11 +205,17 @@ std::optional<Problem> CheckTimeCorrection(const QVariant &value)
     return std::nullopt;
 }
 
-std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection)
+std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection,
+                                   const QVariant &timeCorrectionIndex)
 {
     if (auto p = CheckRow(row))
         return p;
-    return CheckTimeCorrection(timeCorrection);
+    if (auto p = CheckTimeCorrection(timeCorrection))
+        return p;
+    const auto blank = text(timeCorrectionIndex);
+    if (!whole(timeCorrectionIndex) && !(blank && blank->trimmed().isEmpty()))
+        return fail(Field::TimeCorrectionIndex, {{"Tcorrinde", timeCorrectionIndex}});
+    return std::nullopt;
 }
 
 QString ReadMessage(const QVariantList &row, const Problem &problem)
@@ -235,9 +242,28 @@ void StoredForm(QVariantList &row)
 {
     if (row.size() != ColumnCount)
         return;
+    // Each value in the type and form the entry window writes it, whatever
+    // another program gave: a number as a number (18.0 is 18), the degrees
+    // as their three digits, a hemisphere as its letter, a text as text.
+    for (const int c : {SexCol, Day, Month, Year, Hour, Minutes, AMPM, LatMT, LongMT})
+        if (const auto n = whole(row[c]))
+            row[c] = *n;
+    // The seconds are written "00"; an empty column is none.
+    row[Seconds] = whole(row[Seconds]).value_or(0);
+    for (const int c : {LatDeg, LongDeg})
+        if (const auto n = whole(row[c]); n && *n >= 0)
+            row[c] = QStringLiteral("%1").arg(*n, 3, 10, QLatin1Char('0'));
+    for (const int c : {TextNS, TextEW})
+        if (const auto t = text(row[c]))
+            row[c] = t->trimmed().toUpper();
+    for (const int c : {Country, City})
+        if (!row[c].isNull() && row[c].typeId() != QMetaType::QString)
+            if (const auto t = text(row[c]))
+                row[c] = row[c].typeId() == QMetaType::Double ? Num::plain(row[c].toDouble()) : *t;
     if (const auto minutes = Place::parseGmt(row[GMTDIFF]))
         row[GMTDIFF] = Place::gmtText(*minutes);
-    row[Name] = row[Name].toString().trimmed();
+    row[Name] = row[Name].typeId() == QMetaType::Double ? Num::plain(row[Name].toDouble()).trimmed()
+                                                        : row[Name].toString().trimmed();
 }
 
 QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem)
