@@ -30,8 +30,9 @@ public:
     // system gave; DiskError: the disk failed a read or write (EIO and any
     // other number that is not one of the causes above). RowChanged: the
     // row a set showed was changed or deleted by another copy since it was
-    // read, and nothing was changed; RowNumbersUsedUp: a table's row
-    // numbers reached the engine's largest, so no row can be added to it.
+    // read, and nothing was changed; RowNumbersUsedUp: a table that keeps
+    // its row numbers (AUTOINCREMENT) gave the engine's largest, so no row
+    // can be added to it.
     enum class Cause { Other, DiskFull, Busy, ReadOnly, CannotOpen, Damaged, DiskError, RowChanged, RowNumbersUsedUp };
 
     // A text of our own: its words are never read for a cause.
@@ -81,8 +82,9 @@ public:
                              int systemErrno = 0);
     // The failure `e` of an add to `table` told as its row numbers used up
     // (cause RowNumbersUsedUp, naming the table and file) where the engine
-    // said full and the table's numbers are at the engine's largest; else
-    // `e` as it came. The engine gives one code for both.
+    // said full and the table keeps its numbers (AUTOINCREMENT) and has
+    // given the engine's largest; else `e` as it came, a full file or disk.
+    // The engine gives one code for both.
     static DatabaseError ofAdd(const DatabaseError &e, Database &db, const QString &table);
 
 private:

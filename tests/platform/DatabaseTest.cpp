@@ -1119,25 +1119,49 @@ TEST(RecordSetChanges, UsedUpRowNumbersAreToldAsSuch)
     }
 }
 
-// A full disk under a table with numbers left is still told as a full disk.
+// A full disk under an add is told as a full disk: under a table with
+// numbers left, and under a table without AUTOINCREMENT whose largest
+// number is taken, where the engine picks a free number below. Once there
+// is room the same add is stored.
 TEST(RecordSetChanges, AFullDiskUnderAnAddIsStillAFullDisk)
 {
-    TestSupport::SmallDisk disk(256 * 1024);
-    SKIP_WITHOUT_SMALL_DISK(disk);
-    auto db = Database::create(disk.filePath(QStringLiteral("r.db")));
-    db->exec(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT, x BLOB)"));
-    RecordSet rs = RecordSet::table(db, QStringLiteral("T"));
-    disk.fill();
-    try {
-        for (int i = 0; i < 1000; ++i) {
+    const struct {
+        const char *name;
+        const char *create;
+    } cases[] = {
+        {"AUTOINCREMENT with numbers left", "CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT, x BLOB)"},
+        {"no AUTOINCREMENT, the largest number taken",
+         "CREATE TABLE T (id INTEGER PRIMARY KEY, x BLOB); INSERT INTO T VALUES (9223372036854775807, NULL)"},
+        {"no key, the largest number taken",
+         "CREATE TABLE T (x BLOB); INSERT INTO T (rowid, x) VALUES (9223372036854775807, NULL)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::SmallDisk disk(256 * 1024);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        auto db = Database::create(disk.filePath(QStringLiteral("r.db")));
+        for (const QString &sql : QString::fromLatin1(c.create).split(QStringLiteral("; ")))
+            db->exec(sql);
+        RecordSet rs = RecordSet::table(db, QStringLiteral("T"));
+        const auto add = [&rs] {
             rs.addNew();
             rs.setField(QStringLiteral("x"), QByteArray(16 * 1024, 'x'));
             rs.update();
+        };
+        disk.fill();
+        try {
+            for (int i = 0; i < 1000; ++i)
+                add();
+            ADD_FAILURE() << "the disk never filled";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.cause(), DatabaseError::Cause::DiskFull) << e.what();
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("The disk is full"))) << e.what();
+            EXPECT_FALSE(e.text().contains(QStringLiteral("row numbers"))) << e.what();
         }
-        ADD_FAILURE() << "the disk never filled";
-    } catch (const DatabaseError &e) {
-        EXPECT_EQ(e.cause(), DatabaseError::Cause::DiskFull) << e.what();
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The disk is full"))) << e.what();
+        disk.release(128 * 1024);
+        const int before = rs.recordCount();
+        add();
+        EXPECT_EQ(rs.recordCount(), before + 1);
     }
 }
 
