@@ -486,8 +486,8 @@ QString DatabaseError::userWords(Cause cause, const QString &file, bool reading,
         words = QStringLiteral("The disk could not be read or written: %1 was left as it was%2.");
         return words.arg(what, systemErrno != 0 ? system : noReason);
     case Cause::RowChanged:
-        words = QStringLiteral("A row of %1 was changed by another copy of the program since it was shown: "
-                               "nothing was changed. What is stored now is shown.");
+        words = QStringLiteral("A row of %1 was changed since it was shown: nothing was changed. What is stored "
+                               "now is shown.");
         break;
     case Cause::RowNumbersUsedUp:
         words = QStringLiteral("A table of %1 has used up its row numbers: no row can be added to it.");
@@ -1461,9 +1461,11 @@ void RecordSet::requireUnchanged() const
     q.finish();
     if (same)
         return;
+    // Another window of this copy may have changed it as well as another
+    // copy: the row is told as changed, by no one in particular.
     throw DatabaseError(DatabaseError::Cause::RowChanged,
-                        QStringLiteral("The row of the table %1 was %2 by another copy of the program since it was "
-                                       "shown: nothing was changed. What is stored now is shown.")
+                        QStringLiteral("The row of the table %1 was %2 since it was shown: nothing was changed. What "
+                                       "is stored now is shown.")
                             .arg(tableInFile(), stored ? QStringLiteral("changed") : QStringLiteral("deleted")));
 }
 

@@ -1023,8 +1023,10 @@ TEST(RecordSetChanges, ARowChangedSinceItWasShownIsNotChanged)
             }
             const DatabaseError e = refusalOf(change);
             EXPECT_EQ(e.cause(), DatabaseError::Cause::RowChanged) << e.what();
-            EXPECT_TRUE(e.text().contains(QStringLiteral("by another copy of the program since it was shown")))
+            EXPECT_TRUE(e.text().contains(QStringLiteral("since it was shown: nothing was changed")))
                 << e.what();
+            // It may have been this copy: no one is blamed.
+            EXPECT_FALSE(e.text().contains(QStringLiteral("another copy"))) << e.what();
             EXPECT_TRUE(e.text().contains(QStringLiteral("What is stored now is shown"))) << e.what();
             EXPECT_TRUE(e.text().contains(QStringLiteral("Person"))) << e.what();
             EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
@@ -1045,6 +1047,48 @@ TEST(RecordSetChanges, ARowChangedSinceItWasShownIsNotChanged)
                 EXPECT_FALSE(rs.hasCurrent());
             }
         }
+    }
+}
+
+// A stored NULL is no value: a row shown with NULL that now holds an empty
+// text or 0, or shown with one of them that now holds NULL, changed since
+// it was shown; a NULL stored again as NULL did not.
+TEST(RecordSetChanges, AStoredNullIsNeitherAnEmptyTextNorZero)
+{
+    const struct {
+        const char *shown;  // SQL literal of City when the set read the row
+        const char *stored; // ... and when the edit comes
+        bool changed;
+    } cases[] = {
+        {"NULL", "''", true}, {"''", "NULL", true}, {"NULL", "0", true},
+        {"0", "NULL", true},  {"NULL", "'NULL'", true}, {"NULL", "NULL", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " then " + c.stored);
+        QTemporaryDir dir;
+        auto db = TestSupport::makeDatabase(
+            dir, QStringLiteral("n.db"),
+            QStringLiteral("CREATE TABLE Person (Name TEXT, City); INSERT INTO Person VALUES ('Asha', %1)")
+                .arg(QLatin1String(c.shown)));
+        RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+        rs.moveFirst();
+        {
+            auto other = Database::open(db->path());
+            other->exec(QStringLiteral("UPDATE Person SET City = %1").arg(QLatin1String(c.stored)));
+        }
+        const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+        const auto edit = [&rs] {
+            rs.edit();
+            rs.setField(QStringLiteral("Name"), QStringLiteral("Bala"));
+            rs.update();
+        };
+        if (!c.changed) {
+            edit();
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT Name FROM Person")).toString(), QStringLiteral("Bala"));
+            continue;
+        }
+        EXPECT_EQ(refusalOf(edit).cause(), DatabaseError::Cause::RowChanged);
+        EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
     }
 }
 
