@@ -522,6 +522,56 @@ TEST_F(HostileFileTest, AFileWhoseSchemaIsHugeIsRefusedByItsBound)
     EXPECT_EQ(PersonExchange::MergeFile(inside, *records, quiet), 5);
 }
 
+// A file is not damaged for a wide table: a Person table of more columns
+// than the program carries, or a wide table of another program beside the
+// persons, merges its persons. A table wider than the database engine reads
+// at all (made by an engine built for wider tables) is told by its name, its
+// width and the engine's limit, as no damage, and nobody is added.
+TEST_F(HostileFileTest, AWideTableIsReadOrToldByItsWidth)
+{
+    const auto columns = [](int from, int to) {
+        QStringList out;
+        for (int c = from; c < to; ++c)
+            out << QStringLiteral("c%1").arg(c);
+        return out.join(QLatin1Char(','));
+    };
+    NullProgress quiet;
+    const struct {
+        const char *name;
+        QStringList change;
+    } readable[] = {
+        {"a Person table of 300 columns", {QStringLiteral("CREATE TABLE Wider (%1, %2)").arg(QLatin1String(kColumns), columns(18, 300)),
+                                           QStringLiteral("INSERT INTO Wider (%1) SELECT %1 FROM Person")
+                                               .arg(PersonExchange::Columns().join(QLatin1Char(','))),
+                                           QStringLiteral("DROP TABLE Person"),
+                                           QStringLiteral("ALTER TABLE Wider RENAME TO Person")}},
+        {"a table of 1,000 columns beside the persons", {QStringLiteral("CREATE TABLE Sheet (%1)").arg(columns(0, 1000))}},
+    };
+    for (const auto &c : readable) {
+        SCOPED_TRACE(c.name);
+        const QString path = goodFileThen(QStringLiteral("wide.ZVD"), c.change);
+        ASSERT_EQ(stored(), 1);
+        EXPECT_EQ(PersonExchange::MergeFile(path, *records, quiet), 5);
+        EXPECT_EQ(stored(), 6);
+        records->exec(QStringLiteral("DELETE FROM Person WHERE rowid > 1"));
+        QFile::remove(path);
+    }
+
+    // As an engine built for wider tables writes one: its definition put in
+    // the schema directly, on the pages of an empty table.
+    const QString path = goodFileThen(QStringLiteral("wider.ZVD"), {QStringLiteral("CREATE TABLE Spare (x)")});
+    {
+        auto db = Database::open(path);
+        const qint64 root = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Spare'")).toLongLong();
+        db->exec(QStringLiteral("PRAGMA writable_schema = ON"));
+        db->exec(QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'Wide', 'Wide', ?, ?)"),
+                 {root, QStringLiteral("CREATE TABLE Wide (%1)").arg(columns(0, 2500))});
+    }
+    expectRefused("a table wider than the engine reads", path,
+                  {QStringLiteral("the table Wide of 2500 columns"), QStringLiteral("at most 2000 columns"),
+                   QStringLiteral("not damaged"), QDir::toNativeSeparators(path)});
+}
+
 // A WAL file with its log beside it is read with what the log holds, and
 // the folder is left as it was: no shared-memory file is made beside it,
 // and neither file is changed.
