@@ -384,14 +384,23 @@ DatabaseError DatabaseError::ofAdd(const DatabaseError &e, Database &db, const Q
 {
     if ((e.engineCode() & 0xff) != SQLITE_FULL)
         return e;
-    // The next number is past the largest row number stored, and past the
-    // largest ever given where the table keeps them (AUTOINCREMENT); a table
-    // without AUTOINCREMENT takes a free number below instead.
+    // Only a table that keeps its numbers (AUTOINCREMENT) runs out of them:
+    // its next number is past the largest it ever gave. A table without
+    // AUTOINCREMENT whose largest number is taken tries free numbers below,
+    // and fails there only for the file or the disk being full.
     constexpr qint64 largest = std::numeric_limits<qint64>::max();
     bool usedUp = false;
     try {
         const Database::RowIdentity id = db.rowIdentity(table);
-        if (!id.rowNumber)
+        sqlite3 *engine = db.engine();
+        if (!id.rowNumber || id.rowNumberColumn.isEmpty() || !engine)
+            return e;
+        int keeps = 0;
+        if (sqlite3_table_column_metadata(engine, "main", table.toUtf8().constData(),
+                                          id.rowNumberColumn.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
+                                          &keeps)
+                != SQLITE_OK
+            || !keeps)
             return e;
         const QVariant last = db.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(id.key.front(), Database::quoteId(table)));
         usedUp = !last.isNull() && last.toLongLong() == largest;
@@ -477,8 +486,8 @@ QString DatabaseError::userWords(Cause cause, const QString &file, bool reading,
         words = QStringLiteral("The disk could not be read or written: %1 was left as it was%2.");
         return words.arg(what, systemErrno != 0 ? system : noReason);
     case Cause::RowChanged:
-        words = QStringLiteral("A row of %1 was changed by another copy of the program since it was shown: "
-                               "nothing was changed. What is stored now is shown.");
+        words = QStringLiteral("A row of %1 was changed since it was shown: nothing was changed. What is stored "
+                               "now is shown.");
         break;
     case Cause::RowNumbersUsedUp:
         words = QStringLiteral("A table of %1 has used up its row numbers: no row can be added to it.");
@@ -1452,9 +1461,11 @@ void RecordSet::requireUnchanged() const
     q.finish();
     if (same)
         return;
+    // Another window of this copy may have changed it as well as another
+    // copy: the row is told as changed, by no one in particular.
     throw DatabaseError(DatabaseError::Cause::RowChanged,
-                        QStringLiteral("The row of the table %1 was %2 by another copy of the program since it was "
-                                       "shown: nothing was changed. What is stored now is shown.")
+                        QStringLiteral("The row of the table %1 was %2 since it was shown: nothing was changed. What "
+                                       "is stored now is shown.")
                             .arg(tableInFile(), stored ? QStringLiteral("changed") : QStringLiteral("deleted")));
 }
 

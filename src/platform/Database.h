@@ -29,9 +29,10 @@ public:
     // folder missing, or a file that could not be opened for no reason the
     // system gave; DiskError: the disk failed a read or write (EIO and any
     // other number that is not one of the causes above). RowChanged: the
-    // row a set showed was changed or deleted by another copy since it was
-    // read, and nothing was changed; RowNumbersUsedUp: a table's row
-    // numbers reached the engine's largest, so no row can be added to it.
+    // row a set showed was changed or deleted since it was read (by another
+    // window or another copy), and nothing was changed; RowNumbersUsedUp: a
+    // table that keeps its row numbers (AUTOINCREMENT) gave the engine's
+    // largest, so no row can be added to it.
     enum class Cause { Other, DiskFull, Busy, ReadOnly, CannotOpen, Damaged, DiskError, RowChanged, RowNumbersUsedUp };
 
     // A text of our own: its words are never read for a cause.
@@ -81,8 +82,9 @@ public:
                              int systemErrno = 0);
     // The failure `e` of an add to `table` told as its row numbers used up
     // (cause RowNumbersUsedUp, naming the table and file) where the engine
-    // said full and the table's numbers are at the engine's largest; else
-    // `e` as it came. The engine gives one code for both.
+    // said full and the table keeps its numbers (AUTOINCREMENT) and has
+    // given the engine's largest; else `e` as it came, a full file or disk.
+    // The engine gives one code for both.
     static DatabaseError ofAdd(const DatabaseError &e, Database &db, const QString &table);
 
 private:
@@ -229,8 +231,8 @@ private:
 // An updatable set of rows, read whole when opened, that keeps each row's
 // identity (Database::RowIdentity) so edits and deletes reach the right row.
 // An edit or a delete reaches a row only while it still holds what the set
-// read: the engine reuses the numbers of deleted rows, so another copy may
-// have put a newcomer under the same key. A row changed or gone meanwhile
+// read: the engine reuses the numbers of deleted rows, so another window or
+// copy may have put a newcomer under the same key. A row changed or gone meanwhile
 // is told (cause RowChanged), nothing is changed, and the set reads its
 // rows again, standing on the row under the same key if one is stored.
 // A change is done only when the engine says it changed that one row;

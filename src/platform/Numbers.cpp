@@ -154,10 +154,20 @@ std::optional<int> storedWhole(const QVariant &v)
             negative = t[0] == QLatin1Char('-');
             i = 1;
         }
-        if (i >= t.size())
+        // A real without a fraction that reached a text column reads as the
+        // engine wrote it there ("18.0"): the same whole number.
+        qsizetype end = t.size();
+        if (const qsizetype point = t.indexOf(QLatin1Char('.')); point >= 0) {
+            const QStringView fraction = QStringView(t).mid(point + 1);
+            if (fraction.isEmpty()
+                || std::any_of(fraction.begin(), fraction.end(), [](QChar c) { return c != QLatin1Char('0'); }))
+                return std::nullopt;
+            end = point;
+        }
+        if (i >= end)
             return std::nullopt;
         long long n = 0;
-        for (; i < t.size(); ++i) {
+        for (; i < end; ++i) {
             const QChar c = t[i];
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return std::nullopt;

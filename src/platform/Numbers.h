@@ -34,7 +34,8 @@ long long roundHalfEven(double value);
 double variantToDouble(const QVariant &v, bool *ok = nullptr);
 
 // A stored whole number: an integer, a real without a fraction, or a text of
-// digits with an optional sign and blanks around them ("05", "+028"). A
+// digits with an optional sign and blanks around them ("05", "+028"), also
+// with a fraction of zeros ("18.0", a real written into a text column). A
 // fraction, any other text, a blob and a number past an int are none.
 std::optional<int> storedWhole(const QVariant &v);
 

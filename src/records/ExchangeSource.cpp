@@ -18,11 +18,11 @@
 
 namespace {
 
-// A row of a person is a few hundred bytes, a table of persons twenty
-// columns; reading the most persons takes some millions of steps of the
-// engine and a second or two.
+// A row of a person is a few hundred bytes; reading the most persons takes
+// some millions of steps of the engine and a second or two. A table may be
+// as wide as the engine reads (its own limit, not lowered): the program
+// reads the carried columns by name, whatever else a table holds.
 constexpr int MaxValueBytes = int(ExchangeSource::MaxEntryBytes);
-constexpr int MaxColumns = 256;
 constexpr int StepsPerCheck = 1000;
 constexpr long long MaxChecks = 100000; // a hundred million steps
 constexpr int MaxSeconds = 60;
@@ -37,7 +37,6 @@ void limit(sqlite3 *handle)
 {
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, MaxValueBytes);
     sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, MaxValueBytes);
-    sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, MaxColumns);
     sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
@@ -87,6 +86,103 @@ void copyPrivately(const QString &from, const QString &to)
                                              : QStringLiteral("The file %1 cannot be read: %2.").arg(native(from), reason),
                             read.code);
     }
+}
+
+// The columns a table's definition declares, counted from its text: the
+// items of its list that are no table constraint. -1 when the text is no
+// table definition with a list.
+int declaredColumns(const QByteArray &sql)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    int depth = 0, columns = 0;
+    QByteArray item;
+    const auto close = [&] {
+        const QByteArray word = item.trimmed().split(' ').value(0).split('\t').value(0).split('\n').value(0).toUpper();
+        if (!item.trimmed().isEmpty()
+            && !(word == "CONSTRAINT" || word == "PRIMARY" || word == "UNIQUE" || word == "CHECK" || word == "FOREIGN"))
+            ++columns;
+        item.clear();
+    };
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char end = c == '[' ? ']' : c;
+            const qsizetype to = sql.indexOf(end, i + 1);
+            if (to < 0)
+                return -1;
+            if (depth > 0)
+                item += sql.mid(i, to + 1 - i);
+            i = to + 1;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const qsizetype to = sql.indexOf('\n', i);
+            i = to < 0 ? n : to;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const qsizetype to = sql.indexOf("*/", i + 2);
+            i = to < 0 ? n : to + 2;
+            item += ' ';
+            continue;
+        }
+        if (c == '(') {
+            if (++depth == 1) {
+                ++i;
+                continue;
+            }
+        } else if (c == ')') {
+            if (--depth == 0) {
+                close();
+                return columns;
+            }
+        } else if (c == ',' && depth == 1) {
+            close();
+            ++i;
+            continue;
+        }
+        if (depth > 0)
+            item += c;
+        ++i;
+    }
+    return -1;
+}
+
+// The tables of the file `copy` wider than the engine reads, as the user is
+// told them ("the table Wide of 2,500 columns"); the engine's limit in
+// `limit`. Read with the engine set to pass over the definitions it cannot
+// take, never running any of them.
+QStringList tablesTooWide(const QString &copy, int *limit)
+{
+    QStringList out;
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return out;
+    }
+    *limit = sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, -1);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    long long checks = 0;
+    sqlite3_progress_handler(
+        handle, StepsPerCheck, [](void *n) { return ++*static_cast<long long *>(n) > MaxChecks ? 1 : 0; }, &checks);
+    sqlite3_stmt *q = nullptr;
+    if (sqlite3_exec(handle, "PRAGMA query_only = ON; PRAGMA writable_schema = ON", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(handle, "SELECT name, sql FROM sqlite_master WHERE type = 'table'", -1, &q, nullptr)
+               == SQLITE_OK) {
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)));
+            const QByteArray sql(reinterpret_cast<const char *>(sqlite3_column_text(q, 1)), sqlite3_column_bytes(q, 1));
+            const int width = declaredColumns(sql);
+            if (width > *limit)
+                out << QStringLiteral("the table %1 of %2 columns").arg(name).arg(width);
+        }
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(handle);
+    return out;
 }
 
 } // namespace
@@ -156,8 +252,25 @@ ExchangeSource::ExchangeSource(const QString &path) : m_path(path)
                               [this](Database &db) { m_guard = std::make_unique<Guard>(db); });
     } catch (const DatabaseError &e) {
         m_guard.reset();
-        throw named(e);
+        throw named(explained(e));
     }
+}
+
+DatabaseError ExchangeSource::explained(const DatabaseError &error) const
+{
+    // The engine tells a table wider than it reads as a damaged schema.
+    if (error.cause() != DatabaseError::Cause::Damaged)
+        return error;
+    int limit = 0;
+    const QStringList wide = tablesTooWide(m_copy, &limit);
+    if (wide.isEmpty())
+        return error;
+    return DatabaseError(DatabaseError::Cause::Other,
+                         QStringLiteral("The file %1 holds %2, more than the database engine reads (at most %3 "
+                                        "columns in a table), so it cannot be read. The file is not damaged; a person "
+                                        "file needs only its table Person with the eighteen columns of a person.")
+                             .arg(native(m_path), wide.join(QStringLiteral(" and ")))
+                             .arg(limit));
 }
 
 ExchangeSource::~ExchangeSource()

@@ -33,6 +33,10 @@ public:
     bool stopped() const;
     // An error met on the copy, told of the user's file.
     DatabaseError named(const DatabaseError &error) const;
+    // A schema the engine called damaged because a table of it is wider
+    // than the engine reads, told as that: the table, its width and the
+    // limit. Any other error as it came.
+    DatabaseError explained(const DatabaseError &error) const;
 
     class Guard;
 

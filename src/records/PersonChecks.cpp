@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -131,6 +132,7 @@ QString FieldText(Field field)
     case Field::City: return QStringLiteral("the place of birth (City)");
     case Field::Gmt: return QStringLiteral("the difference from GMT (GMTDIFF: -12.00 to +14.00)");
     case Field::TimeCorrection: return QStringLiteral("the time correction (TCorrVal: -12.00 to +12.00)");
+    case Field::TimeCorrectionIndex: return QStringLiteral("the time correction's indicator (Tcorrinde: a whole number)");
     }
     return QString();
 }
@@ -212,11 +214,17 @@ std::optional<Problem> CheckTimeCorrection(const QVariant &value)
     return std::nullopt;
 }
 
-std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection)
+std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection,
+                                   const QVariant &timeCorrectionIndex)
 {
     if (auto p = CheckRow(row))
         return p;
-    return CheckTimeCorrection(timeCorrection);
+    if (auto p = CheckTimeCorrection(timeCorrection))
+        return p;
+    const auto blank = text(timeCorrectionIndex);
+    if (!whole(timeCorrectionIndex) && !(blank && blank->trimmed().isEmpty()))
+        return fail(Field::TimeCorrectionIndex, {{"Tcorrinde", timeCorrectionIndex}});
+    return std::nullopt;
 }
 
 QString ReadMessage(const QVariantList &row, const Problem &problem)
@@ -243,9 +251,54 @@ void StoredForm(QVariantList &row)
 {
     if (row.size() != ColumnCount)
         return;
-    if (const auto minutes = Place::parseGmt(row[GMTDIFF]))
-        row[GMTDIFF] = Place::gmtText(*minutes);
-    row[Name] = row[Name].toString().trimmed();
+    // Each value in the type and form the entry window writes it, whatever
+    // another program gave: a number as a number (18.0 is 18), the degrees
+    // as their three digits, a hemisphere as its letter, a text as text.
+    // A value already in its form is left as it is: a file the program
+    // wrote is merged without a conversion.
+    const auto isInteger = [](const QVariant &v) {
+        return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+    };
+    for (const int c : {SexCol, Day, Month, Year, Hour, Minutes, AMPM, LatMT, LongMT})
+        if (!isInteger(row[c]))
+            if (const auto n = whole(row[c]))
+                row[c] = *n;
+    // The seconds are written "00"; an empty column is none.
+    if (!isInteger(row[Seconds]))
+        row[Seconds] = whole(row[Seconds]).value_or(0);
+    const auto stringOf = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QString ? static_cast<const QString *>(v.constData()) : nullptr;
+    };
+    const auto digitsOnly = [](const QString &t) {
+        return std::all_of(t.begin(), t.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+    };
+    for (const int c : {LatDeg, LongDeg}) {
+        if (const QString *t = stringOf(row[c]); t && t->size() == 3 && digitsOnly(*t))
+            continue;
+        if (const auto n = whole(row[c]); n && *n >= 0)
+            row[c] = QStringLiteral("%1").arg(*n, 3, 10, QLatin1Char('0'));
+    }
+    for (const int c : {TextNS, TextEW}) {
+        if (const QString *t = stringOf(row[c]); t && t->size() == 1 && t->at(0).isUpper())
+            continue;
+        if (const auto t = text(row[c]))
+            row[c] = t->trimmed().toUpper();
+    }
+    for (const int c : {Country, City})
+        if (!row[c].isNull() && row[c].typeId() != QMetaType::QString)
+            if (const auto t = text(row[c]))
+                row[c] = row[c].typeId() == QMetaType::Double ? Num::plain(row[c].toDouble()) : *t;
+    // "+05.30" already: the form gmtText writes.
+    const QString *gmt = stringOf(row[GMTDIFF]);
+    const auto digit = [](QChar ch, char most) { return ch >= QLatin1Char('0') && ch <= QLatin1Char(most); };
+    const bool gmtWritten = gmt && gmt->size() == 6 && (gmt->at(0) == QLatin1Char('+') || gmt->at(0) == QLatin1Char('-'))
+                            && digit(gmt->at(1), '9') && digit(gmt->at(2), '9') && gmt->at(3) == QLatin1Char('.')
+                            && digit(gmt->at(4), '5') && digit(gmt->at(5), '9') && *gmt != QLatin1String("-00.00");
+    if (!gmtWritten)
+        if (const auto minutes = Place::parseGmt(row[GMTDIFF]))
+            row[GMTDIFF] = Place::gmtText(*minutes);
+    row[Name] = row[Name].typeId() == QMetaType::Double ? Num::plain(row[Name].toDouble()).trimmed()
+                                                        : row[Name].toString().trimmed();
     CarryHour24(row);
 }
 

@@ -32,7 +32,7 @@ constexpr int MaxTextLength = 1000;
 // One field of a person row, to tell the user which one is wrong.
 enum class Field {
     Name, Sex, Date, Time, AmPm, Seconds, Country, Latitude, NorthSouth, Longitude, EastWest, City, Gmt,
-    TimeCorrection
+    TimeCorrection, TimeCorrectionIndex
 };
 
 // The field's name for the user, with the columns it is stored in.
@@ -54,9 +54,11 @@ const QStringList &Columns();
 std::optional<Problem> CheckRow(const QVariantList &row);
 
 // The check of a stored person, read from the records database: the
-// carried columns (CheckRow), then the time correction of column TCorrVal.
+// carried columns (CheckRow), then the time correction of column TCorrVal
+// and its indicator of column Tcorrinde (a whole number; empty is 0).
 // Reading a stored person and merging a file refuse the same values.
-std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection);
+std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection,
+                                   const QVariant &timeCorrectionIndex);
 
 // Checks a stored time correction (column TCorrVal, which the exchange
 // files do not carry): the form of the difference from GMT, within
@@ -72,11 +74,14 @@ QString ReadMessage(const QVariantList &row, const Problem &problem);
 // "Stored person 3 (Asha): ...", for a stored row that an export refuses.
 QString StoredRowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem);
 
-// A row that passed CheckRow in the form the program stores: the
-// difference from GMT as "+05.30" whatever form the file held it in, the
-// name without blanks at its start or end, which no one sees and which
-// would make it another name than the one shown, and an hour of 24 as 00
-// AM of the next date (CarryHour24).
+// A row that passed CheckRow in the form and types the program writes,
+// whatever form the file held it in, so that what is stored reads back:
+// whole numbers as numbers (a real 18.0 as 18, the seconds 0 where none),
+// the degrees as three digits ("018"), the hemispheres as "N", "S", "E" or
+// "W", texts as text, the difference from GMT as "+05.30", and the name
+// without blanks at its start or end, which no one sees and which would
+// make it another name than the one shown; an hour of 24 as 00 AM of the
+// next date (CarryHour24).
 void StoredForm(QVariantList &row);
 
 // Hour 24 of a row that passed CheckRow as the same moment on the next

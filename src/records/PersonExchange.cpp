@@ -264,7 +264,7 @@ Rows ReadFile(const QString &path, Progress &progress, int from, int to)
             throw DatabaseError(DatabaseError::Cause::Damaged,
                                 QStringLiteral("The file %1 takes too long to read; it is not a person file.")
                                     .arg(QDir::toNativeSeparators(path)));
-        throw file.named(readFailure(e, path));
+        throw file.named(readFailure(file.explained(e), path));
     }
 }
 

@@ -197,6 +197,9 @@ QString themeTableError(const Database &db, const DatabaseError &e)
     const QString words = DatabaseError::userWords(e.cause(), db.path(), false, e.systemErrno());
     if (!words.isEmpty())
         return words;
+    // Our own words already name the table and the cause.
+    if (e.engineCode() == 0 && e.engineText().isEmpty())
+        return e.text();
     return QStringLiteral("The theme list in the records database %1 could not be changed (%2).")
         .arg(QDir::toNativeSeparators(db.path()), e.engineText().isEmpty() ? e.text() : e.engineText());
 }
@@ -215,11 +218,17 @@ void changeOneThemeRow(Database &db, const QString &sql, const QVariantList &val
     db.exec(sql, values);
     const sqlite3_int64 changed = sqlite3_changes64(engine);
     const sqlite3_int64 all = sqlite3_total_changes64(engine) - before;
+    const QString file = QDir::toNativeSeparators(db.path());
     if (changed != 1)
-        throw DatabaseError(QStringLiteral("the table DisplayThemes changed %1 rows where one was meant").arg(changed));
+        throw DatabaseError(QStringLiteral("The table DisplayThemes in %1 changed %2 rows where one was meant: one of "
+                                           "its own rules (a trigger or a conflict clause) bent the change, so nothing "
+                                           "was changed.")
+                                .arg(file)
+                                .arg(changed));
     if (all != 1)
-        throw DatabaseError(QStringLiteral("a rule of the table DisplayThemes changed %1 rows of the database where "
-                                           "one was meant")
+        throw DatabaseError(QStringLiteral("A rule of the table DisplayThemes in %1 (a trigger) changed %2 rows of the "
+                                           "database where one was meant, so nothing was changed.")
+                                .arg(file)
                                 .arg(all));
 }
 
@@ -414,6 +423,13 @@ ThemeStore::Result ThemeStore::Save(const QString &name, const ThemeColours &col
                                .arg(name, QDir::toNativeSeparators(clsIni::folder()), why);
         return result;
     };
+    // The records database refused the theme list's change: its cause
+    // first, for the theme's folder had no part in it.
+    const auto listRefused = [&](const QString &why) {
+        result.messages << QStringLiteral("%1\n\nThe theme \"%2\" was not saved. Every theme was left as it was.")
+                               .arg(why, name);
+        return result;
+    };
     // The names are planned on what the other copy left: under the lock,
     // read afresh.
     FolderLock lock(Folders::userDir());
@@ -455,7 +471,7 @@ ThemeStore::Result ThemeStore::Save(const QString &name, const ThemeColours &col
         }
         result.changed = true;
     } catch (const DatabaseError &e) {
-        return notSaved(themeTableError(m_db, e));
+        return listRefused(themeTableError(m_db, e));
     }
     return result;
 }

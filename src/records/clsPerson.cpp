@@ -69,32 +69,6 @@ void changeShownRow(RecordSet &rs, const std::function<void()> &change,
 // A stored value named in a message.
 QString storedText(const QVariant &v) { return v.isNull() ? QStringLiteral("(empty)") : v.toString(); }
 
-// A column value as a number; null and empty read as 0.
-double columnNumber(const RecordSet &rs, const QString &column)
-{
-    bool ok = false;
-    const QVariant stored = rs.field(column);
-    const double v = Num::variantToDouble(stored, &ok);
-    if (!ok)
-        throw StoredValueError{QStringLiteral("Type mismatch in %1").arg(column), {column},
-                               QStringLiteral("%1 \"%2\"").arg(column, storedText(stored))};
-    return v;
-}
-
-// A whole-number field set from its column; a number the field cannot
-// hold is refused naming the column.
-template <typename Setter>
-void setNumber(const RecordSet &rs, const QString &column, Setter set)
-{
-    const double v = columnNumber(rs, column);
-    try {
-        set(v);
-    } catch (const ConversionError &e) {
-        throw StoredValueError{e.text() + QStringLiteral(" in ") + column, {column},
-                               QStringLiteral("%1 \"%2\"").arg(column, storedText(rs.field(column)))};
-    }
-}
-
 // A column value as text; null reads as empty.
 QString columnText(const RecordSet &rs, const QString &column)
 {
@@ -582,7 +556,8 @@ void clsPerson::LoadFields(const RecordSet &rs)
     for (const QString &column : PersonChecks::Columns())
         row << rs.field(column);
     const QVariant corr = rs.field(QStringLiteral("TCorrVal"));
-    if (const auto problem = PersonChecks::CheckStored(row, corr)) {
+    const QVariant corrIndex = rs.field(QStringLiteral("Tcorrinde"));
+    if (const auto problem = PersonChecks::CheckStored(row, corr, corrIndex)) {
         // The difference from GMT is told by its own text, as its box tells it.
         const bool gmt = problem->columns == QStringList{QStringLiteral("GMTDIFF")};
         throw StoredValueError{PersonChecks::ReadMessage(row, *problem), problem->columns,
@@ -612,7 +587,7 @@ void clsPerson::LoadFields(const RecordSet &rs)
     next.m_f.Year = number(QStringLiteral("Year"));
     next.m_f.GmtMinutes = *Place::parseGmt(rs.field(QStringLiteral("GMTDIFF")));
     next.m_f.TimeCorrMinutes = *Place::parseTimeCorr(corr);
-    setNumber(rs, QStringLiteral("Tcorrinde"), [&](double v) { next.setTimeCorrInde(v); });
+    next.m_f.TimeCorrInde = Num::storedWhole(corrIndex).value_or(0); // an empty column is 0
     // Hour 24, which an older save kept, is held as the moment it names:
     // 00 of the next date, in the morning, whichever half was stored.
     next.m_f.AMPM = std::int16_t(next.savedAmPm());

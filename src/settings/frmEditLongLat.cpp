@@ -527,9 +527,10 @@ void frmEditLongLat::requeryCountries()
         cboCNTRY->setCurrentIndex(listIndexOfRow(cboCNTRY, m_countryRow));
 }
 
-// A row another copy changed since it was shown: the set has read what is
-// stored now and stands on the row under the same key, if any; the list and
-// the boxes show it (else the first city), with no change under way.
+// A row changed since it was shown (by another window or another copy):
+// the set has read what is stored now and stands on the row under the same
+// key, if any; the list and the boxes show it (else the first city), with
+// no change under way.
 void frmEditLongLat::showStoredCity()
 {
     m_cityRow = m_cities->hasCurrent() ? m_cities->position() : -1;
@@ -555,8 +556,8 @@ void frmEditLongLat::showStoredCountry()
 
 namespace {
 
-// Runs `change`; a row changed by another copy since it was shown is shown
-// as stored now by `show` before the user is told.
+// Runs `change`; a row changed since it was shown is shown as stored now by
+// `show` before the user is told.
 template <typename Change, typename Show>
 void changeShownRow(Change change, Show show)
 {
@@ -601,6 +602,7 @@ void frmEditLongLat::CitySelected(int index)
         (north ? optNorth : optSouth)->setChecked(true);
         const bool east = m_cities->field(QStringLiteral("EaWe")).toString() == QLatin1String("E");
         (east ? optEast : optWest)->setChecked(true);
+        m_cityShown = cityBoxes();
         TellRefused(true, owner);
     });
 }
@@ -660,6 +662,38 @@ void frmEditLongLat::CityAdd()
     cmdSave->setEnabled(true);
 }
 
+frmEditLongLat::CityBoxes frmEditLongLat::cityBoxes() const
+{
+    return {cmbCityList->currentText(), txtLat->text(),         txtLong->text(),      cbocCountry->currentText(),
+            txtCitGMT->text(),          optNorth->isChecked(), optEast->isChecked()};
+}
+
+void frmEditLongLat::setCityBoxes(const CityBoxes &b)
+{
+    cmbCityList->setEditText(b.name);
+    txtLat->setText(b.lat);
+    txtLong->setText(b.longy);
+    cbocCountry->setEditText(b.country);
+    txtCitGMT->setText(b.gmt);
+    (b.north ? optNorth : optSouth)->setChecked(true);
+    (b.east ? optEast : optWest)->setChecked(true);
+}
+
+void frmEditLongLat::CityBoxes::takeTyped(const CityBoxes &shown, const CityBoxes &typed)
+{
+    const auto take = [](auto &now, const auto &before, const auto &changed) {
+        if (changed != before)
+            now = changed;
+    };
+    take(name, shown.name, typed.name);
+    take(lat, shown.lat, typed.lat);
+    take(longy, shown.longy, typed.longy);
+    take(country, shown.country, typed.country);
+    take(gmt, shown.gmt, typed.gmt); // follows a country the user chose
+    take(north, shown.north, typed.north);
+    take(east, shown.east, typed.east);
+}
+
 void frmEditLongLat::CityModify()
 {
     m_cityMode = ModeChange;
@@ -714,6 +748,9 @@ void frmEditLongLat::CitySave()
                                Messages::Buttons::Ok, Messages::Icon::Warning);
                 return;
             }
+            // What the user typed, kept should the row have changed meanwhile.
+            const QString shownName = mode == ModeChange ? m_cities->field(kCity).toString() : QString();
+            const CityBoxes shown = m_cityShown, typed = cityBoxes();
             if (mode == ModeChange)
                 m_cities->edit();
             else
@@ -727,7 +764,40 @@ void frmEditLongLat::CitySave()
                                optEast->isChecked() ? QStringLiteral("E") : QStringLiteral("W"));
             m_cities->setField(kCountry, country);
             m_cities->setField(QStringLiteral("GMTDIFF"), Place::gmtText(*gmt));
-            changeShownRow([this] { m_cities->update(); }, [this] { showStoredCity(); });
+            try {
+                m_cities->update();
+            } catch (const DatabaseError &e) {
+                if (e.cause() != DatabaseError::Cause::RowChanged || mode != ModeChange)
+                    throw;
+                // Changed here (the entry window saves cities too) or by
+                // another copy: the list shows what is stored now, and the
+                // boxes keep what the user typed for another Save.
+                const bool same = m_cities->hasCurrent() && m_cities->field(kCity).toString() == shownName;
+                showStoredCity();
+                // The same city keeps what is stored now where the user
+                // typed nothing; a city gone is offered as a new one.
+                CityBoxes kept = same ? cityBoxes() : typed;
+                if (same)
+                    kept.takeTyped(shown, typed);
+                setCityBoxes(kept);
+                m_cityMode = same ? ModeChange : ModeAdd;
+                if (!same)
+                    m_cityRow = -1;
+                txtLat->setEnabled(true);
+                txtLong->setEnabled(true);
+                cmdSave->setEnabled(true);
+                Messages::show(
+                    same ? QStringLiteral("The city \"%1\" was changed since it was shown: nothing was saved. What you "
+                                          "typed is kept in the boxes: press Save to store it over the city as it is "
+                                          "stored now, or choose the city from the list to see what is stored.")
+                               .arg(shownName)
+                         : QStringLiteral("The city \"%1\" was deleted or replaced since it was shown: nothing was "
+                                          "saved. What you typed is kept in the boxes: press Save to store it as a "
+                                          "new city, or choose a city from the list.")
+                               .arg(shownName),
+                    kTitle, Messages::Buttons::Ok, Messages::Icon::Warning);
+                return;
+            }
             // After an edit the set holds the row as stored and every other
             // as the list shows it, so each entry still names its own row.
             if (mode == ModeAdd) {

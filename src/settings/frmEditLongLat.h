@@ -123,6 +123,15 @@ private:
     void requeryCountries();
     void showStoredCity();
     void showStoredCountry();
+    // The city tab's boxes, as shown or typed.
+    struct CityBoxes {
+        QString name, lat, longy, country, gmt;
+        bool north = true, east = true;
+        // Takes each box the user changed from `shown` to `typed`.
+        void takeTyped(const CityBoxes &shown, const CityBoxes &typed);
+    };
+    CityBoxes cityBoxes() const;
+    void setCityBoxes(const CityBoxes &boxes);
     void selectEntry(QComboBox *list, int row);
 
     std::unique_ptr<RecordSet> m_cities;
@@ -131,5 +140,6 @@ private:
     int m_countryMode = ModeNone;
     bool m_listsLoaded = false;
     int m_cityRow = -1;    // the row of the city shown, in table order; the recordset keeps its rowid
+    CityBoxes m_cityShown; // the city's boxes as its row filled them
     int m_countryRow = -1; // the row of the country shown
 };

@@ -2242,6 +2242,91 @@ TEST_F(ExchangeTest, ADatabaseExportNamesAStoredPersonTheImportWouldRefuse)
     EXPECT_FALSE(QFile::exists(file));
 }
 
+// A file whose numbers are reals (LatDeg 18.0, as a spreadsheet or another
+// program writes them) merges as the program writes its persons; and a
+// person an older merge stored with the text "18.0" is the same number.
+// Each of them is chosen as the person, the groom and the bride with every
+// box filled and nothing refused, and Save Database writes them all in the
+// program's own forms, a file that merges back to the same rows.
+TEST_F(ExchangeTest, APersonMergedFromRealNumbersIsChosenAndExported)
+{
+    const QString file = dir.filePath(QStringLiteral("reals.ZVD"));
+    TestSupport::makeDatabase(
+        dir, QStringLiteral("reals.ZVD"),
+        QStringLiteral("CREATE TABLE Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, Country, "
+                       "LatDeg, LatMT, TextNS, LongDeg, LongMT, TextEW, City, GMTDIFF);"
+                       "INSERT INTO Person VALUES ('Ravi', 1.0, 4.0, 3.0, 1980.0, 18.0, 40.0, 0.0, 2.0, 'India', "
+                       "18.0, 31.0, 'N', 73.0, 51.0, 'E', 'Pune', '+05.30');"
+                       "INSERT INTO Person VALUES ('Sita', 2.0, 4.0, 3.0, 1980.0, 18.0, 40.0, 0.0, 2.0, 'India', "
+                       "18.0, 31.0, 'N', 73.0, 51.0, 'E', 'Pune', 5.3)"));
+    // As an older merge left a file's reals in the records' text columns.
+    Globals::RecosDB->exec(QStringLiteral(
+        "INSERT INTO Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, AMPM, Country, LatDeg, LatMT, "
+        "TextNS, LongDeg, LongMT, TextEW, City, GMTDIFF) VALUES ('Uma', 2, 4, 3, 1980, 18, 40, 0, 2, 'India', "
+        "'18.0', 31, 'N', '73.0', 51, 'E', 'Pune', '+05.30')"));
+    open(3);
+    answer(file);
+    tool("GetDB");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person WHERE LatDeg = '018' AND LongDeg = '073'")), 2);
+
+    const auto choose = [](QComboBox *box, const QString &name) {
+        const int index = box->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    const auto expectShown = [&](QLineEdit *date, BirthTime *time, PlaceFields *place) {
+        EXPECT_EQ(date->text(), QStringLiteral("04/03/1980"));
+        EXPECT_EQ(time->time->text(), QStringLiteral("18.40"));
+        EXPECT_TRUE(time->pm->isChecked());
+        EXPECT_EQ(place->lati->text(), QStringLiteral("018:31"));
+        EXPECT_EQ(place->longi->text(), QStringLiteral("073:51"));
+        EXPECT_EQ(place->gmt->text(), QStringLiteral("+05.30"));
+        EXPECT_TRUE(place->value().has_value());
+    };
+    for (const char *name : {"Ravi", "Sita", "Uma"}) {
+        SCOPED_TRACE(name);
+        window->ShowStep(3);
+        ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, QString::fromLatin1(name)));
+        expectShown(window->txtBDate, window->personTime, window->personPlace);
+        EXPECT_FALSE(hint().contains(QStringLiteral("not valid"))) << hint().toStdString();
+        clsPerson p;
+        ASSERT_EQ(p.FindPerson(QString::fromLatin1(name)), 1);
+        EXPECT_EQ(p.GetLatitudeFull(), QStringLiteral("18.31 N"));
+        window->SelectCategory(QStringLiteral("Marriage"));
+        window->ShowStep(4);
+        if (name == std::string("Ravi")) {
+            ASSERT_NO_FATAL_FAILURE(choose(window->cmbBoyName, QString::fromLatin1(name)));
+            expectShown(window->txtBoyDate, window->boyTime, window->boyPlace);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(choose(window->cmbGalName, QString::fromLatin1(name)));
+            expectShown(window->txtGalDate, window->galTime, window->galPlace);
+        }
+        EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    }
+
+    window->ShowStep(3);
+    const QString exported = dir.filePath(QStringLiteral("all.ZVD"));
+    answer(exported);
+    tool("SaveDB");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    {
+        auto out = Database::open(exported, Database::Mode::ReadOnly);
+        EXPECT_EQ(out->scalar(QStringLiteral("SELECT group_concat(Name || ' ' || LatDeg || ':' || LatMT || ' ' || "
+                                             "LongDeg || ':' || LongMT, ', ') FROM (SELECT * FROM Person ORDER BY "
+                                             "Name)"))
+                      .toString(),
+                  QStringLiteral("Ravi 018:31 073:51, Sita 018:31 073:51, Uma 018:31 073:51"));
+    }
+    const auto ravi = storedRows(Globals::RecosDB, QStringLiteral("Ravi"));
+    Globals::RecosDB->exec(QStringLiteral("DELETE FROM Person"));
+    tool("GetDB");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 3);
+    EXPECT_EQ(storedRows(Globals::RecosDB, QStringLiteral("Ravi")), ravi);
+}
+
 // A name or place is never cut: typing or a paste that would take a box past
 // the 1,000 characters the import takes is not taken, and the user is told;
 // a name of 1,000 characters comes back from its own file.

@@ -1023,8 +1023,10 @@ TEST(RecordSetChanges, ARowChangedSinceItWasShownIsNotChanged)
             }
             const DatabaseError e = refusalOf(change);
             EXPECT_EQ(e.cause(), DatabaseError::Cause::RowChanged) << e.what();
-            EXPECT_TRUE(e.text().contains(QStringLiteral("by another copy of the program since it was shown")))
+            EXPECT_TRUE(e.text().contains(QStringLiteral("since it was shown: nothing was changed")))
                 << e.what();
+            // It may have been this copy: no one is blamed.
+            EXPECT_FALSE(e.text().contains(QStringLiteral("another copy"))) << e.what();
             EXPECT_TRUE(e.text().contains(QStringLiteral("What is stored now is shown"))) << e.what();
             EXPECT_TRUE(e.text().contains(QStringLiteral("Person"))) << e.what();
             EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
@@ -1045,6 +1047,48 @@ TEST(RecordSetChanges, ARowChangedSinceItWasShownIsNotChanged)
                 EXPECT_FALSE(rs.hasCurrent());
             }
         }
+    }
+}
+
+// A stored NULL is no value: a row shown with NULL that now holds an empty
+// text or 0, or shown with one of them that now holds NULL, changed since
+// it was shown; a NULL stored again as NULL did not.
+TEST(RecordSetChanges, AStoredNullIsNeitherAnEmptyTextNorZero)
+{
+    const struct {
+        const char *shown;  // SQL literal of City when the set read the row
+        const char *stored; // ... and when the edit comes
+        bool changed;
+    } cases[] = {
+        {"NULL", "''", true}, {"''", "NULL", true}, {"NULL", "0", true},
+        {"0", "NULL", true},  {"NULL", "'NULL'", true}, {"NULL", "NULL", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " then " + c.stored);
+        QTemporaryDir dir;
+        auto db = TestSupport::makeDatabase(
+            dir, QStringLiteral("n.db"),
+            QStringLiteral("CREATE TABLE Person (Name TEXT, City); INSERT INTO Person VALUES ('Asha', %1)")
+                .arg(QLatin1String(c.shown)));
+        RecordSet rs = RecordSet::table(db, QStringLiteral("Person"));
+        rs.moveFirst();
+        {
+            auto other = Database::open(db->path());
+            other->exec(QStringLiteral("UPDATE Person SET City = %1").arg(QLatin1String(c.stored)));
+        }
+        const QStringList before = wholeTable(*db, QStringLiteral("Person"));
+        const auto edit = [&rs] {
+            rs.edit();
+            rs.setField(QStringLiteral("Name"), QStringLiteral("Bala"));
+            rs.update();
+        };
+        if (!c.changed) {
+            edit();
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT Name FROM Person")).toString(), QStringLiteral("Bala"));
+            continue;
+        }
+        EXPECT_EQ(refusalOf(edit).cause(), DatabaseError::Cause::RowChanged);
+        EXPECT_EQ(wholeTable(*db, QStringLiteral("Person")), before);
     }
 }
 
@@ -1119,25 +1163,49 @@ TEST(RecordSetChanges, UsedUpRowNumbersAreToldAsSuch)
     }
 }
 
-// A full disk under a table with numbers left is still told as a full disk.
+// A full disk under an add is told as a full disk: under a table with
+// numbers left, and under a table without AUTOINCREMENT whose largest
+// number is taken, where the engine picks a free number below. Once there
+// is room the same add is stored.
 TEST(RecordSetChanges, AFullDiskUnderAnAddIsStillAFullDisk)
 {
-    TestSupport::SmallDisk disk(256 * 1024);
-    SKIP_WITHOUT_SMALL_DISK(disk);
-    auto db = Database::create(disk.filePath(QStringLiteral("r.db")));
-    db->exec(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT, x BLOB)"));
-    RecordSet rs = RecordSet::table(db, QStringLiteral("T"));
-    disk.fill();
-    try {
-        for (int i = 0; i < 1000; ++i) {
+    const struct {
+        const char *name;
+        const char *create;
+    } cases[] = {
+        {"AUTOINCREMENT with numbers left", "CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT, x BLOB)"},
+        {"no AUTOINCREMENT, the largest number taken",
+         "CREATE TABLE T (id INTEGER PRIMARY KEY, x BLOB); INSERT INTO T VALUES (9223372036854775807, NULL)"},
+        {"no key, the largest number taken",
+         "CREATE TABLE T (x BLOB); INSERT INTO T (rowid, x) VALUES (9223372036854775807, NULL)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::SmallDisk disk(256 * 1024);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        auto db = Database::create(disk.filePath(QStringLiteral("r.db")));
+        for (const QString &sql : QString::fromLatin1(c.create).split(QStringLiteral("; ")))
+            db->exec(sql);
+        RecordSet rs = RecordSet::table(db, QStringLiteral("T"));
+        const auto add = [&rs] {
             rs.addNew();
             rs.setField(QStringLiteral("x"), QByteArray(16 * 1024, 'x'));
             rs.update();
+        };
+        disk.fill();
+        try {
+            for (int i = 0; i < 1000; ++i)
+                add();
+            ADD_FAILURE() << "the disk never filled";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.cause(), DatabaseError::Cause::DiskFull) << e.what();
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("The disk is full"))) << e.what();
+            EXPECT_FALSE(e.text().contains(QStringLiteral("row numbers"))) << e.what();
         }
-        ADD_FAILURE() << "the disk never filled";
-    } catch (const DatabaseError &e) {
-        EXPECT_EQ(e.cause(), DatabaseError::Cause::DiskFull) << e.what();
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The disk is full"))) << e.what();
+        disk.release(128 * 1024);
+        const int before = rs.recordCount();
+        add();
+        EXPECT_EQ(rs.recordCount(), before + 1);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -68,6 +69,29 @@ TEST(NumbersTest, RoundingSaturatesWhereALongLongEnds)
     EXPECT_EQ(Num::roundHalfEven(-1e308), lo);
     EXPECT_EQ(Num::roundHalfEven(-0.5), 0);
     EXPECT_EQ(Num::roundHalfEven(-1.5), -2);
+}
+
+// A stored whole number in each form it reaches a column in: a real 18.0
+// that the engine wrote into a text column as "18.0" is the same 18; any
+// other fraction or text is none.
+TEST(NumbersTest, AStoredWholeNumberIsReadInEveryFormItIsWritten)
+{
+    const struct {
+        QVariant stored;
+        std::optional<int> whole;
+    } cases[] = {
+        {QVariant(18), 18},          {QVariant(18.0), 18},        {QStringLiteral("18"), 18},
+        {QStringLiteral("018"), 18}, {QStringLiteral(" +18 "), 18}, {QStringLiteral("18.0"), 18},
+        {QStringLiteral("18.00"), 18}, {QStringLiteral("-3.0"), -3}, {QStringLiteral(" 0.0 "), 0},
+        {QVariant(18.5), std::nullopt}, {QStringLiteral("18.5"), std::nullopt},
+        {QStringLiteral("18.01"), std::nullopt}, {QStringLiteral("18."), std::nullopt},
+        {QStringLiteral(".0"), std::nullopt}, {QStringLiteral("+.0"), std::nullopt},
+        {QStringLiteral("1.8e1"), std::nullopt}, {QStringLiteral("18.0.0"), std::nullopt},
+        {QStringLiteral("18 .0"), std::nullopt}, {QStringLiteral("3000000000.0"), std::nullopt},
+        {QVariant(QByteArray("18")), std::nullopt}, {QVariant(), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Num::storedWhole(c.stored), c.whole) << c.stored.toString().toStdString();
 }
 
 TEST(NumbersTest, AVariantThatIsNoFiniteNumberIsRefused)

@@ -522,6 +522,56 @@ TEST_F(HostileFileTest, AFileWhoseSchemaIsHugeIsRefusedByItsBound)
     EXPECT_EQ(PersonExchange::MergeFile(inside, *records, quiet), 5);
 }
 
+// A file is not damaged for a wide table: a Person table of more columns
+// than the program carries, or a wide table of another program beside the
+// persons, merges its persons. A table wider than the database engine reads
+// at all (made by an engine built for wider tables) is told by its name, its
+// width and the engine's limit, as no damage, and nobody is added.
+TEST_F(HostileFileTest, AWideTableIsReadOrToldByItsWidth)
+{
+    const auto columns = [](int from, int to) {
+        QStringList out;
+        for (int c = from; c < to; ++c)
+            out << QStringLiteral("c%1").arg(c);
+        return out.join(QLatin1Char(','));
+    };
+    NullProgress quiet;
+    const struct {
+        const char *name;
+        QStringList change;
+    } readable[] = {
+        {"a Person table of 300 columns", {QStringLiteral("CREATE TABLE Wider (%1, %2)").arg(QLatin1String(kColumns), columns(18, 300)),
+                                           QStringLiteral("INSERT INTO Wider (%1) SELECT %1 FROM Person")
+                                               .arg(PersonExchange::Columns().join(QLatin1Char(','))),
+                                           QStringLiteral("DROP TABLE Person"),
+                                           QStringLiteral("ALTER TABLE Wider RENAME TO Person")}},
+        {"a table of 1,000 columns beside the persons", {QStringLiteral("CREATE TABLE Sheet (%1)").arg(columns(0, 1000))}},
+    };
+    for (const auto &c : readable) {
+        SCOPED_TRACE(c.name);
+        const QString path = goodFileThen(QStringLiteral("wide.ZVD"), c.change);
+        ASSERT_EQ(stored(), 1);
+        EXPECT_EQ(PersonExchange::MergeFile(path, *records, quiet), 5);
+        EXPECT_EQ(stored(), 6);
+        records->exec(QStringLiteral("DELETE FROM Person WHERE rowid > 1"));
+        QFile::remove(path);
+    }
+
+    // As an engine built for wider tables writes one: its definition put in
+    // the schema directly, on the pages of an empty table.
+    const QString path = goodFileThen(QStringLiteral("wider.ZVD"), {QStringLiteral("CREATE TABLE Spare (x)")});
+    {
+        auto db = Database::open(path);
+        const qint64 root = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Spare'")).toLongLong();
+        db->exec(QStringLiteral("PRAGMA writable_schema = ON"));
+        db->exec(QStringLiteral("INSERT INTO sqlite_master VALUES ('table', 'Wide', 'Wide', ?, ?)"),
+                 {root, QStringLiteral("CREATE TABLE Wide (%1)").arg(columns(0, 2500))});
+    }
+    expectRefused("a table wider than the engine reads", path,
+                  {QStringLiteral("the table Wide of 2500 columns"), QStringLiteral("at most 2000 columns"),
+                   QStringLiteral("not damaged"), QDir::toNativeSeparators(path)});
+}
+
 // A WAL file with its log beside it is read with what the log holds, and
 // the folder is left as it was: no shared-memory file is made beside it,
 // and neither file is changed.
@@ -644,6 +694,68 @@ TEST_F(HostileFileTest, AMergedPersonHasNoTimeCorrection)
     ASSERT_EQ(p.FindPerson(QStringLiteral("Person 3")), 1);
     EXPECT_EQ(p.TimeCorr(), QStringLiteral("+00.00"));
     Globals::RecosDB.reset();
+}
+
+// Another program's file may hold its numbers as reals (LatDeg 18.0, as a
+// spreadsheet writes them), as texts, or as texts of reals, and its letters
+// in lower case. Every person is stored in the types and forms the entry
+// window writes, into the shipped table and into one whose columns keep
+// any type, and each reads back as the moment and place the file holds.
+TEST_F(HostileFileTest, NumbersInAnyFormAreStoredAsTheProgramWritesThem)
+{
+    const char *const rows[] = {
+        "('Reals', 2.0, 4.0, 3.0, 1980.0, 18.0, 40.0, 0.0, 2.0, 'India', 18.0, 31.0, 'N', 73.0, 51.0, 'E', "
+        "'Pune', 5.3)",
+        "('Texts', '2', '04', '03', '1980', '18', '40', '00', '2', 'India', '18', '31', ' n', '73', '51', 'e ', "
+        "'Pune', '+5.3')",
+        "('Texts of reals', '2.0', '4.0', '3.0', '1980.0', '18.0', '40.0', '0.0', '2.0', 'India', '18.0', '31.00', "
+        "'N', '073.0', '51.0', 'E', 'Pune', '+05.30')",
+        "('Integers', 2, 4, 3, 1980, 18, 40, NULL, 2, 'India', 18, 31, 'N', 73, 51, 'E', 'Pune', '+05.30')",
+    };
+    QStringList make = {QStringLiteral("CREATE TABLE Person (Name, Sex, Day, Month, Year, Hour, Minutes, seconds, "
+                                       "AMPM, Country, LatDeg, LatMT, TextNS, LongDeg, LongMT, TextEW, City, GMTDIFF)")};
+    for (const char *row : rows)
+        make << QStringLiteral("INSERT INTO Person VALUES %1").arg(QLatin1String(row));
+    const QString file = fileOf(QStringLiteral("reals.ZVD"), make);
+    // What the entry window's Save stores for this person, type and text.
+    const QString written = QStringLiteral("integer 2|integer 4|integer 3|integer 1980|integer 18|integer 40|"
+                                           "integer 0|integer 2|text India|text 018|integer 31|text N|text 073|"
+                                           "integer 51|text E|text Pune|text +05.30");
+    QStringList typed;
+    for (const QString &c : PersonExchange::Columns())
+        typed << QStringLiteral("typeof(%1) || ' ' || %1").arg(Database::quoteId(c));
+    const struct {
+        const char *name;
+        DatabasePtr db;
+    } shapes[] = {
+        {"the shipped records", records},
+        {"records whose columns keep any type",
+         TestSupport::makeDatabase(dir, QStringLiteral("untyped.Dat"),
+                                   QStringLiteral("CREATE TABLE Person (Name, Sex, Day, Month, Year, Hour, Minutes, "
+                                                  "seconds, AMPM, Country, City, LatDeg, LatMT, TextNS, LongDeg, "
+                                                  "LongMT, TextEW, GMTDIFF, TCorrVal, Tcorrinde)"))},
+    };
+    for (const auto &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        shape.db->exec(QStringLiteral("DELETE FROM Person"));
+        NullProgress quiet;
+        ASSERT_EQ(PersonExchange::MergeFile(file, *shape.db, quiet), int(std::size(rows)));
+        Globals::RecosDB = shape.db;
+        RowReader stored(*shape.db, QStringLiteral("SELECT Name, %1 FROM Person ORDER BY rowid")
+                                        .arg(typed.join(QStringLiteral(" || '|' || "))));
+        while (stored.next()) {
+            const QString name = stored.value(0).toString();
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(stored.value(1).toString(), QStringLiteral("text ") + name + QLatin1Char('|') + written);
+            clsPerson p;
+            ASSERT_EQ(p.FindPerson(name), 1);
+            EXPECT_EQ(p.Day() + QLatin1Char('/') + p.Month() + QLatin1Char('/') + p.Year() + QLatin1Char(' ')
+                          + p.GetBirthTime() + QLatin1Char(' ') + p.GMTDIFF(),
+                      QStringLiteral("04/03/1980 18.40 +05.30"));
+            EXPECT_EQ(p.GetLatitudeFull() + QLatin1Char(' ') + p.GetLongitudeFull(), QStringLiteral("18.31 N 73.51 E"));
+        }
+        Globals::RecosDB.reset();
+    }
 }
 
 // The rules an imported row is held to, one at a time.

@@ -72,8 +72,10 @@ TEST(PersonShown, ASaveOrDeleteReachesOnlyTheRowAsItWasRead)
             ADD_FAILURE() << "the change was not refused";
         } catch (const DatabaseError &e) {
             EXPECT_EQ(e.cause(), DatabaseError::Cause::RowChanged) << e.what();
-            EXPECT_TRUE(e.text().contains(QStringLiteral("by another copy of the program since it was shown")))
+            EXPECT_TRUE(e.text().contains(QStringLiteral("since it was shown: nothing was changed")))
                 << e.what();
+            // It may have been this copy: no one is blamed.
+            EXPECT_FALSE(e.text().contains(QStringLiteral("another copy"))) << e.what();
         }
         EXPECT_EQ(TestSupport::sortedRows(*db, rows), before);
         if (*c.shownAfter)

@@ -53,6 +53,8 @@ const StoredCase kCases[] = {
     {"TextEW empty", "TextEW = ''", "TextEW", "TextEW \"\""},
     {"latitude 91:00", "LatDeg = '091', LatMT = 0", "LatDeg", "LatDeg \"091\", LatMT \"0\""},
     {"time correction +12.01", "TCorrVal = '+12.01'", "TCorrVal", "TCorrVal \"+12.01\""},
+    {"time correction indicator x", "Tcorrinde = 'x'", "Tcorrinde", "Tcorrinde \"x\""},
+    {"time correction indicator 2.5", "Tcorrinde = 2.5", "Tcorrinde", "Tcorrinde \"2.5\""},
     {"an empty name", "Name = ' '", "Name", "Name \" \""},
     // The edges the merge takes: read as stored.
     {"23:59", "Hour = 23, Minutes = 59", nullptr, "21/03/1990 23.59 +05.30"},
@@ -72,6 +74,9 @@ const StoredCase kCases[] = {
     {"AMPM not set", "AMPM = 0", nullptr, "21/03/1990 18.40 +05.30"},
     {"seconds empty", "seconds = NULL", nullptr, "21/03/1990 18.40 +05.30"},
     {"seconds 59", "seconds = 59", nullptr, "21/03/1990 18.40 +05.30"},
+    {"time correction indicator empty", "Tcorrinde = ''", nullptr, "21/03/1990 18.40 +05.30"},
+    // Reals an earlier merge wrote into the text columns: the same numbers.
+    {"degrees as the text of a real", "LatDeg = '18.0', LongDeg = '73.00'", nullptr, "21/03/1990 18.40 +05.30"},
 };
 
 class StoredPersonTest : public ::testing::Test {
@@ -171,7 +176,7 @@ TEST_F(StoredPersonTest, AStoredPersonIsReadOnlyAsTheMergeTakesIt)
         }
 
         // The merge decides the same; the time correction is no column of its files.
-        if (c.column && c.column == std::string("TCorrVal"))
+        if (c.column && (c.column == std::string("TCorrVal") || c.column == std::string("Tcorrinde")))
             continue;
         const auto merge = mergeRefusal(rowid, dir.filePath(QStringLiteral("case%1.ZVP").arg(n)));
         EXPECT_EQ(merge.has_value(), refused) << (merge ? merge->toStdString() : std::string());

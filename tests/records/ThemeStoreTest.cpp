@@ -448,6 +448,58 @@ TEST_F(ThemeStoreTest, AChangeTheTablesRulesBendIsToldAndEveryThemeStays)
     }
 }
 
+// A new theme the records database's theme list refuses by its own rules
+// (its row numbers used up, a trigger that skips the row or writes others,
+// one that aborts) is told by that cause first, naming the table and the
+// file; the theme's folder, where nothing failed, is not given as where it
+// could not be saved.
+TEST_F(ThemeStoreTest, ASaveTheThemeListRefusesLeadsWithItsCause)
+{
+    const QString records = QDir::toNativeSeparators(db->path());
+    const struct {
+        const char *name;
+        QStringList change;
+        QString lead;
+    } cases[] = {
+        {"row numbers used up",
+         {QStringLiteral("CREATE TABLE Themes2 (id INTEGER PRIMARY KEY AUTOINCREMENT, ThemeName TEXT COLLATE NOCASE, "
+                         "Themesection TEXT)"),
+          QStringLiteral("INSERT INTO Themes2 (ThemeName, Themesection) SELECT ThemeName, Themesection FROM "
+                         "DisplayThemes ORDER BY rowid"),
+          QStringLiteral("DROP TABLE DisplayThemes"), QStringLiteral("ALTER TABLE Themes2 RENAME TO DisplayThemes"),
+          QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775807")},
+         QStringLiteral("The table DisplayThemes in %1 has used up its row numbers")},
+        {"a trigger that skips the row",
+         {QStringLiteral("CREATE TRIGGER bend BEFORE INSERT ON DisplayThemes BEGIN SELECT RAISE(IGNORE); END")},
+         QStringLiteral("The table DisplayThemes in %1 changed 0 rows where one was meant")},
+        {"a trigger that writes other rows",
+         {QStringLiteral("CREATE TRIGGER bend AFTER INSERT ON DisplayThemes BEGIN DELETE FROM Person; END")},
+         QStringLiteral("A rule of the table DisplayThemes in %1 (a trigger) changed")},
+        {"a trigger that refuses the row",
+         {QStringLiteral("CREATE TRIGGER bend BEFORE INSERT ON DisplayThemes BEGIN SELECT RAISE(ABORT, 'no new "
+                         "themes'); END")},
+         QStringLiteral("The theme list in the records database %1 could not be changed (no new themes)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        db->exec(QStringLiteral("INSERT INTO Person (Name, City) VALUES ('Yash', 'Yavatmal')"));
+        for (const QString &sql : c.change)
+            db->exec(sql);
+        ThemeStore store(*db);
+        const ThemeStore::Result r = store.Save(QStringLiteral("Dusk"), coloursWith(0x00123456));
+        EXPECT_FALSE(r.changed);
+        ASSERT_EQ(r.messages.size(), 1);
+        const QString text = r.messages[0];
+        EXPECT_TRUE(text.startsWith(c.lead.arg(records))) << qPrintable(text);
+        EXPECT_TRUE(text.endsWith(QStringLiteral("The theme \"Dusk\" was not saved. Every theme was left as it was.")))
+            << qPrintable(text);
+        EXPECT_FALSE(text.contains(QDir::toNativeSeparators(clsIni::folder()))) << qPrintable(text);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 1);
+        expectEveryThemeWhole(expected);
+    }
+}
+
 namespace {
 
 // A home whose file system answers every lock with ENOLCK or EOPNOTSUPP:

@@ -1,5 +1,6 @@
 #include "controls/ImageButton.h"
 #include "app/AppWiring.h"
+#include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 #include "settings/PlaceText.h"
 #include "settings/frmEditLongLat.h"
@@ -214,26 +215,33 @@ TEST_F(EditLongLatTest, DeleteRemovesTheCityAtOnceWithoutAQuestion)
 
 // Another copy of the program deletes the city shown and adds another,
 // which the engine gives the same row number, or changes or deletes it.
-// Modify then Save, or Delete, changes no row: the user is told that the
-// row was changed by another copy since it was shown, and the list and the
-// boxes show what is stored now (the row under the same number, else the
-// first city).
+// Modify then Save, or Delete, changes no row, and the user is told that
+// the row was changed since it was shown, without saying by whom (it may
+// have been this copy). A Delete shows what is stored now (the row under
+// the same number, else the first city). A Save keeps what the user typed:
+// over the same city, where the user typed nothing the boxes show what is
+// stored now, and a second Save stores it there; a city deleted or replaced
+// is offered as a new city, which a second Save adds.
 TEST_F(EditLongLatTest, ACityChangedByAnotherCopySinceItWasShownIsNotChanged)
 {
     const struct {
         const char *name;
         const char *other;  // what the other copy did to Zywiec
-        const char *shown;  // the city shown after; empty: the first of the list
-        const char *gmt;    // its difference shown
+        const char *shown;  // a delete: the city shown after; empty: the first of the list
+        const char *gmt;    // its difference shown after
         bool deleting;
+        const char *told;   // a save: what the user is told
+        int mode;           // a save: the change kept for another Save
     } cases[] = {
         {"replaced, then saved", "DELETE FROM City WHERE City = 'Zywiec';"
-         "INSERT INTO City VALUES ('Newtown', 2230, 5510, 'S', 'E', 'Mauritius', '+04.00')", "Newtown", "+04.00", false},
+         "INSERT INTO City VALUES ('Newtown', 2230, 5510, 'S', 'E', 'Mauritius', '+04.00')", nullptr, "+01.00", false,
+         "was deleted or replaced since it was shown", frmEditLongLat::ModeAdd},
         {"replaced, then deleted", "DELETE FROM City WHERE City = 'Zywiec';"
          "INSERT INTO City VALUES ('Newtown', 2230, 5510, 'S', 'E', 'Mauritius', '+04.00')", "Newtown", "+04.00", true},
-        {"its difference changed, then saved", "UPDATE City SET GMTDIFF = '+02.00' WHERE City = 'Zywiec'", "Zywiec",
-         "+02.00", false},
-        {"deleted, then saved", "DELETE FROM City WHERE City = 'Zywiec'", "", nullptr, false},
+        {"its difference changed, then saved", "UPDATE City SET GMTDIFF = '+02.00' WHERE City = 'Zywiec'", nullptr,
+         "+02.00", false, "was changed since it was shown", frmEditLongLat::ModeChange},
+        {"deleted, then saved", "DELETE FROM City WHERE City = 'Zywiec'", nullptr, "+01.00", false,
+         "was deleted or replaced since it was shown", frmEditLongLat::ModeAdd},
         {"deleted, then deleted", "DELETE FROM City WHERE City = 'Zywiec'", "", nullptr, true},
     };
     const QString rows = QStringLiteral("SELECT * FROM City");
@@ -263,18 +271,85 @@ TEST_F(EditLongLatTest, ACityChangedByAnotherCopySinceItWasShownIsNotChanged)
         }
         ASSERT_EQ(recorder->messages.size(), 1u) << titles().join(',').toStdString();
         const QString told = recorder->messages[0].text;
-        EXPECT_TRUE(told.contains(QStringLiteral("by another copy of the program since it was shown"))) << qPrintable(told);
-        EXPECT_TRUE(told.contains(QStringLiteral("What is stored now is shown"))) << qPrintable(told);
+        EXPECT_FALSE(told.contains(QStringLiteral("another copy"))) << qPrintable(told);
         EXPECT_EQ(TestSupport::sortedRows(*Globals::RecosDB, rows), before);
-        EXPECT_EQ(w->CityMode(), frmEditLongLat::ModeNone);
-        EXPECT_FALSE(w->txtLat->isEnabled());
-        const QString shown = *c.shown ? QString::fromLatin1(c.shown) : w->cmbCityList->itemText(0);
-        EXPECT_EQ(w->cmbCityList->currentText(), shown);
-        if (c.gmt)
-            EXPECT_EQ(w->txtCitGMT->text(), QLatin1String(c.gmt));
         EXPECT_EQ(entries(w->cmbCityList).contains(QStringLiteral("Zywiec")), count("City", "City", "Zywiec") > 0);
+        if (c.deleting) {
+            EXPECT_TRUE(told.contains(QStringLiteral("since it was shown: nothing was changed. What is stored now is "
+                                                     "shown")))
+                << qPrintable(told);
+            EXPECT_EQ(w->CityMode(), frmEditLongLat::ModeNone);
+            EXPECT_FALSE(w->txtLat->isEnabled());
+            const QString shown = *c.shown ? QString::fromLatin1(c.shown) : w->cmbCityList->itemText(0);
+            EXPECT_EQ(w->cmbCityList->currentText(), shown);
+            if (c.gmt)
+                EXPECT_EQ(w->txtCitGMT->text(), QLatin1String(c.gmt));
+            delete w;
+            continue;
+        }
+        EXPECT_TRUE(told.contains(QStringLiteral("The city \"Zywiec\" ") + QLatin1String(c.told))) << qPrintable(told);
+        EXPECT_TRUE(told.contains(QStringLiteral("What you typed is kept"))) << qPrintable(told);
+        // What the user typed is kept; what another changed and the user did not type shows as stored now.
+        EXPECT_EQ(w->CityMode(), c.mode);
+        EXPECT_TRUE(w->txtLat->isEnabled());
+        EXPECT_EQ(w->cmbCityList->currentText(), QStringLiteral("Zywiec"));
+        EXPECT_EQ(w->txtLat->text(), QStringLiteral("050:00"));
+        EXPECT_EQ(w->txtLong->text(), QStringLiteral("019:12"));
+        EXPECT_EQ(w->txtCitGMT->text(), QLatin1String(c.gmt));
+        recorder->messages.clear();
+        w->cmdSave->click();
+        EXPECT_TRUE(recorder->messages.empty()) << qPrintable(recorder->messages[0].text);
+        EXPECT_EQ(count("City", "City", "Zywiec"), 1);
+        EXPECT_EQ(cityField(QStringLiteral("Zywiec"), "Lat").toInt(), 5000);
+        EXPECT_EQ(cityField(QStringLiteral("Zywiec"), "GMTDIFF").toString(), QLatin1String(c.gmt));
+        EXPECT_EQ(count("City", "City", "Newtown"), QString::fromLatin1(c.other).contains("Newtown") ? 1 : 0);
         delete w;
     }
+}
+
+// The entry window's Save beside the city changes the city the options
+// window shows: this copy changed it. A Modify and Save there is not
+// blamed on another copy, keeps what the user typed, and a second Save
+// stores it over the city as the entry window left it.
+TEST_F(EditLongLatTest, TheEntryWindowsCitySaveUnderTheCityShownKeepsWhatTheUserTyped)
+{
+    Globals::RecosDB->exec(QStringLiteral("DELETE FROM City WHERE rowid > 100"));
+    Globals::RecosDB->exec(QStringLiteral("INSERT INTO City VALUES ('Zywiec', 4941, 1912, 'N', 'E', 'Poland', '+01.00')"));
+    frmEditLongLat *w = open(frmEditLongLat::CitiesTab);
+    pick(w->cmbCityList, QStringLiteral("Zywiec"));
+    w->cmdChange->click();
+    w->txtLong->setText(QStringLiteral("019:30"));
+
+    frmLogin login;
+    login.Load();
+    login.personPlace->setCountryText(QStringLiteral("Poland"));
+    login.personPlace->city->setEditText(QStringLiteral("Zywiec"));
+    login.personPlace->lati->setText(QStringLiteral("049:45"));
+    login.personPlace->longi->setText(QStringLiteral("019:12"));
+    login.personPlace->ns->setText(QStringLiteral("N"));
+    login.personPlace->ew->setText(QStringLiteral("E"));
+    login.personPlace->gmt->setText(QStringLiteral("+01.00"));
+    recorder->messages.clear();
+    login.cmdAdHorCity->click();
+    ASSERT_TRUE(recorder->messages.empty()) << qPrintable(recorder->messages[0].text);
+    ASSERT_EQ(cityField(QStringLiteral("Zywiec"), "Lat").toInt(), 4945);
+
+    w->cmdSave->click();
+    ASSERT_EQ(recorder->messages.size(), 1u) << titles().join(',').toStdString();
+    const QString told = recorder->messages[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("The city \"Zywiec\" was changed since it was shown"))) << qPrintable(told);
+    EXPECT_FALSE(told.contains(QStringLiteral("another copy"))) << qPrintable(told);
+    EXPECT_EQ(cityField(QStringLiteral("Zywiec"), "Longy").toInt(), 1912);
+    // The latitude the entry window stored, the longitude the user typed.
+    EXPECT_EQ(w->txtLat->text(), QStringLiteral("049:45"));
+    EXPECT_EQ(w->txtLong->text(), QStringLiteral("019:30"));
+    EXPECT_EQ(w->CityMode(), frmEditLongLat::ModeChange);
+    recorder->messages.clear();
+    w->cmdSave->click();
+    EXPECT_TRUE(recorder->messages.empty()) << qPrintable(recorder->messages[0].text);
+    EXPECT_EQ(count("City", "City", "Zywiec"), 1);
+    EXPECT_EQ(cityField(QStringLiteral("Zywiec"), "Lat").toInt(), 4945);
+    EXPECT_EQ(cityField(QStringLiteral("Zywiec"), "Longy").toInt(), 1930);
 }
 
 // The same for a country: a Modify of a country another copy replaced
@@ -295,7 +370,9 @@ TEST_F(EditLongLatTest, ACountryReplacedByAnotherCopySinceItWasShownIsNotChanged
     w->txtGMTDiff->setText(QStringLiteral("+02.00"));
     w->cmdCSave->click();
     ASSERT_EQ(recorder->messages.size(), 1u) << titles().join(',').toStdString();
-    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("by another copy of the program since it was shown")))
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("was changed since it was shown")))
+        << qPrintable(recorder->messages[0].text);
+    EXPECT_FALSE(recorder->messages[0].text.contains(QStringLiteral("another copy")))
         << qPrintable(recorder->messages[0].text);
     EXPECT_EQ(TestSupport::sortedRows(*Globals::RecosDB, rows), before);
     EXPECT_EQ(w->cboCNTRY->currentText(), QStringLiteral("Borduria"));
