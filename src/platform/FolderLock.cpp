@@ -1,6 +1,7 @@
 #include "platform/FolderLock.h"
 
 #include "platform/FileLock.h"
+#include "platform/FolderTurn.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -54,7 +56,24 @@ struct Hold {
     quint64 markerDev = 0;
     quint64 markerIno = 0;
     qint64 beatAt = 0; // where the count stands in the marker
+    // Kept after its last hold for the rest of a user action
+    // (platform/FolderTurn.h), since then by the steady clock.
+    bool kept = false;
+    qint64 keptSince = 0;
 };
+
+std::atomic<quint64> turns{0};
+
+// A kept folder goes to the first thread that asks for it, as a first hold.
+bool takeKept(Hold &hold, Qt::HANDLE thread)
+{
+    if (!hold.kept)
+        return false;
+    hold.kept = false;
+    hold.thread = thread;
+    hold.count = 1;
+    return true;
+}
 
 // Never destroyed: the thread that rewrites markers may outlive main.
 QMutex &holdsMutex()
@@ -526,7 +545,7 @@ void letGo(const QString &lockPath, int fd, bool marker, quint64 markerDev, quin
         const auto due = [] {
             std::vector<Beat> all;
             for (const auto &[key, hold] : holds())
-                if (hold.count > 0 && hold.marker)
+                if ((hold.count > 0 || hold.kept) && hold.marker)
                     all.push_back({encoded(hold.path + kMarkerSuffix), hold.markerDev, hold.markerIno, hold.beatAt});
             return all;
         };
@@ -602,6 +621,10 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
         // database transaction inside the change or around it.
         const QMutexLocker locker(&holdsMutex());
         const auto it = holds().find(m_key);
+        if (it != holds().end() && takeKept(it->second, me)) {
+            m_held = true;
+            return;
+        }
         if (it != holds().end() && it->second.thread == me && it->second.count > 0) {
             ++it->second.count;
             m_held = true;
@@ -626,9 +649,11 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             if (made) {
                 it->second.thread = me;
                 ours = true;
+            } else if (takeKept(it->second, me)) {
+                m_held = true;
             }
         }
-        if (ours || !pause(deadline.deadline(), m_holder))
+        if (ours || m_held || !pause(deadline.deadline(), m_holder))
             break;
     }
     if (ours) {
@@ -648,6 +673,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             hold.beatAt = m_beatAt;
             if (m_marker)
                 wantBeats();
+            ++turns;
         } else {
             holds().erase(m_key);
         }
@@ -672,14 +698,45 @@ FolderLock::~FolderLock()
 {
     if (!m_held)
         return;
-    // The last hold of the folder lets it go, whichever of them it is.
+    // The last hold of the folder lets it go, whichever of them it is, or
+    // keeps it for the rest of the action.
+    {
+        const QMutexLocker locker(&holdsMutex());
+        const auto it = holds().find(m_key);
+        if (it == holds().end() || --it->second.count > 0)
+            return;
+        Hold &hold = it->second;
+        if (!FolderTurn::keepHere()) {
+            letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
+            holds().erase(it);
+            return;
+        }
+        hold.kept = true;
+        hold.keptSince = steadyMs();
+    }
+    FolderTurn::kept();
+}
+
+quint64 FolderLock::turnsTaken() { return turns.load(); }
+
+qint64 FolderLock::letGoKept(qint64 keptMs)
+{
     const QMutexLocker locker(&holdsMutex());
-    const auto it = holds().find(m_key);
-    if (it == holds().end() || --it->second.count > 0)
-        return;
-    const Hold &hold = it->second;
-    letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
-    holds().erase(it);
+    const qint64 now = steadyMs();
+    qint64 next = -1;
+    for (auto it = holds().begin(); it != holds().end();) {
+        const Hold &hold = it->second;
+        const qint64 left = keptMs - (now - hold.keptSince);
+        if (hold.kept && left <= 0) {
+            letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
+            it = holds().erase(it);
+            continue;
+        }
+        if (hold.kept)
+            next = next < 0 ? left : std::min(next, left);
+        ++it;
+    }
+    return next;
 }
 
 // Tells the hook what is waited for and waits a step; false once the
