@@ -60,6 +60,7 @@ struct Hold {
     // (platform/FolderTurn.h), since then by the steady clock.
     bool kept = false;
     qint64 keptSince = 0;
+    QString asked; // the folder as the first hold named it
 };
 
 std::atomic<quint64> turns{0};
@@ -611,10 +612,28 @@ void FolderLock::setIdentity(const QByteArray &machineId, const QByteArray &boot
 
 void FolderLock::setWatchMs(int ms) { watchMs = ms; }
 
+namespace {
+
+// The key of a folder this program holds, asked for by the same name: it
+// is made and named already, and every statement of an action asks again.
+QString heldKey(const QString &folder)
+{
+    const QMutexLocker locker(&holdsMutex());
+    for (const auto &[key, hold] : holds())
+        if ((hold.count > 0 || hold.kept) && hold.asked == folder)
+            return key;
+    return {};
+}
+
+} // namespace
+
 FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
 {
-    QDir().mkpath(folder);
-    m_key = keyOf(folder);
+    m_key = heldKey(folder);
+    if (m_key.isEmpty()) {
+        QDir().mkpath(folder);
+        m_key = keyOf(folder);
+    }
     const Qt::HANDLE me = QThread::currentThreadId();
     {
         // A thread that holds the folder already: its change's steps, or a
@@ -666,6 +685,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             Hold &hold = holds()[m_key];
             hold.count = 1;
             hold.path = m_path;
+            hold.asked = folder;
             hold.fd = m_fd;
             hold.marker = m_marker;
             hold.markerDev = m_markerDev;
@@ -700,13 +720,14 @@ FolderLock::~FolderLock()
         return;
     // The last hold of the folder lets it go, whichever of them it is, or
     // keeps it for the rest of the action.
+    const bool keep = FolderTurn::keepHere();
     {
         const QMutexLocker locker(&holdsMutex());
         const auto it = holds().find(m_key);
         if (it == holds().end() || --it->second.count > 0)
             return;
         Hold &hold = it->second;
-        if (!FolderTurn::keepHere()) {
+        if (!keep) {
             letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
             holds().erase(it);
             return;
