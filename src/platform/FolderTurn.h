@@ -1,7 +1,7 @@
 #pragma once
 // One turn at a user folder per user action. A key typed in a name box, a
-// save or a delete runs a score of statements, and each would take and let
-// go the folder's lock on its own (platform/FolderLock.h): four files made
+// save or a delete runs many statements, and each would take and let
+// go the folder's lock on its own (platform/FolderLock.h): two files made
 // and removed and a lock each time, every one a round trip on a network
 // home. So on the program's own thread, while its event loop runs, a
 // folder whose last hold ends is kept, and let go as soon as control goes
