@@ -16,6 +16,7 @@
 //   calls/sample     library calls per sample in the floor
 #include "BenchCharts.h"
 #include "LibraryCalls.h"
+#include "EntryBench.h"
 #include "MergeBench.h"
 
 #include "calc/clsPlanets.h"
@@ -29,7 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -451,7 +452,10 @@ int main(int argc, char **argv)
         QDir(home.path()).mkpath(QString::fromLatin1(folder));
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
+    // The entry window's cases drive the window itself, off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VelantorBench"));
     QCoreApplication::setOrganizationName(QStringLiteral("VelantorBench"));
     g_rulesDir = &home;
@@ -474,6 +478,7 @@ int main(int argc, char **argv)
     registerSearches();
     timed(benchmark::RegisterBenchmark("SelectBest", BM_SelectBest), 1.0)->Unit(benchmark::kMillisecond);
     MergeBench::Register();
+    EntryBench::Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

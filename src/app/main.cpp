@@ -1,4 +1,5 @@
 #include "app/AppWiring.h"
+#include "platform/FolderTurn.h"
 #include "platform/gui/FolderLockWait.h"
 #include "platform/gui/MessageBoxSink.h"
 #include "records/Globals.h"
@@ -20,7 +21,14 @@ int main(int argc, char **argv)
     QPointer<frmSplash> splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);
     int code = 1;
-    if (splash->Start())
+    bool started = false;
+    {
+        // The start's statements share their turns at the user folder until
+        // the program waits for the user.
+        const FolderTurn::Action starting;
+        started = splash->Start();
+    }
+    if (started)
         code = app.exec();
     // Everything that holds a database goes before the application and its
     // database layer do, whether the program ran or its start failed.

@@ -22,6 +22,7 @@
 #include "entry/PlaceFields.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Folders.h"
+#include "platform/FolderTurn.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "records/Globals.h"
@@ -529,6 +530,8 @@ QFrame *frmLogin::buildStep4()
 
 void frmLogin::Load()
 {
+    // One turn at the user folder for the whole load, not one a statement.
+    const FolderTurn::Action loading;
     // The main window's Entry command comes back here.
     Session::SetEntryWindow(this);
     // The saved page and chart colours, for every page and chart from the first one on.

@@ -1,6 +1,7 @@
 #include "platform/FolderLock.h"
 
 #include "platform/FileLock.h"
+#include "platform/FolderTurn.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -54,7 +56,25 @@ struct Hold {
     quint64 markerDev = 0;
     quint64 markerIno = 0;
     qint64 beatAt = 0; // where the count stands in the marker
+    // Kept after its last hold for the rest of a user action
+    // (platform/FolderTurn.h), since then by the steady clock.
+    bool kept = false;
+    qint64 keptSince = 0;
+    QString asked; // the folder as the first hold named it
 };
+
+std::atomic<quint64> turns{0};
+
+// A kept folder goes to the first thread that asks for it, as a first hold.
+bool takeKept(Hold &hold, Qt::HANDLE thread)
+{
+    if (!hold.kept)
+        return false;
+    hold.kept = false;
+    hold.thread = thread;
+    hold.count = 1;
+    return true;
+}
 
 // Never destroyed: the thread that rewrites markers may outlive main.
 QMutex &holdsMutex()
@@ -526,7 +546,7 @@ void letGo(const QString &lockPath, int fd, bool marker, quint64 markerDev, quin
         const auto due = [] {
             std::vector<Beat> all;
             for (const auto &[key, hold] : holds())
-                if (hold.count > 0 && hold.marker)
+                if ((hold.count > 0 || hold.kept) && hold.marker)
                     all.push_back({encoded(hold.path + kMarkerSuffix), hold.markerDev, hold.markerIno, hold.beatAt});
             return all;
         };
@@ -592,16 +612,38 @@ void FolderLock::setIdentity(const QByteArray &machineId, const QByteArray &boot
 
 void FolderLock::setWatchMs(int ms) { watchMs = ms; }
 
+namespace {
+
+// The key of a folder this program holds, asked for by the same name: it
+// is made and named already, and every statement of an action asks again.
+QString heldKey(const QString &folder)
+{
+    const QMutexLocker locker(&holdsMutex());
+    for (const auto &[key, hold] : holds())
+        if ((hold.count > 0 || hold.kept) && hold.asked == folder)
+            return key;
+    return {};
+}
+
+} // namespace
+
 FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
 {
-    QDir().mkpath(folder);
-    m_key = keyOf(folder);
+    m_key = heldKey(folder);
+    if (m_key.isEmpty()) {
+        QDir().mkpath(folder);
+        m_key = keyOf(folder);
+    }
     const Qt::HANDLE me = QThread::currentThreadId();
     {
         // A thread that holds the folder already: its change's steps, or a
         // database transaction inside the change or around it.
         const QMutexLocker locker(&holdsMutex());
         const auto it = holds().find(m_key);
+        if (it != holds().end() && takeKept(it->second, me)) {
+            m_held = true;
+            return;
+        }
         if (it != holds().end() && it->second.thread == me && it->second.count > 0) {
             ++it->second.count;
             m_held = true;
@@ -626,9 +668,11 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             if (made) {
                 it->second.thread = me;
                 ours = true;
+            } else if (takeKept(it->second, me)) {
+                m_held = true;
             }
         }
-        if (ours || !pause(deadline.deadline(), m_holder))
+        if (ours || m_held || !pause(deadline.deadline(), m_holder))
             break;
     }
     if (ours) {
@@ -641,6 +685,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             Hold &hold = holds()[m_key];
             hold.count = 1;
             hold.path = m_path;
+            hold.asked = folder;
             hold.fd = m_fd;
             hold.marker = m_marker;
             hold.markerDev = m_markerDev;
@@ -648,6 +693,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             hold.beatAt = m_beatAt;
             if (m_marker)
                 wantBeats();
+            ++turns;
         } else {
             holds().erase(m_key);
         }
@@ -672,14 +718,46 @@ FolderLock::~FolderLock()
 {
     if (!m_held)
         return;
-    // The last hold of the folder lets it go, whichever of them it is.
+    // The last hold of the folder lets it go, whichever of them it is, or
+    // keeps it for the rest of the action.
+    const bool keep = FolderTurn::keepHere();
+    {
+        const QMutexLocker locker(&holdsMutex());
+        const auto it = holds().find(m_key);
+        if (it == holds().end() || --it->second.count > 0)
+            return;
+        Hold &hold = it->second;
+        if (!keep) {
+            letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
+            holds().erase(it);
+            return;
+        }
+        hold.kept = true;
+        hold.keptSince = steadyMs();
+    }
+    FolderTurn::kept();
+}
+
+quint64 FolderLock::turnsTaken() { return turns.load(); }
+
+qint64 FolderLock::letGoKept(qint64 keptMs)
+{
     const QMutexLocker locker(&holdsMutex());
-    const auto it = holds().find(m_key);
-    if (it == holds().end() || --it->second.count > 0)
-        return;
-    const Hold &hold = it->second;
-    letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
-    holds().erase(it);
+    const qint64 now = steadyMs();
+    qint64 next = -1;
+    for (auto it = holds().begin(); it != holds().end();) {
+        const Hold &hold = it->second;
+        const qint64 left = keptMs - (now - hold.keptSince);
+        if (hold.kept && left <= 0) {
+            letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
+            it = holds().erase(it);
+            continue;
+        }
+        if (hold.kept)
+            next = next < 0 ? left : std::min(next, left);
+        ++it;
+    }
+    return next;
 }
 
 // Tells the hook what is waited for and waits a step; false once the

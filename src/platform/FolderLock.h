@@ -34,7 +34,8 @@
 // holds a folder and asks for it again gets an inner hold, one that asks
 // for another folder takes that one, and other threads wait their turn.
 // Holds need not nest: the folder is let go when the last of the thread's
-// holds on it ends, in whatever order they end.
+// holds on it ends, in whatever order they end, or kept a moment longer for
+// the rest of a user action (platform/FolderTurn.h).
 #include <QByteArray>
 #include <QString>
 
@@ -88,6 +89,15 @@ public:
     // How long a marker this copy cannot judge by its process must stay
     // unchanged while it watches before it is left over (tests wait less).
     static void setWatchMs(int ms);
+
+    // How many times this program has taken a folder: first holds that
+    // took the lock file or the marker (for tests).
+    static quint64 turnsTaken();
+    // Lets go the folders kept after their last hold (platform/FolderTurn.h)
+    // that have been kept for `keptMs` or more. Returns how many
+    // milliseconds are left until the next one left has been kept that
+    // long, or -1 when none is kept.
+    static qint64 letGoKept(qint64 keptMs);
 
 private:
     bool takeFile(qint64 deadline);

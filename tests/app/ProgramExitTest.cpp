@@ -101,6 +101,10 @@ TEST(ProgramExit, AStartThatFailsAfterTheDatabasesAreOpenEndsCleanly)
         EXPECT_TRUE(run.errors.contains(QLatin1String(c.told))) << run.errors.toStdString();
         for (const char *fault : {"Sanitizer", "runtime error", "QSqlDatabasePrivate::removeDatabase"})
             EXPECT_FALSE(run.errors.contains(QLatin1String(fault))) << run.errors.toStdString();
+        // The turn the start kept at the user folder went with it.
+        QDirIterator left(home.path(), {QStringLiteral(".velantor.lock*")}, QDir::Files | QDir::Hidden | QDir::System,
+                          QDirIterator::Subdirectories);
+        EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
     }
 }
 

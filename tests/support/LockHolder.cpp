@@ -4,12 +4,15 @@
 // each time writing "in PID" to the log, holding the lock HOLD_MS
 // milliseconds and writing "out PID". With LAST "die" it takes the lock
 // once more, writes "dies PID" and ends without letting it go, as a copy
-// that is killed does.
+// that is killed does. With LAST "quit" it takes the lock once more inside
+// its event loop (logged as a round) and ends the loop at once, while the
+// folder is still kept for the rest of the action, as a copy closed right
+// after a change is.
 //
 //   velantor_lock_holder USER_DIR LOG START_FILE LOCKS ROUNDS HOLD_MS LAST [AS]
 //
 // LOCKS is "local" (this machine's locks) or "none" (a file system without
-// locks); LAST is "die" or "end". AS, when given, is how this copy differs
+// locks); LAST is "die", "quit" or "end". AS, when given, is how this copy differs
 // from the others, comma-separated: "clone", a copy on a computer cloned
 // from this one (the same machine id, another boot id); "skew=SECONDS",
 // a file server whose clock is that far off this machine's (each marker it
@@ -17,6 +20,7 @@
 // the refusals go to stderr.
 #include "platform/FileLock.h"
 #include "platform/FolderLock.h"
+#include "platform/FolderTurn.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -25,6 +29,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <cerrno>
@@ -101,6 +106,24 @@ int main(int argc, char **argv)
         note(log, "in");
         QThread::msleep(holdMs);
         note(log, "out");
+    }
+    if (args[7] == QLatin1String("quit")) {
+        // Only the loop's end lets the kept folder go.
+        FolderTurn::setKeepMs(600000);
+        int code = 0;
+        QTimer::singleShot(0, [&] {
+            {
+                const FolderLock lock(folder);
+                if (!lock.held()) {
+                    std::fprintf(stderr, "%s\n", qPrintable(lock.error()));
+                    code = 1;
+                }
+                note(log, "in");
+                note(log, "out");
+            }
+            QCoreApplication::quit();
+        });
+        return app.exec() == 0 ? code : 1;
     }
     if (args[7] == QLatin1String("die")) {
         auto *lock = new FolderLock(folder);
