@@ -87,6 +87,8 @@ public:
 
 private:
     DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading, int systemErrno);
+    static DatabaseError ofEngine(int engineCode, int systemErrno, const QString &file, const QString &technical,
+                                  bool reading);
     Cause m_cause = Cause::Other;
     QString m_engineText;
     int m_engineCode = 0;
