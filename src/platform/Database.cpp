@@ -314,8 +314,10 @@ DatabaseError DatabaseError::ofEngine(int engineCode, int systemErrno, const QSt
             const DatabaseError::Cause cause = refused.systemErrno != 0
                                                    ? DatabaseError::causeOfErrno(refused.systemErrno)
                                                    : DatabaseError::Cause::Busy;
-            return DatabaseError(cause, (reading ? refused.read : refused.change) + QStringLiteral("\n\n") + technical,
-                                 refused.systemErrno);
+            DatabaseError e(cause, (reading ? refused.read : refused.change) + QStringLiteral("\n\n") + technical,
+                            refused.systemErrno);
+            e.m_turnRefused = true;
+            return e;
         }
     }
     return DatabaseError(DatabaseError::causeOf(engineCode, systemErrno), file, technical, reading, systemErrno);

@@ -59,7 +59,7 @@ void refuse(const FolderLock &turn, const QString &file, const QString &folder)
         return;
     refusal.systemErrno = turn.noRoomCause();
     refusal.read = QStringLiteral("The database %1 cannot be read now: the lock %2 could not be made in its folder "
-                                  "(%3), and without it another copy could change the file while it is read.")
+                                  "(%3), and without it another copy could be writing the file while it is read.")
                        .arg(nativePath(file), nativePath(QDir(folder).filePath(FolderLock::markerFileName())),
                             QString::fromLocal8Bit(std::strerror(turn.noRoomCause())));
 }
