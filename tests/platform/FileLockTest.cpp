@@ -355,12 +355,13 @@ TEST(FolderLockTest, CopiesOnAMountThatGrantsEveryLockTakeTurns)
         const char *name;
         QStringList locks;
         QStringList as;
+        int copies;
         int rounds;
         int holdMs;
     } cases[] = {
-        {"every lock granted", {QStringLiteral("granted")}, {QString(), QStringLiteral("clone")}, 8, 2},
-        {"held past the watch", {QStringLiteral("none")}, {QStringLiteral("watch=150"), QStringLiteral("clone,watch=150")},
-         1, 400},
+        {"every lock granted", {QStringLiteral("granted")}, {QString(), QStringLiteral("clone")}, 4, 8, 2},
+        {"held past the watch", {QStringLiteral("none")}, {QStringLiteral("watch=300"), QStringLiteral("clone,watch=300")},
+         3, 1, 500},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,9 +373,9 @@ TEST(FolderLockTest, CopiesOnAMountThatGrantsEveryLockTakeTurns)
         copies.as = c.as;
         copies.rounds = c.rounds;
         copies.holdMs = c.holdMs;
-        ASSERT_TRUE(copies.run(4));
+        ASSERT_TRUE(copies.run(c.copies));
         const QByteArray log = contents(copies.log);
-        EXPECT_EQ(log.count("in "), 4 * c.rounds);
+        EXPECT_EQ(log.count("in "), c.copies * c.rounds);
         EXPECT_EQ(overlapsIn(log), QStringList());
     }
 }

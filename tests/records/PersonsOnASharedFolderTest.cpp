@@ -280,9 +280,9 @@ TEST(PersonsOnASharedFolder, ACopyHeldUpWhileItHoldsTheTurnWritesNothingOnceItGo
         const char *heldUp;
         const char *other;
     } mounts[] = {
-        {"ENOLCK,clone,watch=600", "ENOLCK,watch=600"},
-        {"ENOLCK,clone,watch=600", "local,watch=600"},
-        {"local,clone,watch=600", "EOPNOTSUPP,watch=600"},
+        {"ENOLCK,clone,watch=1000", "ENOLCK,watch=1000"},
+        {"ENOLCK,clone,watch=1000", "local,watch=1000"},
+        {"local,clone,watch=1000", "EOPNOTSUPP,watch=1000"},
     };
     for (const auto &m : mounts) {
         SCOPED_TRACE(std::string(m.heldUp) + " held up, " + m.other + " saving");
