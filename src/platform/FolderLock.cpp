@@ -953,13 +953,13 @@ bool FolderLock::takeMarker(qint64 deadline)
     Watch markerWatch;
     Watch takingWatch;
     for (;;) {
+        const qint64 making = steadyMs();
         const int fd = markerOpen.load()(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                          0644);
         if (fd >= 0) {
             struct stat st {};
             ::fstat(fd, &st);
             const QByteArray text = markerText();
-            const qint64 writing = steadyMs();
             const int written = writeAll(fd, text);
             errno = 0;
             const int closed = markerClose.load()(fd) == 0 ? 0 : (errno != 0 ? errno : NoCause);
@@ -976,23 +976,25 @@ bool FolderLock::takeMarker(qint64 deadline)
                               .arg(QDir::toNativeSeparators(m_folder), native, causeText(error, written == 0));
                 return false;
             }
-            // Still its own once written: a first write held up past the
-            // others' watch finds the marker taken over (another made in
-            // its place, maybe under its inode), and this copy waits.
+            // Still its own once written. A marker made and written within
+            // the time a holder writes without looking stood empty for far
+            // less than the others' watch, so none took it over; one held
+            // up longer (a late answer of the file server, a computer that
+            // slept) is read and renewed first: another copy may have
+            // taken it over, made its own in its place, maybe under its
+            // inode, and then this copy waits.
             QByteArray renewed = text;
             const qint64 checking = steadyMs();
             Renewal made = Renewal::Renewed;
-            if (checking - writing > freshMs())
+            if (checking - making > freshMs())
                 made = renewOwn(marker, quint64(st.st_dev), quint64(st.st_ino), text, text.size() - 17, &renewed);
-            else if (!isOwn(look(marker), quint64(st.st_dev), quint64(st.st_ino), text))
-                made = Renewal::NotOurs;
             if (made == Renewal::Renewed) {
                 m_marker = true;
                 m_markerDev = st.st_dev;
                 m_markerIno = st.st_ino;
                 m_beatAt = text.size() - 17;
                 m_markerText = renewed;
-                m_renewedAt = renewed == text ? writing : checking;
+                m_renewedAt = renewed == text ? making : checking;
                 return true;
             }
             if (isOwn(look(marker), quint64(st.st_dev), quint64(st.st_ino), text))

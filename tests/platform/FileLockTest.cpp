@@ -983,29 +983,44 @@ TEST(FolderLockTest, AMarkerTheLockFileNamesIsTakenOverOnlyOnceWatched)
 
 namespace {
 
-// A first write of a new marker held up past the others' watch: meanwhile
-// another copy took the marker over (moved it away, made its own), and the
-// write lands in the file moved away.
+// A new marker held up past the time a holder writes without looking (as
+// a late answer of the file server, or a computer put to sleep, holds it
+// up): meanwhile another copy took the marker over (moved it away, made
+// its own), and this copy's first write lands in the file moved away.
 QByteArray takenOverMarker;
 QByteArray othersMarkerText;
-std::atomic<int> heldUpMs{0};
-ssize_t writeHeldUp(int fd, const void *data, size_t size)
+constexpr int HeldUpMs = 40;
+
+void takeOverWhileHeldUp()
 {
-    if (heldUpMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(heldUpMs.load()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(HeldUpMs));
     ::rename(takenOverMarker.constData(), (takenOverMarker + ".gone").constData());
     QFile theirs(QFile::decodeName(takenOverMarker));
     if (theirs.open(QIODevice::WriteOnly))
         theirs.write(othersMarkerText);
     theirs.close();
+}
+
+ssize_t writeHeldUp(int fd, const void *data, size_t size)
+{
+    takeOverWhileHeldUp();
     return ::write(fd, data, size);
+}
+
+int openHeldUp(const char *path, int flags, mode_t mode)
+{
+    const int fd = ::open(path, flags, mode);
+    if (fd >= 0)
+        takeOverWhileHeldUp();
+    return fd;
 }
 
 } // namespace
 
-// The copy that made a marker makes sure it is still its own once written:
-// a first write held up while another copy took the marker over gives no
-// second holder; this copy waits for the other and names it.
+// The copy that made a marker makes sure it is still its own once written
+// where it was held up meanwhile: a marker taken over while its first
+// write or its making was held up gives no second holder; this copy waits
+// for the other and names it.
 TEST(FolderLockTest, AMarkerWhoseFirstWriteWasHeldUpIsCheckedStillOwn)
 {
     MarkerText elsewhere;
@@ -1014,18 +1029,20 @@ TEST(FolderLockTest, AMarkerWhoseFirstWriteWasHeldUpIsCheckedStillOwn)
     elsewhere.boot = "00000000-0000-0000-0000-000000000000";
     elsewhere.start = "12345";
     othersMarkerText = elsewhere.text();
-    for (const int late : {0, 40}) {
-        SCOPED_TRACE(late);
+    for (const bool inTheWrite : {true, false}) {
+        SCOPED_TRACE(inTheWrite ? "the write held up" : "the making held up");
         TestSupport::ScopedLockCall lock(TestSupport::noLock);
-        // Held up longer than a holder may write without reading its marker.
-        const ScopedWatch watch(late > 0 ? 100 : 5000);
-        heldUpMs = late;
+        // A holder writes without looking for 30 ms of this watch.
+        const ScopedWatch watch(100);
         QTemporaryDir dir;
         const QString marker = dir.filePath(FolderLock::markerFileName());
         takenOverMarker = QFile::encodeName(marker);
         {
-            const ScopedMarkerCalls calls(writeHeldUp, nullptr);
+            const ScopedMarkerCalls calls(inTheWrite ? writeHeldUp : nullptr, nullptr);
+            if (!inTheWrite)
+                FolderLock::setMarkerOpenCall(openHeldUp);
             FolderLock taking(dir.path(), 50);
+            FolderLock::setMarkerOpenCall(nullptr);
             EXPECT_FALSE(taking.held());
             EXPECT_TRUE(taking.error().contains(QStringLiteral("process 4242"))) << qPrintable(taking.error());
         }
