@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -272,12 +273,6 @@ QVariant firstValue(const QSqlDatabase &db, const QString &file, const QString &
 QString explained(DatabaseError::Cause cause, const QString &file, const QString &technical, bool reading,
                   int systemErrno)
 {
-    // A turn the folder's lock refused is told by what holds the folder.
-    if (cause == DatabaseError::Cause::Busy) {
-        const QString refused = LocklessVfs::takeRefusal();
-        if (!refused.isEmpty())
-            return refused + QStringLiteral("\n\n") + technical;
-    }
     const QString words = DatabaseError::userWords(cause, file, reading, systemErrno);
     // A text that was explained once (caught and raised again) is not explained twice.
     if (words.isEmpty() || technical.startsWith(words))
@@ -305,9 +300,32 @@ DatabaseError DatabaseError::ofQuery(const QSqlQuery &query, const QString &file
 
 DatabaseError::DatabaseError(const QString &text) : DatabaseError(Cause::Other, QString(), text, false, 0) {}
 
+// A failure of the engine told by its cause, or, where it came of the
+// folder's turn (refused, or lost while this copy was held up), in the
+// file layer's words: who holds the folder, why no lock could be made there
+// (a read told as a read), or why the change was not saved.
+DatabaseError DatabaseError::ofEngine(int engineCode, int systemErrno, const QString &file, const QString &technical,
+                                      bool reading)
+{
+    const int primary = engineCode & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_IOERR) {
+        const LocklessVfs::Refusal refused = LocklessVfs::takeRefusal();
+        if (!refused.isEmpty()) {
+            const DatabaseError::Cause cause = refused.systemErrno != 0
+                                                   ? DatabaseError::causeOfErrno(refused.systemErrno)
+                                                   : DatabaseError::Cause::Busy;
+            DatabaseError e(cause, (reading ? refused.read : refused.change) + QStringLiteral("\n\n") + technical,
+                            refused.systemErrno);
+            e.m_turnRefused = true;
+            return e;
+        }
+    }
+    return DatabaseError(DatabaseError::causeOf(engineCode, systemErrno), file, technical, reading, systemErrno);
+}
+
 DatabaseError::DatabaseError(int engineCode, int systemErrno, const QSqlError &error, const QString &file,
                              const QString &technical, bool reading)
-    : DatabaseError(causeOf(engineCode, systemErrno), file, technical, reading, systemErrno)
+    : DatabaseError(ofEngine(engineCode, systemErrno, file, technical, reading))
 {
     m_engineText = error.databaseText();
     m_engineCode = engineCode;
@@ -590,6 +608,22 @@ QString engineName(const QString &path, bool create)
     return layer ? throughLayer(path, layer) : path;
 }
 
+// The engine's wait for another program's lock on a file reached through
+// our layers, bounded as the wait for the folder's turn; none where the
+// turn itself was refused (it waited already) or the lock is held by
+// another connection of this program (it would never be let go).
+int waitForAnotherProgram(void *, int tries)
+{
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        since = now;
+    if (!LocklessVfs::busyFromAnotherProgram() || now - since >= std::chrono::milliseconds(LocklessVfs::waitMs()))
+        return 0;
+    sqlite3_sleep(10);
+    return 1;
+}
+
 // Opens a connection to `path` under a new name; raises DatabaseError with
 // the engine's result code when it cannot be opened.
 QString connect(const QString &path, bool readOnly, bool create)
@@ -604,7 +638,8 @@ QString connect(const QString &path, bool readOnly, bool create)
     QStringList options;
     if (engine != path) {
         // The layer waits for the folder itself, for a bounded time, and
-        // says who holds it; the engine's retries would wait that long again.
+        // says who holds it; the engine's retries would wait that long
+        // again. Another program's lock within the turn is waited for below.
         options << QStringLiteral("QSQLITE_OPEN_URI") << QStringLiteral("QSQLITE_BUSY_TIMEOUT=0");
     }
     if (readOnly)
@@ -622,6 +657,9 @@ QString connect(const QString &path, bool readOnly, bool create)
                                 .arg(create ? QStringLiteral("create") : QStringLiteral("open"), path, err.text()),
                             readOnly);
     }
+    if (engine != path)
+        if (sqlite3 *h = sqliteHandle(db.driver()))
+            sqlite3_busy_handler(h, waitForAnotherProgram, nullptr);
     return name;
 }
 

@@ -64,6 +64,10 @@ public:
     // The system's error number of the call that failed on the disk; 0 when
     // there was none (or the failure was not the disk's).
     int systemErrno() const { return m_systemErrno; }
+    // True when the folder's turn was refused or lost (another copy holds
+    // the folder, no lock can be made there, or this copy was held up past
+    // its hold): the file was neither read nor changed.
+    bool turnRefused() const { return m_turnRefused; }
 
     // The cause of an SQLite result code (primary or extended), with the
     // system's error number where the engine failed on the disk: a file
@@ -89,10 +93,13 @@ public:
 
 private:
     DatabaseError(Cause cause, const QString &file, const QString &technical, bool reading, int systemErrno);
+    static DatabaseError ofEngine(int engineCode, int systemErrno, const QString &file, const QString &technical,
+                                  bool reading);
     Cause m_cause = Cause::Other;
     QString m_engineText;
     int m_engineCode = 0;
     int m_systemErrno = 0;
+    bool m_turnRefused = false;
 };
 
 // One open SQLite file under its own connection name; closed when dropped.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -37,10 +38,26 @@ const QString kMarkerSuffix = QStringLiteral(".held");
 // Made only if absent by the one waiting copy that takes a left-over marker over.
 const QString kTakingSuffix = QStringLiteral(".taking");
 constexpr int PollMs = 5;
-// A holder rewrites the count in its marker this often; a marker seen
-// unchanged for many times as long has no copy left to rewrite it.
-constexpr int BeatMs = 400;
+// How long a marker this copy cannot judge by its process must stay
+// unchanged while it watches before it is taken over (W, 5 s). The other
+// waits follow from it, each by the holder's own steady clock, so that a
+// holder that is only slow is never taken over while it renews:
+// - a holder renews its marker every W/12 (417 ms): a watcher sees it
+//   change a dozen times within its watch;
+// - it writes without reading its marker while its last renewal is at
+//   most 3W/10 old (1.5 s). A watcher starts its watch again at each
+//   renewal it sees, so it takes over no sooner than W after the last one:
+//   a write checked then has 7W/10 (3.5 s) to land;
+// - from 3W/10 to 6W/10 (3 s) it reads its marker before it writes, and
+//   goes on only where the marker is still as it left it, renewed there
+//   and then: it must have missed 3 renewals for that;
+// - past 6W/10 it counts the folder lost (7 renewals missed: the computer
+//   slept, the program or its disk was stopped) and writes nothing more
+//   in that hold, W/2.5 (2 s) before any watcher could take it over.
 std::atomic<int> watchMs{5000};
+int renewalMs() { return std::max(1, watchMs.load() / 12); }
+int freshMs() { return watchMs.load() * 3 / 10; }
+int lostMs() { return watchMs.load() * 6 / 10; }
 
 // What this program holds of each folder: the thread that holds it, how
 // many holds it has there, and the lock file and marker that keep other
@@ -55,7 +72,11 @@ struct Hold {
     bool marker = false;
     quint64 markerDev = 0;
     quint64 markerIno = 0;
-    qint64 beatAt = 0; // where the count stands in the marker
+    qint64 beatAt = 0;     // where the count stands in the marker
+    QByteArray markerText; // what this copy last wrote there, whole
+    qint64 renewedAt = 0;  // by the steady clock: when it last made sure the marker was its own and renewed it
+    bool lost = false;     // found no longer its own, or not renewed in time: nothing more is written
+    QString lostWhy;
     // Kept after its last hold for the rest of a user action
     // (platform/FolderTurn.h), since then by the steady clock.
     bool kept = false;
@@ -65,10 +86,11 @@ struct Hold {
 
 std::atomic<quint64> turns{0};
 
-// A kept folder goes to the first thread that asks for it, as a first hold.
+// A kept folder goes to the first thread that asks for it, as a first hold;
+// never one found lost meanwhile, which only waits to be let go.
 bool takeKept(Hold &hold, Qt::HANDLE thread)
 {
-    if (!hold.kept)
+    if (!hold.kept || hold.lost)
         return false;
     hold.kept = false;
     hold.thread = thread;
@@ -78,6 +100,15 @@ bool takeKept(Hold &hold, Qt::HANDLE thread)
 
 // Never destroyed: the thread that rewrites markers may outlive main.
 QMutex &holdsMutex()
+{
+    static auto *m = new QMutex;
+    return *m;
+}
+
+// Taken before holdsMutex by whatever reads and rewrites a marker of this
+// program's (a renewal, a release), so that one never finds the other's
+// count and takes the marker for another copy's.
+QMutex &renewMutex()
 {
     static auto *m = new QMutex;
     return *m;
@@ -266,6 +297,12 @@ Seen look(const QByteArray &path)
 
 bool sameThing(const Seen &a, const Seen &b) { return a.exists && b.exists && a.dev == b.dev && a.ino == b.ino; }
 
+// The same file holding the same words: a file system may give a marker
+// made after another was removed the removed one's inode, so the inode
+// alone never says a marker is the one judged, or this copy's own. (A
+// rename changes its times, so they are not compared.)
+bool sameMarker(const Seen &a, const Seen &b) { return sameThing(a, b) && a.size == b.size && a.text == b.text; }
+
 // The same thing, not changed in between: its times are only compared with
 // each other, never with this machine's clock.
 bool unchanged(const Seen &a, const Seen &b)
@@ -326,13 +363,6 @@ std::optional<Owner> ownerIn(const QByteArray &text, bool withBeat)
 std::optional<Owner> ownerOf(const Seen &seen)
 {
     return seen.regular ? ownerIn(seen.text, true) : std::nullopt;
-}
-
-// The copy the lock file names, as it wrote itself there.
-QByteArray lockFileOwner(const QByteArray &text)
-{
-    const std::optional<Owner> owner = ownerIn(text, false);
-    return owner ? text.trimmed() : QByteArray();
 }
 
 // Whether the pid of a marker can be asked about here: this boot (of this
@@ -414,7 +444,7 @@ bool moveAway(const QByteArray &path, const Seen &seen)
     const QByteArray mine = ownName(path);
     if (::rename(path.constData(), mine.constData()) != 0)
         return false;
-    if (sameThing(look(mine), seen)) {
+    if (sameMarker(look(mine), seen)) {
         discard(mine);
         return true;
     }
@@ -458,7 +488,7 @@ void takeOver(const QByteArray &marker, const Seen &judged, Watch &takingWatch)
     if (unchanged(now, judged))
         moveAway(marker, now);
     const Seen still = look(taking);
-    if (still.exists && still.dev == quint64(made.st_dev) && still.ino == quint64(made.st_ino))
+    if (still.exists && still.dev == quint64(made.st_dev) && still.ino == quint64(made.st_ino) && still.text == mine)
         ::unlink(taking.constData());
 }
 
@@ -514,63 +544,171 @@ QString keyOf(const QString &folder)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// What a hold took: the lock file and its descriptor, and this copy's
+// marker as it last wrote it.
+struct Taken {
+    QString lockPath;
+    int fd = -1;
+    bool marker = false;
+    quint64 markerDev = 0;
+    quint64 markerIno = 0;
+    QByteArray markerText;
+};
+
+// Whether `seen` is the marker this copy made and last wrote.
+bool isOwn(const Seen &seen, quint64 dev, quint64 ino, const QByteArray &text)
+{
+    return seen.exists && seen.regular && seen.dev == dev && seen.ino == ino && seen.text == text;
+}
+
 // Lets go what a hold took: the lock file, removed while still locked so
 // no one takes a lock on it after, and this copy's own marker, never one
-// another copy has made.
-void letGo(const QString &lockPath, int fd, bool marker, quint64 markerDev, quint64 markerIno)
+// another copy has made (under a new inode or the old one's).
+void letGo(const Taken &t)
 {
-    if (fd >= 0) {
-        ::unlink(encoded(lockPath).constData());
-        ::close(fd);
+    if (t.fd >= 0) {
+        ::unlink(encoded(t.lockPath).constData());
+        ::close(t.fd);
     }
-    if (marker) {
-        const QByteArray path = encoded(lockPath + kMarkerSuffix);
-        const Seen now = look(path);
-        if (now.exists && now.dev == markerDev && now.ino == markerIno)
+    if (t.marker) {
+        const QByteArray path = encoded(t.lockPath + kMarkerSuffix);
+        if (isOwn(look(path), t.markerDev, t.markerIno, t.markerText))
             ::unlink(path.constData());
     }
 }
 
-// Rewrites the count in each marker this program holds, every BeatMs while
-// it holds any, so that copies watching it see it live. Only into the
-// file this copy made: checked by its inode once opened.
+enum class Renewal {
+    Renewed,   // still this copy's, as it left it, and now with a new count
+    NotOurs,   // gone, moved away, or another copy's words under its name
+    Unchecked, // could not be read or written: not known
+};
+
+// Rewrites the count in the marker this copy made (`dev`, `ino`) when it
+// still holds exactly what this copy last wrote there (`mine`), and looks
+// once more that it is still under its name after.
+Renewal renewOwn(const QByteArray &path, quint64 dev, quint64 ino, const QByteArray &mine, qint64 beatAt,
+                 QByteArray *renewed)
+{
+    const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ELOOP || errno == EISDIR ? Renewal::NotOurs : Renewal::Unchecked;
+    struct stat st {};
+    char before[512];
+    Renewal result = Renewal::Unchecked;
+    if (::fstat(fd, &st) == 0) {
+        const ssize_t n = quint64(st.st_dev) == dev && quint64(st.st_ino) == ino ? ::pread(fd, before, sizeof before, 0)
+                                                                                   : -2;
+        if (n == -2 || (n >= 0 && QByteArray(before, int(n)) != mine)) {
+            result = Renewal::NotOurs;
+        } else if (n >= 0) {
+            const QByteArray count = beatText(++beats());
+            if (::pwrite(fd, count.constData(), size_t(count.size()), off_t(beatAt)) == count.size()) {
+                *renewed = mine.left(beatAt) + count + mine.mid(beatAt + count.size());
+                result = Renewal::Renewed;
+            }
+        }
+    }
+    ::close(fd);
+    if (result == Renewal::Renewed && !isOwn(look(path), dev, ino, *renewed))
+        result = Renewal::NotOurs;
+    return result;
+}
+
+QString lostText(Renewal why, qint64 ageMs)
+{
+    switch (why) {
+    case Renewal::NotOurs:
+        return QStringLiteral("another copy took the folder over while this copy was held up (its lock there is "
+                              "no longer this copy's)");
+    case Renewal::Unchecked:
+        return QStringLiteral("this copy could not read its lock in the folder to make sure it still held it");
+    case Renewal::Renewed:
+        break;
+    }
+    return QStringLiteral("this copy could not renew its hold on the folder for %1 seconds (the computer slept, or "
+                          "the program or its disk was stopped), so another copy may have taken it over")
+        .arg(double(ageMs) / 1000.0, 0, 'f', 1);
+}
+
+// Renews the marker of this program's hold of `key`: true where it was
+// still this copy's, as last written, and now holds a new count. A marker
+// found another's loses the hold for good.
+bool renewHold(const QString &key, QString *why)
+{
+    const QMutexLocker renewing(&renewMutex());
+    QByteArray path, mine;
+    quint64 dev = 0, ino = 0;
+    qint64 beatAt = 0;
+    {
+        const QMutexLocker locker(&holdsMutex());
+        const auto it = holds().find(key);
+        if (it == holds().end() || (it->second.count == 0 && !it->second.kept) || !it->second.marker)
+            return true;
+        const Hold &h = it->second;
+        if (h.lost) {
+            if (why)
+                *why = h.lostWhy;
+            return false;
+        }
+        path = encoded(h.path + kMarkerSuffix);
+        dev = h.markerDev;
+        ino = h.markerIno;
+        mine = h.markerText;
+        beatAt = h.beatAt;
+    }
+    const qint64 at = steadyMs();
+    QByteArray renewed;
+    const Renewal r = renewOwn(path, dev, ino, mine, beatAt, &renewed);
+    const QMutexLocker locker(&holdsMutex());
+    const auto it = holds().find(key);
+    if (it == holds().end() || it->second.markerDev != dev || it->second.markerIno != ino
+        || it->second.markerText != mine)
+        return true;
+    Hold &h = it->second;
+    if (r == Renewal::Renewed) {
+        h.markerText = renewed;
+        h.renewedAt = at;
+        return true;
+    }
+    // A marker that could not be looked at this once is looked at again
+    // at the next beat; only a writer that needs it now gives up.
+    if (r == Renewal::Unchecked && !why)
+        return false;
+    h.lost = true;
+    h.lostWhy = lostText(r, at - h.renewedAt);
+    if (why)
+        *why = h.lostWhy;
+    return false;
+}
+
+// The holds whose markers the beat renews.
+std::vector<QString> dueHolds()
+{
+    std::vector<QString> due;
+    for (const auto &[key, hold] : holds())
+        if ((hold.count > 0 || hold.kept) && hold.marker && !hold.lost)
+            due.push_back(key);
+    return due;
+}
+
+// Renews each marker this program holds, every renewalMs while it holds
+// any, so that copies watching it see it live.
 [[noreturn]] void beatMarkers()
 {
-    struct Beat {
-        QByteArray path;
-        quint64 dev, ino;
-        qint64 at;
-    };
-    QMutexLocker locker(&holdsMutex());
     for (;;) {
-        const auto due = [] {
-            std::vector<Beat> all;
-            for (const auto &[key, hold] : holds())
-                if ((hold.count > 0 || hold.kept) && hold.marker)
-                    all.push_back({encoded(hold.path + kMarkerSuffix), hold.markerDev, hold.markerIno, hold.beatAt});
-            return all;
-        };
-        if (due().empty()) {
-            beatWanted().wait(&holdsMutex());
-            continue;
+        {
+            QMutexLocker locker(&holdsMutex());
+            while (dueHolds().empty())
+                beatWanted().wait(&holdsMutex());
         }
-        locker.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(BeatMs));
-        locker.relock();
-        const std::vector<Beat> now = due();
-        locker.unlock();
-        for (const Beat &b : now) {
-            const int fd = ::open(b.path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            struct stat st {};
-            if (::fstat(fd, &st) == 0 && quint64(st.st_dev) == b.dev && quint64(st.st_ino) == b.ino) {
-                const QByteArray count = beatText(++beats());
-                static_cast<void>(::pwrite(fd, count.constData(), size_t(count.size()), off_t(b.at)));
-            }
-            ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(renewalMs()));
+        std::vector<QString> due;
+        {
+            const QMutexLocker locker(&holdsMutex());
+            due = dueHolds();
         }
-        locker.relock();
+        for (const QString &key : due)
+            renewHold(key, nullptr);
     }
 }
 
@@ -580,6 +718,21 @@ void wantBeats()
     static std::once_flag started;
     std::call_once(started, [] { std::thread(beatMarkers).detach(); });
     beatWanted().wakeAll();
+}
+
+// The folder as this thread's holds name it, kept per folder text: the
+// check before each write of a database asks it.
+QString cachedKey(const QString &folder)
+{
+    thread_local QHash<QString, QString> keys;
+    const auto it = keys.constFind(folder);
+    if (it != keys.constEnd())
+        return *it;
+    const QString key = keyOf(folder);
+    if (keys.size() > 64)
+        keys.clear();
+    keys.insert(folder, key);
+    return key;
 }
 
 } // namespace
@@ -627,6 +780,43 @@ QString heldKey(const QString &folder)
 
 } // namespace
 
+bool FolderLock::stillHeld(const QString &folder, QString *why)
+{
+    const QString key = cachedKey(folder);
+    {
+        const QMutexLocker locker(&holdsMutex());
+        const auto it = holds().find(key);
+        // No turn of this thread's there, or one held by the file lock
+        // alone (no marker could be made): nothing to lose.
+        if (it == holds().end() || it->second.thread != QThread::currentThreadId() || it->second.count == 0
+            || !it->second.marker)
+            return true;
+        Hold &h = it->second;
+        if (h.lost) {
+            if (why)
+                *why = h.lostWhy;
+            return false;
+        }
+        const qint64 age = steadyMs() - h.renewedAt;
+        if (age <= freshMs())
+            return true;
+        if (age > lostMs()) {
+            h.lost = true;
+            h.lostWhy = lostText(Renewal::Renewed, age);
+            if (why)
+                *why = h.lostWhy;
+            return false;
+        }
+    }
+    // It may have been lost: read, and renewed there and then if not.
+    QString lost;
+    if (renewHold(key, &lost))
+        return true;
+    if (why)
+        *why = lost;
+    return false;
+}
+
 FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
 {
     m_key = heldKey(folder);
@@ -663,7 +853,16 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
     bool ours = false;
     for (;;) {
         {
+            const QMutexLocker renewing(&renewMutex());
             const QMutexLocker locker(&holdsMutex());
+            // A kept hold found lost meanwhile goes now, and this one takes
+            // a turn of its own.
+            if (const auto lost = holds().find(m_key);
+                lost != holds().end() && lost->second.kept && lost->second.lost) {
+                const Hold &hold = lost->second;
+                letGo(Taken{hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno, hold.markerText});
+                holds().erase(lost);
+            }
             const auto [it, made] = holds().try_emplace(m_key);
             if (made) {
                 it->second.thread = me;
@@ -679,7 +878,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
         m_path = QDir(folder).filePath(kLockName);
         m_held = takeFile(deadline.deadline());
         if (!m_held)
-            letGo(m_path, m_fd, m_marker, m_markerDev, m_markerIno);
+            letGo(Taken{m_path, m_fd, m_marker, m_markerDev, m_markerIno, m_markerText});
         const QMutexLocker locker(&holdsMutex());
         if (m_held) {
             Hold &hold = holds()[m_key];
@@ -691,6 +890,8 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             hold.markerDev = m_markerDev;
             hold.markerIno = m_markerIno;
             hold.beatAt = m_beatAt;
+            hold.markerText = m_markerText;
+            hold.renewedAt = m_renewedAt;
             if (m_marker)
                 wantBeats();
             ++turns;
@@ -719,16 +920,17 @@ FolderLock::~FolderLock()
     if (!m_held)
         return;
     // The last hold of the folder lets it go, whichever of them it is, or
-    // keeps it for the rest of the action.
+    // keeps it for the rest of the action; a hold found lost is never kept.
     const bool keep = FolderTurn::keepHere();
     {
+        const QMutexLocker renewing(&renewMutex());
         const QMutexLocker locker(&holdsMutex());
         const auto it = holds().find(m_key);
         if (it == holds().end() || --it->second.count > 0)
             return;
         Hold &hold = it->second;
-        if (!keep) {
-            letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
+        if (!keep || hold.lost) {
+            letGo(Taken{hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno, hold.markerText});
             holds().erase(it);
             return;
         }
@@ -742,14 +944,15 @@ quint64 FolderLock::turnsTaken() { return turns.load(); }
 
 qint64 FolderLock::letGoKept(qint64 keptMs)
 {
+    const QMutexLocker renewing(&renewMutex());
     const QMutexLocker locker(&holdsMutex());
     const qint64 now = steadyMs();
     qint64 next = -1;
     for (auto it = holds().begin(); it != holds().end();) {
         const Hold &hold = it->second;
         const qint64 left = keptMs - (now - hold.keptSince);
-        if (hold.kept && left <= 0) {
-            letGo(hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno);
+        if (hold.kept && (left <= 0 || hold.lost)) {
+            letGo(Taken{hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno, hold.markerText});
             it = holds().erase(it);
             continue;
         }
@@ -781,16 +984,16 @@ bool FolderLock::takeFile(qint64 deadline)
         // plain file of its own name can hold the lock.
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0)
-            return takeMarker(deadline, false);
+            return takeMarker(deadline);
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            return takeMarker(deadline, false);
+            return takeMarker(deadline);
         }
         const FileLock::State state = FileLock::tryTake(fd);
         if (state == FileLock::State::None) {
             ::close(fd);
-            return takeMarker(deadline, false);
+            return takeMarker(deadline);
         }
         // The holder before removes the file as it lets go: a lock on a file
         // no longer under the name holds nothing.
@@ -798,20 +1001,15 @@ bool FolderLock::takeFile(qint64 deadline)
         if (state == FileLock::State::Taken && now.exists && now.dev == quint64(st.st_dev)
             && now.ino == quint64(st.st_ino)) {
             m_fd = fd;
-            // The lock file names its holder: a holder before that ended
-            // without letting go (killed, or its machine) left its name
-            // here, and a marker of that name is its own, left over, for
-            // this copy now holds the lock it held. Named before the marker
-            // is made, so a marker never names a holder the file does not.
-            char before[512];
-            const ssize_t n = ::pread(fd, before, sizeof before, 0);
-            m_lockOwner = lockFileOwner(n > 0 ? QByteArray(before, int(n)) : QByteArray());
+            // The lock file names its holder, for whoever looks. What it
+            // named before proves nothing: a mount may grant every lock to
+            // every computer, so its last holder may still be at work.
             const QByteArray owner = identity() + '\n';
             if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) != owner.size())
                 static_cast<void>(::ftruncate(fd, 0));
             // The marker too, for the copies that reach this folder where
             // its file system gives no locks.
-            return takeMarker(deadline, true);
+            return takeMarker(deadline);
         }
         ::close(fd);
         m_holder = QStringLiteral("another copy of the program");
@@ -828,12 +1026,13 @@ bool FolderLock::refuseForNoRoom(int error, const QString &what)
     if (m_fd >= 0)
         return true;
     m_noRoom = true;
+    m_noRoomCause = error;
     m_error = QStringLiteral("The files in %1 cannot be changed now: %2 (%3).")
                   .arg(QDir::toNativeSeparators(m_folder), what, causeText(error, false));
     return false;
 }
 
-bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
+bool FolderLock::takeMarker(qint64 deadline)
 {
     const QString markerPath = m_path + kMarkerSuffix;
     const QByteArray marker = encoded(markerPath);
@@ -842,6 +1041,7 @@ bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
     Watch markerWatch;
     Watch takingWatch;
     for (;;) {
+        const qint64 making = steadyMs();
         const int fd = markerOpen.load()(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                          0644);
         if (fd >= 0) {
@@ -854,7 +1054,9 @@ bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
             if (written != 0 || closed != 0) {
                 // A marker that names no copy would be taken over by others
                 // while this copy still changes the folder.
-                ::unlink(marker.constData());
+                const Seen now = look(marker);
+                if (now.exists && now.dev == quint64(st.st_dev) && now.ino == quint64(st.st_ino))
+                    ::unlink(marker.constData());
                 const int error = written != 0 ? written : closed;
                 if (nothingCanBeMade(error))
                     return refuseForNoRoom(error, QStringLiteral("the lock %1 could not be written").arg(native));
@@ -862,13 +1064,30 @@ bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
                               .arg(QDir::toNativeSeparators(m_folder), native, causeText(error, written == 0));
                 return false;
             }
-            m_marker = true;
-            m_markerDev = st.st_dev;
-            m_markerIno = st.st_ino;
-            m_beatAt = text.size() - 17;
-            return true;
-        }
-        if (errno != EEXIST) {
+            // Still its own once written. A marker made and written within
+            // the time a holder writes without looking stood empty for far
+            // less than the others' watch, so none took it over; one held
+            // up longer (a late answer of the file server, a computer that
+            // slept) is read and renewed first: another copy may have
+            // taken it over, made its own in its place, maybe under its
+            // inode, and then this copy waits.
+            QByteArray renewed = text;
+            const qint64 checking = steadyMs();
+            Renewal made = Renewal::Renewed;
+            if (checking - making > freshMs())
+                made = renewOwn(marker, quint64(st.st_dev), quint64(st.st_ino), text, text.size() - 17, &renewed);
+            if (made == Renewal::Renewed) {
+                m_marker = true;
+                m_markerDev = st.st_dev;
+                m_markerIno = st.st_ino;
+                m_beatAt = text.size() - 17;
+                m_markerText = renewed;
+                m_renewedAt = renewed == text ? making : checking;
+                return true;
+            }
+            if (isOwn(look(marker), quint64(st.st_dev), quint64(st.st_ino), text))
+                ::unlink(marker.constData());
+        } else if (errno != EEXIST) {
             const int error = errno;
             if (nothingCanBeMade(error))
                 return refuseForNoRoom(error, QStringLiteral("the lock %1 could not be made").arg(native));
@@ -879,10 +1098,9 @@ bool FolderLock::takeMarker(qint64 deadline, bool fileLocked)
         const Seen seen = look(marker);
         if (!seen.exists)
             continue;
-        // The marker of the copy that held the file lock this copy holds now.
-        const std::optional<Owner> owner = ownerOf(seen);
-        const bool lastHolders = fileLocked && owner && !m_lockOwner.isEmpty() && owner->identity == m_lockOwner;
-        if (lastHolders || isLeftOver(seen, markerWatch)) {
+        // Taken over only when its copy is known to be gone, whatever the
+        // lock file says.
+        if (isLeftOver(seen, markerWatch)) {
             takeOver(marker, seen, takingWatch);
             markerWatch = Watch();
             // Another try at once; then a pause, so copies that all find

@@ -18,17 +18,25 @@
 //
 // A marker names its copy (process, machine, boot, process namespace, host)
 // and its copy rewrites a count in it every fraction of a second while it
-// holds the folder. A marker is taken over when its copy has certainly
-// ended: one of this boot and process namespace whose process is gone; one
-// of a copy that held the file lock this copy now holds (on any machine:
-// the lock file names its holder); or one this copy has watched unchanged
-// for some seconds (a copy on another computer, in another sandbox, of an
-// earlier boot or of a cloned system that no longer runs, or a marker that
-// names no copy). Only what this copy sees itself counts, never the file
-// server's clock against this machine's: a copy that refreshes its marker
-// is waited for and named, whatever its file times say. One waiting copy at
-// a time takes a marker over. Nothing waits forever: after `waitMs` the lock
-// is refused with a message naming the folder and what holds it.
+// holds the folder. A marker is taken over only when its copy is known to
+// be gone: one of this boot and process namespace whose process is gone,
+// or one this copy has watched unchanged for some seconds (a copy on
+// another computer, in another sandbox, of an earlier boot or of a cloned
+// system that no longer runs, or a marker that names no copy). A granted
+// file lock proves nothing of the copy before: some network mounts grant
+// every lock to every computer. Only what this copy sees itself counts,
+// never the file server's clock against this machine's: a copy that
+// refreshes its marker is waited for and named, whatever its file times
+// say. One waiting copy at a time takes a marker over. Nothing waits
+// forever: after `waitMs` the lock is refused with a message naming the
+// folder and what holds it.
+//
+// A marker is this copy's own only while it holds the words this copy
+// last wrote there, in the file it made: it is renewed, released and
+// moved away by that, never by its inode alone. A holder that was held up
+// (a computer asleep, a stopped program) may have been taken over meanwhile:
+// before each write of a database in the folder it asks stillHeld, and
+// writes nothing more once the folder is no longer its own.
 //
 // Within one program the lock is per thread and per folder: a thread that
 // holds a folder and asks for it again gets an inner hold, one that asks
@@ -59,6 +67,9 @@ public:
     // full disk, a quota, no permission, a read-only disk): a caller whose
     // own locks on its files work there may go on with them alone.
     bool refusedForNoRoom() const { return m_noRoom; }
+    // The system's number for why nothing could be made (0 when refused
+    // for another reason).
+    int noRoomCause() const { return m_noRoomCause; }
 
     // The lock file's name in the folder, and the marker's.
     static QString lockFileName();
@@ -88,6 +99,8 @@ public:
     static void setIdentity(const QByteArray &machineId, const QByteArray &bootId);
     // How long a marker this copy cannot judge by its process must stay
     // unchanged while it watches before it is left over (tests wait less).
+    // A holder's renewals and its checks before a write follow from it
+    // (FolderLock.cpp tells how).
     static void setWatchMs(int ms);
 
     // How many times this program has taken a folder: first holds that
@@ -98,10 +111,17 @@ public:
     // milliseconds are left until the next one left has been kept that
     // long, or -1 when none is kept.
     static qint64 letGoKept(qint64 keptMs);
+    // Whether the folder this thread holds is still its own, asked before
+    // each write of a database there: cheaply, by this copy's own clock of
+    // when it last renewed its marker, reading the marker only where it may
+    // have lost it. Once lost, a hold stays lost until it ends. True where
+    // this thread holds no turn of the folder, or holds it by the file lock
+    // alone. `why`, when false: why not, in the user's words.
+    static bool stillHeld(const QString &folder, QString *why = nullptr);
 
 private:
     bool takeFile(qint64 deadline);
-    bool takeMarker(qint64 deadline, bool fileLocked);
+    bool takeMarker(qint64 deadline);
     bool refuseForNoRoom(int error, const QString &what);
     bool pause(qint64 deadline, const QString &waitingFor);
 
@@ -110,15 +130,17 @@ private:
     QString m_path; // the lock file
     // What a first hold takes, handed to the program's record of its holds.
     int m_fd = -1;
-    QByteArray m_lockOwner; // who the lock file named when this copy took its lock
     bool m_marker = false;
     quint64 m_markerDev = 0;
     quint64 m_markerIno = 0;
     qint64 m_beatAt = 0; // where the count stands in the marker
+    QByteArray m_markerText;
+    qint64 m_renewedAt = 0;
     bool m_held = false;
     bool m_waited = false;
     bool m_waitedOnMarker = false;
     bool m_noRoom = false;
+    int m_noRoomCause = 0;
     QString m_holder; // what held the lock when the wait ran out
     QString m_error;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/FolderLock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -38,8 +40,29 @@ sqlite3_vfs layer;
 sqlite3_vfs *lockingBase = nullptr; // the engine's own layer, with its locks
 sqlite3_vfs turnLayer;
 
-thread_local QString refusal;
-std::atomic<int> waitMs{FolderLock::DefaultWaitMs};
+thread_local LocklessVfs::Refusal refusal;
+std::atomic<int> waitFor{FolderLock::DefaultWaitMs};
+
+// Where this thread's last SQLITE_BUSY of a lock came from.
+enum class Busy { Turn, ThisProgram, AnotherProgram };
+thread_local Busy lastBusy = Busy::Turn;
+
+QString nativePath(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// A turn the folder lock refused, told by who holds the folder, or, where
+// no lock could be made there, by that cause: as a read for a read.
+void refuse(const FolderLock &turn, const QString &file, const QString &folder)
+{
+    refusal = LocklessVfs::Refusal{turn.error(), turn.error(), 0};
+    lastBusy = Busy::Turn;
+    if (!turn.refusedForNoRoom())
+        return;
+    refusal.systemErrno = turn.noRoomCause();
+    refusal.read = QStringLiteral("The database %1 cannot be read now: the lock %2 could not be made in its folder "
+                                  "(%3), and without it another copy could be writing the file while it is read.")
+                       .arg(nativePath(file), nativePath(QDir(folder).filePath(FolderLock::markerFileName())),
+                            QString::fromLocal8Bit(std::strerror(turn.noRoomCause())));
+}
 
 // One database file, as the connections of this program share it.
 struct FileKey {
@@ -71,11 +94,40 @@ std::map<FileKey, Shared> &shared()
 struct State {
     bool mainDb = false;
     bool engineLocks = false; // over the engine's own layer: its locks are kept too
+    bool guarded = false;     // the database or its journal: read and written only while the folder is this copy's
     QString folder;
+    QString database;         // the database file, for the words of a refusal
     FileKey key;
     int level = SQLITE_LOCK_NONE;
     std::unique_ptr<FolderLock> turn; // the folder, while the engine holds any lock
+    QString withoutTurn; // why a read went on without a turn, for a change asked after it
 };
+
+// How many of this program's connections hold a lock of the engine's on a
+// file reached over the engine's own layer: a lock refused while another
+// of them holds one is this program's own, not worth waiting for.
+std::map<FileKey, int> &lockedHere()
+{
+    static std::map<FileKey, int> m;
+    return m;
+}
+
+// Whether the folder of a guarded file is still this copy's, before the
+// engine reads or writes it; else the refusal, in the user's words.
+bool stillOurs(const State &s)
+{
+    if (!s.guarded)
+        return true;
+    QString why;
+    if (FolderLock::stillHeld(s.folder, &why))
+        return true;
+    const QString file = nativePath(s.database);
+    refusal = LocklessVfs::Refusal{
+        QStringLiteral("The change to the database %1 was not saved: %2. Nothing of it is kept; please try again.")
+            .arg(file, why),
+        QStringLiteral("The database %1 could not be read: %2. Please try again.").arg(file, why), 0};
+    return false;
+}
 
 struct File {
     sqlite3_file base;
@@ -94,23 +146,37 @@ sqlite3_file *real(sqlite3_file *f) { return of(f)->real; }
 int turnLock(sqlite3_file *f, int level)
 {
     State &s = *of(f)->state;
+    // A lock the engine refuses: another program's, or another of this
+    // program's connections'.
+    const auto engineLock = [&s, f](int wanted) {
+        const int rc = real(f)->pMethods->xLock(real(f), wanted);
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            const std::lock_guard<std::mutex> locked(sharedMutex());
+            const auto it = lockedHere().find(s.key);
+            const int others = (it == lockedHere().end() ? 0 : it->second) - (s.level > SQLITE_LOCK_NONE ? 1 : 0);
+            lastBusy = others > 0 ? Busy::ThisProgram : Busy::AnotherProgram;
+        }
+        return rc;
+    };
     if (s.level == SQLITE_LOCK_NONE && level > SQLITE_LOCK_NONE) {
-        auto turn = std::make_unique<FolderLock>(s.folder, waitMs.load());
+        auto turn = std::make_unique<FolderLock>(s.folder, waitFor.load());
         // Where no marker can be made, the engine's locks alone, as the
         // copies on a mount without locks refuse every change there.
         if (!turn->held() && !turn->refusedForNoRoom()) {
-            refusal = turn->error();
+            refuse(*turn, s.database, s.folder);
             return SQLITE_BUSY;
         }
-        refusal.clear();
-        const int rc = real(f)->pMethods->xLock(real(f), level);
+        refusal = {};
+        const int rc = engineLock(level);
         if (rc != SQLITE_OK)
             return rc;
         s.turn = turn->held() ? std::move(turn) : nullptr;
         s.level = level;
+        const std::lock_guard<std::mutex> locked(sharedMutex());
+        ++lockedHere()[s.key];
         return SQLITE_OK;
     }
-    const int rc = real(f)->pMethods->xLock(real(f), level);
+    const int rc = engineLock(level);
     if (rc == SQLITE_OK)
         s.level = std::max(s.level, level);
     return rc;
@@ -120,6 +186,11 @@ int turnUnlock(sqlite3_file *f, int level)
 {
     State &s = *of(f)->state;
     const int rc = real(f)->pMethods->xUnlock(real(f), level);
+    if (level == SQLITE_LOCK_NONE && s.level > SQLITE_LOCK_NONE) {
+        const std::lock_guard<std::mutex> locked(sharedMutex());
+        if (--lockedHere()[s.key] <= 0)
+            lockedHere().erase(s.key);
+    }
     if (level < s.level)
         s.level = level;
     // The folder goes once the engine holds nothing here.
@@ -140,17 +211,24 @@ int fileLock(sqlite3_file *f, int level)
     if (s.level == SQLITE_LOCK_NONE) {
         // Waits its turn (bounded), taking over the marker of a copy that
         // has ended; refused, the engine answers SQLITE_BUSY.
-        auto turn = std::make_unique<FolderLock>(s.folder, waitMs.load());
+        auto turn = std::make_unique<FolderLock>(s.folder, waitFor.load());
         if (!turn->held()) {
-            refusal = turn->error();
-            return SQLITE_BUSY;
+            // On a read-only file system no copy changes the file through
+            // this mount: a read goes on without a turn, and nothing more.
+            if (!(turn->refusedForNoRoom() && turn->noRoomCause() == EROFS && level == SQLITE_LOCK_SHARED)) {
+                refuse(*turn, s.database, s.folder);
+                return SQLITE_BUSY;
+            }
+            s.withoutTurn = turn->error();
+            turn.reset();
         }
-        refusal.clear();
+        refusal = {};
         const std::lock_guard<std::mutex> locked(sharedMutex());
         Shared &sh = shared()[s.key];
         if (sh.level >= SQLITE_LOCK_PENDING) {
             if (sh.readers == 0)
                 shared().erase(s.key);
+            lastBusy = Busy::ThisProgram;
             return SQLITE_BUSY;
         }
         ++sh.readers;
@@ -160,8 +238,15 @@ int fileLock(sqlite3_file *f, int level)
         if (level == SQLITE_LOCK_SHARED)
             return SQLITE_OK;
     }
+    // A read that went on without a turn goes no further.
+    if (!s.turn) {
+        refusal = LocklessVfs::Refusal{s.withoutTurn, s.withoutTurn, EROFS};
+        lastBusy = Busy::Turn;
+        return SQLITE_BUSY;
+    }
     const std::lock_guard<std::mutex> locked(sharedMutex());
     Shared &sh = shared()[s.key];
+    lastBusy = Busy::ThisProgram;
     if (sh.level > SQLITE_LOCK_SHARED && sh.writer != &s)
         return SQLITE_BUSY;
     sh.writer = &s;
@@ -230,13 +315,33 @@ int fileClose(sqlite3_file *f)
     return rc;
 }
 
-int fileRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
+// Each read and write of the database and its journal, each sync and
+// each cut, only while the folder is still this copy's: a copy that lost it
+// writes nothing over another's change, its engine's rollback included.
+int fileRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o)
+{
+    if (!stillOurs(*of(f)->state))
+        return SQLITE_IOERR_READ;
+    return real(f)->pMethods->xRead(real(f), b, n, o);
+}
 int fileWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
 {
+    if (!stillOurs(*of(f)->state))
+        return SQLITE_IOERR_WRITE;
     return real(f)->pMethods->xWrite(real(f), b, n, o);
 }
-int fileTruncate(sqlite3_file *f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
-int fileSync(sqlite3_file *f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int fileTruncate(sqlite3_file *f, sqlite3_int64 n)
+{
+    if (!stillOurs(*of(f)->state))
+        return SQLITE_IOERR_TRUNCATE;
+    return real(f)->pMethods->xTruncate(real(f), n);
+}
+int fileSync(sqlite3_file *f, int flags)
+{
+    if (!stillOurs(*of(f)->state))
+        return SQLITE_IOERR_FSYNC;
+    return real(f)->pMethods->xSync(real(f), flags);
+}
 int fileSize(sqlite3_file *f, sqlite3_int64 *n) { return real(f)->pMethods->xFileSize(real(f), n); }
 int fileControl(sqlite3_file *f, int op, void *arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
 int fileSectorSize(sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); }
@@ -283,23 +388,42 @@ int layerOpen(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *f, int flag
     if (!file->real->pMethods)
         return rc;
     auto *state = new State;
+    if ((flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) && name) {
+        const QString path = QFile::decodeName(name);
+        state->guarded = true;
+        state->folder = QFileInfo(path).absolutePath();
+        state->database = path;
+        if (flags & SQLITE_OPEN_MAIN_JOURNAL)
+            state->database.chop(int(std::strlen("-journal")));
+    }
     if ((flags & SQLITE_OPEN_MAIN_DB) && name) {
         state->mainDb = true;
         state->engineLocks = vfs == &turnLayer;
-        const QString path = QFile::decodeName(name);
-        state->folder = QFileInfo(path).absolutePath();
         struct stat st {};
         if (::stat(name, &st) == 0)
             state->key = {quint64(st.st_dev), quint64(st.st_ino)};
         else
-            state->key = {~quint64(0), quint64(qHash(path))};
+            state->key = {~quint64(0), quint64(qHash(state->database))};
     }
     file->state = state;
     file->base.pMethods = &methods;
     return rc;
 }
 
-int layerDelete(sqlite3_vfs *v, const char *n, int s) { return under(v)->xDelete(under(v), n, s); }
+// A journal goes (the commit) only while the folder is still this copy's:
+// never another copy's journal of the same name.
+int layerDelete(sqlite3_vfs *v, const char *n, int s)
+{
+    if (n && !FolderLock::stillHeld(QFileInfo(QFile::decodeName(n)).absolutePath())) {
+        State journal;
+        journal.guarded = true;
+        journal.folder = QFileInfo(QFile::decodeName(n)).absolutePath();
+        journal.database = QFile::decodeName(n).section(QLatin1Char('-'), 0, -2);
+        stillOurs(journal);
+        return SQLITE_IOERR_DELETE;
+    }
+    return under(v)->xDelete(under(v), n, s);
+}
 int layerAccess(sqlite3_vfs *v, const char *n, int flags, int *out)
 {
     return under(v)->xAccess(under(v), n, flags, out);
@@ -387,13 +511,17 @@ const char *turnName()
     return registered ? kTurnName : nullptr;
 }
 
-void setWaitMs(int ms) { waitMs = ms; }
+void setWaitMs(int ms) { waitFor = ms; }
 
-QString takeRefusal()
+int waitMs() { return waitFor.load(); }
+
+Refusal takeRefusal()
 {
-    QString words;
-    words.swap(refusal);
-    return words;
+    Refusal taken;
+    std::swap(taken, refusal);
+    return taken;
 }
+
+bool busyFromAnotherProgram() { return lastBusy == Busy::AnotherProgram; }
 
 } // namespace LocklessVfs

@@ -15,6 +15,16 @@
 // A copy killed while it holds a database's turn leaves its marker in the
 // folder; the next copy takes it over as the folder lock takes over any
 // ended copy's, and the engine then rolls the killed copy's journal back.
+// A copy held up while it holds the turn (a computer asleep) may be taken
+// over the same way: each write of the file and its journal, each sync, the
+// journal's removal (the commit) and each read first asks whether the
+// folder is still this copy's (FolderLock::stillHeld), and a copy that lost
+// it writes nothing more; its change is undone, by whoever took the folder
+// over or at the next turn, and it is told so.
+//
+// Where no marker can be made in the folder, a read goes on without a turn
+// only on a read-only file system, where no copy changes the file through
+// this mount; else it is refused as a read, by its cause.
 #include <QString>
 
 namespace LocklessVfs {
@@ -31,12 +41,27 @@ const char *name();
 // locks alone. Null when the engine has no such layer.
 const char *turnName();
 
-// How long a transaction waits for its turn before it is refused;
+// How long a transaction waits for its turn before it is refused, and at
+// most for another program's lock on the file within it;
 // FolderLock::DefaultWaitMs unless set (tests wait less).
 void setWaitMs(int ms);
+int waitMs();
 
-// Why this thread's last turn at a database was refused, in the user's
-// words (who holds the folder), once; empty when none was refused since.
-QString takeRefusal();
+// Why this thread's last turn at a database was refused or lost, in the
+// user's words: who holds the folder, why no lock could be made there (a
+// read told as a read), or why a change was not saved.
+struct Refusal {
+    QString change;  // for a change
+    QString read;    // for a read
+    int systemErrno = 0; // where nothing could be made in the folder: the system's number
+    bool isEmpty() const { return change.isEmpty(); }
+};
+// Once; empty when none was refused since.
+Refusal takeRefusal();
+
+// Whether this thread's last refusal of a lock came from another
+// program's lock on the file (worth waiting for), not from the folder's
+// turn (which waited already) nor from another connection of this program.
+bool busyFromAnotherProgram();
 
 } // namespace LocklessVfs

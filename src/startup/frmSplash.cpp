@@ -1,5 +1,6 @@
 #include "startup/frmSplash.h"
 
+#include "platform/Database.h"
 #include "platform/Messages.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Numbers.h"
@@ -127,7 +128,19 @@ bool frmSplash::DoLoad()
             fail(f, false);
             return;
         }
-        Globals::RecosDB = Startup::OpenRecordsDatabase();
+        try {
+            Globals::RecosDB = Startup::OpenRecordsDatabase();
+        } catch (const DatabaseError &e) {
+            // Records no copy may read now (no lock can be made in the user
+            // folder, or another copy holds it past the wait) are no fault of
+            // the program's: it starts without them, saying why.
+            if (!e.turnRefused())
+                throw;
+            Messages::show(QStringLiteral("The persons and places cannot be shown now:\n\n%1\n\nThe program starts "
+                                          "without them. Please close it and start it again once they can be read.")
+                               .arg(e.text()),
+                           QStringLiteral("Velantor"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        }
         f = Startup::CheckFiles();
         if (!f.failed())
             f = Startup::CheckShippedData();

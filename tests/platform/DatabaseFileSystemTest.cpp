@@ -15,12 +15,17 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -208,41 +213,119 @@ TEST(LocklessFileSystem, AReaderLeavesAWritersLiveJournalAlone)
 
 // A transaction whose turn is refused (another copy holds the folder past
 // the wait) is told by who holds the folder, in the folder lock's words,
-// not as a bare busy database; its change is not made.
+// not as a bare busy database; its change is not made. So on a file system
+// whose locks work, where the user folder's turn is taken over the
+// engine's own locks. The engine does not wait for the turn again: the
+// folder was waited for once.
 TEST(LocklessFileSystem, ARefusedTurnIsToldByWhoHoldsTheFolder)
 {
-    TestSupport::ScopedLockCall folderLocks(TestSupport::noLock);
-    TestSupport::LocklessEngine lockless(ENOLCK);
-    LocklessFolder folder;
-    folder.make(3);
-    DatabasePtr db = Database::open(folder.path);
-    QProcess running;
-    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(running.waitForStarted());
-    const QByteArray stat = TestSupport::contents(QStringLiteral("/proc/%1/stat").arg(running.processId()));
-    const QByteArray start = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19);
-    char link[128] = {};
-    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
-    ASSERT_GT(n, 0);
-    TestSupport::put(folder.dir.filePath(FolderLock::markerFileName()),
-                     QByteArray::number(running.processId()) + ' ' + QSysInfo::machineUniqueId().trimmed() + ' '
-                         + TestSupport::contents(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed() + ' '
-                         + QByteArray(link, int(n)) + ' ' + start + ' ' + QSysInfo::machineHostName().toUtf8()
-                         + " 0000000000000001\n");
-    LocklessVfs::setWaitMs(300);
-    try {
-        db->exec(QStringLiteral("INSERT INTO Person VALUES ('Asha', 1980)"));
-        ADD_FAILURE() << "written while another copy holds the folder";
-    } catch (const DatabaseError &e) {
-        EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy);
-        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(folder.dir.path()))) << e.text().toStdString();
-        EXPECT_TRUE(e.text().contains(QStringLiteral("process %1").arg(running.processId()))) << e.text().toStdString();
+    for (const bool locks : {false, true}) {
+        SCOPED_TRACE(locks ? "locks" : "no locks");
+        TestSupport::ScopedLockCall folderLocks(locks ? nullptr : TestSupport::noLock);
+        std::unique_ptr<TestSupport::LocklessEngine> lockless;
+        if (!locks)
+            lockless = std::make_unique<TestSupport::LocklessEngine>(ENOLCK);
+        LocklessFolder folder;
+        const QString userBefore = Folders::userDir();
+        Folders::setUserDir(folder.dir.path());
+        folder.make(3);
+        DatabasePtr db = Database::open(folder.path);
+        QProcess running;
+        running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        ASSERT_TRUE(running.waitForStarted());
+        const QByteArray stat = TestSupport::contents(QStringLiteral("/proc/%1/stat").arg(running.processId()));
+        const QByteArray start = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19);
+        char link[128] = {};
+        const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+        ASSERT_GT(n, 0);
+        TestSupport::put(folder.dir.filePath(FolderLock::markerFileName()),
+                         QByteArray::number(running.processId()) + ' ' + QSysInfo::machineUniqueId().trimmed() + ' '
+                             + TestSupport::contents(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed() + ' '
+                             + QByteArray(link, int(n)) + ' ' + start + ' ' + QSysInfo::machineHostName().toUtf8()
+                             + " 0000000000000001\n");
+        LocklessVfs::setWaitMs(300);
+        int waits = 0;
+        FolderLock::setWaitHook([&waits](const QString &waitingFor) { waits += waitingFor.isEmpty() ? 1 : 0; });
+        try {
+            db->exec(QStringLiteral("INSERT INTO Person VALUES ('Asha', 1980)"));
+            ADD_FAILURE() << "written while another copy holds the folder";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy);
+            EXPECT_TRUE(e.turnRefused());
+            EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(folder.dir.path()))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("process %1").arg(running.processId())))
+                << e.text().toStdString();
+        }
+        FolderLock::setWaitHook(nullptr);
+        EXPECT_EQ(waits, 1);
+        LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
+        running.kill();
+        running.waitForFinished();
+        // The copy has ended: its marker is taken over and nothing was written.
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 3);
+        db.reset();
+        Folders::setUserDir(userBefore);
     }
-    LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
-    running.kill();
-    running.waitForFinished();
-    // The copy has ended: its marker is taken over and nothing was written.
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 3);
+}
+
+namespace {
+
+std::atomic<int> markerErrno{0};
+int noMarker(const char *, int, mode_t)
+{
+    errno = markerErrno;
+    return -1;
+}
+
+} // namespace
+
+// Where no marker can be made in the folder of a database on a file system
+// without locks, a read goes on only on a read-only file system (no copy
+// changes the file through this mount meanwhile); a full disk, a quota or
+// no permission refuse it, told as a read by its cause, never as a change.
+// A change is refused alike, told as a change.
+TEST(LocklessFileSystem, AReadWhereNoLockCanBeMadeGoesOnOnlyOnAReadOnlyDisk)
+{
+    const struct {
+        int err;
+        DatabaseError::Cause cause;
+    } cases[] = {
+        {EROFS, DatabaseError::Cause::ReadOnly},
+        {ENOSPC, DatabaseError::Cause::DiskFull},
+        {EDQUOT, DatabaseError::Cause::DiskFull},
+        {EACCES, DatabaseError::Cause::ReadOnly},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::strerror(c.err));
+        TestSupport::ScopedLockCall folderLocks(TestSupport::noLock);
+        TestSupport::LocklessEngine lockless(ENOLCK);
+        LocklessFolder folder;
+        folder.make(3);
+        DatabasePtr db = Database::open(folder.path);
+        markerErrno = c.err;
+        FolderLock::setMarkerOpenCall(noMarker);
+        const QString cause = QString::fromLocal8Bit(std::strerror(c.err));
+        try {
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 3);
+            EXPECT_EQ(c.err, EROFS) << "read without a turn";
+        } catch (const DatabaseError &e) {
+            EXPECT_NE(c.err, EROFS) << e.text().toStdString();
+            EXPECT_EQ(e.cause(), c.cause) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("cannot be read now"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(cause)) << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains(QStringLiteral("changed"))) << e.text().toStdString();
+        }
+        try {
+            db->exec(QStringLiteral("INSERT INTO Person VALUES ('Asha', 1980)"));
+            ADD_FAILURE() << "changed without a turn";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.cause(), c.cause) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("cannot be changed now"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(cause)) << e.text().toStdString();
+        }
+        FolderLock::setMarkerOpenCall(nullptr);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 3);
+    }
 }
 
 // A file system that gives locks keeps them: another connection's write
@@ -317,6 +400,57 @@ TEST(LockedFileSystem, AUserFoldersDatabaseTakesTheFoldersTurnToo)
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 2);
         EXPECT_TRUE(anotherThreadTakes(user.path()));
     }
+    Folders::setUserDir(before);
+}
+
+// Another program's write transaction on a user folder's database (one
+// that takes no turn of ours) is waited for, as the engine waits, and the
+// change then made; one held past the wait is refused as another program
+// holding the database, without a second wait for the folder.
+TEST(LockedFileSystem, AnotherProgramsTransactionIsWaitedFor)
+{
+    QTemporaryDir user;
+    const QString before = Folders::userDir();
+    Folders::setUserDir(user.path());
+    const QString path = user.filePath(QStringLiteral("r.db"));
+    useDatabase(path);
+    DatabasePtr db = Database::open(path);
+    for (const bool letsGo : {true, false}) {
+        SCOPED_TRACE(letsGo ? "lets go" : "holds on");
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, "unix"),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO Person VALUES ('Dev', 1990)", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        LocklessVfs::setWaitMs(letsGo ? 20000 : 300);
+        std::thread ending;
+        if (letsGo)
+            ending = std::thread([other] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            });
+        try {
+            db->exec(QStringLiteral("INSERT INTO Person VALUES ('Esha', 1991)"));
+            EXPECT_TRUE(letsGo) << "written under another program's lock";
+        } catch (const DatabaseError &e) {
+            EXPECT_FALSE(letsGo) << e.text().toStdString();
+            EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
+            EXPECT_FALSE(e.turnRefused());
+            EXPECT_TRUE(e.text().contains(QStringLiteral("Another program holds the database"))) << e.text().toStdString();
+        }
+        if (ending.joinable())
+            ending.join();
+        else
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(Name) FROM (SELECT Name FROM Person WHERE Name IN "
+                                        "('Dev', 'Esha') ORDER BY Name)"))
+                  .toString(),
+              "Dev,Esha");
+    db.reset();
     Folders::setUserDir(before);
 }
 

@@ -343,6 +343,43 @@ TEST(FolderLockTest, CopiesTakeTurnsWhenTheLockFileIsAFolderOrALink)
         }
 }
 
+// A mount that grants every lock to every computer (NFS with nolock or
+// local_lock, SMB with nobrl): the file lock keeps no one out, and the
+// lock file names a copy that may still be at work. Copies on two
+// computers take turns by the marker alone. So do copies that watch for a
+// much shorter time: a holder renews its marker well within the watch, so
+// one that holds the folder longer than a watch is never taken over.
+TEST(FolderLockTest, CopiesOnAMountThatGrantsEveryLockTakeTurns)
+{
+    const struct {
+        const char *name;
+        QStringList locks;
+        QStringList as;
+        int copies;
+        int rounds;
+        int holdMs;
+    } cases[] = {
+        {"every lock granted", {QStringLiteral("granted")}, {QString(), QStringLiteral("clone")}, 4, 8, 2},
+        {"held past the watch", {QStringLiteral("none")}, {QStringLiteral("watch=300"), QStringLiteral("clone,watch=300")},
+         3, 1, 500},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir top;
+        const QString folder = top.filePath(QStringLiteral("user"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Copies copies{folder, top.filePath(QStringLiteral("log"))};
+        copies.locks = c.locks;
+        copies.as = c.as;
+        copies.rounds = c.rounds;
+        copies.holdMs = c.holdMs;
+        ASSERT_TRUE(copies.run(c.copies));
+        const QByteArray log = contents(copies.log);
+        EXPECT_EQ(log.count("in "), c.copies * c.rounds);
+        EXPECT_EQ(overlapsIn(log), QStringList());
+    }
+}
+
 // Where there are no locks, copies that end while they hold the folder
 // leave their markers; the copies waiting at that moment take each over,
 // one copy at a time, round after round.
@@ -415,6 +452,9 @@ TEST(FolderLockTest, AMarkerIsTakenOverAtOnceOnlyWhenItsCopyHasCertainlyEnded)
     goneNoMachine.machine = "-";
     MarkerText liveNoMachine = live;
     liveNoMachine.machine = "-";
+    // A pid of another namespace names no process here, running or not.
+    MarkerText goneOtherNamespace = gone;
+    goneOtherNamespace.pidNamespace = "pid:[1]";
 
     const struct {
         const char *name;
@@ -426,6 +466,7 @@ TEST(FolderLockTest, AMarkerIsTakenOverAtOnceOnlyWhenItsCopyHasCertainlyEnded)
         {"an ended copy", gone.text(), true},
         {"a pid used again", reused.text(), true},
         {"another process namespace", otherNamespace.text(), false},
+        {"another process namespace, a pid that runs nothing here", goneOtherNamespace.text(), false},
         {"another machine", otherMachine.text(), false},
         {"another machine, another boot", otherMachineAndBoot.text(), false},
         {"this machine id, another boot", otherBoot.text(), false},
@@ -610,6 +651,47 @@ TEST(FolderLockTest, AHolderRewritesItsMarkerWhileItHolds)
     EXPECT_NE(later, first);
     EXPECT_EQ(later.size(), first.size());
     EXPECT_EQ(later.left(later.lastIndexOf(' ')), first.left(first.lastIndexOf(' ')));
+}
+
+// A marker is its copy's own by the words the copy last wrote there, not
+// by its inode alone: a file system may give a marker made after this
+// copy's was taken over the old one's inode. Another copy's words under
+// the inode of this copy's marker are neither renewed nor removed, and the
+// holder learns it no longer holds the folder.
+TEST(FolderLockTest, AMarkerUnderTheInodeOfThisCopysIsAnothersByItsWords)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const ScopedWatch watch(600);
+    MarkerText elsewhere;
+    elsewhere.pid = "4242";
+    elsewhere.machine = "0123456789abcdef0123456789abcdef";
+    elsewhere.boot = "00000000-0000-0000-0000-000000000000";
+    elsewhere.start = "12345";
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(FolderLock::markerFileName());
+    {
+        FolderLock held(dir.path());
+        ASSERT_TRUE(held.held());
+        EXPECT_TRUE(FolderLock::stillHeld(dir.path()));
+        const auto inode = [&marker] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(marker).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t before = inode();
+        // Rewritten in place: the same inode, another copy's words.
+        QFile f(marker);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(f.write(elsewhere.text()), elsewhere.text().size());
+        f.close();
+        ASSERT_EQ(inode(), before);
+        // Several renewals' time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        EXPECT_EQ(contents(marker), elsewhere.text());
+        QString why;
+        EXPECT_FALSE(FolderLock::stillHeld(dir.path(), &why));
+        EXPECT_TRUE(why.contains(QStringLiteral("another copy took the folder over"))) << qPrintable(why);
+    }
+    EXPECT_EQ(contents(marker), elsewhere.text());
 }
 
 // While the window's own thread waits for the folder, the window keeps
@@ -850,12 +932,12 @@ TEST(FolderLockTest, AMarkerThatCannotBeMadeLeavesNoCopyWithoutALock)
         }
 }
 
-// A copy whose file lock works names itself in the lock file too. A marker
-// of the copy the lock file names is that copy's, which held the lock this
-// copy now holds: it has ended, on whatever machine it ran, and its marker
-// is taken over. A marker of another copy is waited for, and where the lock
-// file cannot be locked it tells nothing.
-TEST(FolderLockTest, AMarkerOfTheLockFilesLastHolderIsTakenOverByTheNextHolder)
+// A copy whose file lock works names itself in the lock file too, but a
+// granted lock proves nothing of the copy before it (a mount may grant
+// every lock to every computer, the copy the lock file names among them):
+// a marker of another computer is waited for whatever the lock file says,
+// and taken over only once watched unchanged.
+TEST(FolderLockTest, AMarkerTheLockFileNamesIsTakenOverOnlyOnceWatched)
 {
     MarkerText elsewhere;
     elsewhere.machine = "0123456789abcdef0123456789abcdef";
@@ -867,32 +949,103 @@ TEST(FolderLockTest, AMarkerOfTheLockFilesLastHolderIsTakenOverByTheNextHolder)
         const char *name;
         const FileSystem &fs;
         QByteArray lockFile;
-        bool takenOver;
     } cases[] = {
-        {"named by the lock file", kFileSystems[0], elsewhere.identity(), true},
-        {"named by the lock file, on a network", kFileSystems[1], elsewhere.identity(), true},
-        {"another copy than the lock file names", kFileSystems[0], another.identity(), false},
-        {"a lock file that names no one", kFileSystems[0], QByteArray(), false},
-        {"a lock file that cannot be locked", kFileSystems[2], elsewhere.identity(), false},
+        {"named by the lock file", kFileSystems[0], elsewhere.identity()},
+        {"named by the lock file, on a network", kFileSystems[1], elsewhere.identity()},
+        {"another copy than the lock file names", kFileSystems[0], another.identity()},
+        {"a lock file that cannot be locked", kFileSystems[2], elsewhere.identity()},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        TestSupport::ScopedLockCall lock(c.fs.lock);
+    for (const auto &c : cases)
+        for (const bool watched : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (watched ? ", watched" : ", just seen"));
+            TestSupport::ScopedLockCall lock(c.fs.lock);
+            const ScopedWatch watch(watched ? 60 : 5000);
+            QTemporaryDir dir;
+            const QString marker = dir.filePath(FolderLock::markerFileName());
+            put(dir.filePath(FolderLock::lockFileName()), c.lockFile);
+            put(marker, elsewhere.text());
+            {
+                FolderLock taking(dir.path(), watched ? 3000 : 300);
+                EXPECT_EQ(taking.held(), watched) << qPrintable(taking.error());
+                if (watched) {
+                    // Named in both now, for the copies after it.
+                    const QByteArray self = QByteArray::number(qint64(::getpid())) + ' ';
+                    EXPECT_TRUE(contents(marker).startsWith(self));
+                    if (c.fs.locks) {
+                        EXPECT_TRUE(contents(dir.filePath(FolderLock::lockFileName())).startsWith(self));
+                        EXPECT_TRUE(contents(dir.filePath(FolderLock::lockFileName())).endsWith('\n'));
+                    }
+                }
+            }
+            EXPECT_EQ(contents(marker), watched ? QByteArray("<missing>") : elsewhere.text());
+        }
+}
+
+namespace {
+
+// A new marker held up past the time a holder writes without looking (as
+// a late answer of the file server, or a computer put to sleep, holds it
+// up): meanwhile another copy took the marker over (moved it away, made
+// its own), and this copy's first write lands in the file moved away.
+QByteArray takenOverMarker;
+QByteArray othersMarkerText;
+constexpr int HeldUpMs = 40;
+
+void takeOverWhileHeldUp()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(HeldUpMs));
+    ::rename(takenOverMarker.constData(), (takenOverMarker + ".gone").constData());
+    QFile theirs(QFile::decodeName(takenOverMarker));
+    if (theirs.open(QIODevice::WriteOnly))
+        theirs.write(othersMarkerText);
+    theirs.close();
+}
+
+ssize_t writeHeldUp(int fd, const void *data, size_t size)
+{
+    takeOverWhileHeldUp();
+    return ::write(fd, data, size);
+}
+
+int openHeldUp(const char *path, int flags, mode_t mode)
+{
+    const int fd = ::open(path, flags, mode);
+    if (fd >= 0)
+        takeOverWhileHeldUp();
+    return fd;
+}
+
+} // namespace
+
+// The copy that made a marker makes sure it is still its own once written
+// where it was held up meanwhile: a marker taken over while its first
+// write or its making was held up gives no second holder; this copy waits
+// for the other and names it.
+TEST(FolderLockTest, AMarkerWhoseFirstWriteWasHeldUpIsCheckedStillOwn)
+{
+    MarkerText elsewhere;
+    elsewhere.pid = "4242";
+    elsewhere.machine = "0123456789abcdef0123456789abcdef";
+    elsewhere.boot = "00000000-0000-0000-0000-000000000000";
+    elsewhere.start = "12345";
+    othersMarkerText = elsewhere.text();
+    for (const bool inTheWrite : {true, false}) {
+        SCOPED_TRACE(inTheWrite ? "the write held up" : "the making held up");
+        TestSupport::ScopedLockCall lock(TestSupport::noLock);
+        // A holder writes without looking for 30 ms of this watch.
+        const ScopedWatch watch(100);
         QTemporaryDir dir;
         const QString marker = dir.filePath(FolderLock::markerFileName());
-        put(dir.filePath(FolderLock::lockFileName()), c.lockFile);
-        put(marker, elsewhere.text());
+        takenOverMarker = QFile::encodeName(marker);
         {
-            FolderLock taking(dir.path(), 300);
-            EXPECT_EQ(taking.held(), c.takenOver) << qPrintable(taking.error());
-            if (c.takenOver) {
-                // Named in both now, for the copies after it.
-                const QByteArray self = QByteArray::number(qint64(::getpid())) + ' ';
-                EXPECT_TRUE(contents(marker).startsWith(self));
-                EXPECT_TRUE(contents(dir.filePath(FolderLock::lockFileName())).startsWith(self));
-                EXPECT_TRUE(contents(dir.filePath(FolderLock::lockFileName())).endsWith('\n'));
-            }
+            const ScopedMarkerCalls calls(inTheWrite ? writeHeldUp : nullptr, nullptr);
+            if (!inTheWrite)
+                FolderLock::setMarkerOpenCall(openHeldUp);
+            FolderLock taking(dir.path(), 50);
+            FolderLock::setMarkerOpenCall(nullptr);
+            EXPECT_FALSE(taking.held());
+            EXPECT_TRUE(taking.error().contains(QStringLiteral("process 4242"))) << qPrintable(taking.error());
         }
-        EXPECT_EQ(contents(marker), c.takenOver ? QByteArray("<missing>") : elsewhere.text());
+        EXPECT_EQ(contents(marker), elsewhere.text());
     }
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,9 @@ const Mounts kMounts[] = {
     // Copies on computers cloned from this one, one of them on a mount
     // without locks: each is waited for, never taken over.
     {"cloned computers", {"local,clone", "ENOLCK,clone"}, {"EOPNOTSUPP", "local"}, 10},
+    // Two computers on a mount that grants every lock to both: the lock
+    // file names a copy still at work, and only the marker keeps them apart.
+    {"every lock granted", {"granted,clone", "granted"}, {"granted", "granted,clone"}, 10},
 };
 
 bool allLock(const Mounts &m, int writers)
@@ -261,5 +265,48 @@ TEST(PersonsOnASharedFolder, ACopyKilledWhileItHoldsTheTurnIsTakenOver)
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name LIKE 'H-%'")).toInt(), 0);
         db.reset();
         expectNothingLeft(shared.user.path(), false);
+    }
+}
+
+// A copy on another computer held up in the middle of a save (the computer
+// put to sleep) for longer than the others watch its marker: another copy
+// takes the folder over, undoes the held-up copy's pages and saves. The
+// held-up copy, once it goes on, writes nothing more and is told its change
+// was not saved; the other's saves are in the file, whole. On a mount
+// without locks, and where one of the two has locks that work.
+TEST(PersonsOnASharedFolder, ACopyHeldUpWhileItHoldsTheTurnWritesNothingOnceItGoesOn)
+{
+    const struct {
+        const char *heldUp;
+        const char *other;
+    } mounts[] = {
+        {"ENOLCK,clone,watch=1000", "ENOLCK,watch=1000"},
+        {"ENOLCK,clone,watch=1000", "local,watch=1000"},
+        {"local,clone,watch=1000", "EOPNOTSUPP,watch=1000"},
+    };
+    for (const auto &m : mounts) {
+        SCOPED_TRACE(std::string(m.heldUp) + " held up, " + m.other + " saving");
+        SharedRecords shared;
+        ASSERT_TRUE(shared.ready());
+        QProcess *heldUp = shared.start(m.heldUp, "stall", QStringLiteral("H"));
+        shared.go();
+        ASSERT_TRUE(shared.logged("stopping\t"));
+        QProcess *writer = shared.start(m.other, "write", QStringLiteral("W"), 5);
+        EXPECT_TRUE(SharedRecords::ended(writer));
+        ::kill(pid_t(heldUp->processId()), SIGCONT);
+        ASSERT_TRUE(heldUp->waitForFinished(60000));
+        EXPECT_EQ(heldUp->exitCode(), 4);
+        const QByteArray log = TestSupport::contents(shared.log());
+        EXPECT_TRUE(log.contains("not saved\t")) << log.toStdString();
+        EXPECT_TRUE(log.contains("was not saved")) << log.toStdString();
+
+        EXPECT_EQ(log.count("save\tW"), 5);
+        EXPECT_GT(expectEverySaveStored(shared.path, log), 0);
+        DatabasePtr db = Database::open(shared.path, Database::Mode::ReadOnly);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name LIKE 'H-%'")).toInt(), 0);
+        db.reset();
+        expectNothingLeft(shared.user.path(), false);
+        if (HasFailure())
+            return;
     }
 }

@@ -1,4 +1,5 @@
 #include "app/AppWiring.h"
+#include "platform/FolderLock.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
@@ -37,11 +38,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -1181,6 +1184,70 @@ TEST_F(SplashTest, ARecordsDatabaseWithAPersonTableWithoutRowidStarts)
     EXPECT_TRUE(recorder->messages.empty()) << (recorder->messages.empty() ? "" : recorder->messages[0].text.toStdString());
     ASSERT_NE(Globals::RecosDB, nullptr);
     EXPECT_EQ(Globals::RecosDB->scalar(QStringLiteral("SELECT count(*) FROM Person")).toInt(), 50);
+}
+
+namespace {
+
+// Where no marker can be made in the user folder, as on a full, read-only
+// or forbidding home; the program's own folder is elsewhere.
+std::atomic<int> userMarkerErrno{0};
+QByteArray userFolder;
+int noUserMarker(const char *path, int flags, mode_t mode)
+{
+    if (QByteArray(path).startsWith(userFolder + '/')) {
+        errno = userMarkerErrno;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+} // namespace
+
+// A home without locks where no marker can be made: on a read-only one the
+// records are read, as no copy can change them meanwhile; on a full or
+// forbidding one they cannot be read, and the program starts without them,
+// saying why, rather than ending.
+TEST_F(SplashTest, RecordsNoLockLetsBeReadStartWithoutThemSayingWhy)
+{
+    for (const int err : {EROFS, ENOSPC, EACCES}) {
+        SCOPED_TRACE(std::strerror(err));
+        ProgramDir program;
+        const QString records = user.path() + QStringLiteral("/RECOS.Dat");
+        QFile::remove(records);
+        copyFile(program.path(QStringLiteral("EPHE/COMMON/RECOS.Dat")), records);
+        TestSupport::ScopedLockCall folderLocks(TestSupport::noLock);
+        TestSupport::LocklessEngine lockless(ENOLCK);
+        WriteSettingBool(Keys::DoneSetup, true);
+        userMarkerErrno = err;
+        userFolder = QFile::encodeName(QFileInfo(user.path()).canonicalFilePath());
+        FolderLock::setMarkerOpenCall(noUserMarker);
+        recorder->messages.clear();
+        entriesMade = 0;
+        Globals::LoadDone = false;
+        {
+            frmSplash splash;
+            splash.CheckLocale = QLocale::c();
+            splash.ScreenWidthOverride = 1024;
+            EXPECT_TRUE(splash.Start());
+        }
+        FolderLock::setMarkerOpenCall(nullptr);
+        EXPECT_EQ(entriesMade, 1);
+        if (err == EROFS) {
+            EXPECT_TRUE(recorder->messages.empty()) << recorder->messages[0].text.toStdString();
+            ASSERT_NE(Globals::RecosDB, nullptr);
+        } else {
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            const QString text = recorder->messages[0].text;
+            EXPECT_EQ(recorder->messages[0].icon, Messages::Icon::Warning);
+            EXPECT_TRUE(text.contains(QStringLiteral("cannot be shown now"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("cannot be read now"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(err)))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(records))) << text.toStdString();
+            EXPECT_EQ(Globals::RecosDB, nullptr);
+        }
+        entry.reset();
+        Globals::ReleaseAll();
+    }
 }
 
 } // namespace

@@ -45,6 +45,32 @@ LocklessEngine::LocklessEngine(int err)
 
 LocklessEngine::~LocklessEngine() { unixVfs()->xSetSystemCall(unixVfs(), "fcntl", nullptr); }
 
+namespace {
+
+int grantingFcntl(int fd, int cmd, ...)
+{
+    va_list args;
+    va_start(args, cmd);
+    void *arg = va_arg(args, void *);
+    va_end(args);
+    if (cmd == F_SETLK || cmd == F_SETLKW || cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW)
+        return 0;
+    if (cmd == F_GETLK || cmd == F_OFD_GETLK) {
+        static_cast<struct flock *>(arg)->l_type = F_UNLCK;
+        return 0;
+    }
+    return ::fcntl(fd, cmd, arg);
+}
+
+} // namespace
+
+GrantingEngine::GrantingEngine()
+{
+    unixVfs()->xSetSystemCall(unixVfs(), "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(&grantingFcntl));
+}
+
+GrantingEngine::~GrantingEngine() { unixVfs()->xSetSystemCall(unixVfs(), "fcntl", nullptr); }
+
 // ------------------------------------------------------------ FailingSync
 //
 // A file layer over the default one that passes every call through but the

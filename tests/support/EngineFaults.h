@@ -18,6 +18,18 @@ public:
     LocklessEngine &operator=(const LocklessEngine &) = delete;
 };
 
+// Every lock the engine asks of the system is granted, and every look
+// finds none held, as on a mount that grants every lock to every computer
+// (NFS with nolock or local_lock, SMB with nobrl). Files opened while it
+// lives keep it until they are closed.
+class GrantingEngine {
+public:
+    GrantingEngine();
+    ~GrantingEngine();
+    GrantingEngine(const GrantingEngine &) = delete;
+    GrantingEngine &operator=(const GrantingEngine &) = delete;
+};
+
 // Every sync of a file the engine opens while the object lives fails with
 // SQLITE_IOERR_FSYNC and the system's error number `err` (0: none), as a
 // full NFS server answers an fsync with ENOSPC.

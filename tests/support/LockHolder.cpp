@@ -11,13 +11,15 @@
 //
 //   velantor_lock_holder USER_DIR LOG START_FILE LOCKS ROUNDS HOLD_MS LAST [AS]
 //
-// LOCKS is "local" (this machine's locks) or "none" (a file system without
-// locks); LAST is "die", "quit" or "end". AS, when given, is how this copy differs
-// from the others, comma-separated: "clone", a copy on a computer cloned
-// from this one (the same machine id, another boot id); "skew=SECONDS",
-// a file server whose clock is that far off this machine's (each marker it
-// makes is dated so far from now). Exit 0 when every round held the lock;
-// the refusals go to stderr.
+// LOCKS is "local" (this machine's locks), "none" (a file system without
+// locks) or "granted" (a mount that grants every lock to every computer,
+// as NFS with nolock does); LAST is "die", "quit" or "end". AS, when given, is how
+// this copy differs from the others, comma-separated: "clone", a copy on a
+// computer cloned from this one (the same machine id, another boot id);
+// "skew=SECONDS", a file server whose clock is that far off this machine's
+// (each marker it makes is dated so far from now); "watch=MS", the time a
+// marker must stay unchanged before this copy takes it over. Exit 0 when
+// every round held the lock; the refusals go to stderr.
 #include "platform/FileLock.h"
 #include "platform/FolderLock.h"
 #include "platform/FolderTurn.h"
@@ -46,6 +48,8 @@ int noLock(int, int)
     errno = ENOLCK;
     return -1;
 }
+
+int grantedLock(int, int) { return 0; }
 
 // One line, appended in one write, so lines of copies never mix.
 void note(const QByteArray &log, const char *what)
@@ -86,11 +90,15 @@ int main(int argc, char **argv)
             FolderLock::setIdentity(QSysInfo::machineUniqueId(), QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
         else if (as.startsWith(QLatin1String("skew=")))
             skewSeconds = as.mid(5).toInt();
+        else if (as.startsWith(QLatin1String("watch=")))
+            FolderLock::setWatchMs(as.mid(6).toInt());
     }
     const QString folder = args[1];
     const QByteArray log = QFile::encodeName(args[2]);
     if (args[4] == QLatin1String("none"))
         FileLock::setLockCall(noLock);
+    else if (args[4] == QLatin1String("granted"))
+        FileLock::setLockCall(grantedLock);
     const int rounds = args[5].toInt();
     const int holdMs = args[6].toInt();
     while (!QFileInfo::exists(args[3]))

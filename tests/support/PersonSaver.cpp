@@ -9,18 +9,25 @@
 //          eighteen values, or "delete" and the name, tab-separated;
 //   read:  reads every person, again and again, until the stop file appears;
 //   hold:  stores persons in one transaction until pages of the file are
-//          written, logs "holding PID" and waits to be killed.
+//          written, logs "holding PID" and waits to be killed;
+//   stall: as hold, but logs "stopping PID" and stops itself (SIGSTOP), as
+//          a computer put to sleep; once continued, stores more persons in
+//          that transaction and commits it, and logs "saved", or "not
+//          saved" and the words it was told.
 //
 //   velantor_person_saver RECORDS LOG START_FILE STOP_FILE LOCKS MODE NAME ROUNDS
 //
 // LOCKS is "local" (this machine's locks), or ENOLCK or EOPNOTSUPP: every
 // lock the program and the engine ask for fails with that number, as on a
-// file system that gives none. After a comma it may say how this copy
-// differs from the others: "clone", a copy on a computer cloned from this
-// one (the same machine id, another boot id); "nomarker=ERRNO", a folder
-// where this copy can make no marker (ENOSPC, EDQUOT, EACCES, EROFS,
-// EPERM). The records' folder is the user folder. Exit 0 when every change
-// was stored; what failed goes to stderr.
+// file system that gives none; or "granted": every lock is granted, as on a
+// mount that grants every lock to every computer. After a comma it may say
+// how this copy differs from the others: "clone", a copy on a computer
+// cloned from this one (the same machine id, another boot id);
+// "nomarker=ERRNO", a folder where this copy can make no marker (ENOSPC,
+// EDQUOT, EACCES, EROFS, EPERM); "watch=MS", how long this copy watches a
+// marker unchanged before it takes it over. The records' folder is the
+// user folder. Exit 0 when every change was stored; what failed goes to
+// stderr.
 #include "platform/Database.h"
 #include "platform/FileLock.h"
 #include "platform/FolderLock.h"
@@ -40,6 +47,7 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -54,6 +62,8 @@ int failingLock(int, int)
     errno = lockErrno;
     return -1;
 }
+
+int grantedLock(int, int) { return 0; }
 
 int markerErrno = 0;
 
@@ -231,6 +241,31 @@ int read(const QString &stop)
     ::_exit(1);
 }
 
+// As hold, stopped as a computer put to sleep with the transaction open.
+int stall(const QByteArray &log, const QString &prefix)
+{
+    Globals::RecosDB->exec(QStringLiteral("PRAGMA cache_size = 2"));
+    QRandomGenerator random(quint32(::getpid()));
+    try {
+        Transaction transaction(*Globals::RecosDB);
+        for (int i = 0; i < 120; ++i) {
+            if (i == 60) {
+                note(log, {QStringLiteral("stopping"), QString::number(::getpid())});
+                ::raise(SIGSTOP);
+            }
+            QVariantList row = person(QStringLiteral("%1-%2").arg(prefix).arg(i), random);
+            row[16] = QString(400, QLatin1Char('x'));
+            save(row);
+        }
+        transaction.commit();
+    } catch (const VelantorError &e) {
+        note(log, {QStringLiteral("not saved"), QString::fromUtf8(e.what()).replace(QLatin1Char('\n'), QLatin1Char(' '))});
+        return 4;
+    }
+    note(log, {QStringLiteral("saved")});
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -244,7 +279,11 @@ int main(int argc, char **argv)
     const QByteArray log = QFile::encodeName(args[2]);
     std::unique_ptr<TestSupport::LocklessEngine> lockless;
     const QStringList locks = args[5].split(QLatin1Char(','));
-    if (locks[0] != QLatin1String("local")) {
+    std::unique_ptr<TestSupport::GrantingEngine> granting;
+    if (locks[0] == QLatin1String("granted")) {
+        FileLock::setLockCall(grantedLock);
+        granting = std::make_unique<TestSupport::GrantingEngine>();
+    } else if (locks[0] != QLatin1String("local")) {
         lockErrno = errnoNamed(locks[0]);
         FileLock::setLockCall(failingLock);
         lockless = std::make_unique<TestSupport::LocklessEngine>(lockErrno);
@@ -255,6 +294,8 @@ int main(int argc, char **argv)
         } else if (as.startsWith(QLatin1String("nomarker="))) {
             markerErrno = errnoNamed(as.mid(9));
             FolderLock::setMarkerOpenCall(noMarker);
+        } else if (as.startsWith(QLatin1String("watch="))) {
+            FolderLock::setWatchMs(as.mid(6).toInt());
         }
     }
     Folders::setUserDir(QFileInfo(args[1]).absolutePath());
@@ -274,6 +315,8 @@ int main(int argc, char **argv)
             result = read(args[4]);
         else if (mode == QLatin1String("hold"))
             hold(log, args[7]);
+        else if (mode == QLatin1String("stall"))
+            result = stall(log, args[7]);
         return result;
     } catch (const VelantorError &e) {
         std::fprintf(stderr, "%s\n", e.what());
