@@ -563,11 +563,24 @@ RecordSet rowNamed(const QString &text)
     Q_UNREACHABLE();
 }
 
+// False, telling the user, where the records could not be read at start:
+// a change asked then is not made, and says so.
+bool recordsOpen(const QString &title)
+{
+    if (Globals::RecosDB)
+        return true;
+    Messages::show(QStringLiteral("The persons and places could not be read when the program started, so nothing "
+                                  "was saved or deleted. Please close the program and start it again once they can "
+                                  "be read."),
+                   title, Messages::Buttons::Ok, Messages::Icon::Warning);
+    return false;
+}
+
 } // namespace
 
 void frmLogin::SavePerson()
 {
-    if (!Globals::RecosDB)
+    if (!recordsOpen(QStringLiteral("Person Not Saved")))
         return;
     // The same checks as an imported row: nothing stored here is refused there.
     const std::optional<QVariantList> values = CheckedPerson();
@@ -595,7 +608,7 @@ void frmLogin::SavePerson()
 
 void frmLogin::DeletePerson()
 {
-    if (!Globals::RecosDB)
+    if (!recordsOpen(QStringLiteral("Person Not Deleted")))
         return;
     RecordSet rs = rowNamed(cmbPerson->currentText());
     if (rs.recordCount() == 0) {
@@ -624,7 +637,7 @@ void frmLogin::DeletePerson()
 
 void frmLogin::SaveCity()
 {
-    if (!Globals::RecosDB)
+    if (!recordsOpen(QStringLiteral("City Not Saved")))
         return;
     if (!FieldGuard::commitFocus(this))
         return;

@@ -136,6 +136,27 @@ TEST_F(StoredNameTest, ANameStoredWithBlanksIsChosenSavedAndDeletedAsItsOneRow)
 }
 
 // The groom's list holds the name as stored, and choosing it fills his boxes.
+// Records that could not be read at start (no lock could be made in the
+// user folder): a Save or Delete says nothing was done, never passes in silence.
+TEST_F(StoredNameTest, AChangeWithoutRecordsIsToldNotDone)
+{
+    window->SelectCategory(QStringLiteral("BIRTHRITES"));
+    window->ShowStep(3);
+    ASSERT_NO_FATAL_FAILURE(choose(window->cmbPerson, QStringLiteral("Meera")));
+    const DatabasePtr records = Globals::RecosDB;
+    Globals::RecosDB.reset();
+    for (const auto &[button, title] : {std::pair{QStringLiteral("Save"), QStringLiteral("Person Not Saved")},
+                                        std::pair{QStringLiteral("Delete"), QStringLiteral("Person Not Deleted")}}) {
+        recorder->messages.clear();
+        window->tbToolsButtonClick(button);
+        ASSERT_EQ(recorder->messages.size(), 1u) << button.toStdString();
+        EXPECT_EQ(recorder->messages[0].title, title);
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("nothing was saved or deleted")));
+    }
+    Globals::RecosDB = records;
+    EXPECT_EQ(names(), QStringLiteral("[Dilip ],[ Ravi],[Meera]"));
+}
+
 TEST_F(StoredNameTest, AGroomStoredWithABlankIsFoundWhenChosen)
 {
     window->SelectCategory(QStringLiteral("Marriage"));
