@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -235,4 +236,44 @@ TEST_F(FolderTurnTest, AnotherCopyGetsTheFolderAfterTheActionAndACopyThatEndsLea
     EXPECT_EQ(ending->exitCode(), 0);
     EXPECT_EQ(contents(log).count("in "), 2);
     EXPECT_EQ(left(), (QStringList{QStringLiteral("go"), QStringLiteral("holders.log")}));
+}
+
+// A kept folder that another copy took over while it was kept (the marker
+// now holds that copy's words) is not handed to the next action as held:
+// the next action waits its own turn, and its writes are its own.
+TEST_F(FolderTurnTest, AKeptFolderAnotherCopyTookOverIsNotHandedOn)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const int watchBefore = 5000;
+    FolderLock::setWatchMs(300);
+    const QString marker = dir.filePath(FolderLock::markerFileName());
+    const QByteArray elsewhere = "4242 0123456789abcdef0123456789abcdef 00000000-0000-0000-0000-000000000000 "
+                                 "pid:[4026531836] 12345 elsewhere 0000000000000001\n";
+    quint64 turns = 0;
+    bool stillHeld = false;
+    bool heldAgain = false;
+    fromTheLoop([&] {
+        holds(1);
+        ASSERT_TRUE(markerThere());
+        // Rewritten under the same inode, as a copy that took it over would.
+        QFile f(marker);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(f.write(elsewhere), elsewhere.size());
+        f.close();
+        // A few renewals' time (the first may still run at the longer
+        // watch's pace): the kept hold finds it lost.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        const quint64 before = FolderLock::turnsTaken();
+        const FolderLock next(dir.path());
+        heldAgain = next.held();
+        turns = FolderLock::turnsTaken() - before;
+        stillHeld = FolderLock::stillHeld(dir.path());
+    });
+    FolderLock::setWatchMs(watchBefore);
+    EXPECT_TRUE(heldAgain);
+    EXPECT_EQ(turns, 1u);
+    EXPECT_TRUE(stillHeld);
+    // The other copy's marker was watched out and taken over, never removed
+    // by the hold that had lost it; this copy's own is gone with its turn.
+    EXPECT_FALSE(markerThere());
 }
