@@ -60,19 +60,25 @@ Around around(clsPlanets &chart, const QDateTime &moment, SunriseBook *book)
 
 // The sunrise before the sunset `set` that lies no more than a day before
 // `moment`, looking back date by date; none where the daytime that sunset
-// ends began earlier (a polar day).
+// ends began earlier (a polar day). Nearly always the sunset's own date
+// holds it, and nothing more is worked out.
 std::optional<QDateTime> sunriseWithinADay(clsPlanets &chart, const SunCrossing &set, const SunTimes &ofItsDate,
                                            const QDateTime &moment, SunriseBook *book)
 {
-    const QDateTime dayBefore = moment.addSecs(-DaySeconds);
-    for (QDate date = set.moment.date(); date >= dayBefore.date(); date = date.addDays(-1)) {
-        SunTimes other;
-        const SunTimes &t = date == set.moment.date() ? ofItsDate : (other = timesOf(chart, date, book));
-        for (int i = t.crossingCount - 1; i >= 0; --i) {
-            const SunCrossing &c = t.crossings[size_t(i)];
+    // A day before the moment lies on the date before or, across a shorter
+    // civil day, the one before that: a crossing on an earlier date is
+    // further back than a day.
+    const QDate earliest = moment.date().addDays(-2);
+    SunTimes other;
+    const SunTimes *t = &ofItsDate;
+    for (QDate date = set.moment.date(); date >= earliest; date = date.addDays(-1)) {
+        if (date != set.moment.date())
+            t = &(other = timesOf(chart, date, book));
+        for (int i = t->crossingCount - 1; i >= 0; --i) {
+            const SunCrossing &c = t->crossings[size_t(i)];
             if (c.moment >= set.moment)
                 continue;
-            if (!c.rising || c.moment < dayBefore)
+            if (!c.rising || c.moment.msecsTo(moment) > DaySeconds * 1000)
                 return std::nullopt;
             return c.moment;
         }
