@@ -23,20 +23,7 @@
 
 namespace {
 
-// As the window's events come: from the event loop, which gets control back
-// once the action is done.
-void fromTheLoop(const std::function<void()> &action)
-{
-    QEventLoop loop;
-    QMetaObject::invokeMethod(
-        &loop,
-        [&] {
-            action();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
-    loop.exec();
-}
+using TestSupport::fromTheLoop;
 
 class PersonTurnsTest : public ::testing::Test {
 public:

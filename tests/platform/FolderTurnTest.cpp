@@ -26,6 +26,8 @@
 
 namespace {
 
+using TestSupport::fromTheLoop;
+
 using TestSupport::contents;
 
 // Only the event loop lets a kept folder go, unless a case says otherwise.
@@ -37,20 +39,6 @@ public:
 private:
     int m_before;
 };
-
-// Runs `action` as an event of the event loop, which ends at its next turn.
-void fromTheLoop(const std::function<void()> &action)
-{
-    QEventLoop loop;
-    QMetaObject::invokeMethod(
-        &loop,
-        [&] {
-            action();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
-    loop.exec();
-}
 
 class FolderTurnTest : public ::testing::Test {
 protected:

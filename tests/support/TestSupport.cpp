@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -104,6 +105,19 @@ DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QS
         db->exec(stmt);
     }
     return db;
+}
+
+void fromTheLoop(const std::function<void()> &action)
+{
+    QEventLoop loop;
+    QMetaObject::invokeMethod(
+        &loop,
+        [&] {
+            action();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    loop.exec();
 }
 
 } // namespace TestSupport
