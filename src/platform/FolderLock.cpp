@@ -2,6 +2,7 @@
 
 #include "platform/FileLock.h"
 #include "platform/FolderTurn.h"
+#include "platform/FolderWait.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -130,29 +131,8 @@ QWaitCondition &beatWanted()
 // answering takes no lock of its own.
 thread_local bool waiting = false;
 
-QMutex &waitHookMutex()
-{
-    static QMutex m;
-    return m;
-}
-
-FolderLock::WaitHook &waitHookSlot()
-{
-    static FolderLock::WaitHook hook;
-    return hook;
-}
-
 // Called outside the mutex: the hook may run the window's events.
-void tellWait(const QString &waitingFor)
-{
-    FolderLock::WaitHook hook;
-    {
-        const QMutexLocker locker(&waitHookMutex());
-        hook = waitHookSlot();
-    }
-    if (hook)
-        hook(waitingFor);
-}
+void tellWait(const QString &waitingFor) { FolderWait::tell(waitingFor); }
 
 const QString kThisProgram = QStringLiteral("another change in this program");
 
@@ -741,11 +721,7 @@ QString FolderLock::lockFileName() { return kLockName; }
 
 QString FolderLock::markerFileName() { return kLockName + kMarkerSuffix; }
 
-void FolderLock::setWaitHook(WaitHook hook)
-{
-    const QMutexLocker locker(&waitHookMutex());
-    waitHookSlot() = std::move(hook);
-}
+void FolderLock::setWaitHook(WaitHook hook) { FolderWait::setHook(std::move(hook)); }
 
 void FolderLock::setMarkerCalls(WriteCall write, CloseCall close)
 {

@@ -1,0 +1,22 @@
+#pragma once
+// What a thread waiting for the user folder tells the window layer: the
+// folder's own turn (platform/FolderLock.h) and another program's
+// transaction on one of its databases alike, so both show the same wait
+// window and keep it painted.
+#include <QString>
+
+#include <functional>
+
+namespace FolderWait {
+
+// Called on the waiting thread between its looks (every few milliseconds)
+// with what it waits for, in the user's words, and once with an empty text
+// when the wait ends. Null: nothing.
+using Hook = std::function<void(const QString &waitingFor)>;
+void setHook(Hook hook);
+
+// Hands `waitingFor` to the hook, outside any lock of ours: the hook may run
+// the window's events.
+void tell(const QString &waitingFor);
+
+} // namespace FolderWait
