@@ -193,7 +193,7 @@ TEST(VedicDay, TheDayOfAMomentIsOpenedByTheLatestSunriseAtOrBeforeIt)
 // its sunrise, hours since it past 24. Only the night after a daytime of a
 // day or more keeps the civil weekday. Every such morning of a few days at
 // a middle and two high latitudes, the last whole minute before the
-// library's sunrise, and the moments the program once gave the next weekday.
+// library's sunrise, and two such minutes named with their weekdays.
 TEST(VedicDay, BeforeALateSunriseTheMomentKeepsTheDayOfTheSunriseBefore)
 {
     const NamedPlace London{"London", 51, 30, "N", 0, 7, "W", 0};
