@@ -207,7 +207,7 @@ TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
         // Tuesday 13 July: the sunrise before it opened the polar day, on a
         // Monday weeks before, and opens no day of this night.
         {Night68N, QDateTime(QDate(2027, 7, 13), QTime(0, 5), Qt::UTC),
-         {"after staying above the horizon for a day or more", "more than a day earlier", "left out of the score"},
+         {"after staying above the horizon for a day or more", "opened no day for this night", "left out of the score"},
          {"belongs to", "stays below the horizon"}, "Tuesday"},
         // Autumn mornings, a minute or three before a sunrise that comes
         // later than a day after the one before: still the day before.
