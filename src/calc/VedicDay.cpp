@@ -58,27 +58,25 @@ Around around(clsPlanets &chart, const QDateTime &moment, SunriseBook *book)
     return a;
 }
 
-// The sunrise before the sunset `set` that lies no more than a day before
-// `moment`, looking back date by date; none where the daytime that sunset
-// ends began earlier (a polar day). Nearly always the sunset's own date
-// holds it, and nothing more is worked out.
-std::optional<QDateTime> sunriseWithinADay(clsPlanets &chart, const SunCrossing &set, const SunTimes &ofItsDate,
-                                           const QDateTime &moment, SunriseBook *book)
+// The sunrise that opened the daytime the sunset `set` ends, where that
+// daytime lasted less than a day; none where it lasted a day or more (a
+// polar day), whose sunrise opened no day of the night after it. A daytime
+// shorter than a day began on the sunset's date or the date before, and
+// nearly always the sunset's own date holds its sunrise: nothing more is
+// worked out then.
+std::optional<QDateTime> sunriseOfDaytime(clsPlanets &chart, const SunCrossing &set, const SunTimes &ofItsDate,
+                                          SunriseBook *book)
 {
-    // A day before the moment lies on the date before or, across a shorter
-    // civil day, the one before that: a crossing on an earlier date is
-    // further back than a day.
-    const QDate earliest = moment.date().addDays(-2);
-    SunTimes other;
+    SunTimes before;
     const SunTimes *t = &ofItsDate;
-    for (QDate date = set.moment.date(); date >= earliest; date = date.addDays(-1)) {
-        if (date != set.moment.date())
-            t = &(other = timesOf(chart, date, book));
+    for (int back = 0; back < 2; ++back) {
+        if (back == 1)
+            t = &(before = timesOf(chart, set.moment.date().addDays(-1), book));
         for (int i = t->crossingCount - 1; i >= 0; --i) {
             const SunCrossing &c = t->crossings[size_t(i)];
             if (c.moment >= set.moment)
                 continue;
-            if (!c.rising || c.moment.msecsTo(moment) > DaySeconds * 1000)
+            if (!c.rising || c.moment.secsTo(set.moment) >= DaySeconds)
                 return std::nullopt;
             return c.moment;
         }
@@ -123,16 +121,17 @@ VedicDay VedicDayOf(clsPlanets &chart, SunriseBook *book)
         day.sunrise = a.last->moment;
         day.sunset = a.next->moment;
     } else {
-        // The night after a daytime: the day is the one that daytime's
-        // sunrise opened, on the same date or the date before. After a
-        // polar day that sunrise lies weeks back and opened no day of this
-        // night: counting from it would send the weekday back from the
-        // civil one the polar day had, so the night keeps the civil weekday
-        // until the Sun rises again.
+        // The night after a daytime belongs to the day that daytime's
+        // sunrise opened, however long after it the next sunrise comes
+        // (autumn mornings in the north). Only a daytime of a day or more,
+        // a polar day, opened no day of the night after it: its sunrise lies
+        // weeks back, and counting from it would send the weekday back from
+        // the civil one the polar day had, so that night keeps the civil
+        // weekday until the Sun rises again.
         const SunTimes &ofSet = a.last->moment.date() == moment.date()
                                     ? a.today
                                     : timesOf(chart, a.last->moment.date(), book);
-        const std::optional<QDateTime> rise = sunriseWithinADay(chart, *a.last, ofSet, moment, book);
+        const std::optional<QDateTime> rise = sunriseOfDaytime(chart, *a.last, ofSet, book);
         if (!rise) {
             day.polar = VedicDay::Polar::NightAfterDay;
             return day;

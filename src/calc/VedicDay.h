@@ -1,11 +1,12 @@
 #pragma once
 // The day of the rules runs from sunrise to sunrise: a moment belongs to the
 // daytime opened by the latest sunrise at or before it, and to the night
-// after that daytime, up to the next sunrise. Near the polar circles that
-// sunrise can lie on the date before (the Sun rose just before midnight) and
-// a date can hold two. A sunrise more than a day back opens no day of the
-// moment (the short night that ends a polar day), and the weekday is then
-// the civil one, so it never runs back from one minute to the next.
+// after that daytime, up to the next sunrise, however long after that
+// sunrise the next one comes. Near the polar circles that sunrise can lie on
+// the date before (the Sun rose just before midnight) and a date can hold
+// two. Only the night after a daytime of a day or more (the short night that
+// ends a polar day) belongs to no day: its weekday is the civil one, so the
+// weekday never runs back from one minute to the next.
 #include <QDateTime>
 
 #include <optional>
@@ -27,8 +28,8 @@ struct VedicDay {
     bool beforeSunrise = false;
     // Where there is no sunrise to count from: the Sun stays above the
     // horizon (polar day) or below it (polar night) around the moment, or
-    // it has set after a polar day and the latest sunrise, the one that
-    // opened that polar day, lies more than a day back.
+    // it has set after a polar day: the daytime that its latest sunset
+    // ended lasted a day or more.
     enum class Polar { No, Day, Night, NightAfterDay };
     Polar polar = Polar::No;
 

@@ -153,6 +153,14 @@ public:
     int SearchThreads() const { return m_SearchThreads; }
     void setSearchThreads(int n) { m_SearchThreads = n; }
 
+    // The minutes the best moment's window tests besides its steps, from the
+    // midnight opening `day`, for the hours `firstMinute` to `lastMinute` at
+    // the place of `chart`: round each change of the day that may come and
+    // go within one step, the ends of the Rahu kaals shorter than a step and
+    // the sunrises, sunsets and civil midnights that lie within a step of
+    // one another.
+    std::vector<int> DayEdges(clsPlanets &chart, const QDate &day, int firstMinute, int lastMinute);
+
 private:
     friend struct SelectBestProbe; // the benchmark times the selection alone
 
@@ -226,12 +234,6 @@ private:
 
     // Window of the best moment (clsMuhurtha_Window.cpp)
     void FindBestWindow();
-    // The minutes, from the midnight opening `day`, round each change of
-    // the day that may come and go within one of the window's steps inside
-    // `firstMinute` to `lastMinute`: the ends of the Rahu kaals shorter than
-    // a step, and the sunrises, sunsets and civil midnights that lie within
-    // a step of one another.
-    std::vector<int> DayEdges(clsPlanets &chart, const QDate &day, int firstMinute, int lastMinute);
     int checkedIndex(int i) const;
 
     std::shared_ptr<clsPlanets> m_Planets;

@@ -79,9 +79,10 @@ inline std::vector<Crossing> crossingsOfDate(const NamedPlace &s, const QDate &d
 
 // The day of a moment from the library's crossings: the latest sunrise at
 // or before it opens it, unless the Sun has not crossed the horizon for a
-// day or more around the moment (a polar day or night), or that sunrise
-// lies more than a day back (the night after a polar day): the weekday is
-// then the civil one.
+// day or more around the moment (a polar day or night), or the moment lies
+// in the night after a daytime of a day or more (the night after a polar
+// day): the weekday is then the civil one. How long after that sunrise the
+// next one comes does not matter.
 struct Day {
     bool polar = false;
     bool sunUp = false; // in a polar day
@@ -136,15 +137,17 @@ public:
             return d;
         }
         const int rise = near[size_t(last)].rising ? last : last - 1;
-        // Without a sunrise among the dates looked at, the daytime that
-        // ended at the last sunset began more than `back` dates before.
-        const double riseJd = rise >= 0 ? near[size_t(rise)].jd : m - back;
-        if (std::fabs((m - riseJd) - 1) < Margin)
-            d.nearEdge = true;
-        if (m - riseJd > 1) {
-            d.afterPolarDay = true;
-            d.weekday = local.date().dayOfWeek() % 7 + 1;
-            return d;
+        // After a sunset, the daytime it ended: without a sunrise among the
+        // dates looked at, that daytime began more than `back` dates before.
+        if (rise != last) {
+            const double daytime = rise >= 0 ? near[size_t(last)].jd - near[size_t(rise)].jd : back;
+            if (std::fabs(daytime - 1) < Margin)
+                d.nearEdge = true;
+            if (daytime >= 1) {
+                d.afterPolarDay = true;
+                d.weekday = local.date().dayOfWeek() % 7 + 1;
+                return d;
+            }
         }
         d.rise = localOf(m_s, near[size_t(rise)].jd);
         d.set = localOf(m_s, near[size_t(rise + 1)].jd);

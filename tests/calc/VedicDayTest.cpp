@@ -46,22 +46,16 @@ std::string text(const QDateTime &t) { return t.toString(Qt::ISODate).toStdStrin
 // The program's day of a moment is the library's: polar day, polar night,
 // the night after a polar day, or the daytime of the latest sunrise with its
 // sunset and weekday.
-void expectDayOfLibrary(const NamedPlace &s, const QDateTime &moment, Days &library, SunriseBook *book)
+void expectDay(const VedicDay &day, const Day &expected, const QDateTime &moment)
 {
-    const std::optional<Day> expected = library.dayOf(moment);
-    if (!expected || expected->nearEdge)
-        return;
-    SCOPED_TRACE(std::string(s.name) + " " + text(moment));
-    auto chart = chartAt(s, moment);
-    const VedicDay day = VedicDayOf(*chart, book);
-    if (expected->polar) {
-        EXPECT_EQ(day.polar, expected->sunUp ? VedicDay::Polar::Day : VedicDay::Polar::Night);
+    if (expected.polar) {
+        EXPECT_EQ(day.polar, expected.sunUp ? VedicDay::Polar::Day : VedicDay::Polar::Night);
         EXPECT_FALSE(day.sunrise);
         EXPECT_EQ(day.weekday, CivilWeekday(moment.date()));
         EXPECT_FALSE(day.hoursSinceSunrise(moment));
         return;
     }
-    if (expected->afterPolarDay) {
+    if (expected.afterPolarDay) {
         EXPECT_EQ(day.polar, VedicDay::Polar::NightAfterDay);
         EXPECT_FALSE(day.sunrise);
         EXPECT_EQ(day.weekday, CivilWeekday(moment.date()));
@@ -71,13 +65,23 @@ void expectDayOfLibrary(const NamedPlace &s, const QDateTime &moment, Days &libr
     }
     EXPECT_EQ(day.polar, VedicDay::Polar::No);
     ASSERT_TRUE(day.sunrise && day.sunset);
-    EXPECT_LE(std::llabs(day.sunrise->secsTo(expected->rise)), 60) << text(*day.sunrise) << " " << text(expected->rise);
-    EXPECT_LE(std::llabs(day.sunset->secsTo(expected->set)), 60) << text(*day.sunset) << " " << text(expected->set);
-    EXPECT_EQ(day.weekday, expected->weekday);
-    EXPECT_EQ(day.beforeSunrise, expected->rise.date() < moment.date());
+    EXPECT_LE(std::llabs(day.sunrise->secsTo(expected.rise)), 60) << text(*day.sunrise) << " " << text(expected.rise);
+    EXPECT_LE(std::llabs(day.sunset->secsTo(expected.set)), 60) << text(*day.sunset) << " " << text(expected.set);
+    EXPECT_EQ(day.weekday, expected.weekday);
+    EXPECT_EQ(day.beforeSunrise, expected.rise.date() < moment.date());
     const std::optional<double> since = day.hoursSinceSunrise(moment);
     ASSERT_TRUE(since);
-    EXPECT_NEAR(*since, double(expected->rise.secsTo(moment)) / 3600, 1.0 / 60);
+    EXPECT_NEAR(*since, double(expected.rise.secsTo(moment)) / 3600, 1.0 / 60);
+}
+
+void expectDayOfLibrary(const NamedPlace &s, const QDateTime &moment, Days &library, SunriseBook *book)
+{
+    const std::optional<Day> expected = library.dayOf(moment);
+    if (!expected || expected->nearEdge)
+        return;
+    SCOPED_TRACE(std::string(s.name) + " " + text(moment));
+    auto chart = chartAt(s, moment);
+    expectDay(VedicDayOf(*chart, book), *expected, moment);
 }
 
 // Dates of one place, the first to the last.
@@ -179,6 +183,88 @@ TEST(VedicDay, TheDayOfAMomentIsOpenedByTheLatestSunriseAtOrBeforeIt)
         EXPECT_LE(std::llabs(day.sunrise->secsTo(expected->rise)), 60) << text(*day.sunrise);
         EXPECT_LT(*day.hoursSinceSunrise(c.moment), 24);
         expectDayOfLibrary(c.place, c.moment, library, nullptr);
+    }
+}
+
+// Where each sunrise comes a minute or more later than a day after the one
+// before (autumn in the north; in the south the weeks after the polar day
+// and before the polar night), the minutes from a day after the last sunrise
+// to the next still belong to the day the last sunrise opened: its weekday,
+// its sunrise, hours since it past 24. Only the night after a daytime of a
+// day or more keeps the civil weekday. Every such morning of a few days at
+// a middle and two high latitudes, the last whole minute before the
+// library's sunrise, and two such minutes named with their weekdays.
+TEST(VedicDay, BeforeALateSunriseTheMomentKeepsTheDayOfTheSunriseBefore)
+{
+    const NamedPlace London{"London", 51, 30, "N", 0, 7, "W", 0};
+    const NamedPlace Tromso{"Tromso", 69, 39, "N", 18, 57, "E", 1};
+    const NamedPlace Rothera{"Rothera", 67, 34, "S", 68, 8, "W", -3};
+    const struct {
+        const NamedPlace &place;
+        QDate from, to;
+        int mornings; // at least
+    } spans[] = {
+        {London, QDate(2026, 9, 27), QDate(2026, 10, 6), 3},
+        {Tromso, QDate(2026, 11, 13), QDate(2026, 11, 18), 5},
+        {Rothera, QDate(2027, 1, 8), QDate(2027, 1, 12), 4},
+        {Rothera, QDate(2027, 5, 27), QDate(2027, 5, 31), 4},
+    };
+    for (const auto &span : spans) {
+        SCOPED_TRACE(span.place.name);
+        Days library(span.place);
+        auto chart = chartAt(span.place, QDateTime(span.from, QTime(12, 0), Qt::UTC));
+        SunriseBook book;
+        std::vector<double> rises;
+        for (QDate d = span.from.addDays(-1); d <= span.to; d = d.addDays(1)) {
+            for (const Crossing &c : library.of(d)) {
+                if (c.rising)
+                    rises.push_back(c.jd);
+            }
+        }
+        int mornings = 0;
+        for (size_t i = 1; i < rises.size(); ++i) {
+            // Far enough from both sunrises that a minute's rounding of
+            // either cannot move the moment across it.
+            const QDateTime near = localOf(span.place, rises[i] - 40.0 / 86400);
+            const QDateTime m(near.date(), QTime(near.time().hour(), near.time().minute()), Qt::UTC);
+            if (jdOfLocal(span.place, m) - rises[i - 1] < 1 + 30.0 / 86400)
+                continue;
+            ++mornings;
+            SCOPED_TRACE(text(m));
+            const std::optional<Day> expected = library.dayOf(m);
+            ASSERT_TRUE(expected && !expected->polar && !expected->afterPolarDay);
+            chart->clsPerson().SetBirthDate(m);
+            const VedicDay day = VedicDayOf(*chart, &book);
+            expectDay(day, *expected, m);
+            EXPECT_GT(day.hoursSinceSunrise(m).value_or(0), 24);
+        }
+        EXPECT_GE(mornings, span.mornings);
+    }
+
+    // London on Friday 2 October 2026 at 06:07, between Thursday's sunrise
+    // and Friday's, which comes two minutes later than a day after it; and
+    // Tromso at 10:00 on Tuesday 17 November, three minutes before its
+    // sunrise: still Thursday's and Monday's days.
+    const struct {
+        const NamedPlace &place;
+        QDateTime moment;
+        int weekday;
+        QDate sunriseDate;
+    } moments[] = {
+        {London, QDateTime(QDate(2026, 10, 2), QTime(6, 7), Qt::UTC), 5, QDate(2026, 10, 1)},
+        {Tromso, QDateTime(QDate(2026, 11, 17), QTime(10, 0), Qt::UTC), 2, QDate(2026, 11, 16)},
+    };
+    for (const auto &c : moments) {
+        SCOPED_TRACE(std::string(c.place.name) + " " + text(c.moment));
+        Days library(c.place);
+        const std::optional<Day> expected = library.dayOf(c.moment);
+        ASSERT_TRUE(expected && !expected->polar && !expected->afterPolarDay);
+        ASSERT_EQ(expected->rise.date(), c.sunriseDate);
+        ASSERT_GT(expected->rise.secsTo(c.moment), 24 * 3600);
+        auto chart = chartAt(c.place, c.moment);
+        const VedicDay day = VedicDayOf(*chart);
+        EXPECT_EQ(day.weekday, c.weekday);
+        expectDay(day, *expected, c.moment);
     }
 }
 
@@ -336,7 +422,8 @@ TEST(VedicDay, BeforeTheFirstSunriseAfterAPolarNightThereIsNoDay)
 // from before its sunset to after its sunrise. The day of the rules never
 // goes back to an earlier date, its weekday is that date's, and the night
 // itself, whose latest sunrise opened the polar day weeks before, takes the
-// civil weekday.
+// civil weekday; the next night, after a daytime shorter than a day, is an
+// ordinary one.
 TEST(VedicDay, TheWeekdayNeverRunsBackInTheFirstNightAfterAPolarDay)
 {
     const NamedPlace north[] = {
@@ -363,6 +450,7 @@ TEST(VedicDay, TheWeekdayNeverRunsBackInTheFirstNightAfterAPolarDay)
     // Nights whose dark lies across civil midnight, before it or after it,
     // so that the scan meets the weekday's every turn.
     int across = 0, before = 0, after = 0;
+    int lateMinutes = 0;
     for (const auto &[place, solstice] : summers) {
         const NamedPlace &s = *place;
         SCOPED_TRACE(std::string(s.name) + " " + solstice.toString(Qt::ISODate).toStdString());
@@ -408,10 +496,40 @@ TEST(VedicDay, TheWeekdayNeverRunsBackInTheFirstNightAfterAPolarDay)
             }
             dayBefore = dayDate;
         }
+
+        // The next night follows a daytime shorter than a day: up to the
+        // next sunrise it belongs to the day that daytime's sunrise opened,
+        // however long after that sunrise the next one comes. Its last
+        // minutes, by the library's rises and sets.
+        std::vector<Crossing> next;
+        for (QDate d = rise.date(); d <= rise.date().addDays(2); d = d.addDays(1)) {
+            for (const Crossing &c : library.of(d)) {
+                if (localOf(s, c.jd) > rise.addSecs(60))
+                    next.push_back(c);
+            }
+        }
+        ASSERT_GE(next.size(), 2u);
+        ASSERT_FALSE(next[0].rising);
+        ASSERT_TRUE(next[1].rising);
+        const QDateTime set2 = localOf(s, next[0].jd), rise2 = localOf(s, next[1].jd);
+        for (QDateTime m = std::max(set2, rise2.addSecs(-20 * 60)); m < rise2; m = m.addSecs(60)) {
+            const QDateTime at(m.date(), QTime(m.time().hour(), m.time().minute()), Qt::UTC);
+            const std::optional<Day> expected = library.dayOf(at);
+            ASSERT_TRUE(expected);
+            if (expected->nearEdge)
+                continue;
+            ASSERT_FALSE(expected->polar || expected->afterPolarDay) << text(at);
+            SCOPED_TRACE(text(at));
+            chart->clsPerson().SetBirthDate(at);
+            expectDay(VedicDayOf(*chart, &book), *expected, at);
+            lateMinutes += expected->rise.secsTo(at) > 24 * 3600;
+        }
     }
     EXPECT_GT(across, 0);
     EXPECT_GT(before, 0);
     EXPECT_GT(after, 0);
+    // Minutes more than a day after the sunrise that opened their day.
+    EXPECT_GT(lateMinutes, 0);
 }
 
 // The daytimes a window meets: each sunrise of the dates with the sunset

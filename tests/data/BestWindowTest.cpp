@@ -325,6 +325,55 @@ TEST_F(BestWindow, AtTheSouthernPolarCircleALagnaGoneForMinutesEndsTheWindow)
     }
 }
 
+// London on Monday 30 October 2028: the Sun rises at 06:57, nearly two
+// minutes later than a day after Sunday's sunrise. The minutes before it,
+// even those more than a day after Sunday's sunrise, belong to Sunday's day
+// and the minutes after it to Monday's, by the library's own sunrises, and
+// a window about the sunrise holds the minutes of one of them only.
+TEST_F(BestWindow, AboutALateAutumnSunriseAWindowHoldsOnlyItsOwnWeekday)
+{
+    const EphemerisFixtures::NamedPlace london{"London", 51, 30, "N", 0, 7, "W", 0};
+    setPlace(place.clsPerson(), 51, 30, QStringLiteral("N"), 0, 7, QStringLiteral("W"), 0.0, QStringLiteral("London"),
+             QStringLiteral("United Kingdom"));
+    const QDate date(2028, 10, 30);
+    std::vector<QDateTime> rises;
+    for (const QDate d : {date.addDays(-1), date}) {
+        for (const LibrarySunTimes::Crossing &c : LibrarySunTimes::crossingsOfDate(london, d)) {
+            if (c.rising)
+                rises.push_back(LibrarySunTimes::localOf(london, c.jd));
+        }
+    }
+    ASSERT_EQ(rises.size(), 2u);
+    ASSERT_GT(rises[0].secsTo(rises[1]), 24 * 3600 + 60) << "a sunrise later than a day after the one before";
+    // Sunday's day up to Monday's sunrise, Monday's from it; none within
+    // 40 seconds of the sunrise, where the rounding to the minute decides.
+    const auto weekdayAt = [&](const QDateTime &m) {
+        if (m.secsTo(rises[1]) >= 40)
+            return CivilWeekday(rises[0].date());
+        if (rises[1].secsTo(m) >= 40)
+            return CivilWeekday(rises[1].date());
+        return 0;
+    };
+    search(QStringLiteral("Buying a Vehicle"), QStringLiteral("BUYSELL"), date, date, 6.45, 7.15);
+    const QDateTime from(date, QTime(6, 45), Qt::UTC), to(date, QTime(7, 15), Qt::UTC);
+    int lateMinutes = 0; // more than a day after Sunday's sunrise, before Monday's
+    for (QDateTime m = from; m <= to; m = m.addSecs(60)) {
+        const int weekday = weekdayAt(m);
+        if (weekday == 0)
+            continue;
+        EXPECT_EQ(seenAt(m).shown[4], weekday) << m.toString(Qt::ISODate).toStdString();
+        lateMinutes += weekday == 1 && rises[0].secsTo(m) > 24 * 3600;
+    }
+    EXPECT_GT(lateMinutes, 0);
+    const int bestWeekday = weekdayAt(engine.BestMuhuDate());
+    ASSERT_NE(bestWeekday, 0);
+    for (QDateTime m = engine.BestWindowStart(); m <= engine.BestWindowEnd(); m = m.addSecs(60)) {
+        const int weekday = weekdayAt(m);
+        EXPECT_TRUE(weekday == 0 || weekday == bestWeekday) << m.toString(Qt::ISODate).toStdString();
+    }
+    expectWindowHolds(from, to);
+}
+
 // The short night that ends a polar day, about midnight: the polar day
 // takes the civil weekday up to midnight and the next after it, and so does
 // the night, whose latest sunrise opened the polar day weeks before; the

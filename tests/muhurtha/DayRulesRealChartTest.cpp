@@ -6,8 +6,12 @@
 #include "calc/SunRise.h"
 #include "muhurtha/ChartFacts.h"
 #include "muhurtha/ElementEval.h"
+#include "muhurtha/clsMuhurtha.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace EphemerisFixtures;
 
@@ -377,4 +381,38 @@ TEST(DayRulesRealChart, RahuKaalOfADaytimeThatRunsPastMidnight)
             EXPECT_NEAR(*facts.DaytimeHours(), double(rise.secsTo(set)) / 3600, 2.0 / 60);
         }
     }
+}
+
+// Where a polar day ends, civil midnight and the sunset and sunrise of the
+// first night lie minutes apart (68 07' N on the night of 12 to 13 July
+// 2027), and the day of the rules turns at each. Among the minutes the best
+// moment's window tests besides its steps are the last minute before each
+// turn and the first after it, by the library's own sunset and sunrise and
+// whatever minute's rounding of them, so that no probe steps over a turn.
+// Where the turns lie hours apart (New Delhi) none is added, and the window
+// costs what it did.
+TEST(DayRulesRealChart, TheWindowTestsEachTurnOfTheDayMinutesFromAnother)
+{
+    const EphemerisFixtures::NamedPlace night{"68N07 0E", 68, 7, "N", 0, 0, "E", 0};
+    const QDate day(2027, 7, 12);
+    const int firstMinute = 23 * 60 + 46, lastMinute = 24 * 60 + 4 * 60;
+    const auto crossings = LibrarySunTimes::crossingsOfDate(night, day.addDays(1));
+    ASSERT_GE(crossings.size(), 2u);
+    ASSERT_FALSE(crossings[0].rising);
+    ASSERT_TRUE(crossings[1].rising);
+    const double midnight = LibrarySunTimes::jdOfLocalMidnight(night, day);
+    const double turns[] = {24 * 60, (crossings[0].jd - midnight) * 1440, (crossings[1].jd - midnight) * 1440};
+    ASSERT_LT(turns[2] - turns[0], 10) << "the turns lie within a step";
+    clsMuhurtha engine;
+    auto chart = chartAt(night, QDateTime(day, QTime(23, 46), Qt::UTC));
+    const std::vector<int> edges = engine.DayEdges(*chart, day, firstMinute, lastMinute);
+    const auto tested = [&](int m) { return std::find(edges.begin(), edges.end(), m) != edges.end(); };
+    for (const double turn : turns) {
+        const int after = int(std::ceil(turn));
+        EXPECT_TRUE(tested(after - 1)) << "before the turn at minute " << turn;
+        EXPECT_TRUE(tested(after)) << "after the turn at minute " << turn;
+    }
+
+    auto delhi = delhiAt(QDateTime(QDate(2027, 3, 7), QTime(6, 0), Qt::UTC));
+    EXPECT_TRUE(engine.DayEdges(*delhi, QDate(2027, 3, 7), 0, 24 * 60 - 1).empty());
 }

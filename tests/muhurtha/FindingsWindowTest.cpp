@@ -139,6 +139,40 @@ TEST(FindingsWindow, TurnsOfTheDayWithinAStepOfEachOtherAreNeverSteppedOver)
     }
 }
 
+// The turns are known to the whole minute, and a finding that follows one
+// may change a minute either side of it. Two turns a step and a minute
+// either side apart (11 minutes) can then hold a spell of 9 minutes, which
+// ten-minute probes can pass over; 12 apart, the spell lasts a step at
+// least, and the probes alone meet it. From every centre round the turns,
+// for every change a minute either side of each: the window never holds a
+// minute of the spell from outside it, nor one past it from inside, and
+// turns 12 minutes and more apart cost no test of their own.
+TEST(FindingsWindow, AFindingAMinuteOffACloseTurnIsNeverSteppedOver)
+{
+    for (int gap = 1; gap <= 14; ++gap) {
+        const std::vector<int> turns{1440, 1440 + gap};
+        const std::vector<int> edges = EdgesOfCloseTurns(turns);
+        EXPECT_EQ(edges.empty(), gap >= WindowStep + 2) << "gap " << gap;
+        for (int first = turns[0] - 1; first <= turns[0] + 1; ++first) {
+            for (int second = turns[1] - 1; second <= turns[1] + 1; ++second) {
+                if (second <= first)
+                    continue;
+                // A finding that holds from `first` up to `second` and not
+                // on either side.
+                const auto in = [&](int m) { return m >= first && m < second; };
+                for (int centre = first - 25; centre <= second + 25; ++centre) {
+                    const auto same = [&](int m) { return in(m) == in(centre); };
+                    const MinuteSpan span = GrowWindow(centre, first - 40, second + 40, same, edges);
+                    for (int m = span.first; m <= span.last; ++m)
+                        ASSERT_TRUE(same(m)) << "gap " << gap << ", spell " << first << "-" << second - 1
+                                             << ", centre " << centre << ", window " << span.first << "-"
+                                             << span.last;
+                }
+            }
+        }
+    }
+}
+
 // The lagna of the house formula over one sidereal day at `lat`, every
 // tenth of a sidereal minute: how far it moves on in each tenth (0 to 360).
 std::vector<double> lagnaAdvances(double lat, double obliquity)

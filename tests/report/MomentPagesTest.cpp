@@ -158,9 +158,9 @@ TEST_F(MomentPagesTest, TheAnalysisOfASearchStillSpeaksOfTheSearch)
 
 // The note on the day says only what holds for the moment: a polar day or
 // night or the night after a polar day (the rules counted from sunrise left
-// out), a moment before its
-// date's sunrise, or a date without a sunrise of its own inside a daytime
-// that began the evening before; and the cover takes the same weekday.
+// out), a moment before its date's sunrise however late that comes, or a
+// date without a sunrise of its own inside a daytime that began the evening
+// before; and the cover takes the same weekday.
 TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
 {
     const Site Kiruna{67, 51, "N", 20, 14, "E", 1, "Kiruna", "Sweden"};
@@ -168,6 +168,7 @@ TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
     const Site Utqiagvik{71, 17, "N", 156, 47, "W", -9, "Utqiagvik", "United States"};
     const Site Longyearbyen{78, 13, "N", 15, 38, "E", 1, "Longyearbyen", "Norway"};
     const Site Night68N{68, 7, "N", 0, 0, "E", 0, "68N07 0E", "Norway"};
+    const Site London{51, 30, "N", 0, 7, "W", 0, "London", "United Kingdom"};
     const struct {
         const Site &site;
         QDateTime moment;
@@ -206,8 +207,16 @@ TEST_F(MomentPagesTest, TheDayNoteSaysWhatHoldsForTheMoment)
         // Tuesday 13 July: the sunrise before it opened the polar day, on a
         // Monday weeks before, and opens no day of this night.
         {Night68N, QDateTime(QDate(2027, 7, 13), QTime(0, 5), Qt::UTC),
-         {"after staying above the horizon for a day or more", "more than a day earlier", "left out of the score"},
+         {"after staying above the horizon for a day or more", "opened no day for this night", "left out of the score"},
          {"belongs to", "stays below the horizon"}, "Tuesday"},
+        // Autumn mornings, a minute or three before a sunrise that comes
+        // later than a day after the one before: still the day before.
+        {London, QDateTime(QDate(2026, 10, 2), QTime(6, 7), Qt::UTC),
+         {"This moment comes before sunrise", "on 01/10/2026", "still belongs to Thursday, although its date is a Friday"},
+         {"after staying above the horizon", "left out of the score"}, "Thursday"},
+        {Tromso, QDateTime(QDate(2026, 11, 17), QTime(10, 0), Qt::UTC),
+         {"This moment comes before sunrise", "on 16/11/2026", "still belongs to Monday, although its date is a Tuesday"},
+         {"after staying above the horizon", "left out of the score"}, "Monday"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.moment.toString(Qt::ISODate).toStdString());
