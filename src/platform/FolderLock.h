@@ -100,7 +100,7 @@ public:
     // How long a marker this copy cannot judge by its process must stay
     // unchanged while it watches before it is left over (tests wait less).
     // A holder's renewals and its checks before a write follow from it
-    // (FolderLock.cpp tells how).
+    // (platform/TurnTimes.h tells how).
     static void setWatchMs(int ms);
 
     // How many times this program has taken a folder: first holds that
