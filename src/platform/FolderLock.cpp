@@ -12,12 +12,12 @@
 #include "platform/MarkerTakeover.h"
 #include "platform/TurnTimes.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +60,8 @@ void FolderLock::setWaitHook(WaitHook hook) { FolderWait::setHook(std::move(hook
 void FolderLock::setMarkerCalls(WriteCall write, CloseCall close) { MarkerMaking::setCalls(write, close); }
 
 void FolderLock::setMarkerOpenCall(OpenCall open) { MarkerMaking::setOpenCall(open); }
+
+void FolderLock::setMarkerReadCall(OpenCall open) { MarkerLook::setOpenCall(open); }
 
 void FolderLock::setIdentity(const QByteArray &machineId, const QByteArray &bootId)
 {
@@ -105,7 +107,9 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
         return;
     }
     waiting = true;
-    const QDeadlineTimer deadline(waitMs);
+    // By the clock that counts a computer's sleep, as every time the turn
+    // is judged by: a wait the computer slept through is over.
+    const qint64 deadline = waitMs < 0 ? std::numeric_limits<qint64>::max() : TurnTimes::nowMs() + waitMs;
     m_holder = kThisProgram;
     bool ours = false;
     for (;;) {
@@ -127,12 +131,12 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
                 m_held = true;
             }
         }
-        if (ours || m_held || !pause(deadline.deadline(), m_holder))
+        if (ours || m_held || !pause(deadline, m_holder))
             break;
     }
     if (ours) {
         m_path = QDir(folder).filePath(kLockName);
-        m_held = takeFile(deadline.deadline());
+        m_held = takeFile(deadline);
         if (!m_held)
             HeldFolders::letGo(HeldFolders::Taken{m_path, m_fd, m_marker, m_markerDev, m_markerIno, m_markerText});
         const QMutexLocker locker(&holdsMutex());
@@ -200,7 +204,7 @@ FolderLock::~FolderLock()
 // deadline has passed.
 bool FolderLock::pause(qint64 deadline, const QString &waitingFor)
 {
-    if (QDeadlineTimer::current().deadline() >= deadline)
+    if (TurnTimes::nowMs() >= deadline)
         return false;
     m_waited = true;
     tellWait(QStringLiteral("Waiting for the files in %1: %2 is changing them.")
@@ -251,13 +255,13 @@ bool FolderLock::takeFile(qint64 deadline)
     }
 }
 
-// A marker that cannot be made for want of room or permission: the file
-// lock alone holds the folder where this copy has it; else the folder is
-// refused, told by the cause, for no copy may go on without a lock.
+// A marker that cannot be made for want of room or permission: the folder
+// is refused, told by the cause, whatever file lock this copy holds. A
+// granted lock proves nothing about another computer (some network mounts
+// grant every lock to everyone), and copies that reach the folder where it
+// gives none look only at the marker.
 bool FolderLock::refuseForNoRoom(int error, const QString &what)
 {
-    if (m_fd >= 0)
-        return true;
     m_noRoom = true;
     m_noRoomCause = error;
     m_error = QStringLiteral("The files in %1 cannot be changed now: %2 (%3).")

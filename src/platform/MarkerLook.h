@@ -4,6 +4,8 @@
 // changes what it finds.
 #include <QByteArray>
 
+#include <sys/types.h>
+
 namespace MarkerLook {
 
 // What stands at a name, as seen once.
@@ -16,9 +18,19 @@ struct Seen {
     qint64 mtimeNs = 0;
     qint64 ctimeNs = 0;
     QByteArray text;
+    // The look itself failed (EIO, ESTALE, EMFILE, ...): what stands there
+    // is not known, and nothing may be judged by it.
+    bool failed = false;
 };
 
 Seen look(const QByteArray &path);
+
+// Opens a marker to read or rewrite it, as open(2): what a look and a
+// renewal open it by. Tests put in one that fails as a failing disk or a
+// full descriptor table makes it fail; null puts back the system's own.
+using OpenCall = int (*)(const char *path, int flags, mode_t mode);
+int open(const char *path, int flags);
+void setOpenCall(OpenCall open);
 
 // The same file (device and inode), both there.
 bool sameThing(const Seen &a, const Seen &b);

@@ -85,7 +85,7 @@ namespace MarkerRenewal {
 Renewal renewOwn(const QByteArray &path, quint64 dev, quint64 ino, const QByteArray &mine, qint64 beatAt,
                  QByteArray *renewed)
 {
-    const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = MarkerLook::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ELOOP || errno == EISDIR ? Renewal::NotOurs : Renewal::Unchecked;
     struct stat st {};
@@ -105,9 +105,14 @@ Renewal renewOwn(const QByteArray &path, quint64 dev, quint64 ino, const QByteAr
         }
     }
     ::close(fd);
-    if (result == Renewal::Renewed && !MarkerLook::isOwn(MarkerLook::look(path), dev, ino, *renewed))
-        result = Renewal::NotOurs;
-    return result;
+    if (result != Renewal::Renewed)
+        return result;
+    // Still under its name after: another copy taking it over may have
+    // moved it away between the open and the write.
+    const MarkerLook::Seen after = MarkerLook::look(path);
+    if (after.failed)
+        return Renewal::Unchecked;
+    return MarkerLook::isOwn(after, dev, ino, *renewed) ? Renewal::Renewed : Renewal::NotOurs;
 }
 
 bool renewHold(const QString &key, QString *why)
@@ -116,6 +121,8 @@ bool renewHold(const QString &key, QString *why)
     QByteArray path, mine;
     quint64 dev = 0, ino = 0;
     qint64 beatAt = 0;
+    qint64 age = 0;
+    const qint64 at = TurnTimes::nowMs();
     {
         const QMutexLocker locker(&holdsMutex());
         const auto it = holds().find(key);
@@ -132,27 +139,55 @@ bool renewHold(const QString &key, QString *why)
         ino = h.markerIno;
         mine = h.markerText;
         beatAt = h.beatAt;
+        age = at - h.renewedAt;
     }
-    const qint64 at = TurnTimes::nowMs();
+    // The same marker, as this hold last wrote it: else another renewal
+    // came first and this one has nothing to say.
+    const auto sameHold = [&](const Hold &h) {
+        return h.markerDev == dev && h.markerIno == ino && h.markerText == mine;
+    };
+    // Past the stop (the computer slept, the program or its disk was
+    // stopped): lost whatever the marker says now, for a watcher may have
+    // taken it over and given it back meanwhile. One look tells the user
+    // whether another copy holds it.
+    if (age > TurnTimes::lostMs()) {
+        const MarkerLook::Seen seen = MarkerLook::look(path);
+        const bool taken = !seen.failed && !MarkerLook::isOwn(seen, dev, ino, mine);
+        const QMutexLocker locker(&holdsMutex());
+        const auto it = holds().find(key);
+        if (it == holds().end() || !sameHold(it->second))
+            return true;
+        Hold &h = it->second;
+        h.lost = true;
+        h.lostWhy = lostText(taken ? Renewal::NotOurs : Renewal::Renewed, age);
+        if (why)
+            *why = h.lostWhy;
+        return false;
+    }
     QByteArray renewed;
     const Renewal r = renewOwn(path, dev, ino, mine, beatAt, &renewed);
     const QMutexLocker locker(&holdsMutex());
     const auto it = holds().find(key);
-    if (it == holds().end() || it->second.markerDev != dev || it->second.markerIno != ino
-        || it->second.markerText != mine)
+    if (it == holds().end() || !sameHold(it->second))
         return true;
     Hold &h = it->second;
-    if (r == Renewal::Renewed) {
+    // The words it last wrote, whatever a look after says: its release
+    // compares with them.
+    if (!renewed.isEmpty())
         h.markerText = renewed;
+    if (r == Renewal::Renewed) {
         h.renewedAt = at;
         return true;
     }
-    // A marker that could not be looked at this once is looked at again
-    // at the next beat; only a writer that needs it now gives up.
-    if (r == Renewal::Unchecked && !why)
+    // A look that failed is only a look: the next beat looks again, and a
+    // writer that needs it now gives up this once.
+    if (r == Renewal::Unchecked) {
+        if (why)
+            *why = lostText(r, age);
         return false;
+    }
     h.lost = true;
-    h.lostWhy = lostText(r, at - h.renewedAt);
+    h.lostWhy = lostText(r, age);
     if (why)
         *why = h.lostWhy;
     return false;
@@ -171,35 +206,22 @@ bool stillHeld(const QString &folder, QString *why)
     {
         const QMutexLocker locker(&holdsMutex());
         const auto it = holds().find(key);
-        // No turn of this thread's there, or one held by the file lock
-        // alone (no marker could be made): nothing to lose.
+        // No turn of this thread's there: nothing to lose.
         if (it == holds().end() || it->second.thread != QThread::currentThreadId() || it->second.count == 0
             || !it->second.marker)
             return true;
-        Hold &h = it->second;
+        const Hold &h = it->second;
         if (h.lost) {
             if (why)
                 *why = h.lostWhy;
             return false;
         }
-        const qint64 age = TurnTimes::nowMs() - h.renewedAt;
-        if (age <= TurnTimes::freshMs())
+        if (TurnTimes::nowMs() - h.renewedAt <= TurnTimes::freshMs())
             return true;
-        if (age > TurnTimes::lostMs()) {
-            h.lost = true;
-            h.lostWhy = lostText(Renewal::Renewed, age);
-            if (why)
-                *why = h.lostWhy;
-            return false;
-        }
     }
-    // It may have been lost: read, and renewed there and then if not.
-    QString lost;
-    if (renewHold(key, &lost))
-        return true;
-    if (why)
-        *why = lost;
-    return false;
+    // It may have been lost: read, and renewed there and then if not; past
+    // the stop, lost.
+    return renewHold(key, why);
 }
 
 } // namespace MarkerRenewal

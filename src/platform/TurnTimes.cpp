@@ -1,8 +1,9 @@
 #include "platform/TurnTimes.h"
 
+#include "platform/BootClock.h"
+
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 
 namespace {
 
@@ -18,11 +19,6 @@ int renewalMs() { return std::max(1, watch.load() / 12); }
 int freshMs() { return watch.load() * 3 / 10; }
 int lostMs() { return watch.load() * 6 / 10; }
 
-qint64 nowMs()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
-}
+qint64 nowMs() { return BootClock::nowMs(); }
 
 } // namespace TurnTimes

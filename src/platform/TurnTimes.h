@@ -26,7 +26,10 @@ int renewalMs();
 int freshMs();
 int lostMs();
 
-// Now, by the clock every one of these times is measured with.
+// Now, by the clock every one of these times is measured with: one that
+// counts the time the computer was asleep (platform/BootClock.h), so a
+// holder that slept through another copy's takeover finds its last renewal
+// as old as it is.
 qint64 nowMs();
 
 } // namespace TurnTimes
