@@ -1350,3 +1350,39 @@ TEST(FolderLockTest, AWaitTheComputerSleptThroughIsOver)
     FolderLock::setWaitHook(nullptr);
     EXPECT_EQ(looksAfter, 0);
 }
+
+// A watcher whose computer slept while it watched another computer's
+// marker counts the time asleep, but takes the marker over only where it
+// stayed unchanged from one look to the next: one its copy renewed
+// meanwhile is watched again from then on.
+TEST(FolderLockTest, AWatcherThatSleptTakesOverOnlyAMarkerThatStayedUnchanged)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    MarkerText elsewhere = onAnotherComputer();
+    for (const bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "renewed while it slept" : "unchanged while it slept");
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        put(marker, elsewhere.text());
+        bool slept = false;
+        FolderLock::setWaitHook([&](const QString &waitingFor) {
+            if (waitingFor.isEmpty() || slept)
+                return;
+            slept = true;
+            SleepingComputer::sleepFor(8000);
+            if (renewed) {
+                MarkerText later = elsewhere;
+                ++later.beat;
+                put(marker, later.text());
+            }
+        });
+        {
+            FolderLock taking(dir.path(), 300);
+            EXPECT_EQ(taking.held(), !renewed) << qPrintable(taking.error());
+        }
+        SleepingComputer::wake();
+        FolderLock::setWaitHook(nullptr);
+        EXPECT_TRUE(slept);
+        EXPECT_EQ(QFileInfo::exists(marker), renewed);
+    }
+}
