@@ -307,6 +307,12 @@ bool FolderLock::takeMarker(qint64 deadline)
             break;
         }
         const MarkerLook::Seen seen = MarkerLook::look(marker);
+        // A look that failed judges nothing: looked at again after a pause.
+        if (seen.failed) {
+            if (!pause(deadline, m_holder))
+                return false;
+            continue;
+        }
         if (!seen.exists)
             continue;
         // Taken over only when its copy is known to be gone, whatever the

@@ -41,7 +41,8 @@ bool moveAway(const QByteArray &path, const Seen &seen)
     const QByteArray mine = ownName(path);
     if (::rename(path.constData(), mine.constData()) != 0)
         return false;
-    if (MarkerLook::sameMarker(MarkerLook::look(mine), seen)) {
+    const Seen moved = MarkerLook::look(mine);
+    if (!moved.failed && MarkerLook::sameMarker(moved, seen)) {
         discard(mine);
         return true;
     }

@@ -1386,3 +1386,41 @@ TEST(FolderLockTest, AWatcherThatSleptTakesOverOnlyAMarkerThatStayedUnchanged)
         EXPECT_EQ(QFileInfo::exists(marker), renewed);
     }
 }
+
+namespace {
+
+std::atomic<int> readsFailing{0};
+int everyReadFailing(const char *path, int flags, mode_t mode)
+{
+    if ((flags & O_ACCMODE) == O_RDONLY && readsFailing > 0) {
+        errno = readsFailing;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+} // namespace
+
+// A marker this copy cannot read (every look fails, as on a failing disk)
+// is never judged left over by what it could not read, however long it
+// waits: it is waited for, and stays.
+TEST(FolderLockTest, AMarkerThatCannotBeReadIsNeverTakenOver)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const ScopedWatch watch(60);
+    const ScopedMarkerRead reads(everyReadFailing);
+    const QByteArray elsewhere = onAnotherComputer().text();
+    for (const int err : {EIO, ESTALE}) {
+        SCOPED_TRACE(std::strerror(err));
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        put(marker, elsewhere);
+        readsFailing = err;
+        {
+            FolderLock taking(dir.path(), 400);
+            EXPECT_FALSE(taking.held());
+        }
+        readsFailing = 0;
+        EXPECT_EQ(contents(marker), elsewhere);
+    }
+}
