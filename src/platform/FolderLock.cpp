@@ -309,6 +309,8 @@ bool FolderLock::takeMarker(qint64 deadline)
         const MarkerLook::Seen seen = MarkerLook::look(marker);
         // A look that failed judges nothing: looked at again after a pause.
         if (seen.failed) {
+            m_waitedOnMarker = true;
+            m_holder = QStringLiteral("a copy whose lock there could not be read");
             if (!pause(deadline, m_holder))
                 return false;
             continue;

@@ -1419,6 +1419,7 @@ TEST(FolderLockTest, AMarkerThatCannotBeReadIsNeverTakenOver)
         {
             FolderLock taking(dir.path(), 400);
             EXPECT_FALSE(taking.held());
+            EXPECT_TRUE(taking.error().contains(QStringLiteral("could not be read"))) << qPrintable(taking.error());
         }
         readsFailing = 0;
         EXPECT_EQ(contents(marker), elsewhere);
