@@ -13,8 +13,8 @@
 // file system gives no lock, or the lock file's name holds something that
 // is no plain file (a folder, a link), the marker alone holds the folder;
 // where no marker can be made (a full or read-only folder, a quota, no
-// permission), the file lock alone, and without a file lock the folder is
-// refused, told by the cause.
+// permission), the folder is refused, told by the cause, whatever file lock
+// was granted: a granted lock proves nothing about another computer.
 //
 // A marker names its copy (process, machine, boot, process namespace, host)
 // and its copy rewrites a count in it every fraction of a second while it
@@ -64,8 +64,8 @@ public:
     // Why not, in the user's words.
     QString error() const { return m_error; }
     // True when refused only because nothing can be made in the folder (a
-    // full disk, a quota, no permission, a read-only disk): a caller whose
-    // own locks on its files work there may go on with them alone.
+    // full disk, a quota, no permission, a read-only disk): a caller may
+    // still read there as it would without the folder (no change is made).
     bool refusedForNoRoom() const { return m_noRoom; }
     // The system's number for why nothing could be made (0 when refused
     // for another reason).
@@ -92,6 +92,9 @@ public:
     // the system's own.
     using OpenCall = int (*)(const char *path, int flags, mode_t mode);
     static void setMarkerOpenCall(OpenCall open);
+    // The call that opens a marker to look at it or renew it (O_RDONLY or
+    // O_RDWR), shaped as open(2); null puts back the system's own.
+    static void setMarkerReadCall(OpenCall open);
 
     // The machine id and boot id this copy names itself by, as a copy on a
     // cloned system or one without a machine id reads them ("" for none).
@@ -100,7 +103,7 @@ public:
     // How long a marker this copy cannot judge by its process must stay
     // unchanged while it watches before it is left over (tests wait less).
     // A holder's renewals and its checks before a write follow from it
-    // (FolderLock.cpp tells how).
+    // (platform/TurnTimes.h tells how).
     static void setWatchMs(int ms);
 
     // How many times this program has taken a folder: first holds that
@@ -113,10 +116,12 @@ public:
     static qint64 letGoKept(qint64 keptMs);
     // Whether the folder this thread holds is still its own, asked before
     // each write of a database there: cheaply, by this copy's own clock of
-    // when it last renewed its marker, reading the marker only where it may
-    // have lost it. Once lost, a hold stays lost until it ends. True where
-    // this thread holds no turn of the folder, or holds it by the file lock
-    // alone. `why`, when false: why not, in the user's words.
+    // when it last renewed its marker (a clock that counts the computer's
+    // sleep), reading the marker only where it may have lost it, and false
+    // past the stop whatever the marker says. Once lost, a hold stays lost
+    // until it ends; a look at the marker that failed loses nothing by
+    // itself, but gives false this once. True where this thread holds no
+    // turn of the folder. `why`, when false: why not, in the user's words.
     static bool stillHeld(const QString &folder, QString *why = nullptr);
 
 private:

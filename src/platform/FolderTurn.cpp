@@ -1,6 +1,6 @@
 #include "platform/FolderTurn.h"
 
-#include "platform/FolderLock.h"
+#include "platform/HeldFolders.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -43,7 +43,7 @@ void letGoNow()
 {
     posted = false;
     anyKept = false;
-    FolderLock::letGoKept(0);
+    HeldFolders::letGoKept(0);
 }
 
 void letGoIfKept()
@@ -73,7 +73,7 @@ bool inEventLoop() { return QThread::currentThread()->loopLevel() > 0; }
             boundWanted().wait_for(lock, std::chrono::milliseconds(left), [] { return boundDue; });
             boundDue = false;
             lock.unlock();
-            left = FolderLock::letGoKept(keepFor.load());
+            left = HeldFolders::letGoKept(keepFor.load());
             lock.lock();
         }
     }

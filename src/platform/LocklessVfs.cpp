@@ -101,6 +101,7 @@ struct State {
     int level = SQLITE_LOCK_NONE;
     std::unique_ptr<FolderLock> turn; // the folder, while the engine holds any lock
     QString withoutTurn; // why a read went on without a turn, for a change asked after it
+    int withoutTurnCause = 0; // the system's number for it
 };
 
 // How many of this program's connections hold a lock of the engine's on a
@@ -160,11 +161,16 @@ int turnLock(sqlite3_file *f, int level)
     };
     if (s.level == SQLITE_LOCK_NONE && level > SQLITE_LOCK_NONE) {
         auto turn = std::make_unique<FolderLock>(s.folder, waitFor.load());
-        // Where no marker can be made, the engine's locks alone, as the
-        // copies on a mount without locks refuse every change there.
-        if (!turn->held() && !turn->refusedForNoRoom()) {
-            refuse(*turn, s.database, s.folder);
-            return SQLITE_BUSY;
+        // Where no marker can be made, a read goes on with the engine's
+        // locks alone, as ever; a change is refused by its cause (below),
+        // for a granted lock proves nothing about another computer.
+        if (!turn->held()) {
+            if (!turn->refusedForNoRoom() || level > SQLITE_LOCK_SHARED) {
+                refuse(*turn, s.database, s.folder);
+                return SQLITE_BUSY;
+            }
+            s.withoutTurn = turn->error();
+            s.withoutTurnCause = turn->noRoomCause();
         }
         refusal = {};
         const int rc = engineLock(level);
@@ -175,6 +181,12 @@ int turnLock(sqlite3_file *f, int level)
         const std::lock_guard<std::mutex> locked(sharedMutex());
         ++lockedHere()[s.key];
         return SQLITE_OK;
+    }
+    // A read that went on without a turn goes no further.
+    if (!s.turn && level > SQLITE_LOCK_SHARED) {
+        refusal = LocklessVfs::Refusal{s.withoutTurn, s.withoutTurn, s.withoutTurnCause};
+        lastBusy = Busy::Turn;
+        return SQLITE_BUSY;
     }
     const int rc = engineLock(level);
     if (rc == SQLITE_OK)
@@ -220,6 +232,7 @@ int fileLock(sqlite3_file *f, int level)
                 return SQLITE_BUSY;
             }
             s.withoutTurn = turn->error();
+            s.withoutTurnCause = turn->noRoomCause();
             turn.reset();
         }
         refusal = {};
@@ -240,7 +253,7 @@ int fileLock(sqlite3_file *f, int level)
     }
     // A read that went on without a turn goes no further.
     if (!s.turn) {
-        refusal = LocklessVfs::Refusal{s.withoutTurn, s.withoutTurn, EROFS};
+        refusal = LocklessVfs::Refusal{s.withoutTurn, s.withoutTurn, s.withoutTurnCause};
         lastBusy = Busy::Turn;
         return SQLITE_BUSY;
     }
@@ -315,32 +328,46 @@ int fileClose(sqlite3_file *f)
     return rc;
 }
 
+// A step that failed may have failed for a takeover while this copy was
+// held up inside it (another copy rolled its journal back and removed it):
+// where the folder is no longer its own, it is told that, not the disk.
+int afterStep(const State &s, int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        stillOurs(s);
+    return rc;
+}
+
 // Each read and write of the database and its journal, each sync and
 // each cut, only while the folder is still this copy's: a copy that lost it
 // writes nothing over another's change, its engine's rollback included.
 int fileRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o)
 {
-    if (!stillOurs(*of(f)->state))
+    const State &s = *of(f)->state;
+    if (!stillOurs(s))
         return SQLITE_IOERR_READ;
-    return real(f)->pMethods->xRead(real(f), b, n, o);
+    return afterStep(s, real(f)->pMethods->xRead(real(f), b, n, o));
 }
 int fileWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
 {
-    if (!stillOurs(*of(f)->state))
+    const State &s = *of(f)->state;
+    if (!stillOurs(s))
         return SQLITE_IOERR_WRITE;
-    return real(f)->pMethods->xWrite(real(f), b, n, o);
+    return afterStep(s, real(f)->pMethods->xWrite(real(f), b, n, o));
 }
 int fileTruncate(sqlite3_file *f, sqlite3_int64 n)
 {
-    if (!stillOurs(*of(f)->state))
+    const State &s = *of(f)->state;
+    if (!stillOurs(s))
         return SQLITE_IOERR_TRUNCATE;
-    return real(f)->pMethods->xTruncate(real(f), n);
+    return afterStep(s, real(f)->pMethods->xTruncate(real(f), n));
 }
 int fileSync(sqlite3_file *f, int flags)
 {
-    if (!stillOurs(*of(f)->state))
+    const State &s = *of(f)->state;
+    if (!stillOurs(s))
         return SQLITE_IOERR_FSYNC;
-    return real(f)->pMethods->xSync(real(f), flags);
+    return afterStep(s, real(f)->pMethods->xSync(real(f), flags));
 }
 int fileSize(sqlite3_file *f, sqlite3_int64 *n) { return real(f)->pMethods->xFileSize(real(f), n); }
 int fileControl(sqlite3_file *f, int op, void *arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
@@ -411,18 +438,19 @@ int layerOpen(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *f, int flag
 }
 
 // A journal goes (the commit) only while the folder is still this copy's:
-// never another copy's journal of the same name.
+// never another copy's journal of the same name. One that is gone when this
+// copy removes it was rolled back by a copy that took the folder over.
 int layerDelete(sqlite3_vfs *v, const char *n, int s)
 {
-    if (n && !FolderLock::stillHeld(QFileInfo(QFile::decodeName(n)).absolutePath())) {
-        State journal;
-        journal.guarded = true;
-        journal.folder = QFileInfo(QFile::decodeName(n)).absolutePath();
-        journal.database = QFile::decodeName(n).section(QLatin1Char('-'), 0, -2);
-        stillOurs(journal);
+    if (!n)
+        return under(v)->xDelete(under(v), n, s);
+    State journal;
+    journal.guarded = true;
+    journal.folder = QFileInfo(QFile::decodeName(n)).absolutePath();
+    journal.database = QFile::decodeName(n).section(QLatin1Char('-'), 0, -2);
+    if (!stillOurs(journal))
         return SQLITE_IOERR_DELETE;
-    }
-    return under(v)->xDelete(under(v), n, s);
+    return afterStep(journal, under(v)->xDelete(under(v), n, s));
 }
 int layerAccess(sqlite3_vfs *v, const char *n, int flags, int *out)
 {

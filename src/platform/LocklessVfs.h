@@ -20,11 +20,14 @@
 // journal's removal (the commit) and each read first asks whether the
 // folder is still this copy's (FolderLock::stillHeld), and a copy that lost
 // it writes nothing more; its change is undone, by whoever took the folder
-// over or at the next turn, and it is told so.
+// over or at the next turn, and it is told so. So is a copy whose step
+// failed because it lost the folder while it was held up inside it.
 //
-// Where no marker can be made in the folder, a read goes on without a turn
-// only on a read-only file system, where no copy changes the file through
-// this mount; else it is refused as a read, by its cause.
+// Where no marker can be made in the folder, no change is made, on every
+// mount, told by the cause. A read goes on without a turn over the engine's
+// own layer (its locks work), and over the layer without locks only on a
+// read-only file system, where no copy changes the file through this
+// mount; else it is refused as a read, by its cause.
 #include <QString>
 
 namespace LocklessVfs {
@@ -37,8 +40,9 @@ const char *name();
 // databases of a user folder: every transaction takes the folder's turn
 // as above and the engine's own locks within it, so that copies that
 // reach the folder through a mount without locks see it, and this copy
-// sees theirs. Where no marker can be made in the folder, the engine's
-// locks alone. Null when the engine has no such layer.
+// sees theirs. Where no marker can be made in the folder, a read takes the
+// engine's locks alone, and a change is refused. Null when the engine has
+// no such layer.
 const char *turnName();
 
 // How long a transaction waits for its turn before it is refused, and at

@@ -4,11 +4,14 @@
 // no write ever removes a part file another write may still be filling.
 #include "platform/FileLock.h"
 #include "platform/FolderLock.h"
+#include "platform/MarkerLook.h"
+#include "platform/MarkerTakeover.h"
 #include "platform/PartFile.h"
 #include "platform/SafeFile.h"
 #include "platform/gui/FolderLockWait.h"
 #include "platform/gui/PdfCanvas.h"
 #include "support/TestSupport.h"
+#include "SleepingComputer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <QProgressDialog>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -50,6 +54,17 @@ const FileSystem kFileSystems[] = {
     {"local", nullptr, true},
     {"network", TestSupport::networkLock, true},
     {"no locks", TestSupport::noLock, false},
+};
+
+int grantedLock(int, int) { return 0; }
+
+// The three, and a mount that grants every lock to every computer (NFS
+// with nolock or local_lock, SMB with nobrl).
+const FileSystem kFileSystemsAndGranted[] = {
+    kFileSystems[0],
+    kFileSystems[1],
+    kFileSystems[2],
+    {"every lock granted", grantedLock, true},
 };
 
 } // namespace
@@ -840,9 +855,8 @@ public:
 
 // A marker that cannot be written is told by the cause of the call that
 // failed, in the system's words; a write that took nothing and gave no
-// cause is told as such, never as a full disk. Where the file lock works,
-// a folder where no marker fits (a full disk) is held by the file lock
-// alone; any other failure refuses there too.
+// cause is told as such, never as a full disk. The folder is refused
+// whatever file lock was granted: a full disk too.
 TEST(FolderLockTest, AMarkerThatCannotBeWrittenIsToldByItsOwnCause)
 {
     const struct {
@@ -851,7 +865,7 @@ TEST(FolderLockTest, AMarkerThatCannotBeWrittenIsToldByItsOwnCause)
         FolderLock::CloseCall close;
         int err;
         QString cause;
-        bool heldWithFileLock;
+        bool noRoom;
     } cases[] = {
         {"a write that takes nothing, no cause", writeNothing, nullptr, 0,
          QStringLiteral("the system took none of it and gave no cause"), false},
@@ -868,20 +882,18 @@ TEST(FolderLockTest, AMarkerThatCannotBeWrittenIsToldByItsOwnCause)
     };
     const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
     for (const auto &c : cases)
-        for (const FileSystem &fs : {kFileSystems[0], kFileSystems[2]}) {
+        for (const FileSystem &fs : kFileSystemsAndGranted) {
             SCOPED_TRACE(std::string(c.name) + " on " + fs.name);
             TestSupport::ScopedLockCall lock(fs.lock);
             failErrno = c.err;
             const ScopedMarkerCalls calls(c.write, c.close);
             QTemporaryDir dir;
             FolderLock taking(dir.path(), 300);
-            const bool held = fs.locks && c.heldWithFileLock;
-            EXPECT_EQ(taking.held(), held);
-            if (!held) {
-                EXPECT_TRUE(taking.error().contains(c.cause)) << qPrintable(taking.error());
-                EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(taking.error());
-                EXPECT_EQ(taking.error().contains(full), c.err == ENOSPC) << qPrintable(taking.error());
-            }
+            EXPECT_FALSE(taking.held());
+            EXPECT_EQ(taking.refusedForNoRoom(), c.noRoom);
+            EXPECT_TRUE(taking.error().contains(c.cause)) << qPrintable(taking.error());
+            EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(taking.error());
+            EXPECT_EQ(taking.error().contains(full), c.err == ENOSPC) << qPrintable(taking.error());
             // A marker that names no copy is never left behind.
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(FolderLock::markerFileName())));
         }
@@ -908,27 +920,29 @@ public:
 
 } // namespace
 
-// A marker that cannot be made for want of room or permission: where the
-// file lock works it alone holds the folder; where there is none, nothing
-// does, and the folder is refused, told by the cause. Any other cause is
-// refused on both.
-TEST(FolderLockTest, AMarkerThatCannotBeMadeLeavesNoCopyWithoutALock)
+// A marker that cannot be made for want of room or permission: the folder
+// is refused, told by the cause, on every mount, one whose locks work or
+// grant every lock to every computer (which proves nothing about another
+// computer) as well as one without locks; and nothing of the lock stays.
+TEST(FolderLockTest, AMarkerThatCannotBeMadeRefusesTheFolderOnEveryMount)
 {
     for (const int err : {ENOSPC, EDQUOT, EACCES, EROFS, EPERM, EIO})
-        for (const FileSystem &fs : {kFileSystems[0], kFileSystems[2]}) {
+        for (const FileSystem &fs : kFileSystemsAndGranted) {
             SCOPED_TRACE(std::string(std::strerror(err)) + " on " + fs.name);
             TestSupport::ScopedLockCall lock(fs.lock);
             const ScopedMarkerOpen failing(err);
             QTemporaryDir dir;
-            FolderLock taking(dir.path(), 300);
-            const bool noRoom = err != EIO;
-            EXPECT_EQ(taking.held(), fs.locks && noRoom);
-            if (!taking.held()) {
-                EXPECT_EQ(taking.refusedForNoRoom(), noRoom);
+            {
+                FolderLock taking(dir.path(), 300);
+                EXPECT_FALSE(taking.held());
+                EXPECT_EQ(taking.refusedForNoRoom(), err != EIO);
+                EXPECT_EQ(taking.noRoomCause(), err != EIO ? err : 0);
                 EXPECT_TRUE(taking.error().contains(QString::fromLocal8Bit(std::strerror(err))))
                     << qPrintable(taking.error());
                 EXPECT_TRUE(taking.error().contains(QDir::toNativeSeparators(dir.path()))) << qPrintable(taking.error());
             }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      fs.locks ? QStringList() : QStringList{FolderLock::lockFileName()});
         }
 }
 
@@ -1047,5 +1061,367 @@ TEST(FolderLockTest, AMarkerWhoseFirstWriteWasHeldUpIsCheckedStillOwn)
             EXPECT_TRUE(taking.error().contains(QStringLiteral("process 4242"))) << qPrintable(taking.error());
         }
         EXPECT_EQ(contents(marker), elsewhere.text());
+    }
+}
+
+namespace {
+
+// Another copy's marker put where this copy's was, as a copy that took the
+// folder over leaves it: this one moved away, that one made.
+void takeOverAs(const QString &marker, const QByteArray &theirs)
+{
+    ASSERT_EQ(::rename(QFile::encodeName(marker).constData(), QFile::encodeName(marker + ".gone").constData()), 0);
+    put(marker, theirs);
+}
+
+MarkerText onAnotherComputer()
+{
+    MarkerText m;
+    m.pid = "4242";
+    m.machine = "0123456789abcdef0123456789abcdef";
+    m.boot = "00000000-0000-0000-0000-000000000000";
+    m.start = "12345";
+    return m;
+}
+
+} // namespace
+
+// A holder whose computer slept (its boot and wall clocks moved on, its
+// monotonic clock not) judges its hold by the time it slept: a moment
+// asleep changes nothing; past half its renewals' reach it reads its marker
+// first and goes on where it is still its own; past its stop, well before
+// any watcher could take the folder over, it writes nothing more whatever
+// its marker says, and one that finds another copy's marker is told the
+// folder was taken over. A hold once lost stays lost, its marker as it was.
+TEST(FolderLockTest, AHolderWhoseComputerSleptJudgesItsHoldByTheTimeItSlept)
+{
+    const MarkerText elsewhere = onAnotherComputer();
+    const struct {
+        const char *name;
+        qint64 sleptMs;
+        bool takenOver;
+        bool held;
+        const char *why;
+    } cases[] = {
+        {"a moment", 500, false, true, ""},
+        {"past the time it writes without looking", 2200, false, true, ""},
+        {"past its stop, within the others' watch", 4000, false, false, "could not renew its hold on the folder"},
+        {"through another copy's takeover", 8000, true, false, "another copy took the folder over"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScopedLockCall lock(TestSupport::noLock);
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        {
+            FolderLock held(dir.path());
+            ASSERT_TRUE(held.held());
+            ASSERT_TRUE(FolderLock::stillHeld(dir.path()));
+            const SleepingComputer::Slept slept(c.sleptMs);
+            if (c.takenOver)
+                takeOverAs(marker, elsewhere.text());
+            QString why;
+            EXPECT_EQ(FolderLock::stillHeld(dir.path(), &why), c.held) << qPrintable(why);
+            EXPECT_TRUE(why.contains(QString::fromLatin1(c.why))) << qPrintable(why);
+            if (!c.held) {
+                EXPECT_FALSE(FolderLock::stillHeld(dir.path()));
+            }
+        }
+        // Its own marker went with the hold; another copy's stays.
+        EXPECT_EQ(contents(marker), c.takenOver ? elsewhere.text() : QByteArray("<missing>"));
+    }
+}
+
+// A hold the renewals found lost (another copy's words under its marker's
+// name) stays lost for the thread that writes, however recent its last
+// renewal: its writes stop at once, not at its next look. The renewals of
+// two folders go in one round, the first folder's before the second's, so a
+// second round seen on the second folder has looked at the first.
+TEST(FolderLockTest, AHoldTheRenewalsFoundLostStaysLostForTheWriter)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    // Renewals every 250 ms; a renewal 900 ms old is still fresh.
+    const ScopedWatch watch(3000);
+    const MarkerText elsewhere = onAnotherComputer();
+    QTemporaryDir top;
+    const QString first = top.filePath(QStringLiteral("a")), second = top.filePath(QStringLiteral("b"));
+    ASSERT_TRUE(QDir().mkpath(first) && QDir().mkpath(second));
+    const QString firstMarker = QDir(first).filePath(FolderLock::markerFileName());
+    const QString secondMarker = QDir(second).filePath(FolderLock::markerFileName());
+    const auto nextRound = [&] {
+        const QByteArray before = contents(secondMarker);
+        for (int i = 0; i < 2000 && contents(secondMarker) == before; ++i)
+            QThread::msleep(2);
+        return contents(secondMarker) != before;
+    };
+    {
+        FolderLock a(first);
+        FolderLock b(second);
+        ASSERT_TRUE(a.held() && b.held());
+        ASSERT_TRUE(nextRound());
+        // Rewritten in place, as a copy that took it over under its inode would.
+        QFile f(firstMarker);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(f.write(elsewhere.text()), elsewhere.text().size());
+        f.close();
+        ASSERT_TRUE(nextRound());
+        QString why;
+        EXPECT_FALSE(FolderLock::stillHeld(first, &why));
+        EXPECT_TRUE(why.contains(QStringLiteral("another copy took the folder over"))) << qPrintable(why);
+        EXPECT_TRUE(FolderLock::stillHeld(second));
+    }
+    EXPECT_EQ(contents(firstMarker), elsewhere.text());
+    EXPECT_FALSE(QFileInfo::exists(secondMarker));
+}
+
+namespace {
+
+// Looks at this copy's marker that fail once, as a full descriptor table,
+// a failing disk or a stale network handle fails them: the next open of
+// the kind asked for (read, or read and write) on the thread asked for (or
+// on any other), with `failWith`.
+std::atomic<int> failingLooks{0};
+std::atomic<int> failWith{EMFILE};
+std::atomic<int> failingFlags{O_RDONLY};
+std::atomic<bool> onThisThreadOnly{false};
+std::thread::id failingThread;
+
+int lookFailingOnce(const char *path, int flags, mode_t mode)
+{
+    const bool here = std::this_thread::get_id() == failingThread;
+    if ((flags & O_ACCMODE) == failingFlags && here == onThisThreadOnly.load() && failingLooks > 0) {
+        --failingLooks;
+        errno = failWith;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+class ScopedMarkerRead {
+public:
+    explicit ScopedMarkerRead(FolderLock::OpenCall call) { FolderLock::setMarkerReadCall(call); }
+    ~ScopedMarkerRead() { FolderLock::setMarkerReadCall(nullptr); }
+};
+
+} // namespace
+
+// A look at this copy's marker that fails (EMFILE, EIO, ESTALE) is only a
+// look: the hold is not lost by it, and keeps the words it last wrote, so
+// its release removes its marker. Where the look after a renewal fails, the
+// renewal's count is in the marker; where the writer's own look fails, that
+// one write waits for a look that works.
+TEST(FolderLockTest, AFailedLookLosesNothingAndTheReleaseRemovesTheMarker)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const ScopedMarkerRead reads(lookFailingOnce);
+    failingThread = std::this_thread::get_id();
+    for (const int err : {EMFILE, EIO, ESTALE})
+        for (const bool writers : {false, true}) {
+            SCOPED_TRACE(std::string(std::strerror(err)) + (writers ? ", the writer's look" : ", after a renewal"));
+            const ScopedWatch watch(1200);
+            QTemporaryDir dir;
+            const QString marker = dir.filePath(FolderLock::markerFileName());
+            {
+                FolderLock held(dir.path());
+                ASSERT_TRUE(held.held());
+                failWith = err;
+                if (!writers) {
+                    // The renewals' look after their write.
+                    failingFlags = O_RDONLY;
+                    onThisThreadOnly = false;
+                    const QByteArray before = contents(marker);
+                    failingLooks = 1;
+                    for (int i = 0; i < 2000 && (failingLooks > 0 || contents(marker) == before); ++i)
+                        QThread::msleep(2);
+                    ASSERT_EQ(failingLooks.load(), 0);
+                    EXPECT_TRUE(FolderLock::stillHeld(dir.path()));
+                } else {
+                    // The writer reads its marker before it writes.
+                    failingFlags = O_RDWR;
+                    onThisThreadOnly = true;
+                    const SleepingComputer::Slept slept(500);
+                    failingLooks = 1;
+                    QString why;
+                    EXPECT_FALSE(FolderLock::stillHeld(dir.path(), &why));
+                    EXPECT_TRUE(why.contains(QStringLiteral("could not read its lock"))) << qPrintable(why);
+                    EXPECT_TRUE(FolderLock::stillHeld(dir.path()));
+                }
+                failingLooks = 0;
+            }
+            EXPECT_FALSE(QFileInfo::exists(marker));
+        }
+}
+
+namespace {
+
+// Another copy takes the folder over between this copy's opening of its
+// marker to renew it and its write: its marker moved away, another made.
+QByteArray theirs;
+std::atomic<bool> takeOverAtRenewal{false};
+
+int takenOverAtRenewal(const char *path, int flags, mode_t mode)
+{
+    const int fd = ::open(path, flags, mode);
+    if (fd >= 0 && (flags & O_ACCMODE) == O_RDWR && std::this_thread::get_id() == failingThread
+        && takeOverAtRenewal.exchange(false)) {
+        ::rename(path, (QByteArray(path) + ".gone").constData());
+        put(QFile::decodeName(path), theirs);
+    }
+    return fd;
+}
+
+} // namespace
+
+// A renewal looks once more after its write: a marker moved away by
+// another copy while it was renewed got the count, and the folder is no
+// longer this copy's. The other copy's marker stays.
+TEST(FolderLockTest, ARenewalLooksBackAndFindsAMarkerTakenOverMeanwhile)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const ScopedMarkerRead reads(takenOverAtRenewal);
+    failingThread = std::this_thread::get_id();
+    theirs = onAnotherComputer().text();
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(FolderLock::markerFileName());
+    {
+        FolderLock held(dir.path());
+        ASSERT_TRUE(held.held());
+        // Past the time it writes without looking: the writer renews.
+        const SleepingComputer::Slept slept(2200);
+        takeOverAtRenewal = true;
+        QString why;
+        EXPECT_FALSE(FolderLock::stillHeld(dir.path(), &why));
+        EXPECT_FALSE(takeOverAtRenewal.load());
+        EXPECT_TRUE(why.contains(QStringLiteral("another copy took the folder over"))) << qPrintable(why);
+    }
+    EXPECT_EQ(contents(marker), theirs);
+}
+
+// A marker judged left over is removed only while it is still the one
+// judged, by its inode and its words: one made under the judged one's inode
+// (a file system may give a new file a removed one's inode), or rewritten
+// since, is put back.
+TEST(FolderLockTest, AMarkerIsMovedAwayOnlyWhileItIsTheOneJudged)
+{
+    const QByteArray judgedText = onAnotherComputer().text();
+    MarkerText later = onAnotherComputer();
+    later.pid = "4343";
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten ? "other words under its inode" : "still the one judged");
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        put(marker, judgedText);
+        const QByteArray path = QFile::encodeName(marker);
+        const MarkerLook::Seen judged = MarkerLook::look(path);
+        if (rewritten) {
+            QFile f(marker);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            ASSERT_EQ(f.write(later.text()), later.text().size());
+        }
+        ASSERT_EQ(MarkerLook::look(path).ino, judged.ino);
+        EXPECT_EQ(MarkerTakeover::moveAway(path, judged), !rewritten);
+        EXPECT_EQ(contents(marker), rewritten ? later.text() : QByteArray("<missing>"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                  rewritten ? 1 : 0);
+    }
+}
+
+// A wait for the folder counts the time the computer slept: a wait the
+// computer slept through is over when it wakes, and looks no more.
+TEST(FolderLockTest, AWaitTheComputerSleptThroughIsOver)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const RunningCopy running;
+    QTemporaryDir dir;
+    put(dir.filePath(FolderLock::markerFileName()), running.marker().text());
+    int looksAfter = -1;
+    FolderLock::setWaitHook([&](const QString &waitingFor) {
+        if (waitingFor.isEmpty())
+            return;
+        if (looksAfter < 0)
+            SleepingComputer::sleepFor(61000);
+        ++looksAfter;
+    });
+    {
+        FolderLock waiting(dir.path(), 60000);
+        EXPECT_FALSE(waiting.held());
+    }
+    SleepingComputer::wake();
+    FolderLock::setWaitHook(nullptr);
+    EXPECT_EQ(looksAfter, 0);
+}
+
+// A watcher whose computer slept while it watched another computer's
+// marker counts the time asleep, but takes the marker over only where it
+// stayed unchanged from one look to the next: one its copy renewed
+// meanwhile is watched again from then on.
+TEST(FolderLockTest, AWatcherThatSleptTakesOverOnlyAMarkerThatStayedUnchanged)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    MarkerText elsewhere = onAnotherComputer();
+    for (const bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "renewed while it slept" : "unchanged while it slept");
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        put(marker, elsewhere.text());
+        bool slept = false;
+        FolderLock::setWaitHook([&](const QString &waitingFor) {
+            if (waitingFor.isEmpty() || slept)
+                return;
+            slept = true;
+            SleepingComputer::sleepFor(8000);
+            if (renewed) {
+                MarkerText later = elsewhere;
+                ++later.beat;
+                put(marker, later.text());
+            }
+        });
+        {
+            FolderLock taking(dir.path(), 300);
+            EXPECT_EQ(taking.held(), !renewed) << qPrintable(taking.error());
+        }
+        SleepingComputer::wake();
+        FolderLock::setWaitHook(nullptr);
+        EXPECT_TRUE(slept);
+        EXPECT_EQ(QFileInfo::exists(marker), renewed);
+    }
+}
+
+namespace {
+
+std::atomic<int> readsFailing{0};
+int everyReadFailing(const char *path, int flags, mode_t mode)
+{
+    if ((flags & O_ACCMODE) == O_RDONLY && readsFailing > 0) {
+        errno = readsFailing;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+} // namespace
+
+// A marker this copy cannot read (every look fails, as on a failing disk)
+// is never judged left over by what it could not read, however long it
+// waits: it is waited for, and stays.
+TEST(FolderLockTest, AMarkerThatCannotBeReadIsNeverTakenOver)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const ScopedWatch watch(60);
+    const ScopedMarkerRead reads(everyReadFailing);
+    const QByteArray elsewhere = onAnotherComputer().text();
+    for (const int err : {EIO, ESTALE}) {
+        SCOPED_TRACE(std::strerror(err));
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(FolderLock::markerFileName());
+        put(marker, elsewhere);
+        readsFailing = err;
+        {
+            FolderLock taking(dir.path(), 400);
+            EXPECT_FALSE(taking.held());
+            EXPECT_TRUE(taking.error().contains(QStringLiteral("could not be read"))) << qPrintable(taking.error());
+        }
+        readsFailing = 0;
+        EXPECT_EQ(contents(marker), elsewhere);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/FolderLock.h"
 #include "platform/FolderTurn.h"
 #include "support/TestSupport.h"
+#include "SleepingComputer.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -29,6 +30,9 @@ namespace {
 using TestSupport::fromTheLoop;
 
 using TestSupport::contents;
+
+// The longest the program keeps a folder, before any test changes it.
+const int programKeepMs = FolderTurn::keepMs();
 
 // Only the event loop lets a kept folder go, unless a case says otherwise.
 class ScopedKeep {
@@ -264,4 +268,42 @@ TEST_F(FolderTurnTest, AKeptFolderAnotherCopyTookOverIsNotHandedOn)
     // The other copy's marker was watched out and taken over, never removed
     // by the hold that had lost it; this copy's own is gone with its turn.
     EXPECT_FALSE(markerThere());
+}
+
+// The program's start keeps a folder no longer than a moment after its last
+// use, even while the start goes on without the folder.
+TEST_F(FolderTurnTest, TheStartKeepsAFolderOnlyAMomentAfterItsLastUse)
+{
+    const ScopedKeep programs(programKeepMs);
+    bool goneWhileStarting = false;
+    {
+        const FolderTurn::Action start;
+        holds(2);
+        for (int i = 0; i < 400 && markerThere(); ++i)
+            QThread::msleep(5);
+        goneWhileStarting = !markerThere();
+    }
+    EXPECT_TRUE(goneWhileStarting);
+    EXPECT_EQ(left(), QStringList());
+}
+
+// How long a folder has been kept counts the time the computer slept: one
+// kept through a sleep longer than the keep goes as the computer wakes.
+TEST_F(FolderTurnTest, AKeptFolderCountsTheTimeTheComputerSlept)
+{
+    const ScopedKeep longer(5000);
+    bool goneOnWaking = false;
+    {
+        const FolderTurn::Action start;
+        holds(1);
+        ASSERT_TRUE(markerThere());
+        const SleepingComputer::Slept slept(8000);
+        // Woken: the keeper looks again.
+        FolderTurn::setKeepMs(5000);
+        for (int i = 0; i < 300 && markerThere(); ++i)
+            QThread::msleep(5);
+        goneOnWaking = !markerThere();
+    }
+    EXPECT_TRUE(goneOnWaking);
+    EXPECT_EQ(left(), QStringList());
 }

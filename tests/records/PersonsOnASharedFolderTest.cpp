@@ -208,26 +208,38 @@ TEST(PersonsOnASharedFolder, CopiesSavingAndReadingAtOnceLoseNothing)
         }
 }
 
-// A copy on a mount without locks that can make no marker in the folder
-// takes no turn: it refuses every change and every read there, while the
-// others save beside it; nothing it did is in the file.
+// A copy that can make no marker in the folder takes no turn: it refuses
+// every change there, on a mount without locks and on one that grants every
+// lock to every computer alike, while the others save beside it; nothing it
+// did is in the file.
 TEST(PersonsOnASharedFolder, ACopyThatCanMakeNoMarkerChangesNothing)
 {
-    SharedRecords shared;
-    ASSERT_TRUE(shared.ready());
-    QProcess *refused = shared.start("ENOLCK,nomarker=EACCES", "write", QStringLiteral("X"), 10);
-    QProcess *writer = shared.start("local", "write", QStringLiteral("W"), 10);
-    QProcess *reader = shared.start("ENOLCK", "read", QStringLiteral("R"));
-    shared.go();
-    ASSERT_TRUE(refused->waitForFinished(60000));
-    EXPECT_EQ(refused->exitCode(), 3);
-    EXPECT_TRUE(SharedRecords::ended(writer));
-    shared.stop();
-    EXPECT_TRUE(SharedRecords::ended(reader));
-    const QByteArray log = TestSupport::contents(shared.log());
-    EXPECT_EQ(log.count("save\tW"), 10);
-    EXPECT_EQ(log.count("\tX-"), 0);
-    EXPECT_GT(expectEverySaveStored(shared.path, log), 0);
+    const struct {
+        const char *refused;
+        const char *writer;
+        const char *reader;
+    } mounts[] = {
+        {"ENOLCK,nomarker=EACCES", "local", "ENOLCK"},
+        {"granted,clone,nomarker=EDQUOT", "granted", "granted,clone"},
+    };
+    for (const auto &m : mounts) {
+        SCOPED_TRACE(m.refused);
+        SharedRecords shared;
+        ASSERT_TRUE(shared.ready());
+        QProcess *refused = shared.start(m.refused, "write", QStringLiteral("X"), 10);
+        QProcess *writer = shared.start(m.writer, "write", QStringLiteral("W"), 10);
+        QProcess *reader = shared.start(m.reader, "read", QStringLiteral("R"));
+        shared.go();
+        ASSERT_TRUE(refused->waitForFinished(60000));
+        EXPECT_EQ(refused->exitCode(), 3);
+        EXPECT_TRUE(SharedRecords::ended(writer));
+        shared.stop();
+        EXPECT_TRUE(SharedRecords::ended(reader));
+        const QByteArray log = TestSupport::contents(shared.log());
+        EXPECT_EQ(log.count("save\tW"), 10);
+        EXPECT_EQ(log.count("\tX-"), 0);
+        EXPECT_GT(expectEverySaveStored(shared.path, log), 0);
+    }
 }
 
 // A copy killed while it holds the database's turn, in the middle of a

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -609,7 +611,7 @@ TEST_F(ColorEnvTest, DeletingAThemeOnAFullDiskLeavesRowAndFile)
 
 // Deleting the first theme renumbers the files of all the others. On a disk
 // too full for their copies nothing changes: every theme keeps its row, its
-// number and its own colours, and the message says which copy failed. With
+// number and its own colours, and the message says the disk is full. With
 // room again the same delete goes through, each theme with its colours.
 TEST_F(ColorEnvTest, DeletingTheFirstThemeOnAFullDiskLeavesEveryTheme)
 {
@@ -656,7 +658,7 @@ TEST_F(ColorEnvTest, DeletingTheFirstThemeOnAFullDiskLeavesEveryTheme)
     ASSERT_EQ(recorder->messages.size(), 1u);
     const QString text = recorder->messages[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("\"Classic\" was not deleted"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\"Saffron\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Every theme was left as it was"))) << text.toStdString();
 
     recorder->messages.clear();

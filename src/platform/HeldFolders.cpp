@@ -1,0 +1,131 @@
+#include "platform/HeldFolders.h"
+
+#include "platform/MarkerLook.h"
+#include "platform/TurnTimes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<quint64> turns{0};
+
+} // namespace
+
+namespace HeldFolders {
+
+QMutex &holdsMutex()
+{
+    static auto *m = new QMutex;
+    return *m;
+}
+
+QMutex &renewMutex()
+{
+    static auto *m = new QMutex;
+    return *m;
+}
+
+std::map<QString, Hold> &holds()
+{
+    static auto *h = new std::map<QString, Hold>;
+    return *h;
+}
+
+QString markerSuffix() { return QStringLiteral(".held"); }
+
+Taken takenBy(const Hold &hold)
+{
+    return Taken{hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno, hold.markerText};
+}
+
+void letGo(const Taken &t)
+{
+    if (t.fd >= 0) {
+        ::unlink(QFile::encodeName(t.lockPath).constData());
+        ::close(t.fd);
+    }
+    if (t.marker) {
+        const QByteArray path = QFile::encodeName(t.lockPath + markerSuffix());
+        // A look that fails is looked again a few times: a marker left
+        // behind keeps every copy of this boot out until this one ends.
+        MarkerLook::Seen seen = MarkerLook::look(path);
+        for (int again = 0; seen.failed && again < 3; ++again) {
+            ::usleep(10'000);
+            seen = MarkerLook::look(path);
+        }
+        if (MarkerLook::isOwn(seen, t.markerDev, t.markerIno, t.markerText))
+            ::unlink(path.constData());
+    }
+}
+
+bool takeKept(Hold &hold, Qt::HANDLE thread)
+{
+    if (!hold.kept || hold.lost)
+        return false;
+    hold.kept = false;
+    hold.thread = thread;
+    hold.count = 1;
+    return true;
+}
+
+qint64 letGoKept(qint64 keptMs)
+{
+    const QMutexLocker renewing(&renewMutex());
+    const QMutexLocker locker(&holdsMutex());
+    const qint64 now = TurnTimes::nowMs();
+    qint64 next = -1;
+    for (auto it = holds().begin(); it != holds().end();) {
+        const Hold &hold = it->second;
+        const qint64 left = keptMs - (now - hold.keptSince);
+        if (hold.kept && (left <= 0 || hold.lost)) {
+            letGo(takenBy(hold));
+            it = holds().erase(it);
+            continue;
+        }
+        if (hold.kept)
+            next = next < 0 ? left : std::min(next, left);
+        ++it;
+    }
+    return next;
+}
+
+quint64 turnsTaken() { return turns.load(); }
+void countTurn() { ++turns; }
+
+QString keyOf(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString cachedKey(const QString &folder)
+{
+    thread_local QHash<QString, QString> keys;
+    const auto it = keys.constFind(folder);
+    if (it != keys.constEnd())
+        return *it;
+    const QString key = keyOf(folder);
+    if (keys.size() > 64)
+        keys.clear();
+    keys.insert(folder, key);
+    return key;
+}
+
+QString heldKey(const QString &folder)
+{
+    const QMutexLocker locker(&holdsMutex());
+    for (const auto &[key, hold] : holds())
+        if ((hold.count > 0 || hold.kept) && hold.asked == folder)
+            return key;
+    return {};
+}
+
+} // namespace HeldFolders

@@ -1,0 +1,78 @@
+#include "platform/MarkerLook.h"
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 nanos(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
+
+int systemOpen(const char *path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+std::atomic<MarkerLook::OpenCall> openCall{&systemOpen};
+
+} // namespace
+
+namespace MarkerLook {
+
+Seen look(const QByteArray &path)
+{
+    Seen seen;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) {
+        seen.failed = errno != ENOENT && errno != ENOTDIR;
+        return seen;
+    }
+    seen.exists = true;
+    seen.regular = S_ISREG(st.st_mode);
+    seen.dev = st.st_dev;
+    seen.ino = st.st_ino;
+    seen.size = st.st_size;
+    seen.mtimeNs = nanos(st.st_mtim);
+    seen.ctimeNs = nanos(st.st_ctim);
+    if (!seen.regular)
+        return seen;
+    const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // Gone or replaced since: seen as it stood.
+        seen.failed = errno != ENOENT && errno != ELOOP;
+        return seen;
+    }
+    struct stat byFd {};
+    if (::fstat(fd, &byFd) != 0) {
+        seen.failed = true;
+    } else if (byFd.st_ino == st.st_ino && byFd.st_dev == st.st_dev) {
+        char buf[512];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0)
+            seen.text = QByteArray(buf, int(n));
+        seen.failed = n < 0;
+    }
+    ::close(fd);
+    return seen;
+}
+
+int open(const char *path, int flags) { return openCall.load()(path, flags, 0); }
+
+void setOpenCall(OpenCall call) { openCall = call ? call : &systemOpen; }
+
+bool sameThing(const Seen &a, const Seen &b) { return a.exists && b.exists && a.dev == b.dev && a.ino == b.ino; }
+
+bool sameMarker(const Seen &a, const Seen &b) { return sameThing(a, b) && a.size == b.size && a.text == b.text; }
+
+bool unchanged(const Seen &a, const Seen &b)
+{
+    return sameThing(a, b) && a.size == b.size && a.mtimeNs == b.mtimeNs && a.ctimeNs == b.ctimeNs
+           && a.text == b.text;
+}
+
+bool isOwn(const Seen &seen, quint64 dev, quint64 ino, const QByteArray &text)
+{
+    return seen.exists && seen.regular && seen.dev == dev && seen.ino == ino && seen.text == text;
+}
+
+} // namespace MarkerLook
