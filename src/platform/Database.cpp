@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/DatabaseConnect.h"
+#include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
 #include "platform/SafeFile.h"
 #include "platform/Statements.h"
@@ -34,6 +35,7 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
     // A damaged file opens lazily; make it fail here. What failed is told
     // by its cause (damage, another program's lock, the disk).
     QSqlQuery probe(result->handle());
+    const EngineBusyWait::Call call;
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
     {
         const EngineCodes::Codes codes = EngineCodes::lastFailure(probe.driver());
@@ -53,16 +55,25 @@ std::shared_ptr<Database> Database::create(const QString &path)
 
 Database::~Database()
 {
-    m_schemaVersion.reset();
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
+    // Dropped by what the wait window ran while the engine waits on this
+    // thread: closed once the wait is over.
+    EngineBusyWait::closeAfterWait(
+        [schemaVersion = std::shared_ptr<QSqlQuery>(std::move(m_schemaVersion)), connection = m_connection]() mutable {
+            schemaVersion.reset();
+            {
+                QSqlDatabase db = QSqlDatabase::database(connection, false);
+                if (db.isOpen())
+                    db.close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+        });
 }
 
-QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_connection, false); }
+QSqlDatabase Database::handle() const
+{
+    EngineBusyWait::refuseWhileWaiting();
+    return QSqlDatabase::database(m_connection, false);
+}
 
 sqlite3 *Database::engine() const { return EngineCodes::handleOf(handle().driver()); }
 

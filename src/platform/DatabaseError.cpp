@@ -1,6 +1,7 @@
 #include "platform/DatabaseError.h"
 
 #include "platform/Database.h"
+#include "platform/EngineBusyWait.h"
 #include "platform/LocklessVfs.h"
 #include "platform/Statements.h"
 
@@ -147,6 +148,7 @@ DatabaseError DatabaseError::ofAdd(const DatabaseError &e, Database &db, const Q
         if (!id.rowNumber || id.rowNumberColumn.isEmpty() || !engine)
             return e;
         int keeps = 0;
+        const EngineBusyWait::Call call;
         if (sqlite3_table_column_metadata(engine, "main", table.toUtf8().constData(),
                                           id.rowNumberColumn.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
                                           &keeps)

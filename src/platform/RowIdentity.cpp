@@ -1,6 +1,7 @@
 #include "platform/RowIdentity.h"
 
 #include "platform/Database.h"
+#include "platform/EngineBusyWait.h"
 #include "platform/Statements.h"
 #include "platform/TableSchema.h"
 
@@ -67,6 +68,7 @@ void Database::followSchema() const
     // One prepared statement, stepped again each time: the schema's
     // version moves with every change of any table, by any connection.
     if (!m_schemaVersion) {
+        const EngineBusyWait::Call call;
         m_schemaVersion = std::make_unique<QSqlQuery>(handle());
         m_schemaVersion->setForwardOnly(true);
         if (!m_schemaVersion->prepare(QStringLiteral("PRAGMA schema_version"))) {
@@ -76,6 +78,7 @@ void Database::followSchema() const
         }
     }
     QSqlQuery &q = *m_schemaVersion;
+    const EngineBusyWait::Call call;
     if (!q.exec())
         throw Statements::failure(m_path, q, QStringLiteral("PRAGMA schema_version"));
     const qint64 version = step(q, QStringLiteral("PRAGMA schema_version"), m_path) ? q.value(0).toLongLong() : -1;

@@ -1,5 +1,6 @@
 #include "platform/Statements.h"
 
+#include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
 
 #include <QSqlError>
@@ -42,6 +43,7 @@ DatabaseError failure(const QString &file, const QSqlQuery &q, const QString &sq
 
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    const EngineBusyWait::Call call;
     EngineCodes::forgetWrites();
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -56,6 +58,7 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantLis
 
 bool step(QSqlQuery &q, const QString &sql, const QString &file)
 {
+    const EngineBusyWait::Call call;
     if (q.next())
         return true;
     if (q.lastError().isValid())

@@ -1,6 +1,7 @@
 #include "platform/TableSchema.h"
 
 #include "platform/Database.h"
+#include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
 #include "platform/Statements.h"
 
@@ -50,6 +51,7 @@ QVector<UniqueIndex> uniqueIndexes(const QSqlDatabase &db, const QString &file, 
             const QString column = q.value(1).toString();
             const QString collation = q.value(2).toString();
             const char *own = nullptr;
+            const EngineBusyWait::Call call;
             if (h)
                 sqlite3_table_column_metadata(h, "main", tableName.constData(), column.toUtf8().constData(), nullptr,
                                               &own, nullptr, nullptr, nullptr);

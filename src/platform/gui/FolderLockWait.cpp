@@ -1,6 +1,6 @@
 #include "platform/gui/FolderLockWait.h"
 
-#include "platform/FolderLock.h"
+#include "platform/FolderWait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,7 +56,7 @@ void waitStep(const QString &text)
 
 namespace FolderLockWait {
 
-void install() { FolderLock::setWaitHook(waitStep); }
+void install() { FolderWait::setHook(waitStep); }
 
 QWidget *shown() { return box().data(); }
 
