@@ -388,7 +388,7 @@ TEST(LockedFileSystem, AUserFoldersDatabaseTakesTheFoldersTurnToo)
                 EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
             }
             FolderWait::setHook(nullptr);
-            EXPECT_EQ(told, QStringList());
+            EXPECT_TRUE(told.isEmpty()) << told.value(0).toStdString();
             t.commit();
         }
         EXPECT_TRUE(anotherThreadTakes(dir->path()));
