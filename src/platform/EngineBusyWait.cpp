@@ -20,7 +20,9 @@ thread_local QString waitingFor;
 thread_local bool told = false;
 // Calls of the database layer under way on this thread.
 thread_local int calls = 0;
-// Connections dropped while the engine waited, closed once no call is left.
+// Wait windows running the program's events on this thread.
+thread_local int waitEvents = 0;
+// Connections dropped inside a call, closed once no call is left.
 thread_local std::vector<std::function<void()>> closes;
 
 void endTold()
@@ -80,7 +82,15 @@ void refuseWhileWaiting()
                             QStringLiteral("Another change is waiting for the database %1, which another program is "
                                            "changing: nothing was read or changed. Please try again when it is done.")
                                 .arg(waitingFor));
+    if (waitEvents > 0 && calls > 0)
+        throw DatabaseError(DatabaseError::Cause::Busy,
+                            QStringLiteral("Another change is waiting for its turn at the files of the user folder: "
+                                           "nothing was read or changed. Please try again when it is done."));
 }
+
+WaitEvents::WaitEvents() { ++waitEvents; }
+
+WaitEvents::~WaitEvents() { --waitEvents; }
 
 Call::Call()
 {

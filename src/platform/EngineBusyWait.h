@@ -8,7 +8,8 @@
 // inside a call on the connection that waits, where nothing may touch the
 // connection: every call of the database layer on the waiting thread is
 // refused until the wait is over, and a database dropped meanwhile is
-// closed once it is.
+// closed once it is. So it is while the folder's own wait runs them inside
+// a call of the layer (the engine takes the folder's turn as it locks).
 #include <functional>
 
 struct sqlite3;
@@ -18,7 +19,8 @@ namespace EngineBusyWait {
 // Puts the wait on the connection `engine`.
 void install(sqlite3 *engine);
 
-// Raises DatabaseError (Busy) while this thread's engine waits.
+// Raises DatabaseError (Busy) while this thread's engine waits, or while a
+// wait window runs events inside a call of the layer on this thread.
 void refuseWhileWaiting();
 
 // A call of the database layer into the engine, for as long as the object
@@ -33,8 +35,17 @@ public:
     Call &operator=(const Call &) = delete;
 };
 
-// Runs `close` now, or, while the engine waits on this thread, once no call
-// of the database layer is left on it.
+// While a wait window runs the program's events on this thread.
+class WaitEvents {
+public:
+    WaitEvents();
+    ~WaitEvents();
+    WaitEvents(const WaitEvents &) = delete;
+    WaitEvents &operator=(const WaitEvents &) = delete;
+};
+
+// Runs `close` now, or, inside a call of the database layer on this thread
+// (a database dropped by what a wait window ran), once no call is left.
 void closeAfterWait(std::function<void()> close);
 
 } // namespace EngineBusyWait

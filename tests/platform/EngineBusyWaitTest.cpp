@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 // Another program's write transaction on `path`: a connection of its own
@@ -101,4 +104,57 @@ TEST(EngineBusyWait, AWaitForAnotherProgramShowsTheWaitWindowUntilItEnds)
     LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
     EXPECT_EQ(TestSupport::sortedRows(*Database::open(path), QStringLiteral("SELECT Name FROM Person")),
               (QStringList{QStringLiteral("Dev"), QStringLiteral("Esha")}));
+}
+
+// The folder's own wait comes inside a call of the layer too, as the engine
+// takes the folder's turn when it locks the file: what its window runs
+// reaches no database either, and the change goes on once the turn is
+// there.
+TEST(EngineBusyWait, WhatTheFoldersWaitRunsInsideACallReachesNoDatabase)
+{
+    TestSupport::UserDir user;
+    const QString path = QDir(user.path()).filePath(QStringLiteral("r.db"));
+    Database::create(path)->exec(QStringLiteral("CREATE TABLE Person (Name TEXT)"));
+    DatabasePtr db = Database::open(path);
+    std::promise<void> held, letGo;
+    std::thread holder([&] {
+        FolderLock turn(user.path(), 1000);
+        EXPECT_TRUE(turn.held());
+        held.set_value();
+        letGo.get_future().wait();
+    });
+    held.get_future().wait();
+    FolderLockWait::install();
+    bool seen = false;
+    QString refused;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (seen || !FolderLockWait::shown())
+            return;
+        seen = true;
+        try {
+            db->scalar(QStringLiteral("SELECT count(*) FROM Person"));
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy);
+            EXPECT_FALSE(e.turnRefused()) << "went into the engine for a turn of its own";
+            refused = e.text();
+        }
+        letGo.set_value();
+    });
+    look.start();
+    try {
+        db->exec(QStringLiteral("INSERT INTO Person VALUES ('Esha')"));
+    } catch (const DatabaseError &e) {
+        ADD_FAILURE() << e.text().toStdString();
+    }
+    look.stop();
+    if (!seen)
+        letGo.set_value();
+    holder.join();
+    FolderWait::setHook(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(refused.contains(QStringLiteral("nothing was read or changed"))) << refused.toStdString();
+    EXPECT_EQ(FolderLockWait::shown(), nullptr);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(Name) FROM Person")).toString(), "Esha");
 }

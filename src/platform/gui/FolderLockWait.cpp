@@ -1,5 +1,6 @@
 #include "platform/gui/FolderLockWait.h"
 
+#include "platform/EngineBusyWait.h"
 #include "platform/FolderWait.h"
 
 #include <QApplication>
@@ -81,7 +82,9 @@ void waitStep(const QString &text)
     if (box() && box()->labelText() != text)
         box()->setLabelText(text);
     // Painting and the window manager's questions, but no click or key: a
-    // click could start another change in the middle of this one.
+    // click could start another change in the middle of this one. What they
+    // run reaches no database the wait came in the middle of.
+    const EngineBusyWait::WaitEvents running;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
