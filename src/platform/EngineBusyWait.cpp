@@ -14,16 +14,18 @@
 namespace {
 
 // The file this thread's engine waits for while the wait window runs the
-// program's events; empty otherwise.
-thread_local QString waitingFor;
+// program's events; null otherwise. Nothing here is destroyed with the
+// thread: a database may be dropped after it, as the program ends.
+thread_local const QString *waitingFor = nullptr;
 // A wait told to the window and not yet said to be over.
 thread_local bool told = false;
 // Calls of the database layer under way on this thread.
 thread_local int calls = 0;
 // Wait windows running the program's events on this thread.
 thread_local int waitEvents = 0;
-// Connections dropped inside a call, closed once no call is left.
-thread_local std::vector<std::function<void()>> closes;
+// Connections dropped inside a call, closed once no call is left; made
+// only then.
+thread_local std::vector<std::function<void()>> *closes = nullptr;
 
 void endTold()
 {
@@ -33,11 +35,18 @@ void endTold()
     FolderWait::tell(QString());
 }
 
+bool inCall() { return calls > 0 || waitingFor; }
+
 void closeDropped()
 {
-    while (calls == 0 && waitingFor.isEmpty() && !closes.empty()) {
-        const std::function<void()> close = std::move(closes.back());
-        closes.pop_back();
+    while (closes && !inCall()) {
+        if (closes->empty()) {
+            delete closes;
+            closes = nullptr;
+            return;
+        }
+        const std::function<void()> close = std::move(closes->back());
+        closes->pop_back();
         close();
     }
 }
@@ -62,9 +71,9 @@ int waitForAnotherProgram(void *engine, int tries)
         return 0;
     }
     told = true;
-    waitingFor = file;
+    waitingFor = &file;
     FolderWait::tell(QStringLiteral("Waiting for the database %1: another program is changing it.").arg(file));
-    waitingFor.clear();
+    waitingFor = nullptr;
     sqlite3_sleep(10);
     return 1;
 }
@@ -77,11 +86,11 @@ void install(sqlite3 *engine) { sqlite3_busy_handler(engine, waitForAnotherProgr
 
 void refuseWhileWaiting()
 {
-    if (!waitingFor.isEmpty())
+    if (waitingFor)
         throw DatabaseError(DatabaseError::Cause::Busy,
                             QStringLiteral("Another change is waiting for the database %1, which another program is "
                                            "changing: nothing was read or changed. Please try again when it is done.")
-                                .arg(waitingFor));
+                                .arg(*waitingFor));
     if (waitEvents > 0 && calls > 0)
         throw DatabaseError(DatabaseError::Cause::Busy,
                             QStringLiteral("Another change is waiting for its turn at the files of the user folder: "
@@ -109,8 +118,13 @@ Call::~Call()
 
 void closeAfterWait(std::function<void()> close)
 {
-    closes.push_back(std::move(close));
-    closeDropped();
+    if (!inCall()) {
+        close();
+        return;
+    }
+    if (!closes)
+        closes = new std::vector<std::function<void()>>;
+    closes->push_back(std::move(close));
 }
 
 } // namespace EngineBusyWait
