@@ -3,6 +3,7 @@
 // check calls damaged.
 #include "platform/Database.h"
 #include "platform/FolderLock.h"
+#include "platform/FolderWait.h"
 #include "platform/Folders.h"
 #include "platform/LocklessVfs.h"
 #include "support/EngineFaults.h"
@@ -375,13 +376,19 @@ TEST(LockedFileSystem, AUserFoldersDatabaseTakesTheFoldersTurnToo)
             EXPECT_FALSE(anotherThreadTakes(dir->path()));
             // The engine's own locks are kept within the turn: a second
             // writer is refused at once, as another holding the database.
+            // Its lock is this program's own, never let go while it waits:
+            // no wait for it is told.
             DatabasePtr second = Database::open(path);
+            QStringList told;
+            FolderWait::setHook([&told](const QString &waitingFor) { told << waitingFor; });
             try {
                 second->exec(QStringLiteral("BEGIN IMMEDIATE"));
                 ADD_FAILURE() << "two writers at once";
             } catch (const DatabaseError &e) {
                 EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
             }
+            FolderWait::setHook(nullptr);
+            EXPECT_TRUE(told.isEmpty()) << told.value(0).toStdString();
             t.commit();
         }
         EXPECT_TRUE(anotherThreadTakes(dir->path()));

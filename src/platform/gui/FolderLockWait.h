@@ -1,8 +1,9 @@
 #pragma once
 // While the user interface thread waits for a user folder's lock (another
-// copy of the program is changing the folder), the windows keep painting
-// and a small window says what is waited for. Waits on other threads are
-// left alone.
+// copy of the program is changing the folder) or for another program's
+// transaction on one of its databases, the windows keep painting and a
+// small window says what is waited for. Waits on other threads are left
+// alone.
 class QWidget;
 
 namespace FolderLockWait {
