@@ -100,7 +100,10 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
         }
     }
     const QString native = QDir::toNativeSeparators(folder);
-    if (waiting) {
+    // A wait of this thread, for the folder or for another program's
+    // transaction, is inside another change: nothing it runs meanwhile
+    // waits for a turn of its own.
+    if (waiting || FolderWait::runningEvents()) {
         m_error = QStringLiteral("Another change of the files in %1 is waiting for its turn. Please try again when it "
                                  "is done.")
                       .arg(native);

@@ -16,6 +16,8 @@ FolderWait::Hook &hookSlot()
     return hook;
 }
 
+thread_local int inHook = 0;
+
 } // namespace
 
 namespace FolderWait {
@@ -33,8 +35,15 @@ void tell(const QString &waitingFor)
         const QMutexLocker locker(&hookMutex());
         hook = hookSlot();
     }
-    if (hook)
-        hook(waitingFor);
+    if (!hook)
+        return;
+    struct InHook {
+        InHook() { ++inHook; }
+        ~InHook() { --inHook; }
+    } in;
+    hook(waitingFor);
 }
+
+bool runningEvents() { return inHook > 0; }
 
 } // namespace FolderWait

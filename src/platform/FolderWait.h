@@ -19,4 +19,8 @@ void setHook(Hook hook);
 // the window's events.
 void tell(const QString &waitingFor);
 
+// Whether the hook is running on this thread: what the wait window runs
+// meanwhile starts no change of its own, as the wait is inside another.
+bool runningEvents();
+
 } // namespace FolderWait

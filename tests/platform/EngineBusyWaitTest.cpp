@@ -6,12 +6,14 @@
 #include "platform/FolderWait.h"
 #include "platform/LocklessVfs.h"
 #include "platform/gui/FolderLockWait.h"
+#include "SleepingComputer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -65,6 +67,8 @@ TEST(EngineBusyWait, AWaitForAnotherProgramShowsTheWaitWindowUntilItEnds)
         QString said;
         bool visible = false;
         QString refused;
+        QString lockRefused;
+        const QTemporaryDir elsewhereFolder;
         QTimer look;
         look.setInterval(20);
         QObject::connect(&look, &QTimer::timeout, [&] {
@@ -79,6 +83,11 @@ TEST(EngineBusyWait, AWaitForAnotherProgramShowsTheWaitWindowUntilItEnds)
                 EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy);
                 refused = e.text();
             }
+            // Nor does a change of other files wait for a turn of its own
+            // in the middle of this one.
+            const FolderLock elsewhere(elsewhereFolder.path(), 20000);
+            EXPECT_FALSE(elsewhere.held());
+            lockRefused = elsewhere.error();
             if (letsGo) {
                 db.reset();
                 other.commit();
@@ -98,6 +107,7 @@ TEST(EngineBusyWait, AWaitForAnotherProgramShowsTheWaitWindowUntilItEnds)
         EXPECT_TRUE(said.contains(QFileInfo(path).fileName())) << said.toStdString();
         EXPECT_TRUE(said.endsWith(QStringLiteral(": another program is changing it."))) << said.toStdString();
         EXPECT_TRUE(refused.contains(QStringLiteral("nothing was read or changed"))) << refused.toStdString();
+        EXPECT_TRUE(lockRefused.contains(QStringLiteral("is waiting for its turn"))) << lockRefused.toStdString();
         EXPECT_EQ(FolderLockWait::shown(), nullptr);
     }
     FolderWait::setHook(nullptr);
@@ -157,4 +167,44 @@ TEST(EngineBusyWait, WhatTheFoldersWaitRunsInsideACallReachesNoDatabase)
     EXPECT_TRUE(refused.contains(QStringLiteral("nothing was read or changed"))) << refused.toStdString();
     EXPECT_EQ(FolderLockWait::shown(), nullptr);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(Name) FROM Person")).toString(), "Esha");
+}
+
+// The wait is judged by the clock that counts the computer's sleep: a
+// computer that slept past the wait's end, another program's transaction
+// still open, gives up at once on waking and says the database is busy,
+// rather than waiting the whole time again.
+TEST(EngineBusyWait, AWaitTheComputerSleptThroughIsOver)
+{
+    TestSupport::UserDir user;
+    const QString path = QDir(user.path()).filePath(QStringLiteral("r.db"));
+    Database::create(path)->exec(QStringLiteral("CREATE TABLE Person (Name TEXT)"));
+    DatabasePtr db = Database::open(path);
+    OtherProgram other(path);
+    LocklessVfs::setWaitMs(60000);
+    int ticks = 0;
+    bool slept = false;
+    FolderWait::setHook([&](const QString &waitingFor) {
+        if (waitingFor.isEmpty())
+            return;
+        if (!slept) {
+            slept = true;
+            SleepingComputer::sleepFor(61000);
+        } else if (++ticks == 300) {
+            // Still waiting long after waking: end it, so the run does not
+            // wait the whole minute.
+            other.commit();
+        }
+    });
+    bool busy = false;
+    try {
+        db->exec(QStringLiteral("INSERT INTO Person VALUES ('Esha')"));
+    } catch (const DatabaseError &e) {
+        busy = e.cause() == DatabaseError::Cause::Busy;
+    }
+    SleepingComputer::wake();
+    FolderWait::setHook(nullptr);
+    LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
+    EXPECT_TRUE(slept);
+    EXPECT_TRUE(busy) << "waited on after the computer slept past the wait's end";
+    EXPECT_LT(ticks, 300);
 }
