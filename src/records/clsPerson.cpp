@@ -343,7 +343,14 @@ QString clsPerson::GetLatitudeFull() const { return Place::pageAngle(m_f.LatDeg,
 
 QString clsPerson::GetLongitudeFull() const { return Place::pageAngle(m_f.LongDeg, m_f.LongMT, TextEW()); }
 
-QString clsPerson::GetBirthPlace() const { return PLOB() + QStringLiteral(", ") + Country(); }
+// A place given by its coordinates alone shows them where a name would stand.
+QString clsPerson::GetBirthPlace() const
+{
+    if (!PLOB().isEmpty())
+        return PLOB() + QStringLiteral(", ") + Country();
+    const QString coordinates = place().pageName();
+    return Country().isEmpty() ? coordinates : coordinates + QStringLiteral(", ") + Country();
+}
 
 QString clsPerson::GetBirthTimeFull()
 {

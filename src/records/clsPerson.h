@@ -146,7 +146,7 @@ public:
     QString GetLongi() const;       // "77.13E"
     QString GetLatitudeFull() const;  // "28.39 N"
     QString GetLongitudeFull() const; // "77.13 E"
-    QString GetBirthPlace() const;    // "City, Country"
+    QString GetBirthPlace() const;    // "City, Country"; without a city "28.39 N 77.13 E, Country"
     QString GetBirthTimeFull();       // "09:05 PM"; sets AMPM when it is 0
 
     // The moment as one value: the date, hour, minutes and half of the day,
