@@ -977,6 +977,10 @@ PlaceFields::Reading PlaceFields::read() const
         return refused(ns, QStringLiteral("You can only type 'N' - North, or 'S' - South in this box."), kTitle);
     if (!isOneOf(ew->text(), "E", "W"))
         return refused(ew, QStringLiteral("You can only type 'E' - East, or 'W' - West in this box."), kTitle);
+    // Without a name, the zeros of boxes never filled (a person stored so
+    // before) are no coordinates given.
+    if (unnamed && lat->degrees == 0 && lat->minutes == 0 && lon->degrees == 0 && lon->minutes == 0 && *gmtMinutes == 0)
+        return noPlace(QStringLiteral("no place is given"));
     Place p;
     p.city = unnamed ? QString() : name;
     p.country = country->currentText();

@@ -1247,6 +1247,16 @@ TEST_F(PersonRecordsTest, APersonWithoutAnyPlaceIsNotSaved)
     EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("no place is given")))
         << recorder->messages[0].text.toStdString();
     EXPECT_TRUE(storedRows(Globals::RecosDB, QStringLiteral("Nowhere")).empty());
+    // The zeros of boxes never filled, typed over, are no coordinates either.
+    recorder->messages.clear();
+    focus(p->lati);
+    p->lati->selectAll();
+    QTest::keyClicks(p->lati, QStringLiteral("000:00"));
+    focus(window->txtBDate);
+    tool("Save");
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("no place is given")));
+    EXPECT_TRUE(storedRows(Globals::RecosDB, QStringLiteral("Nowhere")).empty());
     // Its coordinates given, it is saved with them and no name.
     recorder->messages.clear();
     focus(p->lati);
