@@ -1,7 +1,7 @@
 // The cover's rows of a person are the moment and the place the search
-// charted: a birth time of 24.30 typed and not saved is 12:30 AM of the next
-// date for the person and the groom, 12.30 stays 12:30 PM, on the screen and
-// in the PDF; a place given by its coordinates alone is saved, merged, chosen
+// charted: a time of 24.30 typed and not saved is 12:30 AM of the next date
+// for the person, the groom, the bride and the moment checked, 12.30 stays
+// 12:30 PM, on the screen and in the PDF; a place given by its coordinates alone is saved, merged, chosen
 // and searched there, and the cover shows the coordinates for its name.
 #include "report/ResultWindowTest.h"
 #include "report/SaveFileDialog.h"
@@ -16,19 +16,35 @@ namespace {
 
 std::string text(const QString &s) { return s.toStdString(); }
 
+// Whose time is typed; the checked moment itself is typed the same way.
+enum class Party { Person, Groom, Bride, Moment };
+
 struct Typed {
-    bool couple;      // typed as the groom, else as the single person
-    const char *date; // the birth date and time as typed
+    Party party;
+    const char *date; // the date and time as typed
     const char *time;
-    const char *shownDate; // the cover's date and time of the person
+    const char *shownDate; // the cover's date and time of that party
     const char *shownTime;
 };
 
 const Typed kTyped[] = {
-    {false, "04/03/1980", "24.30", "5 March 1980", "12:30 AM"},
-    {false, "04/03/1980", "12.30", "4 March 1980", "12:30 PM"},
-    {true, "04/03/1980", "24.30", "5 March 1980", "12:30 AM"},
+    {Party::Person, "04/03/1980", "24.30", "5 March 1980", "12:30 AM"},
+    {Party::Person, "04/03/1980", "12.30", "4 March 1980", "12:30 PM"},
+    {Party::Groom, "04/03/1980", "24.30", "5 March 1980", "12:30 AM"},
+    {Party::Bride, "31/12/1983", "24.30", "1 January 1984", "12:30 AM"},
+    {Party::Moment, "01/03/2025", "24.30", "2 March 2025", "12:30 AM"},
 };
+
+const char *partyName(Party p)
+{
+    switch (p) {
+    case Party::Person: return "person";
+    case Party::Groom: return "groom";
+    case Party::Bride: return "bride";
+    case Party::Moment: break;
+    }
+    return "moment";
+}
 
 void click(ImageButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
 
@@ -46,8 +62,8 @@ void typeInto(QLineEdit *box, const char *text)
 }
 
 // From the first step to the persons' one, checking one moment at the place
-// the entry window offers.
-void ToPersonsStep(frmLogin &entry, bool couple)
+// the entry window offers: 10.00 of 1 March 2025, or the moment given.
+void ToPersonsStep(frmLogin &entry, bool couple, QDate date = QDate(2025, 3, 1), const char *time = "10.00")
 {
     entry.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
@@ -60,8 +76,8 @@ void ToPersonsStep(frmLogin &entry, bool couple)
     }
     click(entry.CmdGenerate);
     entry.optMuhuCheck->click();
-    entry.dtMuhuDate->setDate(QDate(2025, 3, 1));
-    entry.muhuMoment->time->setText(QStringLiteral("10.00"));
+    entry.dtMuhuDate->setDate(date);
+    entry.muhuMoment->time->setText(QString::fromLatin1(time));
     entry.muhuMoment->leave();
     click(entry.CmdGenerate);
 }
@@ -76,19 +92,26 @@ void typeTime(BirthTime *t, const char *time)
 // (or a couple) typed and not saved.
 void CheckMomentFor(frmLogin &entry, const Typed &c)
 {
-    ASSERT_NO_FATAL_FAILURE(ToPersonsStep(entry, c.couple));
+    const bool couple = c.party == Party::Groom || c.party == Party::Bride;
     const QString date = QString::fromLatin1(c.date);
-    if (c.couple) {
+    if (c.party == Party::Moment)
+        ASSERT_NO_FATAL_FAILURE(ToPersonsStep(entry, false, QDate::fromString(date, QStringLiteral("dd/MM/yyyy")), c.time));
+    else
+        ASSERT_NO_FATAL_FAILURE(ToPersonsStep(entry, couple));
+    // The other partner, and the person of a checked moment, at 15.00 of 2 September 1982.
+    const auto typed = [&](Party p) { return c.party == p ? date : QStringLiteral("02/09/1982"); };
+    const auto typedTime = [&](Party p) { return c.party == p ? c.time : "15.00"; };
+    if (couple) {
         entry.cmbBoyName->setEditText(QStringLiteral("Typed Groom"));
-        entry.txtBoyDate->setText(date);
-        typeTime(entry.boyTime, c.time);
+        entry.txtBoyDate->setText(typed(Party::Groom));
+        typeTime(entry.boyTime, typedTime(Party::Groom));
         entry.cmbGalName->setEditText(QStringLiteral("Typed Bride"));
-        entry.txtGalDate->setText(QStringLiteral("02/09/1982"));
-        typeTime(entry.galTime, "15.00");
+        entry.txtGalDate->setText(typed(Party::Bride));
+        typeTime(entry.galTime, typedTime(Party::Bride));
     } else {
         entry.cmbPerson->setEditText(QStringLiteral("Typed Person"));
-        entry.txtBDate->setText(date);
-        typeTime(entry.personTime, c.time);
+        entry.txtBDate->setText(typed(Party::Person));
+        typeTime(entry.personTime, typedTime(Party::Person));
     }
     click(entry.CmdGenerate);
 }
@@ -138,14 +161,18 @@ void TypeCoordinates(PlaceFields *p, QLineEdit *next, Messages::Recorder &record
 TEST_F(PersonLineTest, TheCoverShowsTheTypedMomentThatWasCharted)
 {
     for (const Typed &c : kTyped) {
-        SCOPED_TRACE(std::string(c.couple ? "groom " : "person ") + c.date + " " + c.time);
+        SCOPED_TRACE(std::string(partyName(c.party)) + " " + c.date + " " + c.time);
         ASSERT_NO_FATAL_FAILURE(OpenResult([&c](frmLogin &entry) { CheckMomentFor(entry, c); }));
         auto *cover = qobject_cast<frmMuhuCover *>(w->ActiveChild());
         ASSERT_NE(cover, nullptr);
-        EXPECT_EQ(text(cover->labelText(QStringLiteral("lblPer1DateVal"))), c.shownDate);
-        EXPECT_EQ(text(cover->labelText(QStringLiteral("lblPer1TimeVal"))), c.shownTime);
-        if (c.couple)
-            EXPECT_EQ(text(cover->labelText(QStringLiteral("lblPer2TimeVal"))), "03:00 PM");
+        const QString rows = c.party == Party::Bride ? QStringLiteral("lblPer2") : QStringLiteral("lblPer1");
+        if (c.party == Party::Moment) {
+            EXPECT_EQ(text(cover->labelText(QStringLiteral("lblBMDate"))), c.shownDate);
+            EXPECT_EQ(text(cover->labelText(QStringLiteral("lblBMFrom"))), c.shownTime);
+        } else {
+            EXPECT_EQ(text(cover->labelText(rows + QStringLiteral("DateVal"))), c.shownDate);
+            EXPECT_EQ(text(cover->labelText(rows + QStringLiteral("TimeVal"))), c.shownTime);
+        }
         // The PDF carries the same line.
         const QString file = out.filePath(QStringLiteral("cover.pdf"));
         SaveFileDialog::SetChooser([file](QWidget *, const QString &, const QString &, const QString &) { return file; });
