@@ -1271,6 +1271,39 @@ TEST_F(PersonRecordsTest, APersonWithoutAnyPlaceIsNotSaved)
     EXPECT_EQ(rows[0][10], QStringLiteral("012"));
 }
 
+// A place given by its coordinates alone stays as given when the steps are
+// walked again and when its country is chosen: no default place takes its stead.
+TEST_F(PersonRecordsTest, APlaceGivenByItsCoordinatesStaysAcrossStepsAndCountries)
+{
+    open(3);
+    PlaceFields *p = window->personPlace;
+    focus(p->city);
+    p->city->lineEdit()->selectAll();
+    p->city->lineEdit()->del();
+    focus(p->lati);
+    recorder->messages.clear();
+    p->lati->selectAll();
+    QTest::keyClicks(p->lati, QStringLiteral("027:42"));
+    focus(p->longi);
+    p->longi->selectAll();
+    QTest::keyClicks(p->longi, QStringLiteral("085:19"));
+    focus(window->txtBDate);
+    window->ShowStep(2);
+    window->ShowStep(3);
+    ASSERT_TRUE(p->value().has_value());
+    EXPECT_TRUE(p->value()->city.isEmpty());
+    EXPECT_EQ(p->value()->latitudeText(), QStringLiteral("27.42 N"));
+    const int nepal = p->country->findText(QStringLiteral("Nepal"));
+    ASSERT_GE(nepal, 0);
+    p->country->setCurrentIndex(nepal);
+    emit p->country->activated(nepal);
+    ASSERT_TRUE(p->value().has_value());
+    EXPECT_TRUE(p->value()->city.isEmpty());
+    EXPECT_EQ(p->value()->longitudeText(), QStringLiteral("85.19 E"));
+    EXPECT_EQ(p->value()->country, QStringLiteral("Nepal"));
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+}
+
 TEST_F(PersonRecordsTest, ANameStoredTwiceIsEditedAndDeletedOnlyInItsFirstRow)
 {
     addPerson(QStringLiteral("Twin"), 1, QStringLiteral("01"));
