@@ -549,8 +549,9 @@ void PlaceFields::countryChosen()
 {
     m_countryEdited = false;
     const QString name = country->currentText();
-    // No place shown: the country's first place, as at the start.
-    if (city->currentText().trimmed().isEmpty()) {
+    // No place shown: the country's first place, as at the start. A place
+    // given by its coordinates stays; the country goes with it.
+    if (city->currentText().trimmed().isEmpty() && !m_ownCoordinates) {
         FillCityList(name);
         return;
     }
@@ -880,8 +881,8 @@ bool PlaceFields::ResolveTypedPlace()
         takeRow(found.first());
         return true;
     }
-    // A place not stored, whose coordinates the user has typed in.
-    if (m_ownCoordinates && !text.trimmed().isEmpty())
+    // A place not stored, or no name at all, whose coordinates the user has typed in.
+    if (m_ownCoordinates)
         return true;
     // Not a place of the country chosen for it: cleared whole, the name
     // kept to say why; neither another of its places nor the old country.
@@ -951,15 +952,17 @@ PlaceFields::Reading PlaceFields::read() const
                        QStringLiteral("Unknown Place"));
     };
     const QString name = city->currentText();
-    if (name.trimmed().isEmpty()) {
+    const bool unnamed = name.trimmed().isEmpty();
+    if (unnamed) {
         // Emptied for a stored value refused: that value is the reason.
         if (const Reading stored = storedRefusal(); stored.box)
             return stored;
-        return noPlace(QStringLiteral("no place is given"));
-    }
-    if (m_typed || m_countryEdited)
+        // A place given by its coordinates alone is that place; without them no place is given.
+        if (!m_ownCoordinates)
+            return noPlace(QStringLiteral("no place is given"));
+    } else if (m_typed || m_countryEdited)
         return noPlace(name + QStringLiteral(" has not been looked up"));
-    if (!m_noPlace.isEmpty())
+    if (!unnamed && !m_noPlace.isEmpty())
         return noPlace(m_noPlace);
     const auto lat = Place::parseAngleText(shown(lati));
     if (!lat || !Place::validLatitude(lat->degrees, lat->minutes))
@@ -974,8 +977,12 @@ PlaceFields::Reading PlaceFields::read() const
         return refused(ns, QStringLiteral("You can only type 'N' - North, or 'S' - South in this box."), kTitle);
     if (!isOneOf(ew->text(), "E", "W"))
         return refused(ew, QStringLiteral("You can only type 'E' - East, or 'W' - West in this box."), kTitle);
+    // Without a name, the zeros of boxes never filled (a person stored so
+    // before) are no coordinates given.
+    if (unnamed && lat->degrees == 0 && lat->minutes == 0 && lon->degrees == 0 && lon->minutes == 0 && *gmtMinutes == 0)
+        return noPlace(QStringLiteral("no place is given"));
     Place p;
-    p.city = name;
+    p.city = unnamed ? QString() : name;
     p.country = country->currentText();
     p.latDeg = lat->degrees;
     p.latMin = lat->minutes;
@@ -1014,6 +1021,8 @@ void PlaceFields::setPlace(const Place &place)
     notEmptied();
     m_takenName = place.city;
     m_takenCountry = place.country;
+    // A record's place without a name is given by its coordinates, as if typed.
+    m_ownCoordinates = place.city.trimmed().isEmpty();
 }
 
 // ------------------------------------------------------------------- checks

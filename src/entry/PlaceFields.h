@@ -96,6 +96,10 @@ public:
     void ClearWhole();
     // The boxes were emptied for a refused record and no place was given since.
     bool keptEmpty() const { return m_keptEmpty; }
+    // The place has no name and is given by its coordinates alone, typed by
+    // the user or kept by a record: it stays as given, and no default place
+    // is put in its stead.
+    bool byCoordinates() const { return m_ownCoordinates && city->currentText().trimmed().isEmpty(); }
 
     // The party's place as the boxes hold it: one taken whole from the
     // places table, or a name with the coordinates the user typed for it.

@@ -725,7 +725,7 @@ void frmLogin::OfferPlaces(PlaceFields *place)
     // Boxes emptied for a refused record wait for the user's place.
     if (place->keptEmpty())
         return;
-    if (place->city->currentText().isEmpty()) {
+    if (place->city->currentText().isEmpty() && !place->byCoordinates()) {
         place->FillCityList(kDefaultCountry);
     } else if (place->city->count() == 0) {
         const QString country = place->country->currentText();

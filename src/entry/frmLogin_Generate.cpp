@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Messages.h"
+#include "records/BirthMoment.h"
 #include "records/Globals.h"
 #include "records/MuhuCategory.h"
 #include "records/StringTable.h"
@@ -40,21 +41,27 @@ void copyPlace(clsPerson &p, const PlaceFields &place)
     p.setPlace(*r.place, clsPerson::PlaceCopy::WithoutTimeCorrection);
 }
 
-void copyTime(clsPerson &p, const BirthTime &t)
+int whole(const QString &text)
+{
+    bool ok = false;
+    const long long n = Num::toLong(text.trimmed(), &ok);
+    if (!ok)
+        throw VelantorError(QStringLiteral("Type mismatch: %1").arg(text));
+    return int(n);
+}
+
+// The date and the time box as one moment, held as the instant it names:
+// 24.30 of a date is 00.30 AM of the next, on every page that shows it.
+void copyMoment(clsPerson &p, int year, int month, int day, const BirthTime &t)
 {
     const QString text = t.time->text();
-    p.setHour(text.left(2));
-    p.setMinutes(text.right(2));
-    p.setAMPM(t.am->isChecked() ? 1 : 2);
+    p.setMoment(BirthMoment{year, month, day, whole(text.left(2)), whole(text.right(2)), t.am->isChecked() ? 1 : 2});
 }
 
 void copyBirth(clsPerson &p, const QString &name, const QString &date, const BirthTime &time, const PlaceFields &place)
 {
     p.setName(name.trimmed());
-    p.setDay(date.left(2));
-    p.setMonth(date.mid(3, 2));
-    p.setYear(date.right(4));
-    copyTime(p, time);
+    copyMoment(p, whole(date.right(4)), whole(date.mid(3, 2)), whole(date.left(2)), time);
     copyPlace(p, place);
 }
 
@@ -188,10 +195,7 @@ void frmLogin::SetMuhurthaMoment()
     clsPerson &p = m_momentChart->clsPerson();
     p.setName(QStringLiteral("Muhurtha"));
     const QDate d = dtMuhuDate->date();
-    p.setDay(QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')));
-    p.setMonth(QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')));
-    p.setYear(QString::number(d.year()));
-    copyTime(p, *muhuMoment);
+    copyMoment(p, d.year(), d.month(), d.day(), *muhuMoment);
     copyPlace(p, *muhuPlace);
     p.setSex(1);
     m_momentChart->Calculate();

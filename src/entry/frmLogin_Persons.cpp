@@ -532,6 +532,17 @@ std::optional<QVariantList> frmLogin::CheckedPerson()
         refused.box->setFocus();
         return std::nullopt;
     }
+    // A place without a name is given by its coordinates; with neither, no
+    // place is given, and a person stored so would be refused at the search.
+    if (personPlace->city->currentText().trimmed().isEmpty()) {
+        const PlaceFields::Reading r = personPlace->read();
+        if (!r.place) {
+            Messages::show(r.why, QStringLiteral("Person Not Saved"), Messages::Buttons::Ok, Messages::Icon::Warning);
+            if (r.box)
+                r.box->setFocus();
+            return std::nullopt;
+        }
+    }
     // A person shown refused has neither sex chosen: none is made up.
     if (!optMale->isChecked() && !optFemale->isChecked()) {
         Messages::show(QStringLiteral("Please choose Male or Female for %1.").arg(cmbPerson->currentText()),

@@ -1,6 +1,7 @@
 #include "records/PersonChecks.h"
 
 #include "platform/Numbers.h"
+#include "records/BirthMoment.h"
 #include "records/Place.h"
 
 #include <QDate>
@@ -299,24 +300,17 @@ void StoredForm(QVariantList &row)
             row[GMTDIFF] = Place::gmtText(*minutes);
     row[Name] = row[Name].typeId() == QMetaType::Double ? Num::plain(row[Name].toDouble()).trimmed()
                                                         : row[Name].toString().trimmed();
-    CarryHour24(row);
-}
-
-void CarryHour24(QVariantList &row)
-{
-    if (row.size() != ColumnCount || whole(row[Hour]) != 24)
-        return;
-    const auto day = whole(row[Day]), month = whole(row[Month]), year = whole(row[Year]), ampm = whole(row[AMPM]);
-    if (!day || !month || !year || !ampm)
-        return;
-    const QDate next = QDate(*year, *month, *day).addDays(1);
-    if (!next.isValid())
-        return;
-    row[Day] = next.day();
-    row[Month] = next.month();
-    row[Year] = next.year();
-    row[Hour] = 0;
-    row[AMPM] = *ampm == 0 ? 0 : 1;
+    // Hour 24 as the moment it names, by the records' one carry.
+    const auto day = whole(row[Day]), month = whole(row[Month]), year = whole(row[Year]), hour = whole(row[Hour]),
+               minutes = whole(row[Minutes]), ampm = whole(row[AMPM]);
+    if (day && month && year && hour && minutes && ampm) {
+        const BirthMoment m = BirthMoment{*year, *month, *day, *hour, *minutes, *ampm}.carried();
+        row[Day] = m.day;
+        row[Month] = m.month;
+        row[Year] = m.year;
+        row[Hour] = m.hour;
+        row[AMPM] = m.ampm;
+    }
 }
 
 QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem)

@@ -81,12 +81,8 @@ QString StoredRowMessage(qsizetype rowNumber, const QVariantList &row, const Pro
 // "W", texts as text, the difference from GMT as "+05.30", and the name
 // without blanks at its start or end, which no one sees and which would
 // make it another name than the one shown; an hour of 24 as 00 AM of the
-// next date (CarryHour24).
+// next date (BirthMoment::carried; an AMPM of 0 stays 0).
 void StoredForm(QVariantList &row);
-
-// Hour 24 of a row that passed CheckRow as the same moment on the next
-// date: Hour 0, AM (an AMPM of 0 stays 0). Every other row is left alone.
-void CarryHour24(QVariantList &row);
 
 // "Row 3 (Asha): ..." naming the row (counted from 1), the person and the field.
 QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem);

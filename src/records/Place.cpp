@@ -226,6 +226,12 @@ QString Place::pageAngle(int degrees, int minutes, const QString &hemisphere)
     return QString::number(degrees) + QLatin1Char('.') + twoDigits(minutes) + QLatin1Char(' ') + hemisphere.trimmed().toUpper();
 }
 
+QString Place::pageName() const
+{
+    const QString name = city.trimmed();
+    return name.isEmpty() ? latitudeText() + QLatin1Char(' ') + longitudeText() : name;
+}
+
 double Place::latitude() const
 {
     const double v = latDeg + latMin / 60.0;
@@ -240,8 +246,7 @@ double Place::longitude() const
 
 std::optional<Place::Field> Place::invalidField() const
 {
-    if (city.trimmed().isEmpty())
-        return Field::City;
+    // A place without a name is given by its coordinates, which are checked.
     if (!validLatitude(latDeg, latMin))
         return Field::Latitude;
     if (!validNorthSouth(QString(ns)))

@@ -85,6 +85,9 @@ public:
     static QString pageAngle(int degrees, int minutes, const QString &hemisphere); // "19.04 N"
     QString latitudeText() const { return pageAngle(latDeg, latMin, QString(ns)); }
     QString longitudeText() const { return pageAngle(longDeg, longMin, QString(ew)); }
+    // The name a page shows for the place: its own, or where it has none the
+    // coordinates that give it ("28.39 N 77.13 E").
+    QString pageName() const;
 
     // ---- the numbers
     double latitude() const;  // degrees, north positive

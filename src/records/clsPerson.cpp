@@ -134,19 +134,39 @@ void clsPerson::setSex(double v) { m_f.Sex = toInt16(v); }
 void clsPerson::setSex(const QString &v) { setSex(number(v)); }
 
 QString clsPerson::Day() const { return TwoDigits(carried().day); }
-void clsPerson::setDay(double v) { m_f.Day = toInt32(v); }
+void clsPerson::setDay(double v)
+{
+    const int value = toInt32(v);
+    keepHalf();
+    m_f.Day = value;
+}
 void clsPerson::setDay(const QString &v) { setDay(number(v)); }
 
 QString clsPerson::Month() const { return TwoDigits(carried().month); }
-void clsPerson::setMonth(double v) { m_f.Month = toInt32(v); }
+void clsPerson::setMonth(double v)
+{
+    const int value = toInt32(v);
+    keepHalf();
+    m_f.Month = value;
+}
 void clsPerson::setMonth(const QString &v) { setMonth(number(v)); }
 
 QString clsPerson::Year() const { return QString::number(carried().year); }
-void clsPerson::setYear(double v) { m_f.Year = toInt32(v); }
+void clsPerson::setYear(double v)
+{
+    const int value = toInt32(v);
+    keepHalf();
+    m_f.Year = value;
+}
 void clsPerson::setYear(const QString &v) { setYear(number(v)); }
 
 QString clsPerson::Hour() const { return QString::number(carried().hour); }
-void clsPerson::setHour(double v) { m_f.Hour = toInt32(v); }
+void clsPerson::setHour(double v)
+{
+    const int value = toInt32(v);
+    keepHalf();
+    m_f.Hour = value;
+}
 void clsPerson::setHour(const QString &v) { setHour(number(v)); }
 
 QString clsPerson::Minutes() const { return QString::number(m_f.Minutes); }
@@ -159,7 +179,7 @@ void clsPerson::setSeconds(const QString &v) { setSeconds(number(v)); }
 
 // The half of the day of the moment held: an hour carried into another
 // date takes the half of the hour it became.
-QString clsPerson::AMPM() const { return QString::number(savedAmPm()); }
+QString clsPerson::AMPM() const { return QString::number(carried().ampm); }
 void clsPerson::setAMPM(double v) { m_f.AMPM = toInt16(v); }
 void clsPerson::setAMPM(const QString &v) { setAMPM(number(v)); }
 
@@ -211,39 +231,32 @@ void clsPerson::setTimeCorrInde(const QString &v) { setTimeCorrInde(number(v)); 
 
 // The round trip through universal time at local midnight gives hour 24 of
 // the earlier date; it is the same instant as 00:00 of the next date, and
-// reading it that way keeps weekdays and texts on the right day.
-clsPerson::Moment clsPerson::carried() const
+// reading it that way keeps weekdays and texts on the right day. The one
+// carry of every record and row (BirthMoment) takes the half of the day
+// along.
+BirthMoment clsPerson::carried() const
 {
-    Moment m{m_f.Year, m_f.Month, m_f.Day, m_f.Hour, m_f.Minutes};
-    if (m_f.Hour >= 0 && m_f.Hour <= 23)
-        return m;
-    const QDate date(m_f.Year, m_f.Month, m_f.Day);
-    if (!date.isValid())
-        return m;
-    // In 64 bits, so that any stored hour divides without overflow.
-    const long long days = floorDiv(m_f.Hour, 24);
-    const QDate moved = date.addDays(days);
-    if (!moved.isValid())
-        return m; // past the calendar's end: read as stored
-    m.year = moved.year();
-    m.month = moved.month();
-    m.day = moved.day();
-    m.hour = int(m_f.Hour - days * 24);
-    return m;
+    return BirthMoment{m_f.Year, m_f.Month, m_f.Day, m_f.Hour, m_f.Minutes, m_f.AMPM}.carried();
 }
+
+// A moment field written one at a time (a chart writes back the local
+// moment it computed, date first) would leave the PM a box chose for 24.30
+// beside the 00.30 it became: the half of the moment held is kept first.
+void clsPerson::keepHalf() { m_f.AMPM = std::int16_t(carried().ampm); }
 
 void clsPerson::applyCarry()
 {
-    const Moment m = carried();
+    const BirthMoment m = carried();
     m_f.Year = m.year;
     m_f.Month = m.month;
     m_f.Day = m.day;
     m_f.Hour = m.hour;
+    m_f.AMPM = std::int16_t(m.ampm);
 }
 
 QDate clsPerson::calendarDate() const
 {
-    const Moment m = carried();
+    const BirthMoment m = carried();
     const QDate date(m.year, m.month, m.day);
     if (!date.isValid())
         throw ConversionError{QStringLiteral("Type mismatch: %1/%2/%3").arg(m.day).arg(m.month).arg(m.year)};
@@ -259,7 +272,7 @@ QDateTime clsPerson::GetBirthDate() const
 {
     // A fixed zone, so no daylight-saving rule of this computer shifts the
     // record's own wall-clock time.
-    const Moment m = carried();
+    const BirthMoment m = carried();
     const QDateTime start(calendarDate(), QTime(0, 0), Qt::UTC);
     return start.addSecs(qint64(m.hour) * 3600 + qint64(m.minutes) * 60);
 }
@@ -268,7 +281,7 @@ int clsPerson::WeekDayOfBirth() const { return calendarDate().dayOfWeek() % 7 + 
 
 QString clsPerson::GetBirthTime() const
 {
-    const Moment m = carried();
+    const BirthMoment m = carried();
     // Written once per search sample: the usual hours and minutes in one piece.
     if (m.hour >= 0 && m.hour < 100 && m.minutes >= 0 && m.minutes < 100) {
         const char text[5] = {char('0' + m.hour / 10), char('0' + m.hour % 10), '.', char('0' + m.minutes / 10),
@@ -280,7 +293,7 @@ QString clsPerson::GetBirthTime() const
 
 double clsPerson::GetBirthDecimalTime() const
 {
-    const Moment m = carried();
+    const BirthMoment m = carried();
     const long long hundredths = Num::roundHalfEven(m.minutes * 100.0 / 60.0);
     // The number of the "hh.hh" text: one division of whole numbers rounds
     // as reading the text does, without writing it at every moment.
@@ -330,16 +343,36 @@ QString clsPerson::GetLatitudeFull() const { return Place::pageAngle(m_f.LatDeg,
 
 QString clsPerson::GetLongitudeFull() const { return Place::pageAngle(m_f.LongDeg, m_f.LongMT, TextEW()); }
 
-QString clsPerson::GetBirthPlace() const { return PLOB() + QStringLiteral(", ") + Country(); }
+// A place given by its coordinates alone shows them where a name would stand.
+QString clsPerson::GetBirthPlace() const
+{
+    if (!PLOB().isEmpty())
+        return PLOB() + QStringLiteral(", ") + Country();
+    const QString coordinates = place().pageName();
+    return Country().isEmpty() ? coordinates : coordinates + QStringLiteral(", ") + Country();
+}
 
 QString clsPerson::GetBirthTimeFull()
 {
-    const Moment m = carried();
-    if (m_f.AMPM == 0)
-        m_f.AMPM = m.hour >= 12 ? 2 : 1;
+    BirthMoment m = carried();
+    if (m.ampm == 0) {
+        m.ampm = m.hour >= 12 ? 2 : 1;
+        m_f.AMPM = std::int16_t(m.ampm);
+    }
     const long long hour12 = (long long)Expunger12(double(m.hour));
     return TwoDigits(hour12) + QLatin1Char(':') + TwoDigits(m.minutes)
-           + (savedAmPm() == 1 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+           + (m.ampm == 1 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+}
+
+void clsPerson::setMoment(const BirthMoment &m)
+{
+    const BirthMoment c = m.carried();
+    m_f.Year = c.year;
+    m_f.Month = c.month;
+    m_f.Day = c.day;
+    m_f.Hour = c.hour;
+    m_f.Minutes = c.minutes;
+    m_f.AMPM = std::int16_t(c.ampm);
 }
 
 void clsPerson::AddDays(int n)
@@ -358,6 +391,9 @@ void clsPerson::AddDays(int n)
 // (so 120 moves 2 hours 1 minute while 60 and 150 move exactly).
 double clsPerson::AddMinutes(double m)
 {
+    // An hour of 24 is first the moment it names, half of the day included;
+    // the steps themselves leave the half to the caller.
+    applyCarry();
     const bool negative = m < 0;
     const double a = std::fabs(m);
     long long hours = 0;
@@ -529,21 +565,10 @@ std::int16_t clsPerson::FindPerson(const QString &name)
     return 1;
 }
 
-// An hour of 24 is saved as 00 of the next date, and its half of the day
-// goes with it: PM at 24:30 is AM at 00:30. A marker the caller set on an
-// hour of the day stays the caller's.
-int clsPerson::savedAmPm() const
-{
-    const Moment m = carried();
-    if (m_f.AMPM == 0 || m.hour == m_f.Hour)
-        return m_f.AMPM;
-    return m.hour >= 12 ? 2 : 1;
-}
-
 QVariantList clsPerson::ExchangeRow() const
 {
-    const Moment m = carried();
-    return {m_f.Name, int(m_f.Sex), m.day, m.month, m.year, m.hour, m_f.Minutes, m_f.seconds, savedAmPm(),
+    const BirthMoment m = carried();
+    return {m_f.Name, int(m_f.Sex), m.day, m.month, m.year, m.hour, m_f.Minutes, m_f.seconds, m.ampm,
             m_f.Country, m_f.LatDeg, m_f.LatMT, m_f.TextNS, m_f.LongDeg, m_f.LongMT, m_f.TextEW, m_f.PLOB,
             GMTDIFF()};
 }
@@ -590,7 +615,6 @@ void clsPerson::LoadFields(const RecordSet &rs)
     next.m_f.TimeCorrInde = Num::storedWhole(corrIndex).value_or(0); // an empty column is 0
     // Hour 24, which an older save kept, is held as the moment it names:
     // 00 of the next date, in the morning, whichever half was stored.
-    next.m_f.AMPM = std::int16_t(next.savedAmPm());
     next.applyCarry();
     m_f = next.m_f;
 }
@@ -598,8 +622,8 @@ void clsPerson::LoadFields(const RecordSet &rs)
 void clsPerson::WriteFields(RecordSet &rs) const
 {
     // A stored hour of 24 would name the wrong day when read back elsewhere.
-    const Moment m = carried();
-    rs.setField(QStringLiteral("AMPM"), savedAmPm());
+    const BirthMoment m = carried();
+    rs.setField(QStringLiteral("AMPM"), m.ampm);
     rs.setField(QStringLiteral("Country"), m_f.Country);
     rs.setField(QStringLiteral("Day"), m.day);
     rs.setField(QStringLiteral("Hour"), m.hour);

@@ -9,6 +9,7 @@
 // ConversionError; whole-number fields round half to even. A local hour of 24
 // or more is read as that time on the following date.
 #include "platform/Database.h"
+#include "records/BirthMoment.h"
 #include "records/Place.h"
 
 #include <QDateTime>
@@ -145,8 +146,14 @@ public:
     QString GetLongi() const;       // "77.13E"
     QString GetLatitudeFull() const;  // "28.39 N"
     QString GetLongitudeFull() const; // "77.13 E"
-    QString GetBirthPlace() const;    // "City, Country"
+    QString GetBirthPlace() const;    // "City, Country"; without a city "28.39 N 77.13 E, Country"
     QString GetBirthTimeFull();       // "09:05 PM"; sets AMPM when it is 0
+
+    // The moment as one value: the date, hour, minutes and half of the day,
+    // held as the instant it names (BirthMoment::carried: a time box's 24.30
+    // is 00.30 AM of the next date).
+    BirthMoment moment() const { return carried(); }
+    void setMoment(const BirthMoment &m);
 
     void AddDays(int n);
     double AddMinutes(double m); // returns the new time of day in hh.mm
@@ -183,17 +190,14 @@ public:
     QVariantList ExchangeRow() const;
 
 private:
-    struct Moment {
-        int year, month, day, hour, minutes;
-    };
-    Moment carried() const;
+    BirthMoment carried() const;
     void applyCarry();
+    void keepHalf();
     QDate calendarDate() const;
     RecordSet &persons();
     const RecordSet &persons() const;
     void WriteFields(RecordSet &rs) const;
     void requireValid() const;
-    int savedAmPm() const;
 
     struct Fields {
         QString Name;

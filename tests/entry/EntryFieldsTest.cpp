@@ -1228,6 +1228,82 @@ TEST_F(PersonRecordsTest, SavingANewPersonStoresTheBoxesAndListsTheNameBySex)
     EXPECT_EQ(window->cmbPerson->currentText(), QStringLiteral("Kiran"));
 }
 
+// A person's place may be given by its coordinates alone; with neither a
+// name nor coordinates no place is given, and the person is not stored for a
+// search to refuse later.
+TEST_F(PersonRecordsTest, APersonWithoutAnyPlaceIsNotSaved)
+{
+    open(3);
+    typePerson(QStringLiteral("Nowhere"), false, "02/09/2000", "13.45");
+    PlaceFields *p = window->personPlace;
+    focus(p->city);
+    p->city->lineEdit()->selectAll();
+    p->city->lineEdit()->del();
+    focus(window->txtBDate);
+    recorder->messages.clear();
+    tool("Save");
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Person Not Saved"));
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("no place is given")))
+        << recorder->messages[0].text.toStdString();
+    EXPECT_TRUE(storedRows(Globals::RecosDB, QStringLiteral("Nowhere")).empty());
+    // The zeros of boxes never filled, typed over, are no coordinates either.
+    recorder->messages.clear();
+    focus(p->lati);
+    p->lati->selectAll();
+    QTest::keyClicks(p->lati, QStringLiteral("000:00"));
+    focus(window->txtBDate);
+    tool("Save");
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("no place is given")));
+    EXPECT_TRUE(storedRows(Globals::RecosDB, QStringLiteral("Nowhere")).empty());
+    // Its coordinates given, it is saved with them and no name.
+    recorder->messages.clear();
+    focus(p->lati);
+    p->lati->selectAll();
+    QTest::keyClicks(p->lati, QStringLiteral("012:34"));
+    focus(window->txtBDate);
+    tool("Save");
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    const auto rows = storedRows(Globals::RecosDB, QStringLiteral("Nowhere"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][16], QString());
+    EXPECT_EQ(rows[0][10], QStringLiteral("012"));
+}
+
+// A place given by its coordinates alone stays as given when the steps are
+// walked again and when its country is chosen: no default place takes its stead.
+TEST_F(PersonRecordsTest, APlaceGivenByItsCoordinatesStaysAcrossStepsAndCountries)
+{
+    open(3);
+    PlaceFields *p = window->personPlace;
+    focus(p->city);
+    p->city->lineEdit()->selectAll();
+    p->city->lineEdit()->del();
+    focus(p->lati);
+    recorder->messages.clear();
+    p->lati->selectAll();
+    QTest::keyClicks(p->lati, QStringLiteral("027:42"));
+    focus(p->longi);
+    p->longi->selectAll();
+    QTest::keyClicks(p->longi, QStringLiteral("085:19"));
+    focus(window->txtBDate);
+    window->ShowStep(2);
+    window->ShowStep(3);
+    ASSERT_TRUE(p->value().has_value());
+    EXPECT_TRUE(p->value()->city.isEmpty());
+    EXPECT_EQ(p->value()->latitudeText(), QStringLiteral("27.42 N"));
+    const int nepal = p->country->findText(QStringLiteral("Nepal"));
+    ASSERT_GE(nepal, 0);
+    p->country->setCurrentIndex(nepal);
+    emit p->country->activated(nepal);
+    ASSERT_TRUE(p->value().has_value());
+    EXPECT_TRUE(p->value()->city.isEmpty());
+    EXPECT_EQ(p->value()->longitudeText(), QStringLiteral("85.19 E"));
+    EXPECT_EQ(p->value()->country, QStringLiteral("Nepal"));
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+}
+
 TEST_F(PersonRecordsTest, ANameStoredTwiceIsEditedAndDeletedOnlyInItsFirstRow)
 {
     addPerson(QStringLiteral("Twin"), 1, QStringLiteral("01"));

@@ -267,8 +267,18 @@ TEST(Place, FirstInvalidPart)
     p.latDeg = 13;
     p.gmtMinutes = 15 * 60;
     EXPECT_EQ(p.invalidField(), Place::Field::Gmt);
+    // A place without a name is the place its coordinates give.
+    p.gmtMinutes = 13 * 60;
     p.city.clear();
-    EXPECT_EQ(p.invalidField(), Place::Field::City);
+    EXPECT_EQ(p.invalidField(), std::nullopt);
+    p.latDeg = 13;
+    p.latMin = 50;
+    p.longDeg = 171;
+    p.longMin = 45;
+    p.ew = QLatin1Char('W');
+    EXPECT_EQ(p.pageName(), QStringLiteral("13.50 S 171.45 W"));
+    p.city = QStringLiteral("Apia");
+    EXPECT_EQ(p.pageName(), QStringLiteral("Apia"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 #include "platform/Numbers.h"
+#include "records/BirthMoment.h"
 #include "records/Globals.h"
 #include "records/PersonChecks.h"
 #include "records/clsPerson.h"
@@ -262,6 +263,73 @@ TEST(PersonFormats, HourTwentyFourIsMidnightOfTheNextDate)
     late.setAMPM(2);
     EXPECT_EQ(late.AMPM(), "1");
     EXPECT_EQ(late.GetBirthTimeFull(), "12:30 AM");
+}
+
+// A record that holds hour 24 with the PM its box chose: whatever first
+// carries it to the next date (a day step, a minute step, the moment read
+// or written whole, a save) leaves 00.30 in the morning, and the pages'
+// time names it so. An hour within the day keeps the half it was given.
+TEST(PersonFormats, TheHalfOfTheDayGoesWithTheCarriedHour)
+{
+    const struct {
+        const char *what;
+        std::function<void(clsPerson &)> step;
+        const char *after;
+        const char *full;
+    } cases[] = {
+        {"read as it is", [](clsPerson &) {}, "05/03/1980 00.30", "12:30 AM"},
+        {"moved by no day", [](clsPerson &p) { p.AddDays(0); }, "05/03/1980 00.30", "12:30 AM"},
+        {"moved by a day", [](clsPerson &p) { p.AddDays(1); }, "06/03/1980 00.30", "12:30 AM"},
+        {"moved by an hour", [](clsPerson &p) { p.AddMinutes(60); }, "05/03/1980 01.30", "01:30 AM"},
+        {"copied whole", [](clsPerson &p) { p.setMoment(clsPerson(p).moment()); }, "05/03/1980 00.30", "12:30 AM"},
+        // As a chart writes back the local moment it computed: no half.
+        {"its moment written back field by field", [](clsPerson &p) {
+             const clsPerson copy = p;
+             p.setDay(copy.Day());
+             p.setMonth(copy.Month());
+             p.setYear(copy.Year());
+             p.setHour(copy.Hour());
+             p.setMinutes(copy.Minutes());
+         }, "05/03/1980 00.30", "12:30 AM"},
+    };
+    for (const auto &c : cases) {
+        clsPerson p = at(4, 3, 1980, 24, 30);
+        p.setAMPM(2);
+        c.step(p);
+        EXPECT_EQ(stamp(p).toStdString(), c.after) << c.what;
+        EXPECT_EQ(p.GetBirthTimeFull().toStdString(), c.full) << c.what;
+        EXPECT_EQ(p.ExchangeRow()[8].toInt(), QByteArray(c.full).endsWith("AM") ? 1 : 2) << c.what;
+    }
+    // Taken whole, hour 24 is held as the moment it names; noon stays noon.
+    clsPerson q = at(1, 1, 2000, 10, 0);
+    q.setMoment(BirthMoment{1980, 3, 4, 24, 30, 2});
+    EXPECT_EQ(stamp(q), "05/03/1980 00.30");
+    EXPECT_EQ(q.Hour(), "0");
+    EXPECT_EQ(q.AMPM(), "1");
+    q.setMoment(BirthMoment{1980, 3, 4, 12, 30, 2});
+    EXPECT_EQ(q.GetBirthTimeFull(), "12:30 PM");
+}
+
+TEST(BirthMomentCarry, AnHourOutsideTheDayIsTheSameInstantOnItsOwnDate)
+{
+    const struct {
+        BirthMoment given, carried;
+    } cases[] = {
+        {{1980, 3, 4, 24, 30, 2}, {1980, 3, 5, 0, 30, 1}},
+        {{1980, 3, 4, 24, 30, 1}, {1980, 3, 5, 0, 30, 1}},
+        {{1980, 3, 4, 24, 30, 0}, {1980, 3, 5, 0, 30, 0}},  // a half not set stays not set
+        {{1999, 12, 31, 24, 0, 2}, {2000, 1, 1, 0, 0, 1}},
+        {{1980, 2, 28, 24, 59, 2}, {1980, 2, 29, 0, 59, 1}},
+        {{1980, 3, 4, 36, 0, 1}, {1980, 3, 5, 12, 0, 2}},
+        {{1980, 3, 1, -1, 15, 1}, {1980, 2, 29, 23, 15, 2}},
+        {{1980, 3, 4, 12, 30, 1}, {1980, 3, 4, 12, 30, 1}}, // within the day: the caller's half
+        {{1980, 2, 30, 24, 0, 2}, {1980, 2, 30, 24, 0, 2}}, // no date: as it is
+    };
+    for (const auto &c : cases) {
+        const BirthMoment m = c.given.carried();
+        EXPECT_EQ(m, c.carried) << c.given.day << "/" << c.given.month << " " << c.given.hour << " " << c.given.ampm
+                                << " gave " << m.day << "/" << m.month << " " << m.hour << " " << m.ampm;
+    }
 }
 
 // ------------------------------------------------------------ arithmetic

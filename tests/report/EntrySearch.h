@@ -21,12 +21,14 @@
 
 #include <memory>
 
-// The entry window as the program opens it, over the shipped records, with
-// a search leading to the main window and Entry coming back to it.
-inline std::unique_ptr<frmLogin> OpenEntryWindow()
+// The entry window as the program opens it, over the shipped records (or a
+// copy of them that the test may write to), with a search leading to the
+// main window and Entry coming back to it.
+inline std::unique_ptr<frmLogin> OpenEntryWindow(const QString &records = QString())
 {
-    Globals::RecosDB = Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")),
-                                      Database::Mode::ReadOnly);
+    Globals::RecosDB = records.isEmpty() ? Database::open(Folders::programFile(QStringLiteral("EPHE/COMMON/RECOS.Dat")),
+                                                          Database::Mode::ReadOnly)
+                                         : Database::open(records);
     mdiMother::SetPageLoader(nullptr);
     auto entry = std::make_unique<frmLogin>();
     entry->Load();

@@ -14,11 +14,12 @@
 
 class ResultWindowTest : public ::testing::Test {
 protected:
-    // Runs `search` from a new entry window; the search must open the main
-    // window without a message. Call it under ASSERT_NO_FATAL_FAILURE.
-    void OpenResult(const std::function<void(frmLogin &)> &search)
+    // Runs `search` from a new entry window (over `records`, else the shipped
+    // ones); the search must open the main window without a message. Call it
+    // under ASSERT_NO_FATAL_FAILURE.
+    void OpenResult(const std::function<void(frmLogin &)> &search, const QString &records = QString())
     {
-        entry = OpenEntryWindow();
+        entry = OpenEntryWindow(records);
         search(*entry);
         ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
         w = mdiMother::Loaded();
