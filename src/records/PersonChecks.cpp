@@ -300,10 +300,14 @@ void StoredForm(QVariantList &row)
             row[GMTDIFF] = Place::gmtText(*minutes);
     row[Name] = row[Name].typeId() == QMetaType::Double ? Num::plain(row[Name].toDouble()).trimmed()
                                                         : row[Name].toString().trimmed();
-    // Hour 24 as the moment it names, by the records' one carry.
-    const auto day = whole(row[Day]), month = whole(row[Month]), year = whole(row[Year]), hour = whole(row[Hour]),
+    // Hour 24 as the moment it names, by the records' one carry; an hour
+    // within the day (nearly every row of a merge) is left as it is.
+    const auto hour = whole(row[Hour]);
+    if (!hour || (*hour >= 0 && *hour <= 23))
+        return;
+    const auto day = whole(row[Day]), month = whole(row[Month]), year = whole(row[Year]),
                minutes = whole(row[Minutes]), ampm = whole(row[AMPM]);
-    if (day && month && year && hour && minutes && ampm) {
+    if (day && month && year && minutes && ampm) {
         const BirthMoment m = BirthMoment{*year, *month, *day, *hour, *minutes, *ampm}.carried();
         row[Day] = m.day;
         row[Month] = m.month;
