@@ -53,14 +53,7 @@ void letGo(const Taken &t)
     }
     if (t.marker) {
         const QByteArray path = QFile::encodeName(t.lockPath + markerSuffix());
-        // A look that fails is looked again a few times: a marker left
-        // behind keeps every copy of this boot out until this one ends.
-        MarkerLook::Seen seen = MarkerLook::look(path);
-        for (int again = 0; seen.failed && again < 3; ++again) {
-            ::usleep(10'000);
-            seen = MarkerLook::look(path);
-        }
-        if (MarkerLook::isOwn(seen, t.markerDev, t.markerIno, t.markerText))
+        if (MarkerLook::isOwn(MarkerLook::lookPatiently(path), t.markerDev, t.markerIno, t.markerText))
             ::unlink(path.constData());
     }
 }

@@ -56,6 +56,16 @@ Seen look(const QByteArray &path)
     return seen;
 }
 
+Seen lookPatiently(const QByteArray &path)
+{
+    Seen seen = look(path);
+    for (int again = 0; seen.failed && again < 3; ++again) {
+        ::usleep(10'000);
+        seen = look(path);
+    }
+    return seen;
+}
+
 int open(const char *path, int flags) { return openCall.load()(path, flags, 0); }
 
 void setOpenCall(OpenCall call) { openCall = call ? call : &systemOpen; }

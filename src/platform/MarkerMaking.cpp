@@ -94,7 +94,7 @@ Made make(const QByteArray &marker)
         made.renewedAt = renewed == text ? making : checking;
         return made;
     }
-    if (MarkerLook::isOwn(MarkerLook::look(marker), quint64(st.st_dev), quint64(st.st_ino), renewed))
+    if (MarkerLook::isOwn(MarkerLook::lookPatiently(marker), quint64(st.st_dev), quint64(st.st_ino), renewed))
         ::unlink(marker.constData());
     return made;
 }

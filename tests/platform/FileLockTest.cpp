@@ -1254,6 +1254,47 @@ TEST(FolderLockTest, AFailedLookLosesNothingAndTheReleaseRemovesTheMarker)
 
 namespace {
 
+// Makes a marker as a file server that answers late: past the time a
+// holder writes without looking (30 ms of a 100 ms watch).
+int openLate(const char *path, int flags, mode_t mode)
+{
+    const int fd = ::open(path, flags, mode);
+    QThread::msleep(45);
+    return fd;
+}
+
+} // namespace
+
+// A new marker whose making was held up is looked at before it counts as
+// held; where that look fails and so does the first look before it is
+// removed, it is looked at again, so no marker of this live copy is left
+// behind to keep every copy of this boot out until it ends.
+TEST(FolderLockTest, AMarkerMadeLateWhoseLooksFailIsNotLeftBehind)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    const ScopedWatch watch(100);
+    const ScopedMarkerRead reads(lookFailingOnce);
+    failingThread = std::this_thread::get_id();
+    failWith = EIO;
+    failingFlags = O_RDONLY;
+    onThisThreadOnly = true;
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(FolderLock::markerFileName());
+    {
+        // The renewal's look after its write, then the look before the
+        // marker is removed.
+        failingLooks = 2;
+        FolderLock::setMarkerOpenCall(openLate);
+        FolderLock taking(dir.path(), 2000);
+        FolderLock::setMarkerOpenCall(nullptr);
+        failingLooks = 0;
+        EXPECT_TRUE(taking.held()) << qPrintable(taking.error());
+    }
+    EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
+namespace {
+
 // Another copy takes the folder over between this copy's opening of its
 // marker to renew it and its write: its marker moved away, another made.
 QByteArray theirs;
