@@ -267,6 +267,17 @@ struct MarkerText {
     }
 };
 
+// A copy on another computer, as its marker names it.
+MarkerText onAnotherComputer()
+{
+    MarkerText m;
+    m.pid = "4242";
+    m.machine = "0123456789abcdef0123456789abcdef";
+    m.boot = "00000000-0000-0000-0000-000000000000";
+    m.start = "12345";
+    return m;
+}
+
 QByteArray startOf(qint64 pid)
 {
     const QByteArray stat = TestSupport::contents(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -677,11 +688,7 @@ TEST(FolderLockTest, AMarkerUnderTheInodeOfThisCopysIsAnothersByItsWords)
 {
     TestSupport::ScopedLockCall lock(TestSupport::noLock);
     const ScopedWatch watch(600);
-    MarkerText elsewhere;
-    elsewhere.pid = "4242";
-    elsewhere.machine = "0123456789abcdef0123456789abcdef";
-    elsewhere.boot = "00000000-0000-0000-0000-000000000000";
-    elsewhere.start = "12345";
+    const MarkerText elsewhere = onAnotherComputer();
     QTemporaryDir dir;
     const QString marker = dir.filePath(FolderLock::markerFileName());
     {
@@ -1037,11 +1044,7 @@ int openHeldUp(const char *path, int flags, mode_t mode)
 // for the other and names it.
 TEST(FolderLockTest, AMarkerWhoseFirstWriteWasHeldUpIsCheckedStillOwn)
 {
-    MarkerText elsewhere;
-    elsewhere.pid = "4242";
-    elsewhere.machine = "0123456789abcdef0123456789abcdef";
-    elsewhere.boot = "00000000-0000-0000-0000-000000000000";
-    elsewhere.start = "12345";
+    const MarkerText elsewhere = onAnotherComputer();
     othersMarkerText = elsewhere.text();
     for (const bool inTheWrite : {true, false}) {
         SCOPED_TRACE(inTheWrite ? "the write held up" : "the making held up");
@@ -1074,15 +1077,6 @@ void takeOverAs(const QString &marker, const QByteArray &theirs)
     put(marker, theirs);
 }
 
-MarkerText onAnotherComputer()
-{
-    MarkerText m;
-    m.pid = "4242";
-    m.machine = "0123456789abcdef0123456789abcdef";
-    m.boot = "00000000-0000-0000-0000-000000000000";
-    m.start = "12345";
-    return m;
-}
 
 } // namespace
 
