@@ -42,7 +42,7 @@ DatabaseError DatabaseError::ofEngine(int engineCode, int systemErrno, const QSt
                                       bool reading)
 {
     const int primary = engineCode & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_IOERR) {
+    if (primary == SQLITE_BUSY || primary == SQLITE_IOERR || engineCode == SQLITE_READONLY_DBMOVED) {
         const LocklessVfs::Refusal refused = LocklessVfs::takeRefusal();
         if (!refused.isEmpty()) {
             const DatabaseError::Cause cause = refused.systemErrno != 0

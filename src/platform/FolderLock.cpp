@@ -1,6 +1,7 @@
 #include "platform/FolderLock.h"
 
 #include "platform/FileLock.h"
+#include "platform/FolderFence.h"
 #include "platform/FolderTurn.h"
 #include "platform/FolderWait.h"
 #include "platform/HeldFolders.h"
@@ -167,6 +168,11 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
     waiting = false;
     if (m_waited)
         tellWait(QString());
+    // Taken from a copy that may still be running elsewhere: its late file
+    // calls must reach only the files it had open. Done as the folder's
+    // holder, renewing its marker meanwhile.
+    if (ours && m_held && m_fenceDue)
+        FolderFence::fence(folder);
     if (!m_held && m_error.isEmpty()) {
         m_error = QStringLiteral("Another copy of the program is changing the files in %1 (%2). Please wait until "
                                  "it is done, or close it, and try again.")
@@ -323,6 +329,10 @@ bool FolderLock::takeMarker(qint64 deadline)
         // Taken over only when its copy is known to be gone, whatever the
         // lock file says.
         if (MarkerJudge::isLeftOver(seen, markerWatch)) {
+            // Its copy is not known gone, only silent: it may go on later.
+            const std::optional<MarkerIdentity::Owner> owner = MarkerJudge::ownerOf(seen);
+            if (!owner || !MarkerIdentity::askable(*owner))
+                m_fenceDue = true;
             MarkerTakeover::takeOver(marker, seen, takingWatch);
             markerWatch = MarkerJudge::Watch();
             // Another try at once; then a pause, so copies that all find

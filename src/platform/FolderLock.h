@@ -144,6 +144,7 @@ private:
     bool m_held = false;
     bool m_waited = false;
     bool m_waitedOnMarker = false;
+    bool m_fenceDue = false; // a marker was taken over from a copy that may still be running
     bool m_noRoom = false;
     int m_noRoomCause = 0;
     QString m_holder; // what held the lock when the wait ran out

@@ -1,5 +1,6 @@
 #include "platform/LocklessVfs.h"
 
+#include "platform/FolderFence.h"
 #include "platform/FolderLock.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
-#include <tuple>
+#include <vector>
 
 // Why the folder's lock and not the engine's own dot-file locking
 // ("unix-dotfile"), which also needs nothing but an atomic create: a
@@ -64,12 +65,10 @@ void refuse(const FolderLock &turn, const QString &file, const QString &folder)
                             QString::fromLocal8Bit(std::strerror(turn.noRoomCause())));
 }
 
-// One database file, as the connections of this program share it.
-struct FileKey {
-    quint64 dev = 0;
-    quint64 ino = 0;
-    bool operator<(const FileKey &o) const { return std::tie(dev, ino) < std::tie(o.dev, o.ino); }
-};
+// One database file, as the connections of this program share it: by the
+// full name the engine opens it by (links resolved), which stays the same
+// when a copy that took the folder over puts a fresh file in its place.
+using FileKey = QByteArray;
 
 // The engine's locks on one file among this program's connections: many
 // readers, one writer, and no new reader once the writer waits to store.
@@ -98,6 +97,14 @@ struct State {
     QString folder;
     QString database;         // the database file, for the words of a refusal
     FileKey key;
+    // The file the handle reached when it was opened: one put in its place
+    // since (platform/FolderFence.h) is opened anew.
+    const char *name = nullptr; // the engine's, kept by it while the file is open
+    int openFlags = 0;
+    sqlite3_vfs *below = nullptr;
+    quint64 dev = 0;
+    quint64 ino = 0;
+    bool reopenDue = false;
     int level = SQLITE_LOCK_NONE;
     std::unique_ptr<FolderLock> turn; // the folder, while the engine holds any lock
     QString withoutTurn; // why a read went on without a turn, for a change asked after it
@@ -141,6 +148,86 @@ constexpr int RealOffset = int((sizeof(File) + 7) & ~size_t(7));
 File *of(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
 sqlite3_file *real(sqlite3_file *f) { return of(f)->real; }
 
+// Whether the database's name now holds another file than the one the
+// handle reached: a copy that took the folder over put a fresh one in its
+// place and emptied the old (platform/FolderFence.h). Asked only where a
+// read finds the handle's file empty or cut short, never on the way of an
+// ordinary transaction.
+bool replaced(const State &s)
+{
+    struct stat st {};
+    return s.mainDb && s.name && ::stat(s.name, &st) == 0
+           && (quint64(st.st_dev) != s.dev || quint64(st.st_ino) != s.ino);
+}
+
+void remember(State &s)
+{
+    struct stat st {};
+    if (s.name && ::stat(s.name, &st) == 0) {
+        s.dev = st.st_dev;
+        s.ino = st.st_ino;
+    }
+}
+
+// The handle reaches the file now under the name, at the engine's lock
+// it held (a read's at most: a change begun on the old file is never
+// carried over to the new one).
+int reopen(sqlite3_file *f)
+{
+    State &s = *of(f)->state;
+    if (s.level > SQLITE_LOCK_SHARED) {
+        s.reopenDue = true;
+        return SQLITE_IOERR_READ;
+    }
+    std::vector<std::max_align_t> room(size_t(s.below->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto *fresh = reinterpret_cast<sqlite3_file *>(room.data());
+    int out = 0;
+    int rc = s.below->xOpen(s.below, s.name, fresh, s.openFlags, &out);
+    if (rc == SQLITE_OK && fresh->pMethods && s.engineLocks && s.level >= SQLITE_LOCK_SHARED)
+        rc = fresh->pMethods->xLock(fresh, SQLITE_LOCK_SHARED);
+    if (rc != SQLITE_OK || !fresh->pMethods) {
+        if (fresh->pMethods)
+            fresh->pMethods->xClose(fresh);
+        s.reopenDue = true;
+        return rc != SQLITE_OK ? rc : SQLITE_CANTOPEN;
+    }
+    sqlite3_file *old = real(f);
+    old->pMethods->xClose(old);
+    std::memcpy(static_cast<void *>(old), fresh, size_t(s.below->szOsFile));
+    remember(s);
+    s.reopenDue = false;
+    return SQLITE_OK;
+}
+
+// What a read of the database through a handle whose file was replaced
+// finds: nothing (the old file emptied), or only what the stopped copy
+// wrote there late.
+bool looksReplaced(int rc, const void *b, int n, sqlite3_int64 o)
+{
+    if (rc == SQLITE_IOERR_SHORT_READ)
+        return true;
+    if (rc != SQLITE_OK || n < 16)
+        return false;
+    const auto *bytes = static_cast<const char *>(b);
+    if (o == 0)
+        return !FolderFence::isDatabaseHeader(QByteArray::fromRawData(bytes, n));
+    return o == 24 && std::all_of(bytes, bytes + 16, [](char c) { return c == 0; });
+}
+
+void tellReplaced(const State &s)
+{
+    const QString file = QDir::toNativeSeparators(s.database);
+    refusal = LocklessVfs::Refusal{
+        QStringLiteral("The change to the database %1 was not saved: another copy of the program took the folder "
+                       "over and put the database back in its place meanwhile. Nothing of it is kept; please try "
+                       "again.")
+            .arg(file),
+        QStringLiteral("The database %1 could not be read: another copy of the program took the folder over and "
+                       "put the database back in its place meanwhile. Please try again.")
+            .arg(file),
+        0};
+}
+
 // Over the engine's own layer: the folder's turn from the first lock on,
 // and the engine's own locks within it, which keep the copies and the
 // connections of this machine apart as ever.
@@ -178,9 +265,11 @@ int turnLock(sqlite3_file *f, int level)
             return rc;
         s.turn = turn->held() ? std::move(turn) : nullptr;
         s.level = level;
-        const std::lock_guard<std::mutex> locked(sharedMutex());
-        ++lockedHere()[s.key];
-        return SQLITE_OK;
+        {
+            const std::lock_guard<std::mutex> locked(sharedMutex());
+            ++lockedHere()[s.key];
+        }
+        return s.reopenDue ? reopen(f) : SQLITE_OK;
     }
     // A read that went on without a turn goes no further.
     if (!s.turn && level > SQLITE_LOCK_SHARED) {
@@ -249,7 +338,7 @@ int fileLock(sqlite3_file *f, int level)
         s.level = SQLITE_LOCK_SHARED;
         s.turn = std::move(turn);
         if (level == SQLITE_LOCK_SHARED)
-            return SQLITE_OK;
+            return s.reopenDue ? reopen(f) : SQLITE_OK;
     }
     // A read that went on without a turn goes no further.
     if (!s.turn) {
@@ -343,10 +432,22 @@ int afterStep(const State &s, int rc)
 // writes nothing over another's change, its engine's rollback included.
 int fileRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o)
 {
-    const State &s = *of(f)->state;
+    State &s = *of(f)->state;
     if (!stillOurs(s))
         return SQLITE_IOERR_READ;
-    return afterStep(s, real(f)->pMethods->xRead(real(f), b, n, o));
+    int rc = real(f)->pMethods->xRead(real(f), b, n, o);
+    if (s.mainDb && looksReplaced(rc, b, n, o) && replaced(s)) {
+        // The header at the start of a read: the fresh file answers. A
+        // page within a read: the pages read before came from the old
+        // file, so the read fails and the next one opens the fresh file.
+        if (o >= 100 || reopen(f) != SQLITE_OK) {
+            s.reopenDue = true;
+            tellReplaced(s);
+            return SQLITE_IOERR_READ;
+        }
+        rc = real(f)->pMethods->xRead(real(f), b, n, o);
+    }
+    return afterStep(s, rc);
 }
 int fileWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
 {
@@ -369,8 +470,42 @@ int fileSync(sqlite3_file *f, int flags)
         return SQLITE_IOERR_FSYNC;
     return afterStep(s, real(f)->pMethods->xSync(real(f), flags));
 }
-int fileSize(sqlite3_file *f, sqlite3_int64 *n) { return real(f)->pMethods->xFileSize(real(f), n); }
-int fileControl(sqlite3_file *f, int op, void *arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+// The engine asks the size as every read begins: an emptied file whose
+// name holds another is the old file of a database put back in its place.
+int fileSize(sqlite3_file *f, sqlite3_int64 *n)
+{
+    int rc = real(f)->pMethods->xFileSize(real(f), n);
+    State &s = *of(f)->state;
+    if (rc == SQLITE_OK && *n == 0 && replaced(s)) {
+        rc = reopen(f);
+        if (rc == SQLITE_OK)
+            rc = real(f)->pMethods->xFileSize(real(f), n);
+        else
+            tellReplaced(s);
+    }
+    return rc;
+}
+// The engine asks whether the file moved before a change: one replaced is
+// refused (it would change the old file) and opened anew at the next read.
+int fileControl(sqlite3_file *f, int op, void *arg)
+{
+    int rc = real(f)->pMethods->xFileControl(real(f), op, arg);
+    State &s = *of(f)->state;
+    if (op != SQLITE_FCNTL_HAS_MOVED || !s.mainDb)
+        return rc;
+    auto *moved = static_cast<int *>(arg);
+    // The engine's layer without locks keeps no record of the file it
+    // opened, so never finds it moved: asked here, once a change.
+    if (!s.engineLocks && (rc == SQLITE_OK || rc == SQLITE_NOTFOUND)) {
+        *moved = *moved || replaced(s);
+        rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK && *moved) {
+        s.reopenDue = true;
+        tellReplaced(s);
+    }
+    return rc;
+}
 int fileSectorSize(sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int fileCharacteristics(sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 
@@ -426,11 +561,11 @@ int layerOpen(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *f, int flag
     if ((flags & SQLITE_OPEN_MAIN_DB) && name) {
         state->mainDb = true;
         state->engineLocks = vfs == &turnLayer;
-        struct stat st {};
-        if (::stat(name, &st) == 0)
-            state->key = {quint64(st.st_dev), quint64(st.st_ino)};
-        else
-            state->key = {~quint64(0), quint64(qHash(state->database))};
+        state->key = QByteArray(name);
+        state->name = name;
+        state->openFlags = flags;
+        state->below = below;
+        remember(*state);
     }
     file->state = state;
     file->base.pMethods = &methods;
@@ -450,7 +585,27 @@ int layerDelete(sqlite3_vfs *v, const char *n, int s)
     journal.database = QFile::decodeName(n).section(QLatin1Char('-'), 0, -2);
     if (!stillOurs(journal))
         return SQLITE_IOERR_DELETE;
-    return afterStep(journal, under(v)->xDelete(under(v), n, s));
+    int rc = under(v)->xDelete(under(v), n, s);
+    // Gone already: removed by a copy held up before its own removal, late
+    // (every page of this change is written; its removal is the commit).
+    if (rc == SQLITE_IOERR_DELETE_NOENT && FolderLock::stillHeld(journal.folder))
+        rc = SQLITE_OK;
+    if (rc != SQLITE_OK)
+        return afterStep(journal, rc);
+    // Held up between the check and the removal past the time another
+    // copy may take over: the commit may have come before its takeover, and
+    // so be kept, or after, and be undone by it.
+    QString why;
+    if (!FolderLock::stillHeld(journal.folder, &why)) {
+        const QString file = nativePath(journal.database);
+        refusal = LocklessVfs::Refusal{
+            QStringLiteral("The change to the database %1 may have been saved, or not: %2. Please look whether it "
+                           "is there before you make it again.")
+                .arg(file, why),
+            QStringLiteral("The database %1 could not be read: %2. Please try again.").arg(file, why), 0};
+        return SQLITE_IOERR_DELETE;
+    }
+    return SQLITE_OK;
 }
 int layerAccess(sqlite3_vfs *v, const char *n, int flags, int *out)
 {
