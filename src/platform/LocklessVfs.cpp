@@ -42,6 +42,13 @@ sqlite3_vfs *lockingBase = nullptr; // the engine's own layer, with its locks
 sqlite3_vfs turnLayer;
 
 thread_local LocklessVfs::Refusal refusal;
+std::atomic<LocklessVfs::StepHook> stepHook{nullptr};
+
+void beforeStep(LocklessVfs::Step step, bool journal)
+{
+    if (const LocklessVfs::StepHook hook = stepHook.load())
+        hook(step, journal);
+}
 std::atomic<int> waitFor{FolderLock::DefaultWaitMs};
 
 // Where this thread's last SQLITE_BUSY of a lock came from.
@@ -435,6 +442,8 @@ int fileRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o)
     State &s = *of(f)->state;
     if (!stillOurs(s))
         return SQLITE_IOERR_READ;
+    if (s.guarded)
+        beforeStep(LocklessVfs::Step::Read, !s.mainDb);
     int rc = real(f)->pMethods->xRead(real(f), b, n, o);
     if (s.mainDb && looksReplaced(rc, b, n, o) && replaced(s)) {
         // The header at the start of a read: the fresh file answers. A
@@ -454,6 +463,8 @@ int fileWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
     const State &s = *of(f)->state;
     if (!stillOurs(s))
         return SQLITE_IOERR_WRITE;
+    if (s.guarded)
+        beforeStep(LocklessVfs::Step::Write, !s.mainDb);
     return afterStep(s, real(f)->pMethods->xWrite(real(f), b, n, o));
 }
 int fileTruncate(sqlite3_file *f, sqlite3_int64 n)
@@ -461,6 +472,8 @@ int fileTruncate(sqlite3_file *f, sqlite3_int64 n)
     const State &s = *of(f)->state;
     if (!stillOurs(s))
         return SQLITE_IOERR_TRUNCATE;
+    if (s.guarded)
+        beforeStep(LocklessVfs::Step::Truncate, !s.mainDb);
     return afterStep(s, real(f)->pMethods->xTruncate(real(f), n));
 }
 int fileSync(sqlite3_file *f, int flags)
@@ -468,6 +481,8 @@ int fileSync(sqlite3_file *f, int flags)
     const State &s = *of(f)->state;
     if (!stillOurs(s))
         return SQLITE_IOERR_FSYNC;
+    if (s.guarded)
+        beforeStep(LocklessVfs::Step::Sync, !s.mainDb);
     return afterStep(s, real(f)->pMethods->xSync(real(f), flags));
 }
 // The engine asks the size as every read begins: an emptied file whose
@@ -585,6 +600,7 @@ int layerDelete(sqlite3_vfs *v, const char *n, int s)
     journal.database = QFile::decodeName(n).section(QLatin1Char('-'), 0, -2);
     if (!stillOurs(journal))
         return SQLITE_IOERR_DELETE;
+    beforeStep(LocklessVfs::Step::RemoveJournal, true);
     int rc = under(v)->xDelete(under(v), n, s);
     // Gone already: removed by a copy held up before its own removal, late
     // (every page of this change is written; its removal is the commit).
@@ -706,5 +722,7 @@ Refusal takeRefusal()
 }
 
 bool busyFromAnotherProgram() { return lastBusy == Busy::AnotherProgram; }
+
+void setStepHook(StepHook hook) { stepHook = hook; }
 
 } // namespace LocklessVfs

@@ -63,6 +63,14 @@ struct Refusal {
 // Once; empty when none was refused since.
 Refusal takeRefusal();
 
+// A step of the layer on a database or its journal, told to the hook right
+// after its check that the folder is still this copy's and before it
+// reaches the file: tests stop a copy there, as a computer put to sleep
+// between its check and its call. Null: nothing.
+enum class Step { Read, Write, Truncate, Sync, RemoveJournal };
+using StepHook = void (*)(Step step, bool journal);
+void setStepHook(StepHook hook);
+
 // Whether this thread's last refusal of a lock came from another
 // program's lock on the file (worth waiting for), not from the folder's
 // turn (which waited already) nor from another connection of this program.

@@ -322,3 +322,60 @@ TEST(PersonsOnASharedFolder, ACopyHeldUpWhileItHoldsTheTurnWritesNothingOnceItGo
             return;
     }
 }
+
+// A copy on another computer stopped after the layer checked that the
+// folder is still its own and before the file call that follows (a page of
+// the file written, its sync, the journal written or synced, the journal
+// removed: the commit), for longer than the others watch its marker, while
+// a copy on another computer saves. Its late call reaches no file the
+// others use: every save told done is in the file, each index agrees with
+// its table, and the stopped copy's merge is in the records whole where it
+// was told it was saved, or that it may have been, and not at all where it
+// was told it was not.
+TEST(PersonsOnASharedFolder, ACopyStoppedBetweenItsCheckAndItsCallHarmsNothing)
+{
+    const struct {
+        const char *step;
+        const char *stopped;
+        const char *other;
+    } cases[] = {
+        {"write", "ENOLCK,clone,watch=1000", "ENOLCK,watch=1000"},
+        {"sync", "ENOLCK,clone,watch=1000", "ENOLCK,watch=1000"},
+        {"journal-write", "ENOLCK,clone,watch=1000", "ENOLCK,watch=1000"},
+        {"journal-sync", "ENOLCK,clone,watch=1000", "ENOLCK,watch=1000"},
+        {"remove", "ENOLCK,clone,watch=1000", "ENOLCK,watch=1000"},
+        // Locks that stay on each computer: every lock granted to both.
+        {"write", "granted,clone,watch=1000", "granted,watch=1000"},
+        {"remove", "granted,clone,watch=1000", "granted,watch=1000"},
+        {"write", "local,clone,watch=1000", "EOPNOTSUPP,watch=1000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.stopped) + " stopped before its " + c.step + ", " + c.other + " saving");
+        SharedRecords shared;
+        ASSERT_TRUE(shared.ready());
+        QProcess *stopped = shared.start(c.stopped, QByteArray("late-").append(c.step).constData(),
+                                         QStringLiteral("L"), 50);
+        shared.go();
+        ASSERT_TRUE(shared.logged("stopping\t"));
+        QProcess *writer = shared.start(c.other, "write", QStringLiteral("W"), 5);
+        EXPECT_TRUE(SharedRecords::ended(writer));
+        ::kill(pid_t(stopped->processId()), SIGCONT);
+        ASSERT_TRUE(stopped->waitForFinished(60000));
+        const QByteArray log = TestSupport::contents(shared.log());
+        EXPECT_EQ(log.count("save\tW"), 5);
+        EXPECT_GT(expectEverySaveStored(shared.path, log), 0);
+        DatabasePtr db = Database::open(shared.path, Database::Mode::ReadOnly);
+        const int merged = db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name LIKE 'L-%'")).toInt();
+        db.reset();
+        if (stopped->exitCode() == 0)
+            EXPECT_EQ(merged, 50) << "told saved";
+        else if (log.contains("may have been saved"))
+            EXPECT_TRUE(merged == 0 || merged == 50) << merged << " of 50 stored";
+        else
+            EXPECT_EQ(merged, 0) << "told not saved: " << log.toStdString();
+        EXPECT_TRUE(stopped->exitCode() == 0 || stopped->exitCode() == 4) << stopped->exitCode();
+        expectNothingLeft(shared.user.path(), false);
+        if (HasFailure())
+            return;
+    }
+}

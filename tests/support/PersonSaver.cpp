@@ -14,6 +14,14 @@
 //          a computer put to sleep; once continued, stores more persons in
 //          that transaction and commits it, and logs "saved", or "not
 //          saved" and the words it was told.
+//   late-STEP: merges ROUNDS persons in one transaction, as the entry
+//          window merges a person file; at the step STEP of the database
+//          layer (write, sync, journal-write, journal-sync, remove: the
+//          journal's removal, the commit), once the layer has checked that
+//          the folder is still this copy's and before the step reaches the
+//          file, logs "stopping PID" and stops itself, as a computer put
+//          to sleep between its check and its call; once continued, logs
+//          "saved", or "not saved" and the words it was told.
 //
 //   velantor_person_saver RECORDS LOG START_FILE STOP_FILE LOCKS MODE NAME ROUNDS
 //
@@ -32,6 +40,7 @@
 #include "platform/FileLock.h"
 #include "platform/FolderLock.h"
 #include "platform/Folders.h"
+#include "platform/LocklessVfs.h"
 #include "platform/Progress.h"
 #include "records/Globals.h"
 #include "records/PersonChecks.h"
@@ -266,6 +275,55 @@ int stall(const QByteArray &log, const QString &prefix)
     return 0;
 }
 
+QByteArray lateLog;
+LocklessVfs::Step lateStep = LocklessVfs::Step::Write;
+bool lateJournal = false;
+int lateCount = 0;
+
+// The second such step, where there are more than one: the first write
+// may come before any page of the merge is in the file. The database is
+// synced and the journal removed once, at the commit.
+void stopAtStep(LocklessVfs::Step step, bool journal)
+{
+    const bool once = step == LocklessVfs::Step::RemoveJournal || (step == LocklessVfs::Step::Sync && !journal);
+    if (step != lateStep || journal != lateJournal || ++lateCount != (once ? 1 : 2))
+        return;
+    note(lateLog, {QStringLiteral("stopping"), QString::number(::getpid())});
+    ::raise(SIGSTOP);
+}
+
+int late(const QByteArray &log, const QString &prefix, const QString &step, int rounds)
+{
+    const std::pair<const char *, std::pair<LocklessVfs::Step, bool>> steps[] = {
+        {"write", {LocklessVfs::Step::Write, false}},
+        {"sync", {LocklessVfs::Step::Sync, false}},
+        {"journal-write", {LocklessVfs::Step::Write, true}},
+        {"journal-sync", {LocklessVfs::Step::Sync, true}},
+        {"remove", {LocklessVfs::Step::RemoveJournal, true}},
+    };
+    for (const auto &[name, kind] : steps)
+        if (step == QLatin1String(name))
+            std::tie(lateStep, lateJournal) = kind;
+    lateLog = log;
+    Globals::RecosDB->exec(QStringLiteral("PRAGMA cache_size = 2"));
+    QRandomGenerator random(quint32(::getpid()));
+    PersonExchange::Rows rows;
+    for (int i = 0; i < rounds; ++i)
+        rows.push_back(person(QStringLiteral("%1-%2").arg(prefix).arg(i), random));
+    LocklessVfs::setStepHook(stopAtStep);
+    try {
+        NullProgress quiet;
+        PersonExchange::AppendPersons(*Globals::RecosDB, rows, quiet);
+    } catch (const VelantorError &e) {
+        LocklessVfs::setStepHook(nullptr);
+        note(log, {QStringLiteral("not saved"), QString::fromUtf8(e.what()).replace(QLatin1Char('\n'), QLatin1Char(' '))});
+        return 4;
+    }
+    LocklessVfs::setStepHook(nullptr);
+    note(log, {QStringLiteral("saved")});
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -317,6 +375,8 @@ int main(int argc, char **argv)
             hold(log, args[7]);
         else if (mode == QLatin1String("stall"))
             result = stall(log, args[7]);
+        else if (mode.startsWith(QLatin1String("late-")))
+            result = late(log, args[7], mode.mid(5), args[8].toInt());
         return result;
     } catch (const VelantorError &e) {
         std::fprintf(stderr, "%s\n", e.what());
