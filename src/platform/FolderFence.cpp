@@ -166,7 +166,9 @@ public:
         out.clear();
         sqlite3_stmt *st = nullptr;
         int rc = sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (rc == SQLITE_OK)
+            rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             QStringList cols;
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));

@@ -1,6 +1,6 @@
 #include "platform/HeldFolders.h"
 
-#include "platform/MarkerLook.h"
+#include "platform/MarkerRemoval.h"
 #include "platform/TurnTimes.h"
 
 #include <QDir>
@@ -51,11 +51,9 @@ void letGo(const Taken &t)
         ::unlink(QFile::encodeName(t.lockPath).constData());
         ::close(t.fd);
     }
-    if (t.marker) {
-        const QByteArray path = QFile::encodeName(t.lockPath + markerSuffix());
-        if (MarkerLook::isOwn(MarkerLook::lookPatiently(path), t.markerDev, t.markerIno, t.markerText))
-            ::unlink(path.constData());
-    }
+    if (t.marker)
+        MarkerRemoval::removeOwn(QFile::encodeName(t.lockPath + markerSuffix()), t.markerDev, t.markerIno,
+                                 t.markerText);
 }
 
 bool takeKept(Hold &hold, Qt::HANDLE thread)

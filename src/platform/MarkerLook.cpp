@@ -56,12 +56,45 @@ Seen look(const QByteArray &path)
     return seen;
 }
 
-Seen lookPatiently(const QByteArray &path)
+namespace {
+
+Seen lookOpened(const QByteArray &path)
 {
-    Seen seen = look(path);
+    Seen seen;
+    const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        seen.failed = errno != ENOENT;
+        return seen;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        seen.failed = true;
+    } else {
+        seen.exists = true;
+        seen.regular = S_ISREG(st.st_mode);
+        seen.dev = st.st_dev;
+        seen.ino = st.st_ino;
+        seen.size = st.st_size;
+        seen.mtimeNs = nanos(st.st_mtim);
+        seen.ctimeNs = nanos(st.st_ctim);
+        char buf[512];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0)
+            seen.text = QByteArray(buf, int(n));
+        seen.failed = n < 0;
+    }
+    ::close(fd);
+    return seen;
+}
+
+} // namespace
+
+Seen lookOpenedPatiently(const QByteArray &path)
+{
+    Seen seen = lookOpened(path);
     for (int again = 0; seen.failed && again < 3; ++again) {
         ::usleep(10'000);
-        seen = look(path);
+        seen = lookOpened(path);
     }
     return seen;
 }

@@ -25,11 +25,11 @@ struct Seen {
 
 Seen look(const QByteArray &path);
 
-// A look where the one that matters most is the last: before this copy
-// removes a marker it made. One that fails is looked again a few times, as
-// a marker of this copy's left behind keeps every copy of this boot out
-// until this one ends.
-Seen lookPatiently(const QByteArray &path);
+// A look by opening the file alone (no look at the name first), for a
+// marker this copy moved to a name of its own before it removes it: one
+// that fails is looked at again a few times, as a marker of this copy's
+// left behind keeps every copy of this boot out until this one ends.
+Seen lookOpenedPatiently(const QByteArray &path);
 
 // Opens a marker to read or rewrite it, as open(2): what a look and a
 // renewal open it by. Tests put in one that fails as a failing disk or a

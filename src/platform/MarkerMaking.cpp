@@ -2,6 +2,7 @@
 
 #include "platform/MarkerIdentity.h"
 #include "platform/MarkerLook.h"
+#include "platform/MarkerRemoval.h"
 #include "platform/MarkerRenewal.h"
 #include "platform/TurnTimes.h"
 
@@ -94,8 +95,7 @@ Made make(const QByteArray &marker)
         made.renewedAt = renewed == text ? making : checking;
         return made;
     }
-    if (MarkerLook::isOwn(MarkerLook::lookPatiently(marker), quint64(st.st_dev), quint64(st.st_ino), renewed))
-        ::unlink(marker.constData());
+    MarkerRemoval::removeOwn(marker, quint64(st.st_dev), quint64(st.st_ino), renewed);
     return made;
 }
 

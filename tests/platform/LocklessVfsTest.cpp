@@ -10,6 +10,7 @@
 #include "platform/LocklessVfs.h"
 #include "support/EngineFaults.h"
 #include "support/TestSupport.h"
+#include "FolderTakeover.h"
 #include "SleepingComputer.h"
 
 #include <QDir>
@@ -28,49 +29,11 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
+using FolderTakeover::kTheirs;
+using FolderTakeover::LayerFile;
+using FolderTakeover::takenOver;
 using TestSupport::contents;
 using TestSupport::put;
-
-// Another copy's marker, on another computer.
-const QByteArray kTheirs = "4242 0123456789abcdef0123456789abcdef 00000000-0000-0000-0000-000000000000 "
-                           "pid:[4026531836] 12345 elsewhere 0000000000000001\n";
-
-// This copy's marker moved away and another copy's made, as a copy that
-// took the folder over leaves them.
-void takenOver(const QString &folder)
-{
-    const QString marker = QDir(folder).filePath(FolderLock::markerFileName());
-    ::rename(QFile::encodeName(marker).constData(), QFile::encodeName(marker + ".gone").constData());
-    put(marker, kTheirs);
-}
-
-// A file opened through the layer, as the engine opens it.
-class LayerFile {
-public:
-    LayerFile(sqlite3_vfs *vfs, const QString &path, int kind) : m_path(QFile::encodeName(path))
-    {
-        m_memory.resize(size_t(vfs->szOsFile) / sizeof(m_memory[0]) + 1);
-        int out = 0;
-        m_rc = vfs->xOpen(vfs, m_path.constData(), file(), kind | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &out);
-    }
-    ~LayerFile()
-    {
-        if (file()->pMethods)
-            file()->pMethods->xClose(file());
-    }
-    bool open() const { return m_rc == SQLITE_OK; }
-    sqlite3_file *file() { return reinterpret_cast<sqlite3_file *>(m_memory.data()); }
-    const sqlite3_io_methods &calls() { return *file()->pMethods; }
-
-private:
-    QByteArray m_path; // the engine keeps the name's pointer
-    std::vector<std::max_align_t> m_memory;
-    int m_rc = SQLITE_ERROR;
-};
-
-} // namespace
 
 // Once the folder is no longer this copy's (its computer slept past the
 // stop), each step of the layer on the database and its journal is refused
