@@ -159,6 +159,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             if (m_marker)
                 MarkerRenewal::wantBeats();
             HeldFolders::countTurn();
+            m_fenceDue = HeldFolders::takeFenceDue(m_key) || m_fenceDue;
         } else {
             holds().erase(m_key);
         }

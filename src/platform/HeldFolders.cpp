@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -86,6 +87,20 @@ qint64 letGoKept(qint64 keptMs)
     }
     return next;
 }
+
+namespace {
+
+QSet<QString> &lostFolders()
+{
+    static auto *s = new QSet<QString>;
+    return *s;
+}
+
+} // namespace
+
+void fenceDue(const QString &key) { lostFolders().insert(key); }
+
+bool takeFenceDue(const QString &key) { return !lostFolders().isEmpty() && lostFolders().remove(key); }
 
 quint64 turnsTaken() { return turns.load(); }
 void countTurn() { ++turns; }

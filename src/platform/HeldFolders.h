@@ -72,6 +72,13 @@ bool takeKept(Hold &hold, Qt::HANDLE thread);
 // kept that long, or -1 when none is kept.
 qint64 letGoKept(qint64 keptMs);
 
+// A folder this program lost while it held it (held up past the stop, or
+// taken over): a call it made late may have reached a file there, so the
+// next time it takes the folder it fences it (platform/FolderFence.h).
+// Both under holdsMutex.
+void fenceDue(const QString &key);
+bool takeFenceDue(const QString &key);
+
 // How many times this program has taken a folder.
 quint64 turnsTaken();
 void countTurn();

@@ -65,9 +65,7 @@ Made make(const QByteArray &marker)
     if (written != 0 || closed != 0) {
         // A marker that names no copy would be taken over by others
         // while this copy still changes the folder.
-        const MarkerLook::Seen now = MarkerLook::look(marker);
-        if (now.exists && now.dev == quint64(st.st_dev) && now.ino == quint64(st.st_ino))
-            ::unlink(marker.constData());
+        MarkerRemoval::removeMade(marker, quint64(st.st_dev), quint64(st.st_ino));
         made.outcome = Made::Outcome::Failed;
         made.error = written != 0 ? written : closed;
         made.writing = true;

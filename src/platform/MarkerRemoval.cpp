@@ -38,7 +38,9 @@ void putBack(const QByteArray &moved, const QByteArray &path)
 
 namespace MarkerRemoval {
 
-void removeOwn(const QByteArray &path, quint64 dev, quint64 ino, const QByteArray &text)
+namespace {
+
+void remove(const QByteArray &path, quint64 dev, quint64 ino, const QByteArray *text)
 {
     const QByteArray moved = path + ".going-" + MarkerIdentity::self().pid + '-'
                              + QByteArray::number(QRandomGenerator::global()->generate(), 16);
@@ -48,11 +50,22 @@ void removeOwn(const QByteArray &path, quint64 dev, quint64 ino, const QByteArra
     before(1);
     const MarkerLook::Seen seen = MarkerLook::lookOpenedPatiently(moved);
     before(2);
-    if (!seen.failed && MarkerLook::isOwn(seen, dev, ino, text))
+    const bool own = !seen.failed && seen.exists && seen.regular && seen.dev == dev && seen.ino == ino
+                     && (!text || seen.text == *text);
+    if (own)
         ::unlink(moved.constData());
     else
         putBack(moved, path);
 }
+
+} // namespace
+
+void removeOwn(const QByteArray &path, quint64 dev, quint64 ino, const QByteArray &text)
+{
+    remove(path, dev, ino, &text);
+}
+
+void removeMade(const QByteArray &path, quint64 dev, quint64 ino) { remove(path, dev, ino, nullptr); }
 
 void setCallHook(CallHook hook) { callHook = hook; }
 

@@ -13,6 +13,9 @@ namespace MarkerRemoval {
 // `ino`) holding the words it last wrote (`text`). A look at it that keeps
 // failing leaves it where it stood.
 void removeOwn(const QByteArray &path, quint64 dev, quint64 ino, const QByteArray &text);
+// The same for a marker this copy made but could not write whole: its own
+// by the file alone (`dev`, `ino`), whatever it holds.
+void removeMade(const QByteArray &path, quint64 dev, quint64 ino);
 
 // Called before each file call of a removal with its number from 0 (for
 // tests that hold a copy up there). Null: nothing.

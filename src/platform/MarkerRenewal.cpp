@@ -160,6 +160,7 @@ bool renewHold(const QString &key, QString *why)
         Hold &h = it->second;
         h.lost = true;
         h.lostWhy = lostText(taken ? Renewal::NotOurs : Renewal::Renewed, age);
+        HeldFolders::fenceDue(key);
         if (why)
             *why = h.lostWhy;
         return false;
@@ -188,6 +189,7 @@ bool renewHold(const QString &key, QString *why)
     }
     h.lost = true;
     h.lostWhy = lostText(r, age);
+    HeldFolders::fenceDue(key);
     if (why)
         *why = h.lostWhy;
     return false;

@@ -12,6 +12,7 @@
 #include "support/EngineFaults.h"
 #include "support/TestSupport.h"
 #include "FolderTakeover.h"
+#include "SleepingComputer.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,31 @@ TEST(FolderFenceTest, ADatabaseFoundDamagedIsRepairedAndItsRecordsNamed)
     EXPECT_TRUE(told.contains(QStringLiteral("Chandra"))) << qPrintable(told);
     EXPECT_FALSE(told.contains(QStringLiteral("Asha"))) << qPrintable(told);
     EXPECT_EQ(integrity(path), "ok");
+}
+
+// A copy that lost the folder while it held it (its computer slept past the
+// stop) may have made a call late there: it fences the folder the next
+// time it takes it, and only then.
+TEST(FolderFenceTest, ACopyThatLostTheFolderFencesItAtItsNextTurn)
+{
+    QTemporaryDir dir;
+    {
+        const FolderLock held(dir.path());
+        ASSERT_TRUE(held.held());
+        const SleepingComputer::Slept slept(8000);
+        EXPECT_FALSE(FolderLock::stillHeld(dir.path()));
+    }
+    const quint64 before = FolderFence::fencesMade();
+    {
+        const FolderLock again(dir.path());
+        EXPECT_TRUE(again.held());
+    }
+    EXPECT_EQ(FolderFence::fencesMade(), before + 1);
+    {
+        const FolderLock later(dir.path());
+        EXPECT_TRUE(later.held());
+    }
+    EXPECT_EQ(FolderFence::fencesMade(), before + 1);
 }
 
 namespace {
