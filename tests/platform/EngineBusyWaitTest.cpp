@@ -222,12 +222,17 @@ struct ProgramData {
                                                QStringLiteral("CREATE TABLE Place (Name TEXT); "
                                                               "INSERT INTO Place VALUES ('Ujjain')"));
     static QString read(Database &db) { return db.scalar(QStringLiteral("SELECT Name FROM Place")).toString(); }
-    // Read on a thread of its own, by a connection of that thread.
+    // Read on a thread of its own, by a connection of that thread; what
+    // refused it, where it was.
     QString readElsewhere() const
     {
         const QString path = db->path();
         return std::async(std::launch::async, [path] {
-                   return read(*Database::open(path, Database::Mode::ReadOnly));
+                   try {
+                       return read(*Database::open(path, Database::Mode::ReadOnly));
+                   } catch (const DatabaseError &e) {
+                       return e.text();
+                   }
                }).get();
     }
 };
