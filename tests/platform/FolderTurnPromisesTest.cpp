@@ -217,7 +217,9 @@ TEST(FolderTurnPromises, AFailedStatOrReadOfAMarkerJudgesNothing)
         }
         {
             SCOPED_TRACE("a holder's look back after a renewal");
-            const ScopedWatch watch(1200);
+            // Renewals every 400 ms, lost at 2880 ms: a busy machine's
+            // renewal late after the failed one loses nothing.
+            const ScopedWatch watch(4800);
             QTemporaryDir dir;
             const QString marker = dir.filePath(FolderLock::markerFileName());
             {
@@ -299,11 +301,12 @@ int lateOnThisThread(const char *path, int flags, mode_t mode)
 TEST(FolderTurnPromises, TheRenewalsAndTheWriterNeverJudgeTheHoldAtOnce)
 {
     TestSupport::ScopedLockCall lock(TestSupport::noLock);
-    // Renewals every 300 ms, written without a look for 1080 ms, lost at 2160 ms.
-    const int watchMs = 3600;
+    // Renewals every 400 ms, written without a look for 1440 ms, lost at
+    // 2880 ms; the look back is late for 960 ms.
+    const int watchMs = 4800;
     const ScopedWatch watch(watchMs);
     thisThread = std::this_thread::get_id();
-    lateMs = watchMs / 4;
+    lateMs = watchMs / 5;
     FolderLock::setMarkerReadCall(lateOnThisThread);
     QTemporaryDir dir;
     const QString marker = dir.filePath(FolderLock::markerFileName());
@@ -318,7 +321,7 @@ TEST(FolderTurnPromises, TheRenewalsAndTheWriterNeverJudgeTheHoldAtOnce)
         for (int attempt = 0; attempt < 5 && !late; ++attempt) {
             ASSERT_TRUE(renewedAgain(marker));
             lookBackLate = true;
-            SleepingComputer::sleepFor(watchMs * 36 / 100);
+            SleepingComputer::sleepFor(watchMs * 32 / 100);
             QString why;
             EXPECT_TRUE(FolderLock::stillHeld(dir.path(), &why)) << qPrintable(why);
             late = !lookBackLate.exchange(false);
