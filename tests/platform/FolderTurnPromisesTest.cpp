@@ -181,12 +181,11 @@ TEST(FolderTurnPromises, AWatcherWatchesTheWholeWatchBeforeItTakesAMarkerOver)
 
 // A look at a marker whose lstat or read fails (a stale network handle, a
 // failing disk) is a failed look, as one whose open fails: it judges
-// nothing. A copy waiting for
-// another computer's marker that it cannot look at waits, and neither takes
-// it over nor counts it gone, however long it waits; a holder whose look
-// back after a renewal fails once does not count its hold lost, and its
-// renewals go on; a holder whose look fails as it lets the folder go looks
-// again and removes its marker.
+// nothing. A copy waiting for another computer's marker that it cannot look
+// at waits, and neither takes it over nor counts it gone; a holder whose
+// look back after a renewal fails once does not count its hold lost, and
+// its renewals go on; a holder whose look fails as it lets the folder go
+// looks again and removes its marker.
 TEST(FolderTurnPromises, AFailedStatOrReadOfAMarkerJudgesNothing)
 {
     TestSupport::ScopedLockCall lock(TestSupport::noLock);
@@ -279,6 +278,14 @@ TEST(FolderTurnPromises, ARenewalWhoseLookBackFailedIsNoRenewal)
 
 namespace {
 
+class ScopedMarkerRead {
+public:
+    explicit ScopedMarkerRead(FolderLock::OpenCall call) { FolderLock::setMarkerReadCall(call); }
+    ~ScopedMarkerRead() { FolderLock::setMarkerReadCall(nullptr); }
+    ScopedMarkerRead(const ScopedMarkerRead &) = delete;
+    ScopedMarkerRead &operator=(const ScopedMarkerRead &) = delete;
+};
+
 // The writer's look back after its renewal held up (a file server that
 // answers late) for `lateMs`, once asked: meanwhile the renewals come due.
 std::atomic<bool> lookBackLate{false};
@@ -307,7 +314,7 @@ TEST(FolderTurnPromises, TheRenewalsAndTheWriterNeverJudgeTheHoldAtOnce)
     const ScopedWatch watch(watchMs);
     thisThread = std::this_thread::get_id();
     lateMs = watchMs / 5;
-    FolderLock::setMarkerReadCall(lateOnThisThread);
+    const ScopedMarkerRead reads(lateOnThisThread);
     QTemporaryDir dir;
     const QString marker = dir.filePath(FolderLock::markerFileName());
     {
@@ -333,6 +340,5 @@ TEST(FolderTurnPromises, TheRenewalsAndTheWriterNeverJudgeTheHoldAtOnce)
         EXPECT_TRUE(renewedAgain(marker));
         EXPECT_TRUE(FolderLock::stillHeld(dir.path(), &why)) << qPrintable(why);
     }
-    FolderLock::setMarkerReadCall(nullptr);
     EXPECT_EQ(contents(marker), QByteArray("<missing>"));
 }
