@@ -15,6 +15,13 @@ int systemOpen(const char *path, int flags, mode_t mode) { return ::open(path, f
 
 std::atomic<MarkerLook::OpenCall> openCall{&systemOpen};
 
+int systemStat(const char *path, struct stat *st) { return ::lstat(path, st); }
+
+ssize_t systemRead(int fd, void *data, size_t size) { return ::read(fd, data, size); }
+
+std::atomic<MarkerLook::StatCall> statCall{&systemStat};
+std::atomic<MarkerLook::ReadCall> readCall{&systemRead};
+
 } // namespace
 
 namespace MarkerLook {
@@ -23,7 +30,7 @@ Seen look(const QByteArray &path)
 {
     Seen seen;
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0) {
+    if (statCall.load()(path.constData(), &st) != 0) {
         seen.failed = errno != ENOENT && errno != ENOTDIR;
         return seen;
     }
@@ -47,7 +54,7 @@ Seen look(const QByteArray &path)
         seen.failed = true;
     } else if (byFd.st_ino == st.st_ino && byFd.st_dev == st.st_dev) {
         char buf[512];
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = readCall.load()(fd, buf, sizeof buf);
         if (n > 0)
             seen.text = QByteArray(buf, int(n));
         seen.failed = n < 0;
@@ -102,6 +109,10 @@ Seen lookOpenedPatiently(const QByteArray &path)
 int open(const char *path, int flags) { return openCall.load()(path, flags, 0); }
 
 void setOpenCall(OpenCall call) { openCall = call ? call : &systemOpen; }
+
+void setStatCall(StatCall call) { statCall = call ? call : &systemStat; }
+
+void setReadCall(ReadCall call) { readCall = call ? call : &systemRead; }
 
 bool sameThing(const Seen &a, const Seen &b) { return a.exists && b.exists && a.dev == b.dev && a.ino == b.ino; }
 

@@ -4,6 +4,7 @@
 // changes what it finds.
 #include <QByteArray>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace MarkerLook {
@@ -37,6 +38,15 @@ Seen lookOpenedPatiently(const QByteArray &path);
 using OpenCall = int (*)(const char *path, int flags, mode_t mode);
 int open(const char *path, int flags);
 void setOpenCall(OpenCall open);
+
+// The calls a look makes to see what stands at the name and to read its
+// words, as lstat(2) and read(2): tests put in ones that fail as a failing
+// disk or a stale network handle makes them fail; null puts back the
+// system's own.
+using StatCall = int (*)(const char *path, struct stat *st);
+using ReadCall = ssize_t (*)(int fd, void *data, size_t size);
+void setStatCall(StatCall stat);
+void setReadCall(ReadCall read);
 
 // The same file (device and inode), both there.
 bool sameThing(const Seen &a, const Seen &b);

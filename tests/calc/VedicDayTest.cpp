@@ -532,6 +532,99 @@ TEST(VedicDay, TheWeekdayNeverRunsBackInTheFirstNightAfterAPolarDay)
     EXPECT_GT(lateMinutes, 0);
 }
 
+// Just inside the polar circles the Sun can stay up through a single night
+// of midsummer: it rises minutes after one midnight and sets minutes before
+// the midnight after the next, a daytime of nearly two days, and the short
+// night after it is the night after a polar day. Every whole minute of that
+// night takes the civil weekday, never the weekday of the sunrise two dates
+// before it, on either side of midnight; the daytime before it is a polar
+// day. The rises and sets are the library's.
+TEST(VedicDay, TheNightAfterADaytimeOfBetweenOneAndTwoDaysTakesTheCivilWeekday)
+{
+    const NamedPlace saltfjellet{"66N34 15E18 (Saltfjellet)", 66, 34, "N", 15, 18, "E", 1};
+    const NamedPlace wilkesLand{"66S34 119E25", 66, 34, "S", 119, 25, "E", 8};
+    const struct {
+        const NamedPlace &place;
+        QDate riseDate;
+    } cases[] = {
+        {saltfjellet, QDate(2028, 6, 20)},
+        {wilkesLand, QDate(2020, 12, 21)},
+    };
+    for (const auto &c : cases) {
+        const NamedPlace &s = c.place;
+        SCOPED_TRACE(std::string(s.name) + " " + c.riseDate.toString(Qt::ISODate).toStdString());
+        // The library's sunrise last on that date, the sunset that ends its
+        // daytime alone on the date after, and the sunrise that ends the
+        // night first on the date after that.
+        Days library(s);
+        const auto &ofRise = library.of(c.riseDate);
+        const auto &ofSet = library.of(c.riseDate.addDays(1));
+        const auto &ofNextRise = library.of(c.riseDate.addDays(2));
+        ASSERT_FALSE(ofRise.empty() || ofNextRise.empty());
+        ASSERT_EQ(ofSet.size(), 1u);
+        ASSERT_TRUE(ofRise.back().rising);
+        ASSERT_FALSE(ofSet.front().rising);
+        ASSERT_TRUE(ofNextRise.front().rising);
+        const double daytime = ofSet.front().jd - ofRise.back().jd;
+        ASSERT_GT(daytime, 1);
+        ASSERT_LT(daytime, 2);
+        const QDateTime rise = localOf(s, ofRise.back().jd), set = localOf(s, ofSet.front().jd),
+                        nextRise = localOf(s, ofNextRise.front().jd);
+
+        // The program finds the same sunrise and sunset, on the same dates.
+        auto chart = chartAt(s, QDateTime(c.riseDate, QTime(12, 0), Qt::UTC));
+        SunriseBook book;
+        const auto crossingOf = [&](const QDate &date, bool rising) -> std::optional<QDateTime> {
+            const SunTimes times = book.TimesOf(*chart, date);
+            for (int i = 0; i < times.crossingCount; ++i)
+                if (times.crossings[size_t(i)].rising == rising)
+                    return times.crossings[size_t(i)].moment;
+            return std::nullopt;
+        };
+        const std::optional<QDateTime> programRise = crossingOf(c.riseDate, true);
+        const std::optional<QDateTime> programSet = crossingOf(set.date(), false);
+        ASSERT_TRUE(programRise && programSet);
+        EXPECT_LE(std::llabs(programRise->secsTo(rise)), 60) << text(*programRise) << " " << text(rise);
+        EXPECT_LE(std::llabs(programSet->secsTo(set)), 60) << text(*programSet) << " " << text(set);
+
+        // The daytime itself, the Sun up for more than a day around it, is
+        // a polar day.
+        for (const QDateTime &m : {rise.addSecs(10 * 60), QDateTime(set.date(), QTime(12, 0), Qt::UTC),
+                                   set.addSecs(-10 * 60)}) {
+            const QDateTime at(m.date(), QTime(m.time().hour(), m.time().minute()), Qt::UTC);
+            SCOPED_TRACE(text(at));
+            const std::optional<Day> expected = library.dayOf(at);
+            ASSERT_TRUE(expected && expected->polar && expected->sunUp);
+            chart->clsPerson().SetBirthDate(at);
+            expectDay(VedicDayOf(*chart, &book), *expected, at);
+        }
+
+        // Every whole minute of the night two minutes clear of its ends.
+        int minutes = 0;
+        std::set<QDate> dates;
+        for (QDateTime m(set.date(), QTime(set.time().hour(), set.time().minute()), Qt::UTC);
+             m < nextRise.addSecs(-120); m = m.addSecs(60)) {
+            if (m < set.addSecs(120))
+                continue;
+            SCOPED_TRACE(text(m));
+            const std::optional<Day> expected = library.dayOf(m);
+            ASSERT_TRUE(expected && expected->afterPolarDay && !expected->nearEdge);
+            EXPECT_EQ(expected->weekday, CivilWeekday(m.date()));
+            chart->clsPerson().SetBirthDate(m);
+            const VedicDay day = VedicDayOf(*chart, &book);
+            EXPECT_EQ(day.polar, VedicDay::Polar::NightAfterDay);
+            EXPECT_EQ(day.weekday, CivilWeekday(m.date()));
+            EXPECT_NE(day.weekday, CivilWeekday(c.riseDate));
+            EXPECT_FALSE(day.sunrise);
+            ++minutes;
+            dates.insert(m.date());
+        }
+        EXPECT_GE(minutes, 3);
+        // Before midnight and after it.
+        EXPECT_EQ(dates.size(), 2u);
+    }
+}
+
 // The daytimes a window meets: each sunrise of the dates with the sunset
 // that ends it, from the library, and none for a sunrise after which the
 // Sun stays up for a day or more.

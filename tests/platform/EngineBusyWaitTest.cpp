@@ -7,6 +7,7 @@
 #include "platform/LocklessVfs.h"
 #include "platform/gui/FolderLockWait.h"
 #include "SleepingComputer.h"
+#include "support/EngineFaults.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -207,4 +210,176 @@ TEST(EngineBusyWait, AWaitTheComputerSleptThroughIsOver)
     EXPECT_TRUE(slept);
     EXPECT_TRUE(busy) << "waited on after the computer slept past the wait's end";
     EXPECT_LT(ticks, 300);
+}
+
+namespace {
+
+// A database of the program's own (outside the user folder: no turn is
+// taken to read it).
+struct ProgramData {
+    QTemporaryDir dir;
+    DatabasePtr db = TestSupport::makeDatabase(dir, QStringLiteral("p.db"),
+                                               QStringLiteral("CREATE TABLE Place (Name TEXT); "
+                                                              "INSERT INTO Place VALUES ('Ujjain')"));
+    static QString read(Database &db) { return db.scalar(QStringLiteral("SELECT Name FROM Place")).toString(); }
+    // Read on a thread of its own, by a connection of that thread; what
+    // refused it, where it was.
+    QString readElsewhere() const
+    {
+        const QString path = db->path();
+        return std::async(std::launch::async, [path] {
+                   try {
+                       return read(*Database::open(path, Database::Mode::ReadOnly));
+                   } catch (const DatabaseError &e) {
+                       return e.text();
+                   }
+               }).get();
+    }
+};
+
+} // namespace
+
+// A lock held by another connection of this program is never waited for as
+// another program's: this program would not let it go while it waits. A
+// second writer on the thread that holds the first is refused at once, and
+// no wait for the database is told, on a file system without locks and on
+// one whose locks work alike; once the first is done, it writes.
+TEST(EngineBusyWait, ALockOfAnotherConnectionOfThisProgramIsNeverWaitedFor)
+{
+    for (const bool locks : {false, true}) {
+        SCOPED_TRACE(locks ? "locks" : "no locks");
+        TestSupport::ScopedLockCall folderLocks(locks ? nullptr : TestSupport::noLock);
+        std::unique_ptr<TestSupport::LocklessEngine> lockless;
+        if (!locks)
+            lockless = std::make_unique<TestSupport::LocklessEngine>(ENOLCK);
+        TestSupport::UserDir user;
+        const QString path = QDir(user.path()).filePath(QStringLiteral("r.db"));
+        Database::create(path)->exec(QStringLiteral("CREATE TABLE Person (Name TEXT)"));
+        DatabasePtr first = Database::open(path);
+        DatabasePtr second = Database::open(path);
+        // Long enough to be seen, short enough not to hold the run up.
+        LocklessVfs::setWaitMs(2000);
+        QStringList told;
+        FolderWait::setHook([&told](const QString &waitingFor) {
+            if (!waitingFor.isEmpty())
+                told << waitingFor;
+        });
+        {
+            Transaction t(*first);
+            first->exec(QStringLiteral("INSERT INTO Person VALUES ('Asha')"));
+            try {
+                second->exec(QStringLiteral("INSERT INTO Person VALUES ('Bala')"));
+                ADD_FAILURE() << "two writers at once";
+            } catch (const DatabaseError &e) {
+                EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
+            }
+            t.commit();
+        }
+        FolderWait::setHook(nullptr);
+        LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
+        EXPECT_TRUE(told.isEmpty()) << told.value(0).toStdString();
+        second->exec(QStringLiteral("INSERT INTO Person VALUES ('Bala')"));
+        EXPECT_EQ(TestSupport::sortedRows(*first, QStringLiteral("SELECT Name FROM Person")),
+                  (QStringList{QStringLiteral("Asha"), QStringLiteral("Bala")}));
+    }
+}
+
+// While the engine waits for another program's transaction, whatever the
+// wait runs on the waiting thread reaches no database, not even one that
+// takes no turn: it is refused, naming the database waited for and the other
+// program. Another thread reads meanwhile; the change is made once the
+// other program is done.
+TEST(EngineBusyWait, WhileTheEngineWaitsNothingOnItsThreadReachesADatabase)
+{
+    TestSupport::UserDir user;
+    const QString path = QDir(user.path()).filePath(QStringLiteral("r.db"));
+    Database::create(path)->exec(QStringLiteral("CREATE TABLE Person (Name TEXT)"));
+    DatabasePtr db = Database::open(path);
+    ProgramData program;
+    OtherProgram other(path);
+    LocklessVfs::setWaitMs(20000);
+    bool asked = false;
+    QString refused;
+    DatabaseError::Cause cause = DatabaseError::Cause::Other;
+    QString elsewhere;
+    FolderWait::setHook([&](const QString &waitingFor) {
+        if (waitingFor.isEmpty() || asked)
+            return;
+        asked = true;
+        try {
+            ProgramData::read(*program.db);
+        } catch (const DatabaseError &e) {
+            refused = e.text();
+            cause = e.cause();
+        }
+        elsewhere = program.readElsewhere();
+        other.commit();
+    });
+    try {
+        db->exec(QStringLiteral("INSERT INTO Person VALUES ('Esha')"));
+    } catch (const DatabaseError &e) {
+        ADD_FAILURE() << e.text().toStdString();
+    }
+    FolderWait::setHook(nullptr);
+    LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(cause, DatabaseError::Cause::Busy);
+    EXPECT_TRUE(refused.contains(QStringLiteral("Another change is waiting for the database"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QFileInfo(path).fileName())) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("which another program is changing"))) << refused.toStdString();
+    EXPECT_EQ(elsewhere, "Ujjain");
+    EXPECT_EQ(ProgramData::read(*program.db), "Ujjain");
+    EXPECT_EQ(TestSupport::sortedRows(*db, QStringLiteral("SELECT Name FROM Person")),
+              (QStringList{QStringLiteral("Dev"), QStringLiteral("Esha")}));
+}
+
+// The folder's own wait for its turn, asked outside any call of the
+// database layer (a change of files), runs the wait window's events outside
+// any database call too: a read they make of a database that takes no turn
+// goes on. Only a call of the layer that the wait came in the middle of is
+// refused.
+TEST(EngineBusyWait, AReadOutsideAnyDatabaseCallGoesOnWhileTheFoldersWaitWindowRuns)
+{
+    TestSupport::UserDir user;
+    ProgramData program;
+    std::promise<void> held, letGo;
+    std::thread holder([&] {
+        FolderLock turn(user.path(), 1000);
+        EXPECT_TRUE(turn.held());
+        held.set_value();
+        letGo.get_future().wait();
+    });
+    held.get_future().wait();
+    FolderLockWait::install();
+    bool seen = false;
+    QString read;
+    QString refused;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (seen || !FolderLockWait::shown())
+            return;
+        seen = true;
+        try {
+            read = ProgramData::read(*program.db);
+        } catch (const DatabaseError &e) {
+            refused = e.text();
+        }
+        letGo.set_value();
+    });
+    look.start();
+    bool gotTheTurn = false;
+    {
+        const FolderLock waiting(user.path(), 20000);
+        gotTheTurn = waiting.held();
+    }
+    look.stop();
+    if (!seen)
+        letGo.set_value();
+    holder.join();
+    FolderWait::setHook(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(gotTheTurn);
+    EXPECT_EQ(read, "Ujjain") << refused.toStdString();
+    EXPECT_EQ(FolderLockWait::shown(), nullptr);
 }
