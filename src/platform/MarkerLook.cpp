@@ -24,6 +24,31 @@ std::atomic<MarkerLook::ReadCall> readCall{&systemRead};
 
 } // namespace
 
+namespace {
+
+// What a file's status says of it.
+void takeDown(MarkerLook::Seen &seen, const struct stat &st)
+{
+    seen.exists = true;
+    seen.regular = S_ISREG(st.st_mode);
+    seen.dev = st.st_dev;
+    seen.ino = st.st_ino;
+    seen.size = st.st_size;
+    seen.mtimeNs = nanos(st.st_mtim);
+    seen.ctimeNs = nanos(st.st_ctim);
+}
+
+void readWords(MarkerLook::Seen &seen, int fd)
+{
+    char buf[512];
+    const ssize_t n = readCall.load()(fd, buf, sizeof buf);
+    if (n > 0)
+        seen.text = QByteArray(buf, int(n));
+    seen.failed = n < 0;
+}
+
+} // namespace
+
 namespace MarkerLook {
 
 Seen look(const QByteArray &path)
@@ -34,13 +59,7 @@ Seen look(const QByteArray &path)
         seen.failed = errno != ENOENT && errno != ENOTDIR;
         return seen;
     }
-    seen.exists = true;
-    seen.regular = S_ISREG(st.st_mode);
-    seen.dev = st.st_dev;
-    seen.ino = st.st_ino;
-    seen.size = st.st_size;
-    seen.mtimeNs = nanos(st.st_mtim);
-    seen.ctimeNs = nanos(st.st_ctim);
+    takeDown(seen, st);
     if (!seen.regular)
         return seen;
     const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -50,15 +69,10 @@ Seen look(const QByteArray &path)
         return seen;
     }
     struct stat byFd {};
-    if (::fstat(fd, &byFd) != 0) {
+    if (::fstat(fd, &byFd) != 0)
         seen.failed = true;
-    } else if (byFd.st_ino == st.st_ino && byFd.st_dev == st.st_dev) {
-        char buf[512];
-        const ssize_t n = readCall.load()(fd, buf, sizeof buf);
-        if (n > 0)
-            seen.text = QByteArray(buf, int(n));
-        seen.failed = n < 0;
-    }
+    else if (byFd.st_ino == st.st_ino && byFd.st_dev == st.st_dev)
+        readWords(seen, fd);
     ::close(fd);
     return seen;
 }
@@ -77,18 +91,8 @@ Seen lookOpened(const QByteArray &path)
     if (::fstat(fd, &st) != 0) {
         seen.failed = true;
     } else {
-        seen.exists = true;
-        seen.regular = S_ISREG(st.st_mode);
-        seen.dev = st.st_dev;
-        seen.ino = st.st_ino;
-        seen.size = st.st_size;
-        seen.mtimeNs = nanos(st.st_mtim);
-        seen.ctimeNs = nanos(st.st_ctim);
-        char buf[512];
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0)
-            seen.text = QByteArray(buf, int(n));
-        seen.failed = n < 0;
+        takeDown(seen, st);
+        readWords(seen, fd);
     }
     ::close(fd);
     return seen;

@@ -233,7 +233,9 @@ TEST(FolderTurnPromises, AFailedStatOrReadOfAMarkerJudgesNothing)
             }
             EXPECT_EQ(contents(marker), QByteArray("<missing>"));
         }
-        {
+        // As it lets go a copy looks at its marker where it moved it, by
+        // opening it: no look at its name.
+        if (call != LookCall::Stat) {
             SCOPED_TRACE("a holder's look as it lets go");
             QTemporaryDir dir;
             const QString marker = dir.filePath(FolderLock::markerFileName());
