@@ -45,8 +45,6 @@ thread_local bool waiting = false;
 // Called outside the mutex: the hook may run the window's events.
 void tellWait(const QString &waitingFor) { FolderWait::tell(waitingFor); }
 
-const QString kThisProgram = QStringLiteral("another change in this program");
-
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
 } // namespace
@@ -113,7 +111,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
     // By the clock that counts a computer's sleep, as every time the turn
     // is judged by: a wait the computer slept through is over.
     const qint64 deadline = waitMs < 0 ? std::numeric_limits<qint64>::max() : TurnTimes::nowMs() + waitMs;
-    m_holder = kThisProgram;
+    waitingFor(Holder::ThisProgram);
     bool ours = false;
     for (;;) {
         {
@@ -134,7 +132,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
                 m_held = true;
             }
         }
-        if (ours || m_held || !pause(deadline, m_holder))
+        if (ours || m_held || !pause(deadline))
             break;
     }
     if (ours) {
@@ -167,15 +165,42 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
     waiting = false;
     if (m_waited)
         tellWait(QString());
-    if (!m_held && m_error.isEmpty()) {
-        m_error = QStringLiteral("Another copy of the program is changing the files in %1 (%2). Please wait until "
-                                 "it is done, or close it, and try again.")
-                      .arg(native, m_holder);
-        // A marker of a copy on another machine cannot be seen to be left over.
-        if (m_waitedOnMarker)
-            m_error += QStringLiteral(" If no other copy is open, remove %1.")
-                           .arg(QDir::toNativeSeparators(m_path + HeldFolders::markerSuffix()));
+    if (!m_held && m_error.isEmpty())
+        m_error = refusal();
+}
+
+// Why the wait ran out, in the user's words: by what it waited for last.
+QString FolderLock::refusal() const
+{
+    const QString folder = QDir::toNativeSeparators(m_folder);
+    const QString marker = QDir::toNativeSeparators(QDir(m_folder).filePath(markerFileName()));
+    switch (m_holderKind) {
+    case Holder::ThisProgram:
+        return QStringLiteral("Another change in this program is still using the files in %1. Please wait until it "
+                              "is done, and try again.")
+            .arg(folder);
+    case Holder::Unread:
+        // Nothing was seen of another copy: no marker is to be removed for it.
+        return QStringLiteral("The files in %1 cannot be changed now: the lock %2 could not be read (%3). Please try "
+                              "again.")
+            .arg(folder, marker, m_holder);
+    case Holder::Copy:
+    case Holder::Marker:
+        break;
     }
+    QString text = QStringLiteral("Another copy of the program is changing the files in %1 (%2). Please wait until "
+                                  "it is done, or close it, and try again.")
+                       .arg(folder, m_holder);
+    // A marker of a copy on another machine cannot be seen to be left over.
+    if (m_holderKind == Holder::Marker)
+        text += QStringLiteral(" If no other copy is open, remove %1.").arg(marker);
+    return text;
+}
+
+void FolderLock::waitingFor(Holder holder, const QString &text)
+{
+    m_holderKind = holder;
+    m_holder = text;
 }
 
 FolderLock::~FolderLock()
@@ -205,13 +230,25 @@ FolderLock::~FolderLock()
 
 // Tells the hook what is waited for and waits a step; false once the
 // deadline has passed.
-bool FolderLock::pause(qint64 deadline, const QString &waitingFor)
+bool FolderLock::pause(qint64 deadline)
 {
     if (TurnTimes::nowMs() >= deadline)
         return false;
     m_waited = true;
-    tellWait(QStringLiteral("Waiting for the files in %1: %2 is changing them.")
-                 .arg(QDir::toNativeSeparators(m_folder), waitingFor));
+    const QString folder = QDir::toNativeSeparators(m_folder);
+    switch (m_holderKind) {
+    case Holder::ThisProgram:
+        tellWait(QStringLiteral("Waiting for the files in %1: another change in this program is still using them.")
+                     .arg(folder));
+        break;
+    case Holder::Unread:
+        tellWait(QStringLiteral("Waiting for the files in %1: their lock could not be read (%2).").arg(folder, m_holder));
+        break;
+    case Holder::Copy:
+    case Holder::Marker:
+        tellWait(QStringLiteral("Waiting for the files in %1: %2 is changing them.").arg(folder, m_holder));
+        break;
+    }
     QThread::msleep(PollMs);
     return true;
 }
@@ -252,8 +289,8 @@ bool FolderLock::takeFile(qint64 deadline)
             return takeMarker(deadline);
         }
         ::close(fd);
-        m_holder = QStringLiteral("another copy of the program");
-        if (!pause(deadline, m_holder))
+        waitingFor(Holder::Copy, QStringLiteral("another copy of the program"));
+        if (!pause(deadline))
             return false;
     }
 }
@@ -312,9 +349,8 @@ bool FolderLock::takeMarker(qint64 deadline)
         const MarkerLook::Seen seen = MarkerLook::look(marker);
         // A look that failed judges nothing: looked at again after a pause.
         if (seen.failed) {
-            m_waitedOnMarker = true;
-            m_holder = QStringLiteral("a copy whose lock there could not be read");
-            if (!pause(deadline, m_holder))
+            waitingFor(Holder::Unread, MarkerJudge::unreadCause(seen.error));
+            if (!pause(deadline))
                 return false;
             continue;
         }
@@ -333,9 +369,8 @@ bool FolderLock::takeMarker(qint64 deadline)
             }
         }
         triedAtOnce = false;
-        m_waitedOnMarker = true;
-        m_holder = MarkerJudge::holderText(seen);
-        if (!pause(deadline, m_holder))
+        waitingFor(Holder::Marker, MarkerJudge::holderText(seen));
+        if (!pause(deadline))
             return false;
     }
 }

@@ -15,6 +15,13 @@ int systemOpen(const char *path, int flags, mode_t mode) { return ::open(path, f
 
 std::atomic<MarkerLook::OpenCall> openCall{&systemOpen};
 
+// A look that failed, with the number of the call that failed.
+void lookFailed(MarkerLook::Seen &seen, int error)
+{
+    seen.failed = true;
+    seen.error = error;
+}
+
 } // namespace
 
 namespace MarkerLook {
@@ -24,7 +31,8 @@ Seen look(const QByteArray &path)
     Seen seen;
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0) {
-        seen.failed = errno != ENOENT && errno != ENOTDIR;
+        if (errno != ENOENT && errno != ENOTDIR)
+            lookFailed(seen, errno);
         return seen;
     }
     seen.exists = true;
@@ -39,18 +47,20 @@ Seen look(const QByteArray &path)
     const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // Gone or replaced since: seen as it stood.
-        seen.failed = errno != ENOENT && errno != ELOOP;
+        if (errno != ENOENT && errno != ELOOP)
+            lookFailed(seen, errno);
         return seen;
     }
     struct stat byFd {};
     if (::fstat(fd, &byFd) != 0) {
-        seen.failed = true;
+        lookFailed(seen, errno);
     } else if (byFd.st_ino == st.st_ino && byFd.st_dev == st.st_dev) {
         char buf[512];
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0)
             seen.text = QByteArray(buf, int(n));
-        seen.failed = n < 0;
+        if (n < 0)
+            lookFailed(seen, errno);
     }
     ::close(fd);
     return seen;
