@@ -356,9 +356,14 @@ bool FolderLock::takeMarker(qint64 deadline)
         }
         if (!seen.exists)
             continue;
-        // Taken over only when its copy is known to be gone, whatever the
-        // lock file says.
-        if (MarkerJudge::isLeftOver(seen, markerWatch)) {
+        // A marker of this very process that no other hold of this program
+        // owns is its own left behind (its release could not look at it):
+        // taken back at once, for no copy waits for itself.
+        const bool thisProcess = MarkerJudge::namesThisProcess(seen);
+        const bool leftBehind = thisProcess && !HeldFolders::anotherHoldMayOwn(seen.text, m_key);
+        // Another copy's is taken over only when that copy is known to be
+        // gone, whatever the lock file says.
+        if (leftBehind || (!thisProcess && MarkerJudge::isLeftOver(seen, markerWatch))) {
             MarkerTakeover::takeOver(marker, seen, takingWatch);
             markerWatch = MarkerJudge::Watch();
             // Another try at once; then a pause, so copies that all find
@@ -369,7 +374,10 @@ bool FolderLock::takeMarker(qint64 deadline)
             }
         }
         triedAtOnce = false;
-        waitingFor(Holder::Marker, MarkerJudge::holderText(seen));
+        if (thisProcess)
+            waitingFor(Holder::ThisProgram);
+        else
+            waitingFor(Holder::Marker, MarkerJudge::holderText(seen));
         if (!pause(deadline))
             return false;
     }

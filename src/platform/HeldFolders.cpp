@@ -89,6 +89,21 @@ qint64 letGoKept(qint64 keptMs)
     return next;
 }
 
+bool anotherHoldMayOwn(const QByteArray &text, const QString &except)
+{
+    // A renewal or a release rewrites a hold's words under these.
+    const QMutexLocker renewing(&renewMutex());
+    const QMutexLocker locker(&holdsMutex());
+    for (const auto &[key, hold] : holds()) {
+        if (key == except)
+            continue;
+        const bool taking = hold.count == 0 && !hold.kept;
+        if (taking || (hold.marker && hold.markerText == text))
+            return true;
+    }
+    return false;
+}
+
 quint64 turnsTaken() { return turns.load(); }
 void countTurn() { ++turns; }
 

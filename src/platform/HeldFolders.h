@@ -72,6 +72,12 @@ bool takeKept(Hold &hold, Qt::HANDLE thread);
 // kept that long, or -1 when none is kept.
 qint64 letGoKept(qint64 keptMs);
 
+// Whether a hold of this program other than `except` may own a marker of
+// the words `text`: one whose marker holds them now, or one still being
+// taken (its marker made, maybe, and not yet recorded). Else a marker that
+// names this process is its own left behind.
+bool anotherHoldMayOwn(const QByteArray &text, const QString &except);
+
 // How many times this program has taken a folder.
 quint64 turnsTaken();
 void countTurn();

@@ -55,6 +55,12 @@ QString holderText(const Seen &seen)
     return QStringLiteral("a copy on the computer %1, process %2").arg(host, pid);
 }
 
+bool namesThisProcess(const Seen &seen)
+{
+    const std::optional<Owner> owner = ownerOf(seen);
+    return owner && MarkerIdentity::isThisProcess(*owner);
+}
+
 QString unreadCause(int error)
 {
     const QString system = QString::fromLocal8Bit(std::strerror(error));

@@ -1,13 +1,17 @@
-// What the folder's turn tells the user names the true cause: a wait for
-// another change of this program is told as that; a marker this copy could
-// not look at is told by the cause of the failed look, never with the
-// advice to remove a marker that may be live.
+// What the folder's turn tells the user names the true cause, and no copy
+// waits for itself: a marker of this very process that no turn of it owns
+// is taken back at once; a wait for another change of this program is told
+// as that; a marker this copy could not look at is told by the cause of the
+// failed look, never with the advice to remove a marker that may be live.
+#include "platform/FileLock.h"
 #include "platform/FolderLock.h"
+#include "platform/MarkerIdentity.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,9 +28,29 @@ namespace {
 using TestSupport::contents;
 using TestSupport::put;
 
+struct FileSystem {
+    const char *name;
+    FileLock::LockCall lock; // null: this machine's own
+};
+
+const FileSystem kFileSystems[] = {{"local", nullptr}, {"no locks", TestSupport::noLock}};
+
 // Another copy's marker, on another computer.
 const QByteArray kTheirs = "4242 0123456789abcdef0123456789abcdef 00000000-0000-0000-0000-000000000000 "
                            "pid:[4026531836] 12345 elsewhere 0000000000000001\n";
+
+// This process's marker, as its own release would have left it.
+QByteArray thisProcessMarker() { return MarkerIdentity::identity() + ' ' + MarkerIdentity::beatText(7) + '\n'; }
+
+// This process's words with one field changed (1: machine, 2: boot, 3: namespace).
+QByteArray thisProcessWith(int field, const QByteArray &value)
+{
+    QList<QByteArray> f = MarkerIdentity::identity().split(' ');
+    f[field] = value;
+    return f.join(' ') + ' ' + MarkerIdentity::beatText(7) + '\n';
+}
+
+QByteArray thisPid() { return QByteArray::number(qint64(::getpid())); }
 
 // Looks at a marker (opened read-only) fail with `readsFailing`, while it
 // is not 0: a failing disk, a network mount, or a full descriptor table.
@@ -72,6 +96,71 @@ private:
 };
 
 } // namespace
+
+// A marker that names this very process, in a folder where the program
+// holds no turn, is its own left behind: the next turn takes it back at
+// once. One of this pid in another boot, namespace or machine is another
+// copy's (a cloned computer, another sandbox) and is waited for.
+TEST(FolderLockCausesTest, AMarkerOfThisVeryProcessIsTakenBackAtOnce)
+{
+    const struct {
+        const char *name;
+        QByteArray text;
+        bool takenBack;
+    } cases[] = {
+        {"this process's own words", thisProcessMarker(), true},
+        {"this pid in another boot", thisProcessWith(2, "00000000-0000-0000-0000-000000000000"), false},
+        {"this pid in another namespace", thisProcessWith(3, "pid:[1]"), false},
+        {"this pid on another machine", thisProcessWith(1, "0123456789abcdef0123456789abcdef"), false},
+    };
+    for (const auto &c : cases)
+        for (const FileSystem &fs : kFileSystems) {
+            SCOPED_TRACE(std::string(c.name) + " on " + fs.name);
+            TestSupport::ScopedLockCall lock(fs.lock);
+            QTemporaryDir dir;
+            const QString marker = dir.filePath(FolderLock::markerFileName());
+            put(marker, c.text);
+            {
+                const FolderLock taking(dir.path(), 0);
+                EXPECT_EQ(taking.held(), c.takenBack) << qPrintable(taking.error());
+                if (c.takenBack) {
+                    // Made anew, with a count of its own.
+                    EXPECT_TRUE(contents(marker).startsWith(thisPid() + ' '));
+                    EXPECT_NE(contents(marker), c.text);
+                }
+            }
+            EXPECT_EQ(contents(marker), c.takenBack ? QByteArray("<missing>") : c.text);
+        }
+}
+
+// Four looks in a row at its marker that fail as the program lets the
+// folder go (too many open files, a stale handle, a disk error) leave the
+// marker behind; the program's next turn takes the folder again at once.
+TEST(FolderLockCausesTest, AMarkerLeftByFailedLooksAtItsReleaseIsTakenBackAtOnce)
+{
+    const ScopedFailingReads reads;
+    for (const int err : {EMFILE, ESTALE, EIO})
+        for (const FileSystem &fs : kFileSystems) {
+            SCOPED_TRACE(std::string(std::strerror(err)) + " on " + fs.name);
+            TestSupport::ScopedLockCall lock(fs.lock);
+            QTemporaryDir dir;
+            const QString marker = dir.filePath(FolderLock::markerFileName());
+            {
+                const FolderLock held(dir.path());
+                ASSERT_TRUE(held.held()) << qPrintable(held.error());
+                readsFailing = err;
+            }
+            readsFailing = 0;
+            ASSERT_TRUE(contents(marker).startsWith(thisPid() + ' ')) << "the release left no marker behind";
+            WaitTexts waits;
+            {
+                const FolderLock again(dir.path(), 0);
+                EXPECT_TRUE(again.held()) << qPrintable(again.error());
+            }
+            EXPECT_TRUE(waits.told().isEmpty()) << qPrintable(waits.told().join('\n'));
+            EXPECT_FALSE(QFileInfo::exists(marker));
+        }
+}
 
 // A wait for another thread of this program is told as another change in
 // this program, in the wait window and when it runs out; never as another
