@@ -92,6 +92,13 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             return;
         }
         if (it != holds().end() && it->second.thread == me && it->second.count > 0) {
+            // Found lost: nothing more of this change is written there,
+            // as the change itself would be told.
+            if (it->second.lost) {
+                m_error = QStringLiteral("The change to the files in %1 was not saved: %2. Please try again.")
+                              .arg(QDir::toNativeSeparators(folder), it->second.lostWhy);
+                return;
+            }
             ++it->second.count;
             m_held = true;
             return;

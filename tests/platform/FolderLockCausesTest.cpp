@@ -3,10 +3,13 @@
 // is taken back at once; a wait for another change of this program is told
 // as that; a marker this copy could not look at is told by the cause of the
 // failed look, never with the advice to remove a marker that may be live.
+// Nothing is written in a folder without its turn: an inner hold of a
+// folder found lost is refused.
 #include "platform/FileLock.h"
 #include "platform/FolderLock.h"
 #include "platform/MarkerIdentity.h"
 #include "support/TestSupport.h"
+#include "SleepingComputer.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
@@ -51,6 +55,15 @@ QByteArray thisProcessWith(int field, const QByteArray &value)
 }
 
 QByteArray thisPid() { return QByteArray::number(qint64(::getpid())); }
+
+// This copy's marker moved away and another copy's made, as a copy that
+// took the folder over leaves them.
+void takenOver(const QString &folder)
+{
+    const QString marker = QDir(folder).filePath(FolderLock::markerFileName());
+    std::rename(QFile::encodeName(marker).constData(), QFile::encodeName(marker + ".gone").constData());
+    put(marker, kTheirs);
+}
 
 // Looks at a marker (opened read-only) fail with `readsFailing`, while it
 // is not 0: a failing disk, a network mount, or a full descriptor table.
@@ -250,4 +263,31 @@ TEST(FolderLockCausesTest, AMarkerThatCouldNotBeLookedAtIsToldByTheCause)
         EXPECT_TRUE(told.back().contains(c.words)) << qPrintable(told.back());
         EXPECT_EQ(contents(marker), kTheirs);
     }
+}
+
+// A thread whose folder was found lost (its computer slept through another
+// copy's takeover) gets no inner hold there: it is refused as its change
+// is, saying why.
+TEST(FolderLockCausesTest, AnInnerHoldOfAFolderFoundLostIsRefused)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    QTemporaryDir dir;
+    {
+        const FolderLock outer(dir.path());
+        ASSERT_TRUE(outer.held()) << qPrintable(outer.error());
+        {
+            const FolderLock inner(dir.path());
+            EXPECT_TRUE(inner.held()) << qPrintable(inner.error());
+        }
+        takenOver(dir.path());
+        const SleepingComputer::Slept slept(8000);
+        ASSERT_FALSE(FolderLock::stillHeld(dir.path()));
+        const FolderLock inner(dir.path());
+        EXPECT_FALSE(inner.held());
+        EXPECT_TRUE(inner.error().startsWith(QStringLiteral("The change to the files in %1 was not saved: another "
+                                                            "copy took the folder over")
+                                                 .arg(QDir::toNativeSeparators(dir.path()))))
+            << qPrintable(inner.error());
+    }
+    EXPECT_EQ(contents(dir.filePath(FolderLock::markerFileName())), kTheirs);
 }
