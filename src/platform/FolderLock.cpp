@@ -70,6 +70,21 @@ void FolderLock::setWatchMs(int ms) { TurnTimes::setWatchMs(ms); }
 
 bool FolderLock::stillHeld(const QString &folder, QString *why) { return MarkerRenewal::stillHeld(folder, why); }
 
+bool FolderLock::stillHeldAt(const QString &path, QString *why)
+{
+    // By the name alone: no file call where the folder is fresh.
+    const QStringList folders = HeldFolders::heldFoldersOf(QDir::cleanPath(path));
+    for (const QString &folder : folders) {
+        QString lost;
+        if (stillHeld(folder, &lost))
+            continue;
+        if (why)
+            *why = lost;
+        return false;
+    }
+    return true;
+}
+
 quint64 FolderLock::turnsTaken() { return HeldFolders::turnsTaken(); }
 
 qint64 FolderLock::letGoKept(qint64 keptMs) { return HeldFolders::letGoKept(keptMs); }
@@ -249,7 +264,8 @@ bool FolderLock::pause(qint64 deadline)
                      .arg(folder));
         break;
     case Holder::Unread:
-        tellWait(QStringLiteral("Waiting for the files in %1: their lock could not be read (%2).").arg(folder, m_holder));
+        tellWait(
+            QStringLiteral("Waiting for the files in %1: their lock could not be read (%2).").arg(folder, m_holder));
         break;
     case Holder::Copy:
     case Holder::Marker:

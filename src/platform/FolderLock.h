@@ -123,6 +123,10 @@ public:
     // itself, but gives false this once. True where this thread holds no
     // turn of the folder. `why`, when false: why not, in the user's words.
     static bool stillHeld(const QString &folder, QString *why = nullptr);
+    // The same for the folder this thread holds the file `path` in, asked
+    // before each file written or removed there (platform/PartFile.h): true
+    // where this thread holds no turn of a folder that holds it.
+    static bool stillHeldAt(const QString &path, QString *why = nullptr);
 
 private:
     // What a wait is for: the user is told by it.

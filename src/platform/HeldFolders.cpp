@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -102,6 +103,22 @@ bool anotherHoldMayOwn(const QByteArray &text, const QString &except)
             return true;
     }
     return false;
+}
+
+QStringList heldFoldersOf(const QString &path)
+{
+    const auto inside = [&path](const QString &folder) {
+        return !folder.isEmpty() && path.startsWith(folder) && path.size() > folder.size()
+               && (folder.endsWith(QLatin1Char('/')) || path.at(folder.size()) == QLatin1Char('/'));
+    };
+    const Qt::HANDLE me = QThread::currentThreadId();
+    QStringList folders;
+    const QMutexLocker locker(&holdsMutex());
+    for (const auto &[key, hold] : holds())
+        if (hold.thread == me && hold.count > 0
+            && (inside(key) || inside(QDir::cleanPath(QFileInfo(hold.asked).absoluteFilePath()))))
+            folders << hold.asked;
+    return folders;
 }
 
 quint64 turnsTaken() { return turns.load(); }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <map>
@@ -77,6 +78,10 @@ qint64 letGoKept(qint64 keptMs);
 // taken (its marker made, maybe, and not yet recorded). Else a marker that
 // names this process is its own left behind.
 bool anotherHoldMayOwn(const QByteArray &text, const QString &except);
+
+// The folders this thread holds (as their first holds named them) that
+// hold the file `path`, by its name alone.
+QStringList heldFoldersOf(const QString &path);
 
 // How many times this program has taken a folder.
 quint64 turnsTaken();

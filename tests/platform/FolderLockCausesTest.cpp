@@ -4,10 +4,11 @@
 // as that; a marker this copy could not look at is told by the cause of the
 // failed look, never with the advice to remove a marker that may be live.
 // Nothing is written in a folder without its turn: an inner hold of a
-// folder found lost is refused.
+// folder found lost is refused, and so is a file written or removed there.
 #include "platform/FileLock.h"
 #include "platform/FolderLock.h"
 #include "platform/MarkerIdentity.h"
+#include "platform/SafeFile.h"
 #include "support/TestSupport.h"
 #include "SleepingComputer.h"
 
@@ -290,4 +291,49 @@ TEST(FolderLockCausesTest, AnInnerHoldOfAFolderFoundLostIsRefused)
             << qPrintable(inner.error());
     }
     EXPECT_EQ(contents(dir.filePath(FolderLock::markerFileName())), kTheirs);
+}
+
+// A file written or removed in a folder held by this thread, directly or
+// in a folder below it, asks the folder's turn as a database write does:
+// once another copy took the folder over, nothing is written or removed
+// there, and the cause says so. A file outside the folder is no concern
+// of its turn.
+TEST(FolderLockCausesTest, AFileIsWrittenOrRemovedOnlyWhileItsFolderIsThisCopys)
+{
+    TestSupport::ScopedLockCall lock(TestSupport::noLock);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("DATA/INIFILES")));
+    const QString inside[] = {dir.filePath(QStringLiteral("GENDAT.INI")),
+                              dir.filePath(QStringLiteral("DATA/INIFILES/THEME1"))};
+    const QString outside = elsewhere.filePath(QStringLiteral("GENDAT.INI"));
+    for (const QString &file : inside)
+        put(file, "before");
+    put(outside, "before");
+    const FolderLock held(dir.path());
+    ASSERT_TRUE(held.held()) << qPrintable(held.error());
+    // While it is this copy's, files are written.
+    FileError why;
+    for (const QString &file : inside)
+        EXPECT_TRUE(SafeFile::replace(file, "kept", &why)) << qPrintable(why.reason());
+
+    takenOver(dir.path());
+    const SleepingComputer::Slept slept(8000);
+    for (const QString &file : inside) {
+        SCOPED_TRACE(file.toStdString());
+        why = FileError();
+        EXPECT_FALSE(SafeFile::replace(file, "late", &why));
+        EXPECT_TRUE(why.reason().startsWith(QStringLiteral("another copy took the folder over")))
+            << qPrintable(why.reason());
+        why = FileError();
+        EXPECT_FALSE(SafeFile::remove(file, &why));
+        EXPECT_TRUE(why.reason().startsWith(QStringLiteral("another copy took the folder over")))
+            << qPrintable(why.reason());
+        EXPECT_EQ(contents(file), QByteArray("kept"));
+        // Its part file went with the refusal.
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden).filter("velantor-part"),
+                  QStringList());
+    }
+    EXPECT_TRUE(SafeFile::replace(outside, "written", &why)) << qPrintable(why.reason());
+    EXPECT_EQ(contents(outside), QByteArray("written"));
 }
