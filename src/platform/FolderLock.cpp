@@ -46,8 +46,6 @@ thread_local bool waiting = false;
 // Called outside the mutex: the hook may run the window's events.
 void tellWait(const QString &waitingFor) { FolderWait::tell(waitingFor); }
 
-const QString kThisProgram = QStringLiteral("another change in this program");
-
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
 } // namespace
@@ -73,6 +71,21 @@ void FolderLock::setWatchMs(int ms) { TurnTimes::setWatchMs(ms); }
 
 bool FolderLock::stillHeld(const QString &folder, QString *why) { return MarkerRenewal::stillHeld(folder, why); }
 
+bool FolderLock::stillHeldAt(const QString &path, QString *why)
+{
+    // By the name alone: no file call where the folder is fresh.
+    const QStringList folders = HeldFolders::heldFoldersOf(QDir::cleanPath(path));
+    for (const QString &folder : folders) {
+        QString lost;
+        if (stillHeld(folder, &lost))
+            continue;
+        if (why)
+            *why = lost;
+        return false;
+    }
+    return true;
+}
+
 quint64 FolderLock::turnsTaken() { return HeldFolders::turnsTaken(); }
 
 qint64 FolderLock::letGoKept(qint64 keptMs) { return HeldFolders::letGoKept(keptMs); }
@@ -95,6 +108,13 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             return;
         }
         if (it != holds().end() && it->second.thread == me && it->second.count > 0) {
+            // Found lost: nothing more of this change is written there,
+            // as the change itself would be told.
+            if (it->second.lost) {
+                m_error = QStringLiteral("The change to the files in %1 was not saved: %2. Please try again.")
+                              .arg(QDir::toNativeSeparators(folder), it->second.lostWhy);
+                return;
+            }
             ++it->second.count;
             m_held = true;
             return;
@@ -114,7 +134,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
     // By the clock that counts a computer's sleep, as every time the turn
     // is judged by: a wait the computer slept through is over.
     const qint64 deadline = waitMs < 0 ? std::numeric_limits<qint64>::max() : TurnTimes::nowMs() + waitMs;
-    m_holder = kThisProgram;
+    waitingFor(Holder::ThisProgram);
     bool ours = false;
     for (;;) {
         {
@@ -135,7 +155,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
                 m_held = true;
             }
         }
-        if (ours || m_held || !pause(deadline, m_holder))
+        if (ours || m_held || !pause(deadline))
             break;
     }
     if (ours) {
@@ -174,15 +194,42 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
     // holder, renewing its marker meanwhile.
     if (ours && m_held && m_fenceDue)
         FolderFence::fence(folder);
-    if (!m_held && m_error.isEmpty()) {
-        m_error = QStringLiteral("Another copy of the program is changing the files in %1 (%2). Please wait until "
-                                 "it is done, or close it, and try again.")
-                      .arg(native, m_holder);
-        // A marker of a copy on another machine cannot be seen to be left over.
-        if (m_waitedOnMarker)
-            m_error += QStringLiteral(" If no other copy is open, remove %1.")
-                           .arg(QDir::toNativeSeparators(m_path + HeldFolders::markerSuffix()));
+    if (!m_held && m_error.isEmpty())
+        m_error = refusal();
+}
+
+// Why the wait ran out, in the user's words: by what it waited for last.
+QString FolderLock::refusal() const
+{
+    const QString folder = QDir::toNativeSeparators(m_folder);
+    const QString marker = QDir::toNativeSeparators(QDir(m_folder).filePath(markerFileName()));
+    switch (m_holderKind) {
+    case Holder::ThisProgram:
+        return QStringLiteral("Another change in this program is still using the files in %1. Please wait until it "
+                              "is done, and try again.")
+            .arg(folder);
+    case Holder::Unread:
+        // Nothing was seen of another copy: no marker is to be removed for it.
+        return QStringLiteral("The files in %1 cannot be changed now: the lock %2 could not be read (%3). Please try "
+                              "again.")
+            .arg(folder, marker, m_holder);
+    case Holder::Copy:
+    case Holder::Marker:
+        break;
     }
+    QString text = QStringLiteral("Another copy of the program is changing the files in %1 (%2). Please wait until "
+                                  "it is done, or close it, and try again.")
+                       .arg(folder, m_holder);
+    // A marker of a copy on another machine cannot be seen to be left over.
+    if (m_holderKind == Holder::Marker)
+        text += QStringLiteral(" If no other copy is open, remove %1.").arg(marker);
+    return text;
+}
+
+void FolderLock::waitingFor(Holder holder, const QString &text)
+{
+    m_holderKind = holder;
+    m_holder = text;
 }
 
 FolderLock::~FolderLock()
@@ -212,13 +259,26 @@ FolderLock::~FolderLock()
 
 // Tells the hook what is waited for and waits a step; false once the
 // deadline has passed.
-bool FolderLock::pause(qint64 deadline, const QString &waitingFor)
+bool FolderLock::pause(qint64 deadline)
 {
     if (TurnTimes::nowMs() >= deadline)
         return false;
     m_waited = true;
-    tellWait(QStringLiteral("Waiting for the files in %1: %2 is changing them.")
-                 .arg(QDir::toNativeSeparators(m_folder), waitingFor));
+    const QString folder = QDir::toNativeSeparators(m_folder);
+    switch (m_holderKind) {
+    case Holder::ThisProgram:
+        tellWait(QStringLiteral("Waiting for the files in %1: another change in this program is still using them.")
+                     .arg(folder));
+        break;
+    case Holder::Unread:
+        tellWait(
+            QStringLiteral("Waiting for the files in %1: their lock could not be read (%2).").arg(folder, m_holder));
+        break;
+    case Holder::Copy:
+    case Holder::Marker:
+        tellWait(QStringLiteral("Waiting for the files in %1: %2 is changing them.").arg(folder, m_holder));
+        break;
+    }
     QThread::msleep(PollMs);
     return true;
 }
@@ -259,8 +319,8 @@ bool FolderLock::takeFile(qint64 deadline)
             return takeMarker(deadline);
         }
         ::close(fd);
-        m_holder = QStringLiteral("another copy of the program");
-        if (!pause(deadline, m_holder))
+        waitingFor(Holder::Copy, QStringLiteral("another copy of the program"));
+        if (!pause(deadline))
             return false;
     }
 }
@@ -319,20 +379,24 @@ bool FolderLock::takeMarker(qint64 deadline)
         const MarkerLook::Seen seen = MarkerLook::look(marker);
         // A look that failed judges nothing: looked at again after a pause.
         if (seen.failed) {
-            m_waitedOnMarker = true;
-            m_holder = QStringLiteral("a copy whose lock there could not be read");
-            if (!pause(deadline, m_holder))
+            waitingFor(Holder::Unread, MarkerJudge::unreadCause(seen.error));
+            if (!pause(deadline))
                 return false;
             continue;
         }
         if (!seen.exists)
             continue;
-        // Taken over only when its copy is known to be gone, whatever the
-        // lock file says.
-        if (MarkerJudge::isLeftOver(seen, markerWatch)) {
+        // A marker of this very process that no other hold of this program
+        // owns is its own left behind (its release could not look at it):
+        // taken back at once, for no copy waits for itself.
+        const bool thisProcess = MarkerJudge::namesThisProcess(seen);
+        const bool leftBehind = thisProcess && !HeldFolders::anotherHoldMayOwn(seen.text, m_key);
+        // Another copy's is taken over only when that copy is known to be
+        // gone, whatever the lock file says.
+        if (leftBehind || (!thisProcess && MarkerJudge::isLeftOver(seen, markerWatch))) {
             // Its copy is not known gone, only silent: it may go on later.
             const std::optional<MarkerIdentity::Owner> owner = MarkerJudge::ownerOf(seen);
-            if (!owner || !MarkerIdentity::askable(*owner))
+            if (!leftBehind && (!owner || !MarkerIdentity::askable(*owner)))
                 m_fenceDue = true;
             MarkerTakeover::takeOver(marker, seen, takingWatch);
             markerWatch = MarkerJudge::Watch();
@@ -344,9 +408,11 @@ bool FolderLock::takeMarker(qint64 deadline)
             }
         }
         triedAtOnce = false;
-        m_waitedOnMarker = true;
-        m_holder = MarkerJudge::holderText(seen);
-        if (!pause(deadline, m_holder))
+        if (thisProcess)
+            waitingFor(Holder::ThisProgram);
+        else
+            waitingFor(Holder::Marker, MarkerJudge::holderText(seen));
+        if (!pause(deadline))
             return false;
     }
 }

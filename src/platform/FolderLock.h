@@ -123,12 +123,26 @@ public:
     // itself, but gives false this once. True where this thread holds no
     // turn of the folder. `why`, when false: why not, in the user's words.
     static bool stillHeld(const QString &folder, QString *why = nullptr);
+    // The same for the folder this thread holds the file `path` in, asked
+    // before each file written or removed there (platform/PartFile.h): true
+    // where this thread holds no turn of a folder that holds it.
+    static bool stillHeldAt(const QString &path, QString *why = nullptr);
 
 private:
+    // What a wait is for: the user is told by it.
+    enum class Holder {
+        ThisProgram, // another change of this program
+        Copy,        // another copy, seen by its lock file
+        Marker,      // another copy, named by its marker
+        Unread,      // a marker this copy could not look at
+    };
+
     bool takeFile(qint64 deadline);
     bool takeMarker(qint64 deadline);
     bool refuseForNoRoom(int error, const QString &what);
-    bool pause(qint64 deadline, const QString &waitingFor);
+    bool pause(qint64 deadline);
+    void waitingFor(Holder holder, const QString &text = QString());
+    QString refusal() const;
 
     QString m_folder;
     QString m_key;  // the folder as this program's holds name it
@@ -143,10 +157,12 @@ private:
     qint64 m_renewedAt = 0;
     bool m_held = false;
     bool m_waited = false;
-    bool m_waitedOnMarker = false;
     bool m_fenceDue = false; // a marker was taken over from a copy that may still be running
     bool m_noRoom = false;
     int m_noRoomCause = 0;
-    QString m_holder; // what held the lock when the wait ran out
+    // What held the folder when the wait ran out: the copy in the user's
+    // words, or why its marker could not be read.
+    Holder m_holderKind = Holder::ThisProgram;
+    QString m_holder;
     QString m_error;
 };

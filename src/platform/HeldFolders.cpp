@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <unistd.h>
@@ -101,6 +103,37 @@ QSet<QString> &lostFolders()
 void fenceDue(const QString &key) { lostFolders().insert(key); }
 
 bool takeFenceDue(const QString &key) { return !lostFolders().isEmpty() && lostFolders().remove(key); }
+
+bool anotherHoldMayOwn(const QByteArray &text, const QString &except)
+{
+    // A renewal or a release rewrites a hold's words under these.
+    const QMutexLocker renewing(&renewMutex());
+    const QMutexLocker locker(&holdsMutex());
+    for (const auto &[key, hold] : holds()) {
+        if (key == except)
+            continue;
+        const bool taking = hold.count == 0 && !hold.kept;
+        if (taking || (hold.marker && hold.markerText == text))
+            return true;
+    }
+    return false;
+}
+
+QStringList heldFoldersOf(const QString &path)
+{
+    const auto inside = [&path](const QString &folder) {
+        return !folder.isEmpty() && path.startsWith(folder) && path.size() > folder.size()
+               && (folder.endsWith(QLatin1Char('/')) || path.at(folder.size()) == QLatin1Char('/'));
+    };
+    const Qt::HANDLE me = QThread::currentThreadId();
+    QStringList folders;
+    const QMutexLocker locker(&holdsMutex());
+    for (const auto &[key, hold] : holds())
+        if (hold.thread == me && hold.count > 0
+            && (inside(key) || inside(QDir::cleanPath(QFileInfo(hold.asked).absoluteFilePath()))))
+            folders << hold.asked;
+    return folders;
+}
 
 quint64 turnsTaken() { return turns.load(); }
 void countTurn() { ++turns; }

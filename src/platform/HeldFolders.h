@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <map>
@@ -78,6 +79,16 @@ qint64 letGoKept(qint64 keptMs);
 // Both under holdsMutex.
 void fenceDue(const QString &key);
 bool takeFenceDue(const QString &key);
+
+// Whether a hold of this program other than `except` may own a marker of
+// the words `text`: one whose marker holds them now, or one still being
+// taken (its marker made, maybe, and not yet recorded). Else a marker that
+// names this process is its own left behind.
+bool anotherHoldMayOwn(const QByteArray &text, const QString &except);
+
+// The folders this thread holds (as their first holds named them) that
+// hold the file `path`, by its name alone.
+QStringList heldFoldersOf(const QString &path);
 
 // How many times this program has taken a folder.
 quint64 turnsTaken();

@@ -144,4 +144,14 @@ bool processEnded(const Owner &o)
     return !start.isEmpty() && (start != o.start || stateIn(stat) == "Z");
 }
 
+bool isThisProcess(const Owner &o)
+{
+    const Self &me = self();
+    if (me.boot == "-" || me.pidNamespace == "-")
+        return false;
+    const bool sameStart = me.start == "-" || o.start == "-" || o.start == me.start;
+    return o.pid == me.pid && o.machine == me.machine && o.boot == me.boot && o.pidNamespace == me.pidNamespace
+           && sameStart;
+}
+
 } // namespace MarkerIdentity

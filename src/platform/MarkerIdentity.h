@@ -58,4 +58,10 @@ bool askable(const Owner &o);
 // True when the process a marker names, asked here, has ended.
 bool processEnded(const Owner &o);
 
+// Whether a marker names this very process: its pid, machine, boot and
+// process namespace (and its start, where both are known). Never where
+// this process cannot name its boot or namespace: a copy on a cloned
+// computer could then have this pid.
+bool isThisProcess(const Owner &o);
+
 } // namespace MarkerIdentity

@@ -2,6 +2,9 @@
 
 #include "platform/TurnTimes.h"
 
+#include <cerrno>
+#include <cstring>
+
 using MarkerIdentity::Owner;
 using MarkerLook::Seen;
 
@@ -50,6 +53,53 @@ QString holderText(const Seen &seen)
                               "started again), process %2")
             .arg(host, pid);
     return QStringLiteral("a copy on the computer %1, process %2").arg(host, pid);
+}
+
+bool namesThisProcess(const Seen &seen)
+{
+    const std::optional<Owner> owner = ownerOf(seen);
+    return owner && MarkerIdentity::isThisProcess(*owner);
+}
+
+QString unreadCause(int error)
+{
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case 0:
+        return QStringLiteral("the system gave no cause");
+    case EMFILE:
+        return QStringLiteral("this copy has too many files open");
+    case ENFILE:
+        return QStringLiteral("this computer has too many files open");
+    case ENOMEM:
+        return QStringLiteral("this computer is short of memory");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("this copy may not read it (%1)").arg(system);
+    case EIO:
+    case ESTALE:
+    case ETIMEDOUT:
+    case ENOLINK:
+    case EREMOTEIO:
+    case ECOMM:
+    case EPROTO:
+    case EBADMSG:
+    case EUCLEAN:
+    case ENXIO:
+    case ENODEV:
+    case ENOTCONN:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ECONNREFUSED:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+        return QStringLiteral("a disk or network error (%1)").arg(system);
+    default:
+        return system;
+    }
 }
 
 } // namespace MarkerJudge

@@ -31,4 +31,12 @@ bool isLeftOver(const MarkerLook::Seen &seen, Watch &watch);
 // Who holds the folder, in the user's words.
 QString holderText(const MarkerLook::Seen &seen);
 
+// Whether the marker seen names this very process (platform/MarkerIdentity.h).
+bool namesThisProcess(const MarkerLook::Seen &seen);
+
+// Why a look at a marker failed, in the user's words, by the system's
+// number from the call that failed: this copy's own descriptors used up, a
+// disk or network error. Never a word about another copy: none was seen.
+QString unreadCause(int error);
+
 } // namespace MarkerJudge

@@ -22,9 +22,12 @@ ssize_t systemRead(int fd, void *data, size_t size) { return ::read(fd, data, si
 std::atomic<MarkerLook::StatCall> statCall{&systemStat};
 std::atomic<MarkerLook::ReadCall> readCall{&systemRead};
 
-} // namespace
-
-namespace {
+// A look that failed, with the number of the call that failed.
+void lookFailed(MarkerLook::Seen &seen, int error)
+{
+    seen.failed = true;
+    seen.error = error;
+}
 
 // What a file's status says of it.
 void takeDown(MarkerLook::Seen &seen, const struct stat &st)
@@ -44,7 +47,8 @@ void readWords(MarkerLook::Seen &seen, int fd)
     const ssize_t n = readCall.load()(fd, buf, sizeof buf);
     if (n > 0)
         seen.text = QByteArray(buf, int(n));
-    seen.failed = n < 0;
+    if (n < 0)
+        lookFailed(seen, errno);
 }
 
 } // namespace
@@ -56,7 +60,8 @@ Seen look(const QByteArray &path)
     Seen seen;
     struct stat st {};
     if (statCall.load()(path.constData(), &st) != 0) {
-        seen.failed = errno != ENOENT && errno != ENOTDIR;
+        if (errno != ENOENT && errno != ENOTDIR)
+            lookFailed(seen, errno);
         return seen;
     }
     takeDown(seen, st);
@@ -65,12 +70,13 @@ Seen look(const QByteArray &path)
     const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // Gone or replaced since: seen as it stood.
-        seen.failed = errno != ENOENT && errno != ELOOP;
+        if (errno != ENOENT && errno != ELOOP)
+            lookFailed(seen, errno);
         return seen;
     }
     struct stat byFd {};
     if (::fstat(fd, &byFd) != 0)
-        seen.failed = true;
+        lookFailed(seen, errno);
     else if (byFd.st_ino == st.st_ino && byFd.st_dev == st.st_dev)
         readWords(seen, fd);
     ::close(fd);
@@ -84,12 +90,13 @@ Seen lookOpened(const QByteArray &path)
     Seen seen;
     const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        seen.failed = errno != ENOENT;
+        if (errno != ENOENT)
+            lookFailed(seen, errno);
         return seen;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        seen.failed = true;
+        lookFailed(seen, errno);
     } else {
         takeDown(seen, st);
         readWords(seen, fd);

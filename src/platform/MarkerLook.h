@@ -20,8 +20,10 @@ struct Seen {
     qint64 ctimeNs = 0;
     QByteArray text;
     // The look itself failed (EIO, ESTALE, EMFILE, ...): what stands there
-    // is not known, and nothing may be judged by it.
+    // is not known, and nothing may be judged by it. `error`: the system's
+    // number for why, from the call that failed.
     bool failed = false;
+    int error = 0;
 };
 
 Seen look(const QByteArray &path);

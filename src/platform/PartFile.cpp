@@ -1,6 +1,7 @@
 #include "platform/PartFile.h"
 
 #include "platform/FileLock.h"
+#include "platform/FolderLock.h"
 #include "platform/SafeFile.h"
 
 #include <QCryptographicHash>
@@ -314,6 +315,11 @@ bool PartFile::commit(FileError *error)
             why = FileError::fromErrno(errno);
         }
     }
+    // Asked last, as before each write of a database: a folder this copy
+    // no longer holds (another copy took it over while this one was held
+    // up) gets nothing more from it.
+    if (QString lost; why.code == 0 && why.seen.isEmpty() && !FolderLock::stillHeldAt(m_target, &lost))
+        why = FileError::saying(lost);
     if (why.code == 0 && why.seen.isEmpty()) {
         // The user's file, readable as any file the user saves; a file that
         // was there keeps its own permissions.

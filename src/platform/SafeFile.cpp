@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FolderLock.h"
 #include "platform/PartFile.h"
 
 #include <QDir>
@@ -181,6 +182,15 @@ void setReadFault(ReadFault fault) { readFault() = std::move(fault); }
 bool renameOver(const QString &from, const QString &to, FileError *error)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return fail(error, FileError::fromErrno(errno));
+    return true;
+}
+
+bool remove(const QString &path, FileError *error)
+{
+    if (QString lost; !FolderLock::stillHeldAt(QFileInfo(path).absoluteFilePath(), &lost))
+        return fail(error, FileError::saying(lost));
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
         return fail(error, FileError::fromErrno(errno));
     return true;
 }

@@ -43,6 +43,11 @@ void setReadFault(ReadFault fault);
 // if any, is replaced whole). Both must be in one folder.
 bool renameOver(const QString &from, const QString &to, FileError *error = nullptr);
 
+// Removes the file `path` (never a folder), only while the folder this
+// thread holds it in is still its own, as a write there asks
+// (FolderLock::stillHeldAt); false with the cause.
+bool remove(const QString &path, FileError *error = nullptr);
+
 // Removes what an earlier write to `target` left behind when it was cut off
 // (the program killed, the machine stopped): the part files of that target
 // (PartFile::isPartOf) with the SQLite "-journal" of one. Nothing else is

@@ -279,11 +279,12 @@ QStringList removeOldThemeFiles(Database &db, const QVector<ThemeMove> &moves, c
         if (named.contains(file, Qt::CaseInsensitive))
             continue;
         const QString user = clsIni::pathOf(file);
-        QFile f(user);
+        FileError why;
         // A folder or a link of that name is the user's own.
-        if (user.isEmpty() || !QFileInfo(user).isFile() || QFileInfo(user).isSymLink() || f.remove())
+        if (user.isEmpty() || !QFileInfo(user).isFile() || QFileInfo(user).isSymLink()
+            || SafeFile::remove(user, &why))
             continue;
-        failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(user), f.errorString());
+        failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(user), why.reason());
     }
     return failed;
 }
@@ -297,7 +298,7 @@ bool moveThemes(Database &db, const QVector<ThemeMove> &moves, const std::option
     QStringList written;
     const auto undo = [&written] {
         for (const QString &file : written)
-            QFile::remove(file);
+            SafeFile::remove(file);
     };
     QDir().mkpath(clsIni::folder());
     for (const ThemeMove &m : moves) {
@@ -466,7 +467,7 @@ ThemeStore::Result ThemeStore::Save(const QString &name, const ThemeColours &col
             transaction.commit();
         } catch (const DatabaseError &) {
             // The name was free before this save: its file goes with the row.
-            QFile::remove(clsIni::pathOf(file));
+            SafeFile::remove(clsIni::pathOf(file));
             throw;
         }
         result.changed = true;

@@ -362,7 +362,7 @@ bool frmPrint::storePageSet(const QString &name)
         if (before)
             SafeFile::replace(path, *before);
         else
-            QFile::remove(path);
+            SafeFile::remove(path);
     };
     guardPageSets(QStringLiteral("The page set could not be saved."), [&] {
         Transaction transaction(*Globals::RecosDB);
@@ -441,12 +441,12 @@ bool frmPrint::removePageSet(const QString &name)
     if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
         return true;
     // Only a plain file is the set's: a folder or a link of that name is the user's own.
-    QFile f(path);
+    FileError removal;
     const QString why = !info.isFile() || info.isSymLink() ? QStringLiteral("it is not a file") : QString();
-    if (why.isEmpty() && f.remove())
+    if (why.isEmpty() && SafeFile::remove(path, &removal))
         return true;
     Messages::show(QStringLiteral("The page set \"%1\" was deleted, but %2 could not be removed (%3).")
-                       .arg(name, QDir::toNativeSeparators(path), why.isEmpty() ? f.errorString() : why),
+                       .arg(name, QDir::toNativeSeparators(path), why.isEmpty() ? removal.reason() : why),
                    QStringLiteral("Page Sets"), Messages::Buttons::Ok, Messages::Icon::Warning);
     return true;
 }

@@ -981,6 +981,34 @@ TEST_F(StoreTest, AFaultAtEachStepLeavesTheStoreAndTellsItsCause)
     }
 }
 
+// A setting saved by a copy held up in its save while another copy took
+// the folder over: nothing of it is written, the user is told why, and the
+// same change saves once the folder is free again.
+TEST_F(StoreTest, ASettingChangedAfterAnotherCopyTookTheFolderOverIsNotWritten)
+{
+    auto recorder = std::make_shared<Messages::Recorder>();
+    Messages::ScopedSink sink(recorder);
+    const QString path = SettingsStoreFile();
+    putStore(path, kStoreBefore);
+    {
+        TestSupport::TakenOverInTheWrite takenOver(QFileInfo(path).absolutePath());
+        SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+        ASSERT_EQ(takenOver.heldUp(), 1);
+        EXPECT_EQ(TestSupport::contents(path), kStoreBefore);
+        EXPECT_EQ(ReadSetting(Keys::KundStyle), "1");
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        const QString text = recorder->messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("The setting \"KundStyle\" could not be saved in %1.").arg(path)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("another copy took the folder over"))) << text.toStdString();
+        takenOver.otherCopyDone();
+    }
+    recorder->messages.clear();
+    SaveSetting(QStringLiteral("Init"), QStringLiteral("KundStyle"), QStringLiteral("0"));
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_EQ(ReadSetting(Keys::KundStyle), "0");
+}
+
 // ------------------------------------------------------------ catalogue
 
 TEST(Catalogue, NoKeyIsListedTwice)

@@ -324,6 +324,35 @@ TEST_F(ThemeStoreTest, AFailedSaveNamesTheThemeItsFolderAndTheCause)
     expectEveryThemeWhole(expected);
 }
 
+// A theme saved by a copy held up in its save while another copy took the
+// user folder over, a new one and one stored: neither its file nor its row
+// is written, and the user is told why. The colours asked for stay the
+// caller's, and are saved once the folder is free again.
+TEST_F(ThemeStoreTest, AThemeSavedAfterAnotherCopyTookTheFolderOverIsNotWritten)
+{
+    ThemeStore store(*db);
+    for (const QString name : {QStringLiteral("Ravi's Blue"), QStringLiteral("Ocean")}) {
+        SCOPED_TRACE(name.toStdString());
+        TestSupport::TakenOverInTheWrite takenOver(Folders::userDir());
+        const ThemeStore::Result refused = store.Save(name, coloursWith(0x00AA0000));
+        ASSERT_EQ(takenOver.heldUp(), 1);
+        EXPECT_FALSE(refused.changed);
+        ASSERT_EQ(refused.messages.size(), 1);
+        EXPECT_TRUE(refused.messages[0].contains(QStringLiteral("The theme \"%1\" could not be saved").arg(name)))
+            << qPrintable(refused.messages[0]);
+        EXPECT_TRUE(refused.messages[0].contains(QStringLiteral("another copy took the folder over")))
+            << qPrintable(refused.messages[0]);
+        expectEveryThemeWhole(expected);
+        takenOver.otherCopyDone();
+    }
+    for (const QString name : {QStringLiteral("Ravi's Blue"), QStringLiteral("Ocean")}) {
+        const ThemeStore::Result saved = store.Save(name, coloursWith(0x00AA0000));
+        EXPECT_TRUE(saved.changed) << qPrintable(saved.messages.join('\n'));
+    }
+    expectEveryThemeWhole(after({{Change::Save, QStringLiteral("Ravi's Blue"), 0x00AA0000},
+                                 {Change::Save, QStringLiteral("Ocean"), 0x00AA0000}}));
+}
+
 // A disk too full for the database's journal is told as a full disk, not
 // as a read-only or missing folder.
 TEST_F(ThemeStoreTest, ADiskTooFullForTheJournalIsToldAsAFullDisk)

@@ -214,3 +214,52 @@ RowsChanged rowsChanged(const QStringList &before, const QStringList &after)
 }
 
 } // namespace TestSupport
+
+#include "platform/FolderLock.h"
+#include "platform/PartFile.h"
+
+#include <QThread>
+
+#include <atomic>
+
+namespace TestSupport {
+
+namespace {
+
+// Another copy's marker, on another computer.
+const QByteArray kOtherCopysMarker = "4242 0123456789abcdef0123456789abcdef 00000000-0000-0000-0000-000000000000 "
+                                     "pid:[4026531836] 12345 elsewhere 0000000000000001\n";
+constexpr int ShortWatchMs = 60;
+std::atomic<int> heldUpWrites{0};
+
+} // namespace
+
+TakenOverInTheWrite::TakenOverInTheWrite(const QString &folder) : m_folder(QFileInfo(folder).absoluteFilePath())
+{
+    heldUpWrites = 0;
+    FolderLock::setWatchMs(ShortWatchMs);
+    PartFile::setStepFault([inside = m_folder + QLatin1Char('/')](const QString &target, PartFile::Step step) {
+        if (step != PartFile::Step::Sync || !target.startsWith(inside))
+            return 0;
+        const QString marker = inside + FolderLock::markerFileName();
+        QFile::rename(marker, marker + QStringLiteral(".gone"));
+        QFile::remove(marker + QStringLiteral(".gone"));
+        put(marker, kOtherCopysMarker);
+        // Held up past the stop: twice the watch, by this copy's own clock.
+        QThread::msleep(2 * ShortWatchMs);
+        ++heldUpWrites;
+        return 0;
+    });
+}
+
+TakenOverInTheWrite::~TakenOverInTheWrite()
+{
+    PartFile::setStepFault(nullptr);
+    FolderLock::setWatchMs(5000);
+}
+
+int TakenOverInTheWrite::heldUp() const { return heldUpWrites.load(); }
+
+void TakenOverInTheWrite::otherCopyDone() { QFile::remove(QDir(m_folder).filePath(FolderLock::markerFileName())); }
+
+} // namespace TestSupport

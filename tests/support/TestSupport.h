@@ -105,3 +105,26 @@ struct RowsChanged {
 RowsChanged rowsChanged(const QStringList &before, const QStringList &after);
 
 } // namespace TestSupport
+
+namespace TestSupport {
+
+// This copy held up before each file it writes in `folder` is put in
+// place, while another copy took the folder over: this copy's marker moved
+// away, the other's made, and the time past the stop gone by (the watch
+// is short while the object lives). Nothing of the write may land.
+class TakenOverInTheWrite {
+public:
+    explicit TakenOverInTheWrite(const QString &folder);
+    ~TakenOverInTheWrite();
+    TakenOverInTheWrite(const TakenOverInTheWrite &) = delete;
+    TakenOverInTheWrite &operator=(const TakenOverInTheWrite &) = delete;
+    // How many writes were held up so.
+    int heldUp() const;
+    // The other copy done with the folder: its marker gone.
+    void otherCopyDone();
+
+private:
+    QString m_folder;
+};
+
+} // namespace TestSupport
