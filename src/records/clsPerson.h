@@ -192,7 +192,9 @@ public:
 private:
     BirthMoment carried() const;
     void applyCarry();
-    void keepHalf();
+    bool outsideDay() const;
+    void setMomentField(int &field, int value);
+    void halfOfHour();
     QDate calendarDate() const;
     RecordSet &persons();
     const RecordSet &persons() const;
