@@ -174,9 +174,13 @@ std::optional<Problem> CheckRow(const QVariantList &row)
         return fail(Field::Time, {{"Hour", row[Hour]}});
     if (!minutes || !Time(*hour, *minutes))
         return fail(Field::Time, {{"Minutes", row[Minutes]}});
-    // Hour 24 is a moment of the next date, which must be a birth date too.
-    if (*hour == 24 && !BirthYear(QDate(*year, *month, *day).addDays(1).year()))
-        return fail(Field::Date, {{"Day", row[Day]}, {"Month", row[Month]}, {"Year", row[Year]}, {"Hour", row[Hour]}});
+    // Hour 24 is a moment of the next date, which must be a birth date too:
+    // the date the hour makes is told with the values that make it.
+    if (const QString why = BirthMoment{*year, *month, *day, *hour, *minutes}.outsideYears(); !why.isEmpty()) {
+        Problem p = *fail(Field::Date, {{"Day", row[Day]}, {"Month", row[Month]}, {"Year", row[Year]}, {"Hour", row[Hour]}});
+        p.value += QStringLiteral(": ") + why;
+        return p;
+    }
     // The seconds are written "00"; nothing computes with them.
     const auto seconds = whole(row[Seconds]);
     if (!row[Seconds].isNull() && row[Seconds].toString().trimmed() != QString()

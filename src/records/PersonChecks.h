@@ -2,6 +2,8 @@
 // The checks of a person's birth data, shared by the entry window's boxes and
 // the rows that come in from exchange files, so that a file can store nothing
 // the window would refuse.
+#include "records/BirthMoment.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -11,9 +13,10 @@
 namespace PersonChecks {
 
 // A birth is taken from 1900 to the last year whose moments the program
-// computes (the entry window checks the two agree).
-constexpr int FirstBirthYear = 1900;
-constexpr int LastBirthYear = 3000;
+// computes (the entry window checks the two agree); the moment it names,
+// its hour carried, too (BirthMoment::outsideYears).
+constexpr int FirstBirthYear = BirthMoment::FirstBirthYear;
+constexpr int LastBirthYear = BirthMoment::LastBirthYear;
 
 bool BirthYear(int year);
 // A real calendar date in a birth year.
@@ -50,7 +53,9 @@ const QStringList &Columns();
 // Checks a row of the eighteen exchanged columns (Name, Sex, Day, Month,
 // Year, Hour, Minutes, seconds, AMPM, Country, LatDeg, LatMT, TextNS,
 // LongDeg, LongMT, TextEW, City, GMTDIFF, in this order): the first field
-// that the entry window would refuse, if any.
+// that the entry window would refuse, if any. A moment whose hour carries
+// it out of the birth years is refused as its date, saying which date the
+// hour makes.
 std::optional<Problem> CheckRow(const QVariantList &row);
 
 // The check of a stored person, read from the records database: the

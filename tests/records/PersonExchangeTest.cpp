@@ -406,6 +406,9 @@ TEST_F(HostileFileTest, ARowOutOfRangeInAnyFieldRefusesTheWholeFile)
         {"sex 0", QStringLiteral("Sex = 0"), QStringLiteral("sex")},
         {"city as binary data", QStringLiteral("City = x'00ff'"), QStringLiteral("City")},
         {"country too long", QStringLiteral("Country = printf('%.2000c', 'x')"), QStringLiteral("Country")},
+        // The hour carries the last date past the years: the date it makes is told.
+        {"24.30 on the last date", QStringLiteral("Day = 31, Month = 12, Year = 3000, Hour = 24, Minutes = 30"),
+         QStringLiteral("24.30 on 31/12/3000 is 00.30 on 1 January 3001, after 31 December 3000")},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -671,7 +674,11 @@ TEST_F(HostileFileTest, RowsAtTheEdgesOfTheRangesMerge)
                       QStringLiteral("UPDATE Person SET GMTDIFF = '+13.00', LongDeg = '180', LongMT = 0, TextEW = 'w', "
                                      "Year = 3000, Day = 31, Month = 12, AMPM = 0 WHERE rowid = 3"),
                       QStringLiteral("UPDATE Person SET Day = '01', Month = '01', Year = '1900', Hour = '00', "
-                                     "Minutes = '00', seconds = NULL, Sex = '2' WHERE rowid = 4")});
+                                     "Minutes = '00', seconds = NULL, Sex = '2' WHERE rowid = 4"),
+                      // The last minute of the last date, and 24.59 of the day before it.
+                      QStringLiteral("UPDATE Person SET Day = 31, Month = 12, Year = 3000, Hour = 23, Minutes = 59, "
+                                     "AMPM = 2 WHERE rowid = 5"),
+                      QStringLiteral("UPDATE Person SET Day = 30, Month = 12, Year = 3000 WHERE rowid = 1")});
     NullProgress quiet;
     EXPECT_EQ(PersonExchange::MergeFile(path, *records, quiet), 5);
     EXPECT_EQ(stored(), 6);

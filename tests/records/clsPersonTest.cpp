@@ -361,6 +361,38 @@ TEST(PersonFormats, SettersOnAHeldHour24KeepTheHalfOfTheMomentTheyProduce)
     EXPECT_EQ(within.AMPM(), "1");
 }
 
+// The one range rule of a moment: its date once the hour is carried, from
+// 1 January of the first year to 31 December of the last, told by the date
+// the typed hour makes.
+TEST(BirthMomentCarry, AMomentIsTakenOnlyWithinItsYearsOnceCarried)
+{
+    const struct {
+        BirthMoment m;
+        int firstYear;
+        const char *why; // empty: taken
+    } cases[] = {
+        {{3000, 12, 31, 24, 30}, 1900,
+         "24.30 on 31/12/3000 is 00.30 on 1 January 3001, after 31 December 3000, the last date the program takes"},
+        {{3000, 12, 31, 24, 0}, 100,
+         "24.00 on 31/12/3000 is 00.00 on 1 January 3001, after 31 December 3000, the last date the program takes"},
+        {{3000, 12, 31, 23, 59}, 1900, ""},
+        {{3000, 12, 30, 24, 59}, 1900, ""},
+        {{1900, 1, 1, 0, 0}, 1900, ""},
+        {{1900, 1, 1, 0, 30}, 1900, ""},
+        {{1899, 12, 31, 24, 15}, 1900, ""}, // its date is the first one
+        {{1900, 1, 1, -1, 15}, 1900,
+         "-1.15 on 01/01/1900 is 23.15 on 31 December 1899, before 1 January 1900, the first date the program takes"},
+        {{3001, 1, 1, 10, 0}, 1900, "10.00 on 01/01/3001 is after 31 December 3000, the last date the program takes"},
+        {{100, 1, 1, 0, 0}, 100, ""},
+        {{1980, 2, 30, 24, 0}, 1900, ""}, // no date: its own check tells it
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.m.outsideYears(c.firstYear, 3000).toStdString(), c.why)
+            << c.m.day << "/" << c.m.month << "/" << c.m.year << " " << c.m.hour << "." << c.m.minutes;
+    }
+    EXPECT_EQ(BirthMoment({3000, 12, 31, 24, 30}).outsideYears(), BirthMoment({3000, 12, 31, 24, 30}).outsideYears(1900, 3000));
+}
+
 TEST(BirthMomentCarry, AnHourOutsideTheDayIsTheSameInstantOnItsOwnDate)
 {
     const struct {
