@@ -110,9 +110,10 @@ void frmLogin::ExportDatabase()
         NullProgress quiet;
         PersonExchange::Rows rows = PersonExchange::ReadPersons(*Globals::RecosDB, quiet);
         // A file the import would refuse is no copy of the persons: a stored
-        // person that fails the checks is named for the user to correct.
+        // person that fails the checks is named for the user to correct. A
+        // person an older save stored without a place goes as the merge takes it.
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (const auto problem = PersonChecks::CheckRow(rows[i]))
+            if (const auto problem = PersonChecks::CheckRow(rows[i], PersonChecks::NoPlace::Kept))
                 throw DatabaseError(DatabaseError::Cause::Other, PersonChecks::StoredRowMessage(i + 1, rows[i], *problem));
             PersonChecks::StoredForm(rows[i]);
         }

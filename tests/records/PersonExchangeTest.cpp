@@ -10,6 +10,7 @@
 #include "records/Globals.h"
 #include "records/PersonChecks.h"
 #include "records/PersonExchange.h"
+#include "records/Place.h"
 #include "records/clsPerson.h"
 #include "support/EngineFaults.h"
 #include "support/SmallDisk.h"
@@ -763,6 +764,43 @@ TEST_F(HostileFileTest, NumbersInAnyFormAreStoredAsTheProgramWritesThem)
         }
         Globals::RecosDB.reset();
     }
+}
+
+// A row without any place, as an older save stored the zeros of empty
+// boxes: refused where a person is saved or exported, with the words every
+// path says, and kept where stored persons are read or merged, so that a
+// file holding one still merges whole.
+TEST_F(HostileFileTest, ARowWithoutAPlaceIsRefusedForASaveAndMergedAsBefore)
+{
+    QVariantList row = person(3);
+    row[16] = QString();            // City
+    row[10] = QStringLiteral("000"); // LatDeg
+    row[11] = 0;
+    row[13] = QStringLiteral("000"); // LongDeg
+    row[14] = 0;
+    row[17] = QStringLiteral("+00.00");
+    const auto refused = PersonChecks::CheckRow(row);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->field, PersonChecks::Field::Place);
+    for (const QString &message : {PersonChecks::SaveMessage(row, *refused), PersonChecks::ExportMessage(row, *refused)}) {
+        EXPECT_TRUE(message.contains(Place::NoneGivenText())) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Person 3"))) << message.toStdString();
+    }
+    EXPECT_FALSE(PersonChecks::CheckRow(row, PersonChecks::NoPlace::Kept).has_value());
+    EXPECT_FALSE(PersonChecks::CheckStored(row, QVariant(), QVariant()).has_value());
+    // A name, or coordinates without one, is a place.
+    for (const auto &[column, value] : {std::pair{16, QVariant(QStringLiteral("Delhi"))}, std::pair{11, QVariant(1)},
+                                        std::pair{17, QVariant(QStringLiteral("-00.30"))}}) {
+        QVariantList given = row;
+        given[column] = value;
+        EXPECT_FALSE(PersonChecks::CheckRow(given).has_value()) << column;
+    }
+
+    const QString path = goodFileThen(QStringLiteral("noplace.ZVD"),
+                                      {QStringLiteral("UPDATE Person SET City = '', LatDeg = '000', LatMT = 0, "
+                                                      "LongDeg = '000', LongMT = 0, GMTDIFF = '+00.00' WHERE rowid = 2")});
+    NullProgress quiet;
+    EXPECT_EQ(PersonExchange::MergeFile(path, *records, quiet), 5);
 }
 
 // The rules an imported row is held to, one at a time.

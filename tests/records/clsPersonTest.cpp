@@ -902,6 +902,17 @@ TEST_F(PersonStore, SaveAndAddNewWriteOnlyWhatTheImportTakes)
     late.setTextNS(QStringLiteral("N"));
     late.setTextEW(QStringLiteral("E"));
     late.SetDB(db);
+    // Neither a place's name nor its coordinates: no place is given.
+    try {
+        late.AddNew();
+        ADD_FAILURE() << "saved without a place";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.text().contains(Place::NoneGivenText())) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Late"))) << e.what();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Late'")).toInt(), 0);
+    late.setLatDeg(0);
+    late.setLatMT(1); // a place a minute north of the zeros is given
     late.AddNew();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Year || '/' || Hour || ':' || Minutes || ' ' || AMPM FROM Person "
                                         "WHERE Name = 'Late'"))
