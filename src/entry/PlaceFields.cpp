@@ -903,7 +903,7 @@ bool PlaceFields::ResolveTypedPlace()
     }
     clearPlace();
     if (text.trimmed().isEmpty())
-        m_noPlace = QStringLiteral("no place is given");
+        m_noPlace = Place::NoneGivenText();
     else if (found.isEmpty())
         m_noPlace = notStoredAnywhere(text);
     else
@@ -959,7 +959,7 @@ PlaceFields::Reading PlaceFields::read() const
             return stored;
         // A place given by its coordinates alone is that place; without them no place is given.
         if (!m_ownCoordinates)
-            return noPlace(QStringLiteral("no place is given"));
+            return noPlace(Place::NoneGivenText());
     } else if (m_typed || m_countryEdited)
         return noPlace(name + QStringLiteral(" has not been looked up"));
     if (!unnamed && !m_noPlace.isEmpty())
@@ -977,10 +977,6 @@ PlaceFields::Reading PlaceFields::read() const
         return refused(ns, QStringLiteral("You can only type 'N' - North, or 'S' - South in this box."), kTitle);
     if (!isOneOf(ew->text(), "E", "W"))
         return refused(ew, QStringLiteral("You can only type 'E' - East, or 'W' - West in this box."), kTitle);
-    // Without a name, the zeros of boxes never filled (a person stored so
-    // before) are no coordinates given.
-    if (unnamed && lat->degrees == 0 && lat->minutes == 0 && lon->degrees == 0 && lon->minutes == 0 && *gmtMinutes == 0)
-        return noPlace(QStringLiteral("no place is given"));
     Place p;
     p.city = unnamed ? QString() : name;
     p.country = country->currentText();
@@ -991,6 +987,10 @@ PlaceFields::Reading PlaceFields::read() const
     p.longMin = lon->minutes;
     p.ew = ew->text().toUpper().at(0);
     p.gmtMinutes = *gmtMinutes;
+    // Without a name, the zeros of boxes never filled (a person stored so
+    // before) are no coordinates given.
+    if (p.noneGiven())
+        return noPlace(Place::NoneGivenText());
     r.place = p;
     return r;
 }

@@ -183,8 +183,10 @@ public:
     QVariantList PersonFromFields() const;
     // The single person's row as a save or an export writes it, after the
     // box being typed in is left and the row passes the checks of an
-    // imported row; nothing when it fails (the user has been told why).
-    std::optional<QVariantList> CheckedPerson();
+    // imported row; nothing when it fails (the user has been told why, in
+    // the words of the command refused).
+    enum class PersonUse { Save, Export };
+    std::optional<QVariantList> CheckedPerson(PersonUse use = PersonUse::Save);
 
     // Person exchange files, made from the template ExpTemp.ZVP.
     struct FileDialogRequest {

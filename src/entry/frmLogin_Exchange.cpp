@@ -2,7 +2,6 @@
 // entry window, a database file (.ZVD) every stored person. Both are copies
 // of the shipped template with its one Person table; either kind merges
 // into the records database by appending its rows.
-#include "entry/FieldGuard.h"
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 
@@ -48,6 +47,24 @@ void exportTo(const QString &path, const QString &failure, const std::function<P
                GuardOptions{Messages::Icon::Warning, {}, {}, [&](const QString &why) { showError(failure, why); }});
 }
 
+// Every stored person as an export writes it. A file the import would
+// refuse is no copy of the persons: a stored person that fails the checks
+// is named for the user to correct. A person an older save stored without
+// a place is exported as the merge takes it.
+PersonExchange::Rows storedPersons()
+{
+    if (!Globals::RecosDB)
+        throw DatabaseError(QStringLiteral("The records database is not open."));
+    NullProgress quiet;
+    PersonExchange::Rows rows = PersonExchange::ReadPersons(*Globals::RecosDB, quiet);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (const auto problem = PersonChecks::CheckRow(rows[i], PersonChecks::NoPlace::Kept))
+            throw DatabaseError(DatabaseError::Cause::Other, PersonChecks::StoredRowMessage(i + 1, rows[i], *problem));
+        PersonChecks::StoredForm(rows[i]);
+    }
+    return rows;
+}
+
 } // namespace
 
 QString frmLogin::askFileName(const FileDialogRequest &request)
@@ -73,8 +90,11 @@ QString frmLogin::askFileName(const FileDialogRequest &request)
 
 void frmLogin::ExportPerson()
 {
-    // The box being typed in is taken before its name presets the file's.
-    if (!FieldGuard::commitFocus(this))
+    // The box being typed in is taken before its name presets the file's,
+    // and what the program writes, its own import takes back: a person
+    // refused is told before a file name is asked for.
+    const std::optional<QVariantList> person = CheckedPerson(PersonUse::Export);
+    if (!person)
         return;
     FileDialogRequest request;
     request.save = true;
@@ -85,16 +105,18 @@ void frmLogin::ExportPerson()
     const QString path = askFileName(request);
     if (path.isEmpty())
         return;
-    // What the program writes, its own import takes back.
-    const std::optional<QVariantList> person = CheckedPerson();
-    if (!person)
-        return;
     exportTo(path, QStringLiteral("Error! Could Not Save Person Details."),
              [&person] { return PersonExchange::Rows{*person}; });
 }
 
 void frmLogin::ExportDatabase()
 {
+    const QString failure = QStringLiteral("Error! Could Not Export Database.");
+    // A stored person the export would refuse is named before a file name
+    // is asked for; the persons are read again for the file itself.
+    if (!RunGuarded(kErrorTitle, [] { storedPersons(); },
+                    GuardOptions{Messages::Icon::Warning, {}, {}, [&](const QString &why) { showError(failure, why); }}))
+        return;
     FileDialogRequest request;
     request.save = true;
     request.title = QStringLiteral("Save Database To File");
@@ -104,20 +126,7 @@ void frmLogin::ExportDatabase()
     const QString path = askFileName(request);
     if (path.isEmpty())
         return;
-    exportTo(path, QStringLiteral("Error! Could Not Export Database."), [] {
-        if (!Globals::RecosDB)
-            throw DatabaseError(QStringLiteral("The records database is not open."));
-        NullProgress quiet;
-        PersonExchange::Rows rows = PersonExchange::ReadPersons(*Globals::RecosDB, quiet);
-        // A file the import would refuse is no copy of the persons: a stored
-        // person that fails the checks is named for the user to correct.
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (const auto problem = PersonChecks::CheckRow(rows[i]))
-                throw DatabaseError(DatabaseError::Cause::Other, PersonChecks::StoredRowMessage(i + 1, rows[i], *problem));
-            PersonChecks::StoredForm(rows[i]);
-        }
-        return rows;
-    });
+    exportTo(path, failure, storedPersons);
 }
 
 void frmLogin::MergeDB(bool isDB)

@@ -6,6 +6,7 @@
 #include "entry/PlaceFields.h"
 #include "entry/frmLogin.h"
 
+#include "calc/SweEphemeris.h"
 #include "calc/clsPlanets.h"
 #include "muhurtha/clsMuhurtha.h"
 #include "platform/Errors.h"
@@ -58,6 +59,26 @@ void copyMoment(clsPerson &p, int year, int month, int day, const BirthTime &t)
     p.setMoment(BirthMoment{year, month, day, whole(text.left(2)), whole(text.right(2)), t.am->isChecked() ? 1 : 2});
 }
 
+// Why a party's date and time box, as one moment, are refused: its date
+// once the hour is carried lies outside the years from `firstYear` to the
+// last the program computes. Named by whose it is: "The boy's time of
+// birth (Ravi): 24.30 on 31/12/3000 is ...". Empty when it is taken, or
+// when the time is no time (its own check tells that).
+QString momentRefusal(const QString &whose, const QString &name, const QDate &date, const BirthTime &t, int firstYear)
+{
+    const QString text = PlaceFields::shown(t.time);
+    bool okHour = false, okMinutes = false;
+    const long long hour = Num::toLong(text.left(2), &okHour), minutes = Num::toLong(text.right(2), &okMinutes);
+    if (!okHour || !okMinutes)
+        return QString();
+    const QString why = BirthMoment{date.year(), date.month(), date.day(), int(hour), int(minutes)}.outsideYears(
+        firstYear, SweEphemeris::LastYear);
+    if (why.isEmpty())
+        return why;
+    return (name.isEmpty() ? whose : QStringLiteral("%1 (%2)").arg(whose, name)) + QStringLiteral(": ") + why
+           + QLatin1Char('.');
+}
+
 void copyBirth(clsPerson &p, const QString &name, const QString &date, const BirthTime &time, const PlaceFields &place)
 {
     p.setName(name.trimmed());
@@ -90,17 +111,20 @@ bool frmLogin::CheckFieldsForSearch()
         PlaceFields *place;
         BirthTime *time;
         QLineEdit *date;
+        const char *whose = nullptr; // the moment its date and time make: "The boy's time of birth"
+        QComboBox *name = nullptr;
     };
-    std::vector<Party> parties{{muhuPlace, optMuhuCheck->isChecked() ? muhuMoment : nullptr, nullptr}};
+    std::vector<Party> parties{
+        {muhuPlace, optMuhuCheck->isChecked() ? muhuMoment : nullptr, nullptr, "The muhurtha's time"}};
     if (optMuhuRange->isChecked()) {
         parties.push_back({nullptr, muhuFrom, nullptr});
         parties.push_back({nullptr, muhuTo, nullptr});
     }
     if (IsMarriageCategory(m_curCategory)) {
-        parties.push_back({boyPlace, boyTime, txtBoyDate});
-        parties.push_back({galPlace, galTime, txtGalDate});
+        parties.push_back({boyPlace, boyTime, txtBoyDate, "The boy's time of birth", cmbBoyName});
+        parties.push_back({galPlace, galTime, txtGalDate, "The girl's time of birth", cmbGalName});
     } else {
-        parties.push_back({personPlace, personTime, txtBDate});
+        parties.push_back({personPlace, personTime, txtBDate, "The person's time of birth", cmbPerson});
     }
     // A party emptied for a refused record is told why its box is empty.
     QString cleared;
@@ -120,15 +144,24 @@ bool frmLogin::CheckFieldsForSearch()
         return false;
     for (const Party &p : parties) {
         cleared = p.place ? ClearedReason(p.place) : QString();
+        QDate date = p.time == muhuMoment ? dtMuhuDate->date() : QDate();
         if (p.date) {
-            const QDate d = QDate::fromString(PlaceFields::shown(p.date), QStringLiteral("dd/MM/yyyy"));
-            if (!d.isValid())
+            date = QDate::fromString(PlaceFields::shown(p.date), QStringLiteral("dd/MM/yyyy"));
+            if (!date.isValid())
                 return fail(p.date, 5, "Invalid Date");
-            if (!DateChecks::BirthYear(d.year()))
+            if (!DateChecks::BirthYear(date.year()))
                 return failWith(p.date, DateChecks::YearsMessage(DateChecks::FirstBirthYear), "Invalid Date");
         }
         if (p.time && BirthTime::isInvalid(PlaceFields::shown(p.time->time)))
             return fail(p.time->time, 6, "Invalid Time");
+        // The hour typed may carry the date past the years taken.
+        if (p.whose && p.time && date.isValid()) {
+            const QString why = momentRefusal(QLatin1String(p.whose), p.name ? p.name->currentText().trimmed() : QString(),
+                                              date, *p.time,
+                                              p.date ? DateChecks::FirstBirthYear : SweEphemeris::FirstYear);
+            if (!why.isEmpty())
+                return failWith(p.time->time, why, "Invalid Date");
+        }
         if (p.place && !CheckPlace(p.place, cleared))
             return false;
     }

@@ -56,7 +56,7 @@ QString personHint(const QString &text, const QVariantMap &row)
 {
     if (row.isEmpty())
         return text
-               + QStringLiteral(" is not in database, please don't forget to fill in Date, Time && Place of birth.");
+               + QStringLiteral(" is not in database, please don't forget to fill in Date, Time & Place of birth.");
     return QStringLiteral("If the Person is '") + row.value(QStringLiteral("Name")).toString()
            + QStringLiteral("', Press 'Enter' to update automatically.");
 }
@@ -518,8 +518,10 @@ const QStringList &frmLogin::PersonColumns() { return PersonExchange::Columns();
 
 QVariantList frmLogin::PersonFromFields() const { return personValues(*this); }
 
-std::optional<QVariantList> frmLogin::CheckedPerson()
+std::optional<QVariantList> frmLogin::CheckedPerson(PersonUse use)
 {
+    const bool save = use == PersonUse::Save;
+    const QString title = save ? QStringLiteral("Person Not Saved") : QStringLiteral("Person Not Exported");
     // A box still being typed in (a toolbar button takes no focus) is left
     // first, so what is saved is what the user typed, checked.
     if (!FieldGuard::commitFocus(this))
@@ -527,8 +529,7 @@ std::optional<QVariantList> frmLogin::CheckedPerson()
     // A stored value the boxes refused is named, not the blank box it left.
     const PlaceFields::Reading refused = personPlace->storedRefusal();
     if (refused.box) {
-        Messages::show(refused.why, QStringLiteral("Person Not Saved"), Messages::Buttons::Ok,
-                       Messages::Icon::Warning);
+        Messages::show(refused.why, title, Messages::Buttons::Ok, Messages::Icon::Warning);
         refused.box->setFocus();
         return std::nullopt;
     }
@@ -537,7 +538,7 @@ std::optional<QVariantList> frmLogin::CheckedPerson()
     if (personPlace->city->currentText().trimmed().isEmpty()) {
         const PlaceFields::Reading r = personPlace->read();
         if (!r.place) {
-            Messages::show(r.why, QStringLiteral("Person Not Saved"), Messages::Buttons::Ok, Messages::Icon::Warning);
+            Messages::show(r.why, title, Messages::Buttons::Ok, Messages::Icon::Warning);
             if (r.box)
                 r.box->setFocus();
             return std::nullopt;
@@ -545,15 +546,15 @@ std::optional<QVariantList> frmLogin::CheckedPerson()
     }
     // A person shown refused has neither sex chosen: none is made up.
     if (!optMale->isChecked() && !optFemale->isChecked()) {
-        Messages::show(QStringLiteral("Please choose Male or Female for %1.").arg(cmbPerson->currentText()),
-                       QStringLiteral("Person Not Saved"), Messages::Buttons::Ok, Messages::Icon::Warning);
+        Messages::show(QStringLiteral("Please choose Male or Female for %1.").arg(cmbPerson->currentText()), title,
+                       Messages::Buttons::Ok, Messages::Icon::Warning);
         optMale->setFocus();
         return std::nullopt;
     }
     QVariantList values = PersonFromFields();
     if (const auto problem = PersonChecks::CheckRow(values)) {
-        Messages::show(PersonChecks::SaveMessage(values, *problem), QStringLiteral("Person Not Saved"),
-                       Messages::Buttons::Ok, Messages::Icon::Warning);
+        Messages::show(save ? PersonChecks::SaveMessage(values, *problem) : PersonChecks::ExportMessage(values, *problem),
+                       title, Messages::Buttons::Ok, Messages::Icon::Warning);
         return std::nullopt;
     }
     PersonChecks::StoredForm(values);

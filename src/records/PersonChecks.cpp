@@ -134,6 +134,7 @@ QString FieldText(Field field)
     case Field::Gmt: return QStringLiteral("the difference from GMT (GMTDIFF: -12.00 to +14.00)");
     case Field::TimeCorrection: return QStringLiteral("the time correction (TCorrVal: -12.00 to +12.00)");
     case Field::TimeCorrectionIndex: return QStringLiteral("the time correction's indicator (Tcorrinde: a whole number)");
+    case Field::Place: return QStringLiteral("the place of birth (City, or LatDeg:LatMT, LongDeg:LongMT and GMTDIFF)");
     }
     return QString();
 }
@@ -149,7 +150,7 @@ const QStringList &Columns()
     return columns;
 }
 
-std::optional<Problem> CheckRow(const QVariantList &row)
+std::optional<Problem> CheckRow(const QVariantList &row, NoPlace noPlace)
 {
     if (row.size() != ColumnCount)
         return Problem{Field::Name, QStringLiteral("(%1 columns)").arg(row.size()), {QStringLiteral("Name")}};
@@ -174,9 +175,13 @@ std::optional<Problem> CheckRow(const QVariantList &row)
         return fail(Field::Time, {{"Hour", row[Hour]}});
     if (!minutes || !Time(*hour, *minutes))
         return fail(Field::Time, {{"Minutes", row[Minutes]}});
-    // Hour 24 is a moment of the next date, which must be a birth date too.
-    if (*hour == 24 && !BirthYear(QDate(*year, *month, *day).addDays(1).year()))
-        return fail(Field::Date, {{"Day", row[Day]}, {"Month", row[Month]}, {"Year", row[Year]}, {"Hour", row[Hour]}});
+    // Hour 24 is a moment of the next date, which must be a birth date too:
+    // the date the hour makes is told with the values that make it.
+    if (const QString why = BirthMoment{*year, *month, *day, *hour, *minutes}.outsideYears(); !why.isEmpty()) {
+        Problem p = *fail(Field::Date, {{"Day", row[Day]}, {"Month", row[Month]}, {"Year", row[Year]}, {"Hour", row[Hour]}});
+        p.value += QStringLiteral(": ") + why;
+        return p;
+    }
     // The seconds are written "00"; nothing computes with them.
     const auto seconds = whole(row[Seconds]);
     if (!row[Seconds].isNull() && row[Seconds].toString().trimmed() != QString()
@@ -203,8 +208,23 @@ std::optional<Problem> CheckRow(const QVariantList &row)
     if (auto p = checkText(row[City], "City", Field::City, false))
         return p;
     // Read as every record reads it: "+05.30", a stored number by its text.
-    if (!Place::parseGmt(row[GMTDIFF]))
+    const auto gmt = Place::parseGmt(row[GMTDIFF]);
+    if (!gmt)
         return fail(Field::Gmt, {{"GMTDIFF", row[GMTDIFF]}});
+    if (noPlace == NoPlace::Refused) {
+        Place place;
+        place.city = *text(row[City]);
+        const auto lat = Place::parseLatitude(row[LatDeg], row[LatMT]);
+        const auto lon = Place::parseLongitude(row[LongDeg], row[LongMT]);
+        place.latDeg = lat->degrees;
+        place.latMin = lat->minutes;
+        place.longDeg = lon->degrees;
+        place.longMin = lon->minutes;
+        place.gmtMinutes = *gmt;
+        if (place.noneGiven())
+            return fail(Field::Place, {{"City", row[City]}, {"LatDeg", row[LatDeg]}, {"LatMT", row[LatMT]},
+                                       {"LongDeg", row[LongDeg]}, {"LongMT", row[LongMT]}, {"GMTDIFF", row[GMTDIFF]}});
+    }
     return std::nullopt;
 }
 
@@ -218,7 +238,7 @@ std::optional<Problem> CheckTimeCorrection(const QVariant &value)
 std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection,
                                    const QVariant &timeCorrectionIndex)
 {
-    if (auto p = CheckRow(row))
+    if (auto p = CheckRow(row, NoPlace::Kept))
         return p;
     if (auto p = CheckTimeCorrection(timeCorrection))
         return p;
@@ -228,24 +248,38 @@ std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &time
     return std::nullopt;
 }
 
+namespace {
+
+// The fault in words: the field with the values at fault, or that no place is given.
+QString fault(const Problem &problem)
+{
+    if (problem.field == Field::Place)
+        return Place::NoneGivenText() + QStringLiteral(": neither a name nor coordinates (%1)").arg(problem.value);
+    return FieldText(problem.field) + QStringLiteral(" is not valid: ") + problem.value;
+}
+
+} // namespace
+
 QString ReadMessage(const QVariantList &row, const Problem &problem)
 {
-    return QStringLiteral("The stored person %1 cannot be read: %2 is not valid: %3.")
-        .arg(who(row), FieldText(problem.field), problem.value);
+    return QStringLiteral("The stored person %1 cannot be read: %2.").arg(who(row), fault(problem));
 }
 
 QString SaveMessage(const QVariantList &row, const Problem &problem)
 {
-    return QStringLiteral("The person's details were not saved (%1): %2 is not valid: %3.")
-        .arg(who(row), FieldText(problem.field), problem.value);
+    return QStringLiteral("The person's details were not saved (%1): %2.").arg(who(row), fault(problem));
+}
+
+QString ExportMessage(const QVariantList &row, const Problem &problem)
+{
+    return QStringLiteral("The person's details were not exported to a file (%1): %2.").arg(who(row), fault(problem));
 }
 
 QString StoredRowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem)
 {
-    return QStringLiteral("Stored person %1 (%2): %3 is not valid: %4. Please correct or delete this person; "
-                          "nothing was exported.")
+    return QStringLiteral("Stored person %1 (%2): %3. Please correct or delete this person; nothing was exported.")
         .arg(rowNumber)
-        .arg(who(row), FieldText(problem.field), problem.value);
+        .arg(who(row), fault(problem));
 }
 
 void StoredForm(QVariantList &row)
@@ -319,9 +353,7 @@ void StoredForm(QVariantList &row)
 
 QString RowMessage(qsizetype rowNumber, const QVariantList &row, const Problem &problem)
 {
-    return QStringLiteral("Row %1 (%2): %3 is not valid: %4. Nothing was imported.")
-        .arg(rowNumber)
-        .arg(who(row), FieldText(problem.field), problem.value);
+    return QStringLiteral("Row %1 (%2): %3. Nothing was imported.").arg(rowNumber).arg(who(row), fault(problem));
 }
 
 } // namespace PersonChecks

@@ -2,6 +2,8 @@
 // The checks of a person's birth data, shared by the entry window's boxes and
 // the rows that come in from exchange files, so that a file can store nothing
 // the window would refuse.
+#include "records/BirthMoment.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -11,9 +13,10 @@
 namespace PersonChecks {
 
 // A birth is taken from 1900 to the last year whose moments the program
-// computes (the entry window checks the two agree).
-constexpr int FirstBirthYear = 1900;
-constexpr int LastBirthYear = 3000;
+// computes (the entry window checks the two agree); the moment it names,
+// its hour carried, too (BirthMoment::outsideYears).
+constexpr int FirstBirthYear = BirthMoment::FirstBirthYear;
+constexpr int LastBirthYear = BirthMoment::LastBirthYear;
 
 bool BirthYear(int year);
 // A real calendar date in a birth year.
@@ -32,7 +35,8 @@ constexpr int MaxTextLength = 1000;
 // One field of a person row, to tell the user which one is wrong.
 enum class Field {
     Name, Sex, Date, Time, AmPm, Seconds, Country, Latitude, NorthSouth, Longitude, EastWest, City, Gmt,
-    TimeCorrection, TimeCorrectionIndex
+    TimeCorrection, TimeCorrectionIndex,
+    Place // no place is given (Place::noneGiven)
 };
 
 // The field's name for the user, with the columns it is stored in.
@@ -47,16 +51,26 @@ struct Problem {
 // The carried columns of a person row, in their order.
 const QStringList &Columns();
 
+// A row without any place (Place::noneGiven): refused where a person is
+// saved or exported, kept where the persons already stored are read,
+// merged or exported whole. An older save stored persons so, and a merge
+// is all or nothing: one such person would keep a whole file out. The
+// search refuses such a person's place, in the same words.
+enum class NoPlace { Refused, Kept };
+
 // Checks a row of the eighteen exchanged columns (Name, Sex, Day, Month,
 // Year, Hour, Minutes, seconds, AMPM, Country, LatDeg, LatMT, TextNS,
 // LongDeg, LongMT, TextEW, City, GMTDIFF, in this order): the first field
-// that the entry window would refuse, if any.
-std::optional<Problem> CheckRow(const QVariantList &row);
+// that the entry window would refuse, if any. A moment whose hour carries
+// it out of the birth years is refused as its date, saying which date the
+// hour makes.
+std::optional<Problem> CheckRow(const QVariantList &row, NoPlace noPlace = NoPlace::Refused);
 
 // The check of a stored person, read from the records database: the
-// carried columns (CheckRow), then the time correction of column TCorrVal
-// and its indicator of column Tcorrinde (a whole number; empty is 0).
-// Reading a stored person and merging a file refuse the same values.
+// carried columns (CheckRow, a person without a place kept), then the time
+// correction of column TCorrVal and its indicator of column Tcorrinde (a
+// whole number; empty is 0). Reading a stored person and merging a file
+// refuse the same values.
 std::optional<Problem> CheckStored(const QVariantList &row, const QVariant &timeCorrection,
                                    const QVariant &timeCorrectionIndex);
 
@@ -67,6 +81,10 @@ std::optional<Problem> CheckTimeCorrection(const QVariant &value);
 
 // "The person's details were not saved (Asha): ...", for a row refused before it is written.
 QString SaveMessage(const QVariantList &row, const Problem &problem);
+
+// "The person's details were not exported to a file (Asha): ...", for a
+// row refused before a person file is asked for.
+QString ExportMessage(const QVariantList &row, const Problem &problem);
 
 // "The stored person Asha cannot be read: ...", for a stored row the record refuses.
 QString ReadMessage(const QVariantList &row, const Problem &problem);

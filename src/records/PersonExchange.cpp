@@ -163,7 +163,9 @@ Rows readChecked(Database &file, Progress &progress, int from, int to)
         row.reserve(n);
         for (int i = 0; i < n; ++i)
             row << reader.value(i);
-        if (const auto problem = PersonChecks::CheckRow(row))
+        // A person stored without a place by an older save is merged, as
+        // before; the search refuses its place when it is chosen.
+        if (const auto problem = PersonChecks::CheckRow(row, PersonChecks::NoPlace::Kept))
             throw DatabaseError(DatabaseError::Cause::Other, PersonChecks::RowMessage(rows.size() + 1, row, *problem));
         PersonChecks::StoredForm(row);
         chars += textChars(row);

@@ -244,6 +244,11 @@ double Place::longitude() const
     return ew.toUpper() == QLatin1Char('W') ? -v : v;
 }
 
+bool Place::noneGiven() const
+{
+    return city.trimmed().isEmpty() && latDeg == 0 && latMin == 0 && longDeg == 0 && longMin == 0 && gmtMinutes == 0;
+}
+
 std::optional<Place::Field> Place::invalidField() const
 {
     // A place without a name is given by its coordinates, which are checked.

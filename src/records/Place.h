@@ -95,6 +95,14 @@ public:
     double gmtHours() const { return gmtMinutes / 60.0; }
     double timeCorrHours() const { return timeCorrMinutes / 60.0; }
 
+    // Neither a name nor coordinates: a place without a name at exactly
+    // 0:00, 0:00 and +00.00, the zeros of boxes never filled (which an
+    // earlier save could store), is no place. The one rule of the entry
+    // window, the records' check of a row and the search; each that refuses
+    // such a place says NoneGivenText.
+    bool noneGiven() const;
+    static QString NoneGivenText() { return QStringLiteral("no place is given"); }
+
     // The first part of the place that fails its check, if any.
     std::optional<Field> invalidField() const;
 

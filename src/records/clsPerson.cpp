@@ -134,39 +134,19 @@ void clsPerson::setSex(double v) { m_f.Sex = toInt16(v); }
 void clsPerson::setSex(const QString &v) { setSex(number(v)); }
 
 QString clsPerson::Day() const { return TwoDigits(carried().day); }
-void clsPerson::setDay(double v)
-{
-    const int value = toInt32(v);
-    keepHalf();
-    m_f.Day = value;
-}
+void clsPerson::setDay(double v) { setMomentField(m_f.Day, toInt32(v)); }
 void clsPerson::setDay(const QString &v) { setDay(number(v)); }
 
 QString clsPerson::Month() const { return TwoDigits(carried().month); }
-void clsPerson::setMonth(double v)
-{
-    const int value = toInt32(v);
-    keepHalf();
-    m_f.Month = value;
-}
+void clsPerson::setMonth(double v) { setMomentField(m_f.Month, toInt32(v)); }
 void clsPerson::setMonth(const QString &v) { setMonth(number(v)); }
 
 QString clsPerson::Year() const { return QString::number(carried().year); }
-void clsPerson::setYear(double v)
-{
-    const int value = toInt32(v);
-    keepHalf();
-    m_f.Year = value;
-}
+void clsPerson::setYear(double v) { setMomentField(m_f.Year, toInt32(v)); }
 void clsPerson::setYear(const QString &v) { setYear(number(v)); }
 
 QString clsPerson::Hour() const { return QString::number(carried().hour); }
-void clsPerson::setHour(double v)
-{
-    const int value = toInt32(v);
-    keepHalf();
-    m_f.Hour = value;
-}
+void clsPerson::setHour(double v) { setMomentField(m_f.Hour, toInt32(v)); }
 void clsPerson::setHour(const QString &v) { setHour(number(v)); }
 
 QString clsPerson::Minutes() const { return QString::number(m_f.Minutes); }
@@ -239,10 +219,30 @@ BirthMoment clsPerson::carried() const
     return BirthMoment{m_f.Year, m_f.Month, m_f.Day, m_f.Hour, m_f.Minutes, m_f.AMPM}.carried();
 }
 
-// A moment field written one at a time (a chart writes back the local
-// moment it computed, date first) would leave the PM a box chose for 24.30
-// beside the 00.30 it became: the half of the moment held is kept first.
-void clsPerson::keepHalf() { m_f.AMPM = std::int16_t(carried().ampm); }
+// A record that holds an hour past its day (24.30 of 4 March, as a box
+// gives it) holds the moment it names, 00.30 of 5 March, whose half of the
+// day the carry gave, not a caller. A setter changes that moment, the one
+// the getters show, so that what is set reads back: setDay(10) gives 00.30
+// of the 10th, not of the 11th, and an hour of 24 set after it is again
+// hour 24 of that date, carried as BirthMoment carries it. The moment
+// produced takes its own half (setHour(13) gives 13.30 PM), where the
+// record had one; a record within its day keeps the half its caller gave.
+bool clsPerson::outsideDay() const { return m_f.Hour < 0 || m_f.Hour > 23; }
+
+void clsPerson::setMomentField(int &field, int value)
+{
+    const bool heldCarry = outsideDay();
+    applyCarry();
+    field = value;
+    if (heldCarry)
+        halfOfHour();
+}
+
+void clsPerson::halfOfHour()
+{
+    if (m_f.AMPM != 0 && !outsideDay())
+        m_f.AMPM = m_f.Hour >= 12 ? 2 : 1;
+}
 
 void clsPerson::applyCarry()
 {
@@ -392,7 +392,9 @@ void clsPerson::AddDays(int n)
 double clsPerson::AddMinutes(double m)
 {
     // An hour of 24 is first the moment it names, half of the day included;
-    // the steps themselves leave the half to the caller.
+    // the steps themselves leave the half to the caller, but for the half
+    // the carry gave, which follows the moment produced (setMomentField).
+    const bool heldCarry = outsideDay();
     applyCarry();
     const bool negative = m < 0;
     const double a = std::fabs(m);
@@ -429,6 +431,8 @@ double clsPerson::AddMinutes(double m)
             throw;
         }
     }
+    if (heldCarry)
+        halfOfHour();
     return hhmm(m_f.Hour, m_f.Minutes);
 }
 

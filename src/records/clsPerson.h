@@ -172,7 +172,8 @@ public:
     void MoveNext();
     void Delete();
     // Both write only a record that the import of an exchange file would
-    // take again: otherwise DatabaseError says which field fails.
+    // take again, with a place given (Place::noneGiven): otherwise
+    // DatabaseError says which field fails.
     void Save();
     void AddNew();
     // Loads the first row of Person in RecosDB with exactly this name; 1 when
@@ -192,7 +193,9 @@ public:
 private:
     BirthMoment carried() const;
     void applyCarry();
-    void keepHalf();
+    bool outsideDay() const;
+    void setMomentField(int &field, int value);
+    void halfOfHour();
     QDate calendarDate() const;
     RecordSet &persons();
     const RecordSet &persons() const;

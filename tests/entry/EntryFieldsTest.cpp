@@ -1108,7 +1108,8 @@ TEST_F(EntryFieldsTest, ThePersonBoxShowsTheFirstPersonOfThePrefix)
     QTest::keyClick(window->cmbPerson, Qt::Key_Return);
     EXPECT_EQ(window->cmbPerson->currentText(), QStringLiteral("Ravi"));
     window->cmbPerson->setEditText(QStringLiteral("Nobody"));
-    EXPECT_EQ(hint(), QStringLiteral("Nobody is not in database, please don't forget to fill in Date, Time && Place of "
+    // One ampersand: the line shows the text as it stands.
+    EXPECT_EQ(hint(), QStringLiteral("Nobody is not in database, please don't forget to fill in Date, Time & Place of "
                                      "birth."));
     EXPECT_EQ(window->txtBDate->text(), QStringLiteral("11/03/1990")); // no row, nothing shown
 }
@@ -1954,15 +1955,23 @@ TEST_F(ExchangeTest, EmptyFilesCancelsAndOverwrites)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0);
     EXPECT_EQ(window->txtBDate->text(), date);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    // An empty name box presets ".ZVP"; a cancelled dialog writes nothing.
+    // An empty name box is no person to export: refused before a file name
+    // is asked for. The name presets the file's; a cancelled dialog writes nothing.
     window->cmbPerson->setEditText(QString());
     answer(QString());
+    const size_t asked = requests.size();
     tool("SaveFile");
-    EXPECT_EQ(requests.back().fileName, QStringLiteral(".ZVP"));
+    EXPECT_EQ(requests.size(), asked);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Person Not Exported"));
+    recorder->messages.clear();
+    typePerson(QStringLiteral("New"), false, "01/01/2001", "01.00");
+    tool("SaveFile");
+    ASSERT_EQ(requests.size(), asked + 1);
+    EXPECT_EQ(requests.back().fileName, QStringLiteral("New.ZVP"));
     tool("GetFile");
     EXPECT_TRUE(recorder->messages.empty());
     // Exporting over an existing file replaces it.
-    typePerson(QStringLiteral("New"), false, "01/01/2001", "01.00");
     answer(file);
     tool("SaveFile");
     auto replaced = Database::open(file, Database::Mode::ReadOnly);
@@ -2292,13 +2301,60 @@ TEST_F(ExchangeTest, WhatTheImportWouldRefuseIsNeitherSavedNorExported)
     const QString file = dir.filePath(QStringLiteral("undated.ZVP"));
     answer(file);
     tool("SaveFile");
-    EXPECT_EQ(recorder->messages.size(), 2u);
+    // An export refused is told as one, before a file name is asked for.
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    EXPECT_EQ(recorder->messages[1].title, QStringLiteral("Person Not Exported"));
+    EXPECT_TRUE(recorder->messages[1].text.startsWith(
+        QStringLiteral("The person's details were not exported to a file (Undated): the date of birth")))
+        << recorder->messages[1].text.toStdString();
+    EXPECT_TRUE(requests.empty());
     EXPECT_FALSE(QFile::exists(file));
     // An empty name is no person either.
     typePerson(QString(), false, "15/06/2020", "10.00");
     tool("Save");
     EXPECT_EQ(recorder->messages.size(), 3u);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person")), 0);
+}
+
+// A person an older save stored without a place (no name, the zeros of
+// empty boxes) is merged as before, so that a file holding one still
+// merges; chosen, it is refused wherever it would go on, in the same words:
+// at Save, at Save To File (before a file name is asked for) and at the search.
+TEST_F(ExchangeTest, APersonWithoutAPlaceIsMergedThenRefusedInTheSameWordsEverywhere)
+{
+    const QString file = dir.filePath(QStringLiteral("older.ZVP"));
+    PersonExchange::WriteFile(Folders::programFile(QStringLiteral("EPHE/COMMON/ExpTemp.ZVP")), file,
+                              {{QStringLiteral("Placeless"), 2, 5, 3, 1990, 7, 5, 0, 1, QStringLiteral("India"),
+                                QStringLiteral("000"), 0, QStringLiteral("N"), QStringLiteral("000"), 0,
+                                QStringLiteral("E"), QString(), QStringLiteral("+00.00")}});
+    open(3);
+    int searches = 0;
+    window->GenerateResults = [&searches](frmLogin &) { ++searches; };
+    answer(file);
+    tool("GetFile");
+    ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Placeless'")), 1);
+    window->cmbPerson->setEditText(QStringLiteral("Placeless"));
+    ASSERT_EQ(window->txtBDate->text(), QStringLiteral("05/03/1990"));
+
+    const QString exported = dir.filePath(QStringLiteral("placeless.ZVP"));
+    answer(exported);
+    tool("Save");
+    tool("SaveFile");
+    window->GenerateClicked();
+    ASSERT_EQ(recorder->messages.size(), 3u);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Person Not Saved"));
+    EXPECT_EQ(recorder->messages[1].title, QStringLiteral("Person Not Exported"));
+    EXPECT_EQ(recorder->messages[2].title, QStringLiteral("Unknown Place"));
+    const QString words = recorder->messages[0].text;
+    EXPECT_TRUE(words.startsWith(QStringLiteral("The person's place of birth: ") + Place::NoneGivenText()))
+        << words.toStdString();
+    EXPECT_EQ(recorder->messages[1].text, words);
+    EXPECT_EQ(recorder->messages[2].text, words);
+    EXPECT_EQ(requests.size(), 1u); // the import's only
+    EXPECT_EQ(searches, 0);
+    EXPECT_FALSE(QFile::exists(exported));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Placeless'")), 1);
 }
 
 // A stored person the import would refuse keeps the database from being
@@ -2315,6 +2371,7 @@ TEST_F(ExchangeTest, ADatabaseExportNamesAStoredPersonTheImportWouldRefuse)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("Far East"))) << recorder->messages[0].text.toStdString();
     EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("GMT")));
+    EXPECT_TRUE(requests.empty()); // told before a file name is asked for
     EXPECT_FALSE(QFile::exists(file));
 }
 

@@ -14,7 +14,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDateTime>
+#include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -131,6 +134,12 @@ protected:
         // The other groom and bride of the couple's step.
         store(QStringLiteral("Anil"), 1, 5, 3, 1990, 7, 5, 1);
         store(QStringLiteral("Bina"), 2, 6, 3, 1990, 18, 40, 2);
+        ASSERT_NO_FATAL_FAILURE(open());
+    }
+    // The window as the program opens it, in front.
+    void open()
+    {
+        window.reset();
         window = std::make_unique<frmLogin>();
         window->Load();
         window->show();
@@ -320,6 +329,131 @@ TEST_F(TypedMomentTest, ATypedTimeIsOneMomentSavedShownSearchedAndSavedAgain)
         const QString row = storedText(c.moment, c.momentHalf == AM ? 1 : 2);
         EXPECT_EQ(text(stored(name)), text(row));
         ASSERT_NO_FATAL_FAILURE(expectOneMoment(name, c.moment, c.momentHalf, row));
+    }
+}
+
+// Where a moment is typed and what takes it.
+enum class Road { Generate, Save, Export };
+enum class Whose { Person, Groom, Bride, Moment };
+
+struct Edge {
+    Road road;
+    Whose whose;
+    const char *date;
+    const char *time;
+    const char *refused; // how the refusal names whose moment it is; null: taken
+};
+
+// The hour typed on the last date carries it past the years the program
+// takes; the last minute of that date, and the first minutes of the first
+// date a birth may have, stay within them.
+const Edge kEdges[] = {
+    {Road::Generate, Whose::Person, "31/12/3000", "24.30", "The person's time of birth (Edge Person): "},
+    {Road::Generate, Whose::Groom, "31/12/3000", "24.30", "The boy's time of birth (Edge Groom): "},
+    {Road::Generate, Whose::Bride, "31/12/3000", "24.30", "The girl's time of birth (Edge Bride): "},
+    {Road::Generate, Whose::Moment, "31/12/3000", "24.30", "The muhurtha's time: "},
+    {Road::Save, Whose::Person, "31/12/3000", "24.30", "The person's details were not saved (Edge Person): "},
+    {Road::Export, Whose::Person, "31/12/3000", "24.30",
+     "The person's details were not exported to a file (Edge Person): "},
+    {Road::Generate, Whose::Person, "31/12/3000", "23.59", nullptr},
+    {Road::Generate, Whose::Groom, "31/12/3000", "23.59", nullptr},
+    {Road::Generate, Whose::Bride, "30/12/3000", "24.59", nullptr},
+    {Road::Generate, Whose::Moment, "31/12/3000", "23.59", nullptr},
+    {Road::Generate, Whose::Person, "01/01/1900", "00.00", nullptr},
+    {Road::Generate, Whose::Bride, "01/01/1900", "00.30", nullptr},
+    {Road::Save, Whose::Person, "31/12/3000", "23.59", nullptr},
+    {Road::Save, Whose::Person, "01/01/1900", "00.30", nullptr},
+    {Road::Export, Whose::Person, "31/12/3000", "23.59", nullptr},
+    {Road::Export, Whose::Person, "01/01/1900", "00.01", nullptr},
+};
+
+// Each road refuses the moment that the hour carries past 31/12/3000,
+// naming whose it is and the date the hour makes, before anything is
+// searched, stored or asked; and takes the moments at the edges.
+TEST_F(TypedMomentTest, AMomentCarriedPastTheLastDateIsRefusedWhereverItIsTyped)
+{
+    const char *const roads[] = {"Generate", "Save", "Save To File"};
+    const char *const parties[] = {"person", "groom", "bride", "checked moment"};
+    int n = 0;
+    for (const Edge &c : kEdges) {
+        ++n;
+        SCOPED_TRACE(QStringLiteral("%1 for the %2: %3 %4")
+                         .arg(QLatin1String(roads[int(c.road)]), QLatin1String(parties[int(c.whose)]),
+                              QLatin1String(c.date), QLatin1String(c.time))
+                         .toStdString());
+        Globals::RecosDB->exec(QStringLiteral("DELETE FROM Person WHERE Name = 'Edge Person'"));
+        ASSERT_NO_FATAL_FAILURE(open());
+        int searches = 0;
+        window->GenerateResults = [&searches](frmLogin &) { ++searches; };
+        int asked = 0;
+        const QString file = dir.filePath(QStringLiteral("edge%1.ZVP").arg(n));
+        window->FileDialog = [&asked, file](const frmLogin::FileDialogRequest &) {
+            ++asked;
+            return file;
+        };
+        const bool couple = c.whose == Whose::Groom || c.whose == Whose::Bride;
+        if (couple)
+            window->SelectCategory(QStringLiteral("Marriage"));
+        window->GenerateClicked();
+        ASSERT_EQ(window->CurrentStep(), 2);
+        if (c.whose == Whose::Moment) {
+            window->optMuhuCheck->click();
+            window->dtMuhuDate->setDate(QDate::fromString(QString::fromLatin1(c.date), QStringLiteral("dd/MM/yyyy")));
+            window->muhuMoment->time->setText(QString::fromLatin1(c.time));
+            window->muhuMoment->leave();
+        }
+        window->GenerateClicked();
+        ASSERT_EQ(window->CurrentStep(), couple ? 4 : 3);
+        // The party typed, the others born at 15.00 on 02/09/1982.
+        const auto type = [&c](const Party &p, Whose whose, const char *name) {
+            const bool typed = c.whose == whose;
+            p.name->setEditText(QString::fromLatin1(name));
+            p.date->setText(QString::fromLatin1(typed ? c.date : "02/09/1982"));
+            p.time->time->setText(QString::fromLatin1(typed ? c.time : "15.00"));
+            p.time->leave();
+        };
+        if (couple) {
+            type(groom(), Whose::Groom, "Edge Groom");
+            type(bride(), Whose::Bride, "Edge Bride");
+        } else {
+            type(single(), Whose::Person, "Edge Person");
+            window->optMale->click();
+        }
+        ASSERT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+
+        switch (c.road) {
+        case Road::Generate:
+            window->GenerateClicked();
+            break;
+        case Road::Save:
+            window->tbToolsButtonClick(QStringLiteral("Save"));
+            break;
+        case Road::Export:
+            window->tbToolsButtonClick(QStringLiteral("SaveFile"));
+            break;
+        }
+        const bool saved = !stored(QStringLiteral("Edge Person")).isEmpty();
+        if (!c.refused) {
+            EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+            EXPECT_EQ(searches, c.road == Road::Generate ? 1 : 0);
+            EXPECT_EQ(saved, c.road == Road::Save);
+            EXPECT_EQ(QFile::exists(file), c.road == Road::Export);
+            continue;
+        }
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        const Messages::Message &told = recorder->messages[0];
+        const char *title = c.road == Road::Generate ? "Invalid Date"
+                            : c.road == Road::Save   ? "Person Not Saved"
+                                                     : "Person Not Exported";
+        EXPECT_EQ(text(told.title), title);
+        EXPECT_TRUE(told.text.startsWith(QString::fromLatin1(c.refused))) << text(told.text);
+        EXPECT_TRUE(told.text.contains(QStringLiteral(
+            "24.30 on 31/12/3000 is 00.30 on 1 January 3001, after 31 December 3000, the last date the program takes")))
+            << text(told.text);
+        EXPECT_EQ(searches, 0);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(asked, 0); // refused before a file name is asked for
+        EXPECT_FALSE(QFile::exists(file));
     }
 }
 

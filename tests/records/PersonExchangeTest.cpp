@@ -10,6 +10,7 @@
 #include "records/Globals.h"
 #include "records/PersonChecks.h"
 #include "records/PersonExchange.h"
+#include "records/Place.h"
 #include "records/clsPerson.h"
 #include "support/EngineFaults.h"
 #include "support/SmallDisk.h"
@@ -406,6 +407,9 @@ TEST_F(HostileFileTest, ARowOutOfRangeInAnyFieldRefusesTheWholeFile)
         {"sex 0", QStringLiteral("Sex = 0"), QStringLiteral("sex")},
         {"city as binary data", QStringLiteral("City = x'00ff'"), QStringLiteral("City")},
         {"country too long", QStringLiteral("Country = printf('%.2000c', 'x')"), QStringLiteral("Country")},
+        // The hour carries the last date past the years: the date it makes is told.
+        {"24.30 on the last date", QStringLiteral("Day = 31, Month = 12, Year = 3000, Hour = 24, Minutes = 30"),
+         QStringLiteral("24.30 on 31/12/3000 is 00.30 on 1 January 3001, after 31 December 3000")},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -671,7 +675,11 @@ TEST_F(HostileFileTest, RowsAtTheEdgesOfTheRangesMerge)
                       QStringLiteral("UPDATE Person SET GMTDIFF = '+13.00', LongDeg = '180', LongMT = 0, TextEW = 'w', "
                                      "Year = 3000, Day = 31, Month = 12, AMPM = 0 WHERE rowid = 3"),
                       QStringLiteral("UPDATE Person SET Day = '01', Month = '01', Year = '1900', Hour = '00', "
-                                     "Minutes = '00', seconds = NULL, Sex = '2' WHERE rowid = 4")});
+                                     "Minutes = '00', seconds = NULL, Sex = '2' WHERE rowid = 4"),
+                      // The last minute of the last date, and 24.59 of the day before it.
+                      QStringLiteral("UPDATE Person SET Day = 31, Month = 12, Year = 3000, Hour = 23, Minutes = 59, "
+                                     "AMPM = 2 WHERE rowid = 5"),
+                      QStringLiteral("UPDATE Person SET Day = 30, Month = 12, Year = 3000 WHERE rowid = 1")});
     NullProgress quiet;
     EXPECT_EQ(PersonExchange::MergeFile(path, *records, quiet), 5);
     EXPECT_EQ(stored(), 6);
@@ -756,6 +764,43 @@ TEST_F(HostileFileTest, NumbersInAnyFormAreStoredAsTheProgramWritesThem)
         }
         Globals::RecosDB.reset();
     }
+}
+
+// A row without any place, as an older save stored the zeros of empty
+// boxes: refused where a person is saved or exported, with the words every
+// path says, and kept where stored persons are read or merged, so that a
+// file holding one still merges whole.
+TEST_F(HostileFileTest, ARowWithoutAPlaceIsRefusedForASaveAndMergedAsBefore)
+{
+    QVariantList row = person(3);
+    row[16] = QString();            // City
+    row[10] = QStringLiteral("000"); // LatDeg
+    row[11] = 0;
+    row[13] = QStringLiteral("000"); // LongDeg
+    row[14] = 0;
+    row[17] = QStringLiteral("+00.00");
+    const auto refused = PersonChecks::CheckRow(row);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->field, PersonChecks::Field::Place);
+    for (const QString &message : {PersonChecks::SaveMessage(row, *refused), PersonChecks::ExportMessage(row, *refused)}) {
+        EXPECT_TRUE(message.contains(Place::NoneGivenText())) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Person 3"))) << message.toStdString();
+    }
+    EXPECT_FALSE(PersonChecks::CheckRow(row, PersonChecks::NoPlace::Kept).has_value());
+    EXPECT_FALSE(PersonChecks::CheckStored(row, QVariant(), QVariant()).has_value());
+    // A name, or coordinates without one, is a place.
+    for (const auto &[column, value] : {std::pair{16, QVariant(QStringLiteral("Delhi"))}, std::pair{11, QVariant(1)},
+                                        std::pair{17, QVariant(QStringLiteral("-00.30"))}}) {
+        QVariantList given = row;
+        given[column] = value;
+        EXPECT_FALSE(PersonChecks::CheckRow(given).has_value()) << column;
+    }
+
+    const QString path = goodFileThen(QStringLiteral("noplace.ZVD"),
+                                      {QStringLiteral("UPDATE Person SET City = '', LatDeg = '000', LatMT = 0, "
+                                                      "LongDeg = '000', LongMT = 0, GMTDIFF = '+00.00' WHERE rowid = 2")});
+    NullProgress quiet;
+    EXPECT_EQ(PersonExchange::MergeFile(path, *records, quiet), 5);
 }
 
 // The rules an imported row is held to, one at a time.

@@ -281,4 +281,32 @@ TEST(Place, FirstInvalidPart)
     EXPECT_EQ(p.pageName(), QStringLiteral("Apia"));
 }
 
+// No place is given by neither a name nor coordinates: a place without a
+// name at exactly 0:00, 0:00 and +00.00, whichever hemispheres, is none;
+// a name, or any one coordinate or difference off its zero, gives one.
+TEST(Place, NoPlaceIsGivenWithoutANameOrCoordinates)
+{
+    const struct {
+        const char *what;
+        void (*change)(Place &);
+        bool none;
+    } cases[] = {
+        {"the zeros of empty boxes", [](Place &) {}, true},
+        {"the zeros south and west", [](Place &p) { p.ns = QLatin1Char('S'); p.ew = QLatin1Char('W'); }, true},
+        {"a blank name", [](Place &p) { p.city = QStringLiteral("  "); }, true},
+        {"a name", [](Place &p) { p.city = QStringLiteral("Null Island"); }, false},
+        {"a minute of latitude", [](Place &p) { p.latMin = 1; }, false},
+        {"a degree of latitude", [](Place &p) { p.latDeg = 1; }, false},
+        {"a minute of longitude", [](Place &p) { p.longMin = 1; }, false},
+        {"a degree of longitude", [](Place &p) { p.longDeg = 1; }, false},
+        {"a difference from GMT", [](Place &p) { p.gmtMinutes = -30; }, false},
+    };
+    for (const auto &c : cases) {
+        Place p;
+        p.country = QStringLiteral("India"); // a country alone is no place
+        c.change(p);
+        EXPECT_EQ(p.noneGiven(), c.none) << c.what;
+    }
+}
+
 } // namespace

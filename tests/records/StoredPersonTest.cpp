@@ -65,7 +65,8 @@ const StoredCase kCases[] = {
     {"hour 24 of the last year's end", "Day = 30, Month = 12, Year = 3000, Hour = 24", nullptr,
      "31/12/3000 00.40 +05.30"},
     {"hour 24 past the last year", "Day = 31, Month = 12, Year = 3000, Hour = 24", "Day",
-     "Day \"31\", Month \"12\", Year \"3000\", Hour \"24\""},
+     "Day \"31\", Month \"12\", Year \"3000\", Hour \"24\": 24.40 on 31/12/3000 is 00.40 on 1 January 3001, "
+     "after 31 December 3000, the last date the program takes"},
     {"29 February of 2000", "Day = 29, Month = 2, Year = 2000", nullptr, "29/02/2000 18.40 +05.30"},
     {"1 January 1900", "Day = 1, Month = 1, Year = 1900", nullptr, "01/01/1900 18.40 +05.30"},
     {"31 December 3000", "Day = 31, Month = 12, Year = 3000", nullptr, "31/12/3000 18.40 +05.30"},

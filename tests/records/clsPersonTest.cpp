@@ -310,6 +310,89 @@ TEST(PersonFormats, TheHalfOfTheDayGoesWithTheCarriedHour)
     EXPECT_EQ(q.GetBirthTimeFull(), "12:30 PM");
 }
 
+// The record's own setters on a record that holds 24.30 of 4 March with
+// the PM its box chose: each changes the moment held, 00.30 of 5 March, as
+// its getters show it, and the moment it produces reads with its own half
+// of the day. An hour of 24 set afterwards is again hour 24 of the date
+// set, carried into the next.
+TEST(PersonFormats, SettersOnAHeldHour24KeepTheHalfOfTheMomentTheyProduce)
+{
+    const struct {
+        const char *what;
+        std::function<void(clsPerson &)> step;
+        const char *after;
+        const char *full;
+    } cases[] = {
+        {"setHour(13)", [](clsPerson &p) { p.setHour(13); }, "05/03/1980 13.30", "01:30 PM"},
+        {"setHour(\"11\")", [](clsPerson &p) { p.setHour(QStringLiteral("11")); }, "05/03/1980 11.30", "11:30 AM"},
+        {"setHour(12)", [](clsPerson &p) { p.setHour(12); }, "05/03/1980 12.30", "12:30 PM"},
+        {"AddMinutes(-60)", [](clsPerson &p) { p.AddMinutes(-60); }, "04/03/1980 23.30", "11:30 PM"},
+        {"AddMinutes(-31)", [](clsPerson &p) { p.AddMinutes(-31); }, "04/03/1980 23.59", "11:59 PM"},
+        {"AddMinutes(720)", [](clsPerson &p) { p.AddMinutes(720); }, "05/03/1980 12.31", "12:31 PM"},
+        {"setDay(10)", [](clsPerson &p) { p.setDay(10); }, "10/03/1980 00.30", "12:30 AM"},
+        {"setMonth(4)", [](clsPerson &p) { p.setMonth(4); }, "05/04/1980 00.30", "12:30 AM"},
+        {"setYear(1981)", [](clsPerson &p) { p.setYear(1981); }, "05/03/1981 00.30", "12:30 AM"},
+        {"setDay(10), then setHour(24)", [](clsPerson &p) {
+             p.setDay(10);
+             p.setHour(24);
+         }, "11/03/1980 00.30", "12:30 AM"},
+        {"setDay(31), setMonth(12), setYear(1999)", [](clsPerson &p) {
+             p.setDay(31);
+             p.setMonth(12);
+             p.setYear(1999);
+         }, "31/12/1999 00.30", "12:30 AM"},
+    };
+    for (const auto &c : cases) {
+        clsPerson p = at(4, 3, 1980, 24, 30);
+        p.setAMPM(2);
+        c.step(p);
+        EXPECT_EQ(stamp(p).toStdString(), c.after) << c.what;
+        EXPECT_EQ(p.GetBirthTimeFull().toStdString(), c.full) << c.what;
+        EXPECT_EQ(p.AMPM().toStdString(), QByteArray(c.full).endsWith("AM") ? "1" : "2") << c.what;
+    }
+    // A record without a half keeps none; one within its day keeps its
+    // caller's, as the search sets it after each step.
+    clsPerson none = at(4, 3, 1980, 24, 30);
+    none.setHour(13);
+    EXPECT_EQ(none.AMPM(), "0");
+    clsPerson within = at(4, 3, 1980, 10, 30);
+    within.setAMPM(1);
+    within.AddMinutes(150);
+    EXPECT_EQ(within.AMPM(), "1");
+}
+
+// The one range rule of a moment: its date once the hour is carried, from
+// 1 January of the first year to 31 December of the last, told by the date
+// the typed hour makes.
+TEST(BirthMomentCarry, AMomentIsTakenOnlyWithinItsYearsOnceCarried)
+{
+    const struct {
+        BirthMoment m;
+        int firstYear;
+        const char *why; // empty: taken
+    } cases[] = {
+        {{3000, 12, 31, 24, 30}, 1900,
+         "24.30 on 31/12/3000 is 00.30 on 1 January 3001, after 31 December 3000, the last date the program takes"},
+        {{3000, 12, 31, 24, 0}, 100,
+         "24.00 on 31/12/3000 is 00.00 on 1 January 3001, after 31 December 3000, the last date the program takes"},
+        {{3000, 12, 31, 23, 59}, 1900, ""},
+        {{3000, 12, 30, 24, 59}, 1900, ""},
+        {{1900, 1, 1, 0, 0}, 1900, ""},
+        {{1900, 1, 1, 0, 30}, 1900, ""},
+        {{1899, 12, 31, 24, 15}, 1900, ""}, // its date is the first one
+        {{1900, 1, 1, -1, 15}, 1900,
+         "-1.15 on 01/01/1900 is 23.15 on 31 December 1899, before 1 January 1900, the first date the program takes"},
+        {{3001, 1, 1, 10, 0}, 1900, "10.00 on 01/01/3001 is after 31 December 3000, the last date the program takes"},
+        {{100, 1, 1, 0, 0}, 100, ""},
+        {{1980, 2, 30, 24, 0}, 1900, ""}, // no date: its own check tells it
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.m.outsideYears(c.firstYear, 3000).toStdString(), c.why)
+            << c.m.day << "/" << c.m.month << "/" << c.m.year << " " << c.m.hour << "." << c.m.minutes;
+    }
+    EXPECT_EQ(BirthMoment({3000, 12, 31, 24, 30}).outsideYears(), BirthMoment({3000, 12, 31, 24, 30}).outsideYears(1900, 3000));
+}
+
 TEST(BirthMomentCarry, AnHourOutsideTheDayIsTheSameInstantOnItsOwnDate)
 {
     const struct {
@@ -819,6 +902,17 @@ TEST_F(PersonStore, SaveAndAddNewWriteOnlyWhatTheImportTakes)
     late.setTextNS(QStringLiteral("N"));
     late.setTextEW(QStringLiteral("E"));
     late.SetDB(db);
+    // Neither a place's name nor its coordinates: no place is given.
+    try {
+        late.AddNew();
+        ADD_FAILURE() << "saved without a place";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.text().contains(Place::NoneGivenText())) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Late"))) << e.what();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Person WHERE Name = 'Late'")).toInt(), 0);
+    late.setLatDeg(0);
+    late.setLatMT(1); // a place a minute north of the zeros is given
     late.AddNew();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Year || '/' || Hour || ':' || Minutes || ' ' || AMPM FROM Person "
                                         "WHERE Name = 'Late'"))
