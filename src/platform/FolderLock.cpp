@@ -162,7 +162,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
         m_path = QDir(folder).filePath(kLockName);
         m_held = takeFile(deadline);
         if (!m_held)
-            HeldFolders::letGo(HeldFolders::Taken{m_path, m_fd, m_marker, m_markerDev, m_markerIno, m_markerText});
+            HeldFolders::letGo(HeldFolders::Taken{m_path, m_fd, m_marker});
         const QMutexLocker locker(&holdsMutex());
         if (m_held) {
             Hold &hold = holds()[m_key];
@@ -171,11 +171,6 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             hold.asked = folder;
             hold.fd = m_fd;
             hold.marker = m_marker;
-            hold.markerDev = m_markerDev;
-            hold.markerIno = m_markerIno;
-            hold.beatAt = m_beatAt;
-            hold.markerText = m_markerText;
-            hold.renewedAt = m_renewedAt;
             if (m_marker)
                 MarkerRenewal::wantBeats();
             HeldFolders::countTurn();
@@ -184,7 +179,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
             holds().erase(m_key);
         }
         m_fd = -1;
-        m_marker = false;
+        m_marker.reset();
     }
     waiting = false;
     if (m_waited)
@@ -351,12 +346,7 @@ bool FolderLock::takeMarker(qint64 deadline)
         const MarkerMaking::Made made = MarkerMaking::make(marker);
         switch (made.outcome) {
         case MarkerMaking::Made::Outcome::Made:
-            m_marker = true;
-            m_markerDev = made.dev;
-            m_markerIno = made.ino;
-            m_beatAt = made.beatAt;
-            m_markerText = made.text;
-            m_renewedAt = made.renewedAt;
+            m_marker = made.marker;
             return true;
         case MarkerMaking::Made::Outcome::Failed:
             if (made.writing) {

@@ -44,10 +44,13 @@
 // Holds need not nest: the folder is let go when the last of the thread's
 // holds on it ends, in whatever order they end, or kept a moment longer for
 // the rest of a user action (platform/FolderTurn.h).
+#include "platform/OwnMarker.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 class FolderLock {
@@ -149,12 +152,7 @@ private:
     QString m_path; // the lock file
     // What a first hold takes, handed to the program's record of its holds.
     int m_fd = -1;
-    bool m_marker = false;
-    quint64 m_markerDev = 0;
-    quint64 m_markerIno = 0;
-    qint64 m_beatAt = 0; // where the count stands in the marker
-    QByteArray m_markerText;
-    qint64 m_renewedAt = 0;
+    std::optional<OwnMarker> m_marker;
     bool m_held = false;
     bool m_waited = false;
     bool m_fenceDue = false; // a marker was taken over from a copy that may still be running

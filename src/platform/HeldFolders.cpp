@@ -45,7 +45,7 @@ QString markerSuffix() { return QStringLiteral(".held"); }
 
 Taken takenBy(const Hold &hold)
 {
-    return Taken{hold.path, hold.fd, hold.marker, hold.markerDev, hold.markerIno, hold.markerText};
+    return Taken{hold.path, hold.fd, hold.marker};
 }
 
 void letGo(const Taken &t)
@@ -55,8 +55,8 @@ void letGo(const Taken &t)
         ::close(t.fd);
     }
     if (t.marker)
-        MarkerRemoval::removeOwn(QFile::encodeName(t.lockPath + markerSuffix()), t.markerDev, t.markerIno,
-                                 t.markerText);
+        MarkerRemoval::removeOwn(QFile::encodeName(t.lockPath + markerSuffix()), t.marker->dev, t.marker->ino,
+                                 t.marker->text);
 }
 
 bool takeKept(Hold &hold, Qt::HANDLE thread)
@@ -113,7 +113,7 @@ bool anotherHoldMayOwn(const QByteArray &text, const QString &except)
         if (key == except)
             continue;
         const bool taking = hold.count == 0 && !hold.kept;
-        if (taking || (hold.marker && hold.markerText == text))
+        if (taking || (hold.marker && hold.marker->text == text))
             return true;
     }
     return false;

@@ -6,6 +6,8 @@
 // one program take turns here first: a byte-range lock may be the
 // process's own on a network file system, and a marker names the process,
 // not the thread.
+#include "platform/OwnMarker.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <QtGlobal>
 
 #include <map>
+#include <optional>
 
 namespace HeldFolders {
 
@@ -21,12 +24,7 @@ struct Hold {
     int count = 0; // 0 while the thread is still taking the folder
     QString path;  // the lock file
     int fd = -1;
-    bool marker = false;
-    quint64 markerDev = 0;
-    quint64 markerIno = 0;
-    qint64 beatAt = 0;     // where the count stands in the marker
-    QByteArray markerText; // what this copy last wrote there, whole
-    qint64 renewedAt = 0;  // when it last made sure the marker was its own and renewed it
+    std::optional<OwnMarker> marker;
     bool lost = false;     // found no longer its own, or not renewed in time: nothing more is written
     QString lostWhy;
     // Kept after its last hold for the rest of a user action, since then.
@@ -52,10 +50,7 @@ QString markerSuffix();
 struct Taken {
     QString lockPath;
     int fd = -1;
-    bool marker = false;
-    quint64 markerDev = 0;
-    quint64 markerIno = 0;
-    QByteArray markerText;
+    std::optional<OwnMarker> marker;
 };
 Taken takenBy(const Hold &hold);
 

@@ -86,11 +86,8 @@ Made make(const QByteArray &marker)
                                          MarkerIdentity::beatAt(text), &renewed);
     if (result == MarkerRenewal::Renewal::Renewed) {
         made.outcome = Made::Outcome::Made;
-        made.dev = st.st_dev;
-        made.ino = st.st_ino;
-        made.beatAt = MarkerIdentity::beatAt(text);
-        made.text = renewed;
-        made.renewedAt = renewed == text ? making : checking;
+        made.marker = OwnMarker{quint64(st.st_dev), quint64(st.st_ino), MarkerIdentity::beatAt(text), renewed,
+                                renewed == text ? making : checking};
         return made;
     }
     MarkerRemoval::removeOwn(marker, quint64(st.st_dev), quint64(st.st_ino), renewed);

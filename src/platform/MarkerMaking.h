@@ -2,6 +2,8 @@
 // Making this copy's marker (platform/FolderLock.h): made only where none
 // is, written whole with this copy's words, and made sure of where its
 // making was held up.
+#include "platform/OwnMarker.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,12 +21,8 @@ struct Made {
         Failed, // it could not be made or written
     };
     Outcome outcome = Outcome::There;
-    // Made: the marker and what this copy last wrote there.
-    quint64 dev = 0;
-    quint64 ino = 0;
-    qint64 beatAt = 0;
-    QByteArray text;
-    qint64 renewedAt = 0;
+    // Made: the marker, as this copy last wrote it.
+    OwnMarker marker;
     // Failed: the error number (NoCause for none), and whether the file was
     // made but could not be written, or its closing failed.
     int error = 0;

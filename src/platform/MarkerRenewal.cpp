@@ -135,16 +135,16 @@ bool renewHold(const QString &key, QString *why)
             return false;
         }
         path = QFile::encodeName(h.path + HeldFolders::markerSuffix());
-        dev = h.markerDev;
-        ino = h.markerIno;
-        mine = h.markerText;
-        beatAt = h.beatAt;
-        age = at - h.renewedAt;
+        dev = h.marker->dev;
+        ino = h.marker->ino;
+        mine = h.marker->text;
+        beatAt = h.marker->beatAt;
+        age = at - h.marker->renewedAt;
     }
     // The same marker, as this hold last wrote it: else another renewal
     // came first and this one has nothing to say.
     const auto sameHold = [&](const Hold &h) {
-        return h.markerDev == dev && h.markerIno == ino && h.markerText == mine;
+        return h.marker && h.marker->dev == dev && h.marker->ino == ino && h.marker->text == mine;
     };
     // Past the stop (the computer slept, the program or its disk was
     // stopped): lost whatever the marker says now, for a watcher may have
@@ -175,9 +175,9 @@ bool renewHold(const QString &key, QString *why)
     // The words it last wrote, whatever a look after says: its release
     // compares with them.
     if (!renewed.isEmpty())
-        h.markerText = renewed;
+        h.marker->text = renewed;
     if (r == Renewal::Renewed) {
-        h.renewedAt = at;
+        h.marker->renewedAt = at;
         return true;
     }
     // A look that failed is only a look: the next beat looks again, and a
@@ -218,7 +218,7 @@ bool stillHeld(const QString &folder, QString *why)
                 *why = h.lostWhy;
             return false;
         }
-        if (TurnTimes::nowMs() - h.renewedAt <= TurnTimes::freshMs())
+        if (TurnTimes::nowMs() - h.marker->renewedAt <= TurnTimes::freshMs())
             return true;
     }
     // It may have been lost: read, and renewed there and then if not; past
