@@ -29,7 +29,7 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
         throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path));
     const QString name = DatabaseConnect::connect(path, mode == Mode::ReadOnly, false);
     auto result = std::shared_ptr<Database>(new Database(path, mode, name));
-    DatabaseConnect::refuseReadOnlyFallback(*result);
+    DatabaseConnect::refuseReadOnlyFallback(name, path, mode == Mode::ReadOnly);
     if (beforeFirstRead)
         beforeFirstRead(*result);
     // A damaged file opens lazily; make it fail here. What failed is told
@@ -49,7 +49,7 @@ std::shared_ptr<Database> Database::create(const QString &path)
 {
     const QString name = DatabaseConnect::connect(path, false, true);
     auto result = std::shared_ptr<Database>(new Database(path, Mode::ReadWrite, name));
-    DatabaseConnect::refuseReadOnlyFallback(*result);
+    DatabaseConnect::refuseReadOnlyFallback(name, path, false);
     return result;
 }
 
