@@ -103,12 +103,7 @@ QStringList Database::columns(const QString &table) const
     return out;
 }
 
-QString Database::quoteId(const QString &name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
+QString Database::quoteId(const QString &name) { return Statements::quoteId(name); }
 
 QString Database::escapeLike(const QString &text)
 {

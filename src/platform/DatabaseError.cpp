@@ -2,11 +2,12 @@
 
 #include "platform/Database.h"
 #include "platform/EngineBusyWait.h"
+#include "platform/EngineCodes.h"
 #include "platform/LocklessVfs.h"
-#include "platform/Statements.h"
 
 #include <QDir>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <cerrno>
 #include <cstring>
@@ -25,11 +26,25 @@ QString explained(DatabaseError::Cause cause, const QString &file, const QString
     return words + QStringLiteral("\n\n") + technical;
 }
 
+// A statement that only reads: the user is told of a read, not of a change.
+bool onlyReads(const QString &sql)
+{
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+           || s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 DatabaseError DatabaseError::ofQuery(const QSqlQuery &query, const QString &file, const QString &sql)
 {
-    return Statements::failure(file, query, sql);
+    const QSqlError error = query.lastError();
+    const EngineCodes::Codes codes = EngineCodes::lastFailure(query.driver());
+    const QString said = codes.notFull ? QString::fromUtf8(sqlite3_errstr(codes.code)) + QLatin1Char(' ')
+                                             + error.driverText()
+                                       : error.text();
+    return DatabaseError(codes.code, codes.systemErrno, error, file, QStringLiteral("%1: %2").arg(sql, said),
+                         onlyReads(sql));
 }
 
 DatabaseError::DatabaseError(const QString &text) : DatabaseError(Cause::Other, QString(), text, false, 0) {}

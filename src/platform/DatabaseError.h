@@ -35,8 +35,9 @@ public:
     // read the file.
     DatabaseError(int engineCode, int systemErrno, const QSqlError &error, const QString &file,
                   const QString &technical, bool reading = false);
-    // The failure of `query`, run apart from the database layer on the
-    // database file `file`, with the engine's numbers for it.
+    // The failure of `query`, running `sql` on the database file `file`,
+    // with the engine's numbers for it: told as a read where the statement
+    // only reads.
     static DatabaseError ofQuery(const QSqlQuery &query, const QString &file, const QString &sql);
     // A text already in the user's words, taken as it is, with the
     // system's error number of the call that failed where there was one.

@@ -72,7 +72,7 @@ void Database::followSchema() const
         m_schemaVersion = std::make_unique<QSqlQuery>(handle());
         m_schemaVersion->setForwardOnly(true);
         if (!m_schemaVersion->prepare(QStringLiteral("PRAGMA schema_version"))) {
-            const DatabaseError e = Statements::failure(m_path, *m_schemaVersion, QStringLiteral("PRAGMA schema_version"));
+            const DatabaseError e = DatabaseError::ofQuery(*m_schemaVersion, m_path, QStringLiteral("PRAGMA schema_version"));
             m_schemaVersion.reset();
             throw e;
         }
@@ -80,7 +80,7 @@ void Database::followSchema() const
     QSqlQuery &q = *m_schemaVersion;
     const EngineBusyWait::Call call;
     if (!q.exec())
-        throw Statements::failure(m_path, q, QStringLiteral("PRAGMA schema_version"));
+        throw DatabaseError::ofQuery(q, m_path, QStringLiteral("PRAGMA schema_version"));
     const qint64 version = step(q, QStringLiteral("PRAGMA schema_version"), m_path) ? q.value(0).toLongLong() : -1;
     q.finish();
     if (version != m_identitiesOf) {
