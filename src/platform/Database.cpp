@@ -5,7 +5,9 @@
 #include "platform/EngineCodes.h"
 #include "platform/SafeFile.h"
 #include "platform/Statements.h"
+#include "platform/TableSchema.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 
@@ -114,6 +116,72 @@ QString Database::escapeLike(const QString &text)
         out += c;
     }
     return out;
+}
+
+void Database::followSchema() const
+{
+    // One prepared statement, stepped again each time: the schema's
+    // version moves with every change of any table, by any connection.
+    if (!m_schemaVersion) {
+        const EngineBusyWait::Call call;
+        m_schemaVersion = std::make_unique<QSqlQuery>(handle());
+        m_schemaVersion->setForwardOnly(true);
+        if (!m_schemaVersion->prepare(QStringLiteral("PRAGMA schema_version"))) {
+            const DatabaseError e = DatabaseError::ofQuery(*m_schemaVersion, m_path, QStringLiteral("PRAGMA schema_version"));
+            m_schemaVersion.reset();
+            throw e;
+        }
+    }
+    QSqlQuery &q = *m_schemaVersion;
+    const EngineBusyWait::Call call;
+    if (!q.exec())
+        throw DatabaseError::ofQuery(q, m_path, QStringLiteral("PRAGMA schema_version"));
+    const qint64 version = step(q, QStringLiteral("PRAGMA schema_version"), m_path) ? q.value(0).toLongLong() : -1;
+    q.finish();
+    if (version != m_identitiesOf) {
+        m_identities.clear();
+        m_identitiesOf = version;
+    }
+}
+
+Database::RowIdentity Database::rowIdentity(const QString &table) const
+{
+    followSchema();
+    const QString cacheKey = table.toLower();
+    if (const auto it = m_identities.constFind(cacheKey); it != m_identities.constEnd())
+        return *it;
+    const RowIdentity id = RowIdentity::read(handle(), m_path, table);
+    m_identities.insert(cacheKey, id);
+    return id;
+}
+
+QStringList Database::rowKey(const QString &table) const { return rowIdentity(table).key; }
+
+QString Database::storedOrder(const QString &table) const { return rowKey(table).join(QStringLiteral(", ")); }
+
+QString Database::changeProblem(const QString &table, const QStringList &filled) const
+{
+    const RowIdentity id = rowIdentity(table);
+    if (id.type != QLatin1String("table"))
+        return QStringLiteral("%1 in %2 is no table.").arg(table, QDir::toNativeSeparators(m_path));
+    if (!id.problem.isEmpty())
+        return id.problem;
+    // A new row's key is read back as the engine stored it, so a key
+    // column with a default is no hindrance; one with neither a value nor
+    // a default is.
+    const QVector<TableSchema::Column> columns = TableSchema::columns(handle(), m_path, table);
+    for (const TableSchema::Column &c : columns) {
+        if (c.generated || c.hasDefault || filled.contains(c.name, Qt::CaseInsensitive) || c.name == id.rowNumberColumn)
+            continue;
+        const bool key = id.withoutRowid && c.pk > 0;
+        if (!key && !c.notNull)
+            continue;
+        return QStringLiteral("The table %1 in %2 needs a value in its %3 column %4 for each new row, and the "
+                              "program does not fill it: no row could be added.")
+            .arg(table, QDir::toNativeSeparators(m_path), key ? QStringLiteral("key") : QStringLiteral("NOT NULL"),
+                 c.name);
+    }
+    return QString();
 }
 
 // ---------------------------------------------------------------- RowReader
