@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/DatabaseConnect.h"
+#include "platform/DatabaseIntact.h"
 #include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
 #include "platform/SafeFile.h"
@@ -183,6 +184,23 @@ QString Database::changeProblem(const QString &table, const QStringList &filled)
     }
     return QString();
 }
+
+std::shared_ptr<Database> Database::openIntact(const QString &path, Mode mode, const QString &advice)
+{
+    std::shared_ptr<Database> db;
+    try {
+        db = open(path, mode);
+    } catch (const DatabaseError &e) {
+        // Told by the cause the engine's result code gave, not by its words.
+        if (e.cause() != DatabaseError::Cause::Damaged)
+            throw;
+        throw DatabaseIntact::damaged(path, advice);
+    }
+    db->requireIntact(advice);
+    return db;
+}
+
+void Database::requireIntact(const QString &advice) { DatabaseIntact::require(handle(), m_path, advice); }
 
 // ---------------------------------------------------------------- RowReader
 
