@@ -80,7 +80,8 @@ public:
     // (cause RowNumbersUsedUp, naming the table and file) where the engine
     // said full and the table keeps its numbers (AUTOINCREMENT) and has
     // given the engine's largest; else `e` as it came, a full file or disk.
-    // The engine gives one code for both.
+    // The engine gives one code for both. Made with the change of a row
+    // (RowChange.cpp), which stands above the open file.
     static DatabaseError ofAdd(const DatabaseError &e, Database &db, const QString &table);
 
 private:
