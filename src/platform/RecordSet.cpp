@@ -1,6 +1,7 @@
 #include "platform/RecordSet.h"
 
-#include "platform/Database.h"
+#include "platform/DatabaseError.h"
+#include "platform/DatabaseFile.h"
 #include "platform/Statements.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "platform/RowChange.h"
 
-#include "platform/Database.h"
+#include "platform/DatabaseError.h"
+#include "platform/DatabaseFile.h"
 #include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
 #include "platform/RowIdentity.h"

@@ -1,6 +1,7 @@
-#include "platform/Database.h"
+#include "platform/DatabaseFile.h"
 
 #include "platform/DatabaseConnect.h"
+#include "platform/DatabaseError.h"
 #include "platform/DatabaseIntact.h"
 #include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
@@ -201,33 +202,3 @@ std::shared_ptr<Database> Database::openIntact(const QString &path, Mode mode, c
 }
 
 void Database::requireIntact(const QString &advice) { DatabaseIntact::require(handle(), m_path, advice); }
-
-// ---------------------------------------------------------------- RowReader
-
-RowReader::RowReader(const Database &db, const QString &sql, const QVariantList &values)
-    : m_query(prepared(db.handle(), sql, values)), m_sql(sql), m_file(db.path())
-{
-}
-
-bool RowReader::next() { return step(m_query, m_sql, m_file); }
-
-// -------------------------------------------------------------- Transaction
-
-Transaction::Transaction(Database &db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN")); }
-
-Transaction::~Transaction()
-{
-    if (!m_open)
-        return;
-    try {
-        m_db.exec(QStringLiteral("ROLLBACK"));
-    } catch (const DatabaseError &) {
-        // A failed statement may already have ended the transaction.
-    }
-}
-
-void Transaction::commit()
-{
-    m_db.exec(QStringLiteral("COMMIT"));
-    m_open = false;
-}
