@@ -7,13 +7,13 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "records/Globals.h"
+#include "support/FromTheLoop.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -21,8 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 #include <memory>
+
+using TestSupport::fromTheLoop;
 
 namespace {
 
@@ -87,21 +88,6 @@ std::unique_ptr<frmLogin> startWindow()
     auto window = std::make_unique<frmLogin>();
     window->Load();
     return window;
-}
-
-// As the window's events come: from the event loop, which gets control back
-// when the action is done.
-void fromTheLoop(const std::function<void()> &action)
-{
-    QEventLoop loop;
-    QMetaObject::invokeMethod(
-        &loop,
-        [&] {
-            action();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
-    loop.exec();
 }
 
 enum class Action { Start, TypeAName, SavePerson };

@@ -1,6 +1,6 @@
 #include "platform/DatabaseConnect.h"
 
-#include "platform/Database.h"
+#include "platform/DatabaseError.h"
 #include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
 #include "platform/Folders.h"
@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QUrl>
 
@@ -155,20 +156,21 @@ QString connect(const QString &path, bool readOnly, bool create)
     return name;
 }
 
-void refuseReadOnlyFallback(Database &db)
+void refuseReadOnlyFallback(const QString &connection, const QString &path, bool readOnly)
 {
     const int err = EngineCodes::takeOpenErrno();
-    if (db.readOnly() || err == 0)
+    if (readOnly || err == 0)
         return;
-    sqlite3 *h = EngineCodes::handleOf(db.handle().driver());
+    EngineBusyWait::refuseWhileWaiting();
+    sqlite3 *h = EngineCodes::handleOf(QSqlDatabase::database(connection, false).driver());
     if (!h || sqlite3_db_readonly(h, "main") != 1)
         return;
     const DatabaseError::Cause cause = DatabaseError::causeOf(SQLITE_CANTOPEN, err);
     if (cause == DatabaseError::Cause::ReadOnly)
         return;
-    throw DatabaseError(SQLITE_CANTOPEN, err, QSqlError(), db.path(),
+    throw DatabaseError(SQLITE_CANTOPEN, err, QSqlError(), path,
                         QStringLiteral("Cannot open %1 for writing: %2")
-                            .arg(db.path(), QString::fromLocal8Bit(std::strerror(err))));
+                            .arg(path, QString::fromLocal8Bit(std::strerror(err))));
 }
 
 } // namespace DatabaseConnect

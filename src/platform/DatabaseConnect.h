@@ -5,8 +5,6 @@
 // for another program's transaction there (platform/EngineBusyWait.h).
 #include <QString>
 
-class Database;
-
 namespace DatabaseConnect {
 
 // Opens a connection to `path` under a new name; raises DatabaseError with
@@ -17,7 +15,8 @@ QString connect(const QString &path, bool readOnly, bool create);
 // every change is then refused as read-only. That holds where the system
 // said so (no permission, a read-only disk); a file that could not be
 // opened for writing for another reason (a failing disk) is refused now, by
-// that reason.
-void refuseReadOnlyFallback(Database &db);
+// that reason. `connection` is the name connect gave for `path`, opened
+// read-only where `readOnly`.
+void refuseReadOnlyFallback(const QString &connection, const QString &path, bool readOnly);
 
 } // namespace DatabaseConnect

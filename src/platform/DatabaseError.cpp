@@ -1,16 +1,14 @@
 #include "platform/DatabaseError.h"
 
-#include "platform/Database.h"
-#include "platform/EngineBusyWait.h"
+#include "platform/EngineCodes.h"
 #include "platform/LocklessVfs.h"
-#include "platform/Statements.h"
 
 #include <QDir>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -25,11 +23,25 @@ QString explained(DatabaseError::Cause cause, const QString &file, const QString
     return words + QStringLiteral("\n\n") + technical;
 }
 
+// A statement that only reads: the user is told of a read, not of a change.
+bool onlyReads(const QString &sql)
+{
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+           || s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 DatabaseError DatabaseError::ofQuery(const QSqlQuery &query, const QString &file, const QString &sql)
 {
-    return Statements::failure(file, query, sql);
+    const QSqlError error = query.lastError();
+    const EngineCodes::Codes codes = EngineCodes::lastFailure(query.driver());
+    const QString said = codes.notFull ? QString::fromUtf8(sqlite3_errstr(codes.code)) + QLatin1Char(' ')
+                                             + error.driverText()
+                                       : error.text();
+    return DatabaseError(codes.code, codes.systemErrno, error, file, QStringLiteral("%1: %2").arg(sql, said),
+                         onlyReads(sql));
 }
 
 DatabaseError::DatabaseError(const QString &text) : DatabaseError(Cause::Other, QString(), text, false, 0) {}
@@ -130,50 +142,6 @@ DatabaseError::Cause DatabaseError::causeOfErrno(int systemErrno)
     if (missing(systemErrno))
         return Cause::CannotOpen;
     return Cause::DiskError;
-}
-
-DatabaseError DatabaseError::ofAdd(const DatabaseError &e, Database &db, const QString &table)
-{
-    if ((e.engineCode() & 0xff) != SQLITE_FULL)
-        return e;
-    // Only a table that keeps its numbers (AUTOINCREMENT) runs out of them:
-    // its next number is past the largest it ever gave. A table without
-    // AUTOINCREMENT whose largest number is taken tries free numbers below,
-    // and fails there only for the file or the disk being full.
-    constexpr qint64 largest = std::numeric_limits<qint64>::max();
-    bool usedUp = false;
-    try {
-        const Database::RowIdentity id = db.rowIdentity(table);
-        sqlite3 *engine = db.engine();
-        if (!id.rowNumber || id.rowNumberColumn.isEmpty() || !engine)
-            return e;
-        int keeps = 0;
-        const EngineBusyWait::Call call;
-        if (sqlite3_table_column_metadata(engine, "main", table.toUtf8().constData(),
-                                          id.rowNumberColumn.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
-                                          &keeps)
-                != SQLITE_OK
-            || !keeps)
-            return e;
-        const QVariant last = db.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(id.key.front(), Database::quoteId(table)));
-        usedUp = !last.isNull() && last.toLongLong() == largest;
-        if (!usedUp
-            && !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isNull())
-            usedUp = !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_sequence WHERE name = ? COLLATE NOCASE AND seq >= ?"),
-                                {table, largest})
-                          .isNull();
-    } catch (const DatabaseError &) {
-        return e;
-    }
-    if (!usedUp)
-        return e;
-    // The engine's own words for it speak of a full disk: not given.
-    return DatabaseError(Cause::RowNumbersUsedUp,
-                         QStringLiteral("The table %1 in %2 has used up its row numbers: the last one, %3, is the "
-                                        "largest the database engine gives, so no row can be added to it. Its rows "
-                                        "can still be read, changed and deleted.")
-                             .arg(table, QDir::toNativeSeparators(db.path()))
-                             .arg(largest));
 }
 
 QString DatabaseError::userWords(Cause cause, const QString &file, bool reading, int systemErrno)

@@ -35,8 +35,9 @@ public:
     // read the file.
     DatabaseError(int engineCode, int systemErrno, const QSqlError &error, const QString &file,
                   const QString &technical, bool reading = false);
-    // The failure of `query`, run apart from the database layer on the
-    // database file `file`, with the engine's numbers for it.
+    // The failure of `query`, running `sql` on the database file `file`,
+    // with the engine's numbers for it: told as a read where the statement
+    // only reads.
     static DatabaseError ofQuery(const QSqlQuery &query, const QString &file, const QString &sql);
     // A text already in the user's words, taken as it is, with the
     // system's error number of the call that failed where there was one.
@@ -79,7 +80,8 @@ public:
     // (cause RowNumbersUsedUp, naming the table and file) where the engine
     // said full and the table keeps its numbers (AUTOINCREMENT) and has
     // given the engine's largest; else `e` as it came, a full file or disk.
-    // The engine gives one code for both.
+    // The engine gives one code for both. Made with the change of a row
+    // (RowChange.cpp), which stands above the open file.
     static DatabaseError ofAdd(const DatabaseError &e, Database &db, const QString &table);
 
 private:

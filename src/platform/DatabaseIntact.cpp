@@ -1,18 +1,18 @@
-#include "platform/Database.h"
+#include "platform/DatabaseIntact.h"
 
+#include "platform/DatabaseError.h"
 #include "platform/Statements.h"
 
 #include <QHash>
-
-// A file read whole: every page of it, and the rows of the tables the
-// engine's own check cannot judge.
+#include <QSqlQuery>
+#include <QStringList>
 
 using Statements::prepared;
+using Statements::quoteId;
 using Statements::step;
 
-namespace {
+namespace DatabaseIntact {
 
-// The damage of a file in the user's words, naming it, with what to do.
 DatabaseError damaged(const QString &path, const QString &advice)
 {
     QString text = DatabaseError::userWords(DatabaseError::Cause::Damaged, path);
@@ -21,30 +21,13 @@ DatabaseError damaged(const QString &path, const QString &advice)
     return DatabaseError(DatabaseError::Cause::Damaged, text);
 }
 
-} // namespace
-
-std::shared_ptr<Database> Database::openIntact(const QString &path, Mode mode, const QString &advice)
-{
-    std::shared_ptr<Database> db;
-    try {
-        db = open(path, mode);
-    } catch (const DatabaseError &e) {
-        // Told by the cause the engine's result code gave, not by its words.
-        if (e.cause() != DatabaseError::Cause::Damaged)
-            throw;
-        throw damaged(path, advice);
-    }
-    db->requireIntact(advice);
-    return db;
-}
-
-void Database::requireIntact(const QString &advice)
+void require(const QSqlDatabase &db, const QString &path, const QString &advice)
 {
     // One row, "ok", when every page reads; else the first problem found.
-    auto check = [this](const QString &sql) {
+    auto check = [&db, &path](const QString &sql) {
         try {
-            QSqlQuery q = prepared(handle(), sql, {});
-            return step(q, sql, m_path) && q.value(0).toString() == QLatin1String("ok");
+            QSqlQuery q = prepared(db, sql, {});
+            return step(q, sql, path) && q.value(0).toString() == QLatin1String("ok");
         } catch (const DatabaseError &e) {
             // The check itself stopped on a damaged page: told by the
             // engine's result code, carried in the error.
@@ -62,14 +45,16 @@ void Database::requireIntact(const QString &advice)
     QStringList plain;
     QHash<QString, QStringList> notNull; // table WITHOUT ROWID -> its NOT NULL columns
     try {
-        RowReader tables(*this, QStringLiteral("SELECT name, wr FROM pragma_table_list WHERE schema = 'main' "
-                                               "AND type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-        while (tables.next()) {
+        const QString tablesSql = QStringLiteral("SELECT name, wr FROM pragma_table_list WHERE schema = 'main' "
+                                                 "AND type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        QSqlQuery tables = prepared(db, tablesSql, {});
+        while (step(tables, tablesSql, path)) {
             const QString table = tables.value(0).toString();
             QStringList columns;
             if (tables.value(1).toInt() != 0) {
-                RowReader info(*this, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE \"notnull\""), {table});
-                while (info.next())
+                const QString infoSql = QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE \"notnull\"");
+                QSqlQuery info = prepared(db, infoSql, {table});
+                while (step(info, infoSql, path))
                     columns << quoteId(info.value(0).toString()) + QStringLiteral(" IS NULL");
             }
             if (columns.isEmpty())
@@ -80,24 +65,28 @@ void Database::requireIntact(const QString &advice)
     } catch (const DatabaseError &e) {
         if (e.cause() != DatabaseError::Cause::Damaged)
             throw;
-        throw damaged(m_path, advice);
+        throw damaged(path, advice);
     }
     if (notNull.isEmpty())
-        throw damaged(m_path, advice);
+        throw damaged(path, advice);
     for (const QString &table : plain)
         if (!check(QStringLiteral("PRAGMA quick_check(%1)").arg(quoteId(table))))
-            throw damaged(m_path, advice);
+            throw damaged(path, advice);
     for (auto it = notNull.cbegin(); it != notNull.cend(); ++it) {
         try {
-            if (scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
-                           .arg(quoteId(it.key()), it.value().join(QStringLiteral(" OR "))))
+            if (Statements::firstValue(db, path,
+                                       QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                           .arg(quoteId(it.key()), it.value().join(QStringLiteral(" OR "))),
+                                       {})
                     .toLongLong()
                 != 0)
-                throw damaged(m_path, advice);
+                throw damaged(path, advice);
         } catch (const DatabaseError &e) {
             if (e.cause() != DatabaseError::Cause::Damaged)
                 throw;
-            throw damaged(m_path, advice);
+            throw damaged(path, advice);
         }
     }
 }
+
+} // namespace DatabaseIntact

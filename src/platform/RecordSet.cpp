@@ -1,6 +1,7 @@
 #include "platform/RecordSet.h"
 
-#include "platform/Database.h"
+#include "platform/DatabaseError.h"
+#include "platform/DatabaseFile.h"
 #include "platform/Statements.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 #include <QSqlRecord>
 
 // Reading the rows, moving over them and the edit buffer; a change of one
-// row is made in RowChange.cpp.
+// row is made by RowChange.
 
 using Statements::prepared;
 using Statements::step;
@@ -269,4 +270,33 @@ void RecordSet::deleteRow()
     m_rows.removeAt(m_pos);
     m_keys.removeAt(m_pos);
     m_pos -= 1;
+}
+
+QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
+                                     QVariantList *row)
+{
+    RowChange change(*m_db, m_table, m_key, m_columns);
+    if (what != Change::Add)
+        change.setRow(m_keys[m_pos], m_rows[m_pos]);
+    if (what != Change::Delete)
+        change.setGiven(m_buffer, m_dirty);
+    return change.run(sql, values, returnsKey, what, row);
+}
+
+QVariantList RecordSet::changeShownRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
+                                       QVariantList *row)
+{
+    try {
+        return changeOneRow(sql, values, returnsKey, what, row);
+    } catch (const DatabaseError &e) {
+        if (e.cause() != DatabaseError::Cause::RowChanged)
+            throw;
+        // The set shows what is stored now; a read that fails keeps the
+        // rows it had, which no change can reach either.
+        try {
+            requery();
+        } catch (const DatabaseError &) {
+        }
+        throw;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// An updatable set of a table's rows (RecordSet.cpp), whose changes reach
-// one row each (RowChange.cpp).
+// An updatable set of a table's rows, whose changes reach one row each
+// (RowChange.h).
+#include "platform/RowChange.h"
 #include "platform/RowIdentity.h"
 
 #include <QString>
@@ -65,32 +66,20 @@ private:
     static RecordSet open(DatabasePtr db, const QString &table, const QString &where, const QVariantList &values,
                           const QString &orderBy);
     void load();
-    // Raises RowChanged unless the current row is stored under its key
-    // holding every value the set read.
-    void requireUnchanged() const;
     int columnIndex(const QString &column) const;
     void requireCurrent() const;
     void requireKey() const;
-    enum class Change { Edit, Add, Delete };
+    using Change = RowChange::Kind;
     // "k1 IS ? AND k2 IS ?" over the key's expressions.
     QString keyWhere() const;
-    // Runs the change `sql` (an INSERT, UPDATE or DELETE of one row, with
-    // RETURNING the key where `returnsKey`) as one step of its own; an edit
-    // or a delete first finds the row as the set read it. Done
-    // only when the engine says it changed exactly one row; then `row`
-    // (when given) holds that row as stored and the result its key.
-    // Anything else is undone and raised as a DatabaseError in the user's
-    // words.
+    // Runs the change `sql` of one row (RowChange::run): an edit or a
+    // delete reaches the current row, an edit or an add gives the buffer.
     QVariantList changeOneRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
                               QVariantList *row);
     // changeOneRow of the current row: a row changed meanwhile is told and
     // the set reads its rows again.
     QVariantList changeShownRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
                                 QVariantList *row);
-    // The user's words for a change the table's rules refused.
-    QString refusalWords(const DatabaseError &e, Change what) const;
-    // The table's name and file, for messages.
-    QString tableInFile() const;
 
     enum class EditMode { None, Edit, Add };
     DatabasePtr m_db;

@@ -1,7 +1,10 @@
-#include "platform/RecordSet.h"
+#include "platform/RowChange.h"
 
-#include "platform/Database.h"
+#include "platform/DatabaseError.h"
+#include "platform/DatabaseFile.h"
+#include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
+#include "platform/RowIdentity.h"
 #include "platform/Statements.h"
 #include "platform/TableSchema.h"
 
@@ -10,11 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
 #include <sqlite3.h>
-
-// A change of one row of a RecordSet: it reaches the row only while the row
-// still holds what the set read, and is done only when the engine says it
-// changed that one row.
 
 using Statements::prepared;
 using Statements::step;
@@ -92,42 +92,67 @@ QString shownValue(const QVariant &v)
 
 } // namespace
 
-QString RecordSet::tableInFile() const
+RowChange::RowChange(Database &db, const QString &table, const QStringList &key, const QStringList &columns)
+    : m_db(db), m_table(table), m_key(key), m_columns(columns)
 {
-    return QStringLiteral("%1 in %2").arg(m_table, QDir::toNativeSeparators(m_db->path()));
 }
 
-QString RecordSet::refusalWords(const DatabaseError &e, Change what) const
+void RowChange::setRow(const QVariantList &key, const QVariantList &values)
+{
+    m_hasRow = true;
+    m_rowKey = key;
+    m_row = values;
+}
+
+void RowChange::setGiven(const QVariantList &values, const QVector<bool> &given)
+{
+    m_given = values;
+    m_set = given;
+}
+
+QString RowChange::keyWhere() const
+{
+    RowIdentity id;
+    id.key = m_key;
+    return id.keyWhere();
+}
+
+QString RowChange::tableInFile() const
+{
+    return QStringLiteral("%1 in %2").arg(m_table, QDir::toNativeSeparators(m_db.path()));
+}
+
+QString RowChange::refusalWords(const DatabaseError &e, Kind what) const
 {
     const int code = e.engineCode();
-    if (what != Change::Delete && (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)) {
+    if (what != Kind::Delete && (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)) {
         // The rule that refused it: a unique index another row already
         // fills with these values. The values of an added row's columns
         // left to their defaults are not known here.
-        const QSqlDatabase db = m_db->handle();
-        const QVector<TableSchema::Column> columns = TableSchema::columns(db, m_db->path(), m_table);
-        for (const TableSchema::UniqueIndex &index : TableSchema::uniqueIndexes(db, m_db->path(), m_table, columns)) {
+        const QSqlDatabase db = m_db.handle();
+        const QVector<TableSchema::Column> columns = TableSchema::columns(db, m_db.path(), m_table);
+        for (const TableSchema::UniqueIndex &index : TableSchema::uniqueIndexes(db, m_db.path(), m_table, columns)) {
             QStringList where, named;
             QVariantList values;
             for (int k = 0; k < index.columns.size(); ++k) {
                 int i = 0;
                 while (i < m_columns.size() && m_columns[i].compare(index.columns[k], Qt::CaseInsensitive) != 0)
                     ++i;
-                if (i == m_columns.size() || (what == Change::Add && !m_dirty[i]) || m_buffer[i].isNull())
+                if (i == m_columns.size() || (what == Kind::Add && !m_set[i]) || m_given[i].isNull())
                     break;
                 where << index.key[k] + QStringLiteral(" IS ?");
-                named << QStringLiteral("the %1 %2").arg(m_columns[i], shownValue(m_buffer[i]));
-                values << m_buffer[i];
+                named << QStringLiteral("the %1 %2").arg(m_columns[i], shownValue(m_given[i]));
+                values << m_given[i];
             }
             if (values.size() != index.columns.size())
                 continue;
             QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Database::quoteId(m_table),
                                                                           where.join(QStringLiteral(" AND ")));
-            if (what == Change::Edit && hasCurrent()) {
+            if (what == Kind::Edit && m_hasRow) {
                 sql += QStringLiteral(" AND NOT (%1)").arg(keyWhere());
-                values << m_keys[m_pos];
+                values << m_rowKey;
             }
-            if (!m_db->scalar(sql + QStringLiteral(" LIMIT 1"), values).isNull())
+            if (!m_db.scalar(sql + QStringLiteral(" LIMIT 1"), values).isNull())
                 return QStringLiteral("The table %1 already holds a row with %2, and it holds only one such row: "
                                       "nothing was changed.")
                     .arg(tableInFile(), named.join(QStringLiteral(" and ")));
@@ -136,7 +161,7 @@ QString RecordSet::refusalWords(const DatabaseError &e, Change what) const
                               "from row to row: nothing was changed.")
             .arg(tableInFile());
     }
-    if (what == Change::Delete)
+    if (what == Kind::Delete)
         return QStringLiteral("The table %1 does not allow this row to be deleted: one of its rules refused it, and "
                               "nothing was changed.")
             .arg(tableInFile());
@@ -145,18 +170,18 @@ QString RecordSet::refusalWords(const DatabaseError &e, Change what) const
         .arg(tableInFile());
 }
 
-void RecordSet::requireUnchanged() const
+void RowChange::requireUnchanged() const
 {
     const QString read = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Database::quoteId(m_table), keyWhere());
-    QSqlQuery q = prepared(m_db->handle(), read, m_keys[m_pos]);
-    bool same = step(q, read, m_db->path());
+    QSqlQuery q = prepared(m_db.handle(), read, m_rowKey);
+    bool same = step(q, read, m_db.path());
     const bool stored = same;
     if (same) {
         const QSqlRecord rec = q.record();
         same = rec.count() == m_columns.size();
         for (int i = 0; same && i < rec.count(); ++i)
             same = rec.fieldName(i).compare(m_columns[i], Qt::CaseInsensitive) == 0
-                   && sameStored(q.value(i), m_rows[m_pos][i]);
+                   && sameStored(q.value(i), m_row[i]);
     }
     q.finish();
     if (same)
@@ -169,22 +194,22 @@ void RecordSet::requireUnchanged() const
                             .arg(tableInFile(), stored ? QStringLiteral("changed") : QStringLiteral("deleted")));
 }
 
-QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
-                                     QVariantList *row)
+QVariantList RowChange::run(const QString &sql, const QVariantList &values, bool returnsKey, Kind what,
+                            QVariantList *row)
 {
-    const QSqlDatabase db = m_db->handle();
+    const QSqlDatabase db = m_db.handle();
     sqlite3 *engine = EngineCodes::handleOf(db.driver());
     if (!engine)
-        throw DatabaseError(QStringLiteral("The database %1 is not open.").arg(QDir::toNativeSeparators(m_db->path())));
-    RowStep change(*m_db, engine);
-    if (what != Change::Add)
+        throw DatabaseError(QStringLiteral("The database %1 is not open.").arg(QDir::toNativeSeparators(m_db.path())));
+    RowStep change(m_db, engine);
+    if (what != Kind::Add)
         requireUnchanged();
     const sqlite3_int64 before = sqlite3_total_changes64(engine);
     QVariantList key;
     int returned = 0;
     try {
         QSqlQuery q = prepared(db, sql, values);
-        while (step(q, sql, m_db->path())) {
+        while (step(q, sql, m_db.path())) {
             ++returned;
             key.clear();
             for (int i = 0; returnsKey && i < m_key.size(); ++i)
@@ -192,8 +217,8 @@ QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &val
         }
         q.finish();
     } catch (const DatabaseError &e) {
-        if (what == Change::Add && (e.engineCode() & 0xff) == SQLITE_FULL)
-            throw DatabaseError::ofAdd(e, *m_db, m_table);
+        if (what == Kind::Add && (e.engineCode() & 0xff) == SQLITE_FULL)
+            throw DatabaseError::ofAdd(e, m_db, m_table);
         if ((e.engineCode() & 0xff) != SQLITE_CONSTRAINT)
             throw;
         throw DatabaseError(DatabaseError::Cause::Other, refusalWords(e, what) + QStringLiteral("\n\n") + e.text());
@@ -209,20 +234,20 @@ QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &val
                                                "row of the table %2 meant: nothing was changed.")
                                     .arg(qMax(changed, all))
                                     .arg(tableInFile()));
-        if (what == Change::Add)
+        if (what == Kind::Add)
             throw DatabaseError(DatabaseError::Cause::Other,
                                 QStringLiteral("The table %1 did not store the new row: one of its rules left it out, "
                                                "and nothing was changed.")
                                     .arg(tableInFile()));
-        const bool stored = !m_db->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+        const bool stored = !m_db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                                               .arg(Database::quoteId(m_table), keyWhere()),
-                                          m_keys[m_pos])
+                                          m_rowKey)
                                  .isNull();
         if (stored)
             throw DatabaseError(DatabaseError::Cause::Other,
                                 QStringLiteral("The table %1 kept the row as it was: one of its rules left the %2 out, "
                                                "and nothing was changed.")
-                                    .arg(tableInFile(), what == Change::Delete ? QStringLiteral("deletion")
+                                    .arg(tableInFile(), what == Kind::Delete ? QStringLiteral("deletion")
                                                                                : QStringLiteral("change")));
         throw DatabaseError(DatabaseError::Cause::Other,
                             QStringLiteral("The row is no longer stored in the table %1 (another program may have "
@@ -234,7 +259,7 @@ QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &val
         const QString read = QStringLiteral("SELECT %1, * FROM %2 WHERE %3")
                                  .arg(m_key.join(QStringLiteral(", ")), Database::quoteId(m_table), keyWhere());
         QSqlQuery q = prepared(db, read, key);
-        if (!step(q, read, m_db->path()))
+        if (!step(q, read, m_db.path()))
             throw DatabaseError(DatabaseError::Cause::Other,
                                 QStringLiteral("The row just stored in the table %1 cannot be found again by its "
                                                "key: nothing was changed.")
@@ -257,20 +282,48 @@ QVariantList RecordSet::changeOneRow(const QString &sql, const QVariantList &val
     return key;
 }
 
-QVariantList RecordSet::changeShownRow(const QString &sql, const QVariantList &values, bool returnsKey, Change what,
-                                       QVariantList *row)
+// Declared with the error that the whole layer raises; it reads the table's
+// row numbers, so it is made here, above the open file.
+DatabaseError DatabaseError::ofAdd(const DatabaseError &e, Database &db, const QString &table)
 {
+    if ((e.engineCode() & 0xff) != SQLITE_FULL)
+        return e;
+    // Only a table that keeps its numbers (AUTOINCREMENT) runs out of them:
+    // its next number is past the largest it ever gave. A table without
+    // AUTOINCREMENT whose largest number is taken tries free numbers below,
+    // and fails there only for the file or the disk being full.
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    bool usedUp = false;
     try {
-        return changeOneRow(sql, values, returnsKey, what, row);
-    } catch (const DatabaseError &e) {
-        if (e.cause() != DatabaseError::Cause::RowChanged)
-            throw;
-        // The set shows what is stored now; a read that fails keeps the
-        // rows it had, which no change can reach either.
-        try {
-            requery();
-        } catch (const DatabaseError &) {
-        }
-        throw;
+        const Database::RowIdentity id = db.rowIdentity(table);
+        sqlite3 *engine = db.engine();
+        if (!id.rowNumber || id.rowNumberColumn.isEmpty() || !engine)
+            return e;
+        int keeps = 0;
+        const EngineBusyWait::Call call;
+        if (sqlite3_table_column_metadata(engine, "main", table.toUtf8().constData(),
+                                          id.rowNumberColumn.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
+                                          &keeps)
+                != SQLITE_OK
+            || !keeps)
+            return e;
+        const QVariant last = db.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(id.key.front(), Database::quoteId(table)));
+        usedUp = !last.isNull() && last.toLongLong() == largest;
+        if (!usedUp
+            && !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isNull())
+            usedUp = !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_sequence WHERE name = ? COLLATE NOCASE AND seq >= ?"),
+                                {table, largest})
+                          .isNull();
+    } catch (const DatabaseError &) {
+        return e;
     }
+    if (!usedUp)
+        return e;
+    // The engine's own words for it speak of a full disk: not given.
+    return DatabaseError(Cause::RowNumbersUsedUp,
+                         QStringLiteral("The table %1 in %2 has used up its row numbers: the last one, %3, is the "
+                                        "largest the database engine gives, so no row can be added to it. Its rows "
+                                        "can still be read, changed and deleted.")
+                             .arg(table, QDir::toNativeSeparators(db.path()))
+                             .arg(largest));
 }

@@ -1,8 +1,10 @@
 #pragma once
-// What names one row of a table, as the engine itself tells rows apart
-// (Database::rowIdentity): read in RowIdentity.cpp.
+// What names one row of a table, as the engine itself tells rows apart:
+// read in RowIdentity.cpp, kept per table by Database::rowIdentity.
 #include <QString>
 #include <QStringList>
+
+class QSqlDatabase;
 
 // The engine's row number, under the first of its names (rowid, oid,
 // _rowid_) that no column of the table takes, else under the column the
@@ -22,4 +24,7 @@ struct RowIdentity {
     QString rowNumberColumn;
     // "k1 IS ? AND k2 IS ?" over the key.
     QString keyWhere() const;
+    // What names a row of `table` in the file `path`, open on `db`, as the
+    // engine tells it now.
+    static RowIdentity read(const QSqlDatabase &db, const QString &path, const QString &table);
 };

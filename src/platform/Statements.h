@@ -1,9 +1,7 @@
 #pragma once
 // Running one statement of the database layer: every failure, of the
 // prepare, the run or any step, is raised as a DatabaseError with the
-// engine's numbers for it.
-#include "platform/DatabaseError.h"
-
+// engine's numbers for it (DatabaseError::ofQuery).
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -15,10 +13,6 @@ namespace Statements {
 // a URI.
 QString fileOf(const QSqlDatabase &db);
 
-// The failure of `q`, running `sql` on `file`: told as a read where the
-// statement only reads.
-DatabaseError failure(const QString &file, const QSqlQuery &q, const QString &sql);
-
 // `sql` prepared and run with `values` bound, forward only.
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values);
 
@@ -28,5 +22,8 @@ bool step(QSqlQuery &q, const QString &sql, const QString &file);
 
 // The first column of the first row, or a null variant without a row.
 QVariant firstValue(const QSqlDatabase &db, const QString &file, const QString &sql, const QVariantList &values);
+
+// Quotes an identifier for SQL ("Person" -> "\"Person\"").
+QString quoteId(const QString &name);
 
 } // namespace Statements

@@ -1,6 +1,5 @@
 #include "platform/TableSchema.h"
 
-#include "platform/Database.h"
 #include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
 #include "platform/Statements.h"
@@ -55,9 +54,9 @@ QVector<UniqueIndex> uniqueIndexes(const QSqlDatabase &db, const QString &file, 
             if (h)
                 sqlite3_table_column_metadata(h, "main", tableName.constData(), column.toUtf8().constData(), nullptr,
                                               &own, nullptr, nullptr, nullptr);
-            QString expression = Database::quoteId(column);
+            QString expression = Statements::quoteId(column);
             if (!own || collation.compare(QString::fromUtf8(own), Qt::CaseInsensitive) != 0)
-                expression += QStringLiteral(" COLLATE ") + Database::quoteId(collation);
+                expression += QStringLiteral(" COLLATE ") + Statements::quoteId(collation);
             index.columns << column;
             index.key << expression;
             for (const Column &c : columns)

@@ -4,7 +4,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -105,19 +104,6 @@ DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QS
         db->exec(stmt);
     }
     return db;
-}
-
-void fromTheLoop(const std::function<void()> &action)
-{
-    QEventLoop loop;
-    QMetaObject::invokeMethod(
-        &loop,
-        [&] {
-            action();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
-    loop.exec();
 }
 
 } // namespace TestSupport

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Database.h"
+#include "support/FromTheLoop.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -63,10 +64,6 @@ DatabasePtr makeDatabase(const QTemporaryDir &dir, const QString &name, const QS
 // A writable copy of the shipped records database in `dir`, opened; empty
 // when the copy could not be made.
 DatabasePtr copyOfShippedRecords(const QTemporaryDir &dir);
-
-// Runs `action` as a user's event comes: from the event loop, which gets
-// control back once the action is done and then ends.
-void fromTheLoop(const std::function<void()> &action);
 
 } // namespace TestSupport
 

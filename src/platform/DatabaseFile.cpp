@@ -1,11 +1,15 @@
-#include "platform/Database.h"
+#include "platform/DatabaseFile.h"
 
 #include "platform/DatabaseConnect.h"
+#include "platform/DatabaseError.h"
+#include "platform/DatabaseIntact.h"
 #include "platform/EngineBusyWait.h"
 #include "platform/EngineCodes.h"
 #include "platform/SafeFile.h"
 #include "platform/Statements.h"
+#include "platform/TableSchema.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 
@@ -29,7 +33,7 @@ std::shared_ptr<Database> Database::open(const QString &path, Mode mode,
         throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path));
     const QString name = DatabaseConnect::connect(path, mode == Mode::ReadOnly, false);
     auto result = std::shared_ptr<Database>(new Database(path, mode, name));
-    DatabaseConnect::refuseReadOnlyFallback(*result);
+    DatabaseConnect::refuseReadOnlyFallback(name, path, mode == Mode::ReadOnly);
     if (beforeFirstRead)
         beforeFirstRead(*result);
     // A damaged file opens lazily; make it fail here. What failed is told
@@ -49,7 +53,7 @@ std::shared_ptr<Database> Database::create(const QString &path)
 {
     const QString name = DatabaseConnect::connect(path, false, true);
     auto result = std::shared_ptr<Database>(new Database(path, Mode::ReadWrite, name));
-    DatabaseConnect::refuseReadOnlyFallback(*result);
+    DatabaseConnect::refuseReadOnlyFallback(name, path, false);
     return result;
 }
 
@@ -103,12 +107,7 @@ QStringList Database::columns(const QString &table) const
     return out;
 }
 
-QString Database::quoteId(const QString &name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
+QString Database::quoteId(const QString &name) { return Statements::quoteId(name); }
 
 QString Database::escapeLike(const QString &text)
 {
@@ -121,32 +120,85 @@ QString Database::escapeLike(const QString &text)
     return out;
 }
 
-// ---------------------------------------------------------------- RowReader
-
-RowReader::RowReader(const Database &db, const QString &sql, const QVariantList &values)
-    : m_query(prepared(db.handle(), sql, values)), m_sql(sql), m_file(db.path())
+void Database::followSchema() const
 {
-}
-
-bool RowReader::next() { return step(m_query, m_sql, m_file); }
-
-// -------------------------------------------------------------- Transaction
-
-Transaction::Transaction(Database &db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN")); }
-
-Transaction::~Transaction()
-{
-    if (!m_open)
-        return;
-    try {
-        m_db.exec(QStringLiteral("ROLLBACK"));
-    } catch (const DatabaseError &) {
-        // A failed statement may already have ended the transaction.
+    // One prepared statement, stepped again each time: the schema's
+    // version moves with every change of any table, by any connection.
+    if (!m_schemaVersion) {
+        const EngineBusyWait::Call call;
+        m_schemaVersion = std::make_unique<QSqlQuery>(handle());
+        m_schemaVersion->setForwardOnly(true);
+        if (!m_schemaVersion->prepare(QStringLiteral("PRAGMA schema_version"))) {
+            const DatabaseError e = DatabaseError::ofQuery(*m_schemaVersion, m_path, QStringLiteral("PRAGMA schema_version"));
+            m_schemaVersion.reset();
+            throw e;
+        }
+    }
+    QSqlQuery &q = *m_schemaVersion;
+    const EngineBusyWait::Call call;
+    if (!q.exec())
+        throw DatabaseError::ofQuery(q, m_path, QStringLiteral("PRAGMA schema_version"));
+    const qint64 version = step(q, QStringLiteral("PRAGMA schema_version"), m_path) ? q.value(0).toLongLong() : -1;
+    q.finish();
+    if (version != m_identitiesOf) {
+        m_identities.clear();
+        m_identitiesOf = version;
     }
 }
 
-void Transaction::commit()
+Database::RowIdentity Database::rowIdentity(const QString &table) const
 {
-    m_db.exec(QStringLiteral("COMMIT"));
-    m_open = false;
+    followSchema();
+    const QString cacheKey = table.toLower();
+    if (const auto it = m_identities.constFind(cacheKey); it != m_identities.constEnd())
+        return *it;
+    const RowIdentity id = RowIdentity::read(handle(), m_path, table);
+    m_identities.insert(cacheKey, id);
+    return id;
 }
+
+QStringList Database::rowKey(const QString &table) const { return rowIdentity(table).key; }
+
+QString Database::storedOrder(const QString &table) const { return rowKey(table).join(QStringLiteral(", ")); }
+
+QString Database::changeProblem(const QString &table, const QStringList &filled) const
+{
+    const RowIdentity id = rowIdentity(table);
+    if (id.type != QLatin1String("table"))
+        return QStringLiteral("%1 in %2 is no table.").arg(table, QDir::toNativeSeparators(m_path));
+    if (!id.problem.isEmpty())
+        return id.problem;
+    // A new row's key is read back as the engine stored it, so a key
+    // column with a default is no hindrance; one with neither a value nor
+    // a default is.
+    const QVector<TableSchema::Column> columns = TableSchema::columns(handle(), m_path, table);
+    for (const TableSchema::Column &c : columns) {
+        if (c.generated || c.hasDefault || filled.contains(c.name, Qt::CaseInsensitive) || c.name == id.rowNumberColumn)
+            continue;
+        const bool key = id.withoutRowid && c.pk > 0;
+        if (!key && !c.notNull)
+            continue;
+        return QStringLiteral("The table %1 in %2 needs a value in its %3 column %4 for each new row, and the "
+                              "program does not fill it: no row could be added.")
+            .arg(table, QDir::toNativeSeparators(m_path), key ? QStringLiteral("key") : QStringLiteral("NOT NULL"),
+                 c.name);
+    }
+    return QString();
+}
+
+std::shared_ptr<Database> Database::openIntact(const QString &path, Mode mode, const QString &advice)
+{
+    std::shared_ptr<Database> db;
+    try {
+        db = open(path, mode);
+    } catch (const DatabaseError &e) {
+        // Told by the cause the engine's result code gave, not by its words.
+        if (e.cause() != DatabaseError::Cause::Damaged)
+            throw;
+        throw DatabaseIntact::damaged(path, advice);
+    }
+    db->requireIntact(advice);
+    return db;
+}
+
+void Database::requireIntact(const QString &advice) { DatabaseIntact::require(handle(), m_path, advice); }
