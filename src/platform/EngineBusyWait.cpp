@@ -2,7 +2,7 @@
 
 #include "platform/BootClock.h"
 #include "platform/DatabaseError.h"
-#include "platform/FolderWait.h"
+#include "platform/WaitChannel.h"
 #include "platform/LocklessVfs.h"
 
 #include <QDir>
@@ -32,7 +32,7 @@ void endTold()
     if (!told)
         return;
     told = false;
-    FolderWait::tell(QString());
+    WaitChannel::tell(QString());
 }
 
 bool inCall() { return calls > 0 || waitingFor; }
@@ -72,7 +72,7 @@ int waitForAnotherProgram(void *engine, int tries)
     }
     told = true;
     waitingFor = &file;
-    FolderWait::tell(QStringLiteral("Waiting for the database %1: another program is changing it.").arg(file));
+    WaitChannel::tell(QStringLiteral("Waiting for the database %1: another program is changing it.").arg(file));
     waitingFor = nullptr;
     sqlite3_sleep(10);
     return 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's wait for another program's transaction on a database file
 // reached through our layers (platform/LocklessVfs.h): bounded as the wait
-// for the folder's turn, and told as that wait is (platform/FolderWait.h),
+// for the folder's turn, and told as that wait is (platform/WaitChannel.h),
 // so the same wait window shows it and keeps the windows painted.
 //
 // That window runs the program's events (no user input) while the engine is

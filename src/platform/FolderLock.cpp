@@ -3,7 +3,7 @@
 #include "platform/FileLock.h"
 #include "platform/FolderFence.h"
 #include "platform/FolderTurn.h"
-#include "platform/FolderWait.h"
+#include "platform/WaitChannel.h"
 #include "platform/HeldFolders.h"
 #include "platform/MarkerIdentity.h"
 #include "platform/MarkerJudge.h"
@@ -44,7 +44,7 @@ constexpr int PollMs = 5;
 thread_local bool waiting = false;
 
 // Called outside the mutex: the hook may run the window's events.
-void tellWait(const QString &waitingFor) { FolderWait::tell(waitingFor); }
+void tellWait(const QString &waitingFor) { WaitChannel::tell(waitingFor); }
 
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
@@ -54,7 +54,7 @@ QString FolderLock::lockFileName() { return kLockName; }
 
 QString FolderLock::markerFileName() { return kLockName + HeldFolders::markerSuffix(); }
 
-void FolderLock::setWaitHook(WaitHook hook) { FolderWait::setHook(std::move(hook)); }
+void FolderLock::setWaitHook(WaitHook hook) { WaitChannel::setHook(std::move(hook)); }
 
 void FolderLock::setMarkerCalls(WriteCall write, CloseCall close) { MarkerMaking::setCalls(write, close); }
 
@@ -124,7 +124,7 @@ FolderLock::FolderLock(const QString &folder, int waitMs) : m_folder(folder)
     // A wait of this thread, for the folder or for another program's
     // transaction, is inside another change: nothing it runs meanwhile
     // waits for a turn of its own.
-    if (waiting || FolderWait::runningEvents()) {
+    if (waiting || WaitChannel::runningEvents()) {
         m_error = QStringLiteral("Another change of the files in %1 is waiting for its turn. Please try again when it "
                                  "is done.")
                       .arg(native);

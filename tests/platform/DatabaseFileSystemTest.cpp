@@ -3,7 +3,7 @@
 // check calls damaged.
 #include "platform/Database.h"
 #include "platform/FolderLock.h"
-#include "platform/FolderWait.h"
+#include "platform/WaitChannel.h"
 #include "platform/Folders.h"
 #include "platform/LocklessVfs.h"
 #include "support/EngineFaults.h"
@@ -380,14 +380,14 @@ TEST(LockedFileSystem, AUserFoldersDatabaseTakesTheFoldersTurnToo)
             // no wait for it is told.
             DatabasePtr second = Database::open(path);
             QStringList told;
-            FolderWait::setHook([&told](const QString &waitingFor) { told << waitingFor; });
+            WaitChannel::setHook([&told](const QString &waitingFor) { told << waitingFor; });
             try {
                 second->exec(QStringLiteral("BEGIN IMMEDIATE"));
                 ADD_FAILURE() << "two writers at once";
             } catch (const DatabaseError &e) {
                 EXPECT_EQ(e.cause(), DatabaseError::Cause::Busy) << e.text().toStdString();
             }
-            FolderWait::setHook(nullptr);
+            WaitChannel::setHook(nullptr);
             EXPECT_TRUE(told.isEmpty()) << told.value(0).toStdString();
             t.commit();
         }

@@ -3,7 +3,7 @@
 // the wait window runs meanwhile.
 #include "platform/Database.h"
 #include "platform/FolderLock.h"
-#include "platform/FolderWait.h"
+#include "platform/WaitChannel.h"
 #include "platform/LocklessVfs.h"
 #include "platform/gui/FolderLockWait.h"
 #include "SleepingComputer.h"
@@ -113,7 +113,7 @@ TEST(EngineBusyWait, AWaitForAnotherProgramShowsTheWaitWindowUntilItEnds)
         EXPECT_TRUE(lockRefused.contains(QStringLiteral("is waiting for its turn"))) << lockRefused.toStdString();
         EXPECT_EQ(FolderLockWait::shown(), nullptr);
     }
-    FolderWait::setHook(nullptr);
+    WaitChannel::setHook(nullptr);
     LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
     EXPECT_EQ(TestSupport::sortedRows(*Database::open(path), QStringLiteral("SELECT Name FROM Person")),
               (QStringList{QStringLiteral("Dev"), QStringLiteral("Esha")}));
@@ -165,7 +165,7 @@ TEST(EngineBusyWait, WhatTheFoldersWaitRunsInsideACallReachesNoDatabase)
     if (!seen)
         letGo.set_value();
     holder.join();
-    FolderWait::setHook(nullptr);
+    WaitChannel::setHook(nullptr);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(refused.contains(QStringLiteral("nothing was read or changed"))) << refused.toStdString();
     EXPECT_EQ(FolderLockWait::shown(), nullptr);
@@ -186,7 +186,7 @@ TEST(EngineBusyWait, AWaitTheComputerSleptThroughIsOver)
     LocklessVfs::setWaitMs(60000);
     int ticks = 0;
     bool slept = false;
-    FolderWait::setHook([&](const QString &waitingFor) {
+    WaitChannel::setHook([&](const QString &waitingFor) {
         if (waitingFor.isEmpty())
             return;
         if (!slept) {
@@ -205,7 +205,7 @@ TEST(EngineBusyWait, AWaitTheComputerSleptThroughIsOver)
         busy = e.cause() == DatabaseError::Cause::Busy;
     }
     SleepingComputer::wake();
-    FolderWait::setHook(nullptr);
+    WaitChannel::setHook(nullptr);
     LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
     EXPECT_TRUE(slept);
     EXPECT_TRUE(busy) << "waited on after the computer slept past the wait's end";
@@ -260,7 +260,7 @@ TEST(EngineBusyWait, ALockOfAnotherConnectionOfThisProgramIsNeverWaitedFor)
         // Long enough to be seen, short enough not to hold the run up.
         LocklessVfs::setWaitMs(2000);
         QStringList told;
-        FolderWait::setHook([&told](const QString &waitingFor) {
+        WaitChannel::setHook([&told](const QString &waitingFor) {
             if (!waitingFor.isEmpty())
                 told << waitingFor;
         });
@@ -275,7 +275,7 @@ TEST(EngineBusyWait, ALockOfAnotherConnectionOfThisProgramIsNeverWaitedFor)
             }
             t.commit();
         }
-        FolderWait::setHook(nullptr);
+        WaitChannel::setHook(nullptr);
         LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
         EXPECT_TRUE(told.isEmpty()) << told.value(0).toStdString();
         second->exec(QStringLiteral("INSERT INTO Person VALUES ('Bala')"));
@@ -302,7 +302,7 @@ TEST(EngineBusyWait, WhileTheEngineWaitsNothingOnItsThreadReachesADatabase)
     QString refused;
     DatabaseError::Cause cause = DatabaseError::Cause::Other;
     QString elsewhere;
-    FolderWait::setHook([&](const QString &waitingFor) {
+    WaitChannel::setHook([&](const QString &waitingFor) {
         if (waitingFor.isEmpty() || asked)
             return;
         asked = true;
@@ -320,7 +320,7 @@ TEST(EngineBusyWait, WhileTheEngineWaitsNothingOnItsThreadReachesADatabase)
     } catch (const DatabaseError &e) {
         ADD_FAILURE() << e.text().toStdString();
     }
-    FolderWait::setHook(nullptr);
+    WaitChannel::setHook(nullptr);
     LocklessVfs::setWaitMs(FolderLock::DefaultWaitMs);
     EXPECT_TRUE(asked);
     EXPECT_EQ(cause, DatabaseError::Cause::Busy);
@@ -377,7 +377,7 @@ TEST(EngineBusyWait, AReadOutsideAnyDatabaseCallGoesOnWhileTheFoldersWaitWindowR
     if (!seen)
         letGo.set_value();
     holder.join();
-    FolderWait::setHook(nullptr);
+    WaitChannel::setHook(nullptr);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(gotTheTurn);
     EXPECT_EQ(read, "Ujjain") << refused.toStdString();

@@ -1,6 +1,6 @@
 // The wait window of the folder's turn and of the engine's wait for another
 // program.
-#include "platform/FolderWait.h"
+#include "platform/WaitChannel.h"
 #include "platform/gui/FolderLockWait.h"
 
 #include <QCoreApplication>
@@ -18,7 +18,7 @@ TEST(FolderLockWaitTest, AWaitWhoseEndIsNotSaidLeavesNoWindow)
     QElapsedTimer cap;
     cap.start();
     while (!FolderLockWait::shown() && cap.elapsed() < 10000) {
-        FolderWait::tell(QStringLiteral("Waiting for the database r.db: another program is changing it."));
+        WaitChannel::tell(QStringLiteral("Waiting for the database r.db: another program is changing it."));
         QThread::msleep(10);
     }
     ASSERT_NE(FolderLockWait::shown(), nullptr);
@@ -28,5 +28,5 @@ TEST(FolderLockWaitTest, AWaitWhoseEndIsNotSaidLeavesNoWindow)
         QThread::msleep(10);
     }
     EXPECT_EQ(FolderLockWait::shown(), nullptr);
-    FolderWait::setHook(nullptr);
+    WaitChannel::setHook(nullptr);
 }

@@ -1,7 +1,7 @@
 #include "platform/gui/FolderLockWait.h"
 
 #include "platform/EngineBusyWait.h"
-#include "platform/FolderWait.h"
+#include "platform/WaitChannel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,7 +92,7 @@ void waitStep(const QString &text)
 
 namespace FolderLockWait {
 
-void install() { FolderWait::setHook(waitStep); }
+void install() { WaitChannel::setHook(waitStep); }
 
 QWidget *shown() { return box().data(); }
 

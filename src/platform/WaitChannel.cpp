@@ -1,4 +1,4 @@
-#include "platform/FolderWait.h"
+#include "platform/WaitChannel.h"
 
 #include <QMutex>
 
@@ -10,9 +10,9 @@ QMutex &hookMutex()
     return m;
 }
 
-FolderWait::Hook &hookSlot()
+WaitChannel::Hook &hookSlot()
 {
-    static FolderWait::Hook hook;
+    static WaitChannel::Hook hook;
     return hook;
 }
 
@@ -20,7 +20,7 @@ thread_local int inHook = 0;
 
 } // namespace
 
-namespace FolderWait {
+namespace WaitChannel {
 
 void setHook(Hook hook)
 {
@@ -46,4 +46,4 @@ void tell(const QString &waitingFor)
 
 bool runningEvents() { return inHook > 0; }
 
-} // namespace FolderWait
+} // namespace WaitChannel

@@ -1,13 +1,13 @@
 #pragma once
-// What a thread waiting for the user folder tells the window layer: the
-// folder's own turn (platform/FolderLock.h) and another program's
-// transaction on one of its databases alike, so both show the same wait
-// window and keep it painted.
+// The one channel through which every wait of the program is told to the
+// window layer: the folder's own turn (platform/FolderLock.h) and another
+// program's transaction on one of its databases alike, so both show the
+// same wait window and keep it painted.
 #include <QString>
 
 #include <functional>
 
-namespace FolderWait {
+namespace WaitChannel {
 
 // Called on the waiting thread between its looks (every few milliseconds)
 // with what it waits for, in the user's words, and once with an empty text
@@ -23,4 +23,4 @@ void tell(const QString &waitingFor);
 // meanwhile starts no change of its own, as the wait is inside another.
 bool runningEvents();
 
-} // namespace FolderWait
+} // namespace WaitChannel
