@@ -1,5 +1,6 @@
 #include "records/clsIni.h"
 
+#include "platform/FolderLock.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/SafeFile.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -256,27 +260,43 @@ bool clsIni::StoreIniEntries(const QVector<IniEntry> &entries, const QString &fi
     // A file that is there but cannot be read would otherwise be replaced by
     // one holding only the new keys.
     const QString source = locate(file);
-    std::optional<IniLines> read = readLines(source);
-    if (!read) {
-        const QString kind = SafeFile::notRegularReason(source);
-        return fail(kind.isEmpty() ? QStringLiteral("The file %1 cannot be read; it was left as it is.")
-                                         .arg(QDir::toNativeSeparators(source))
-                                   : kind + QStringLiteral(" It was left as it is."));
-    }
-    IniLines lines = *read;
-    const QByteArray before = lines.bytes();
-    for (const IniEntry &e : entries)
-        place(lines, sectionName(e.section), e.key, e.value);
-    const QByteArray after = lines.bytes();
+    QString unreadable;
+    const auto changed = [&]() -> std::optional<std::pair<QByteArray, QByteArray>> {
+        std::optional<IniLines> read = readLines(source);
+        if (!read) {
+            const QString kind = SafeFile::notRegularReason(source);
+            unreadable = kind.isEmpty() ? QStringLiteral("The file %1 cannot be read; it was left as it is.")
+                                              .arg(QDir::toNativeSeparators(source))
+                                        : kind + QStringLiteral(" It was left as it is.");
+            return std::nullopt;
+        }
+        IniLines lines = *read;
+        const QByteArray before = lines.bytes();
+        for (const IniEntry &e : entries)
+            place(lines, sectionName(e.section), e.key, e.value);
+        return std::make_pair(before, lines.bytes());
+    };
+    auto edit = changed();
+    if (!edit)
+        return fail(unreadable);
     // Nothing changed, nothing written: a read-only folder is no error then.
-    if (after == before && QFileInfo::exists(source))
+    if (edit->first == edit->second && QFileInfo::exists(source))
         return true;
 
     const QString folder = QFileInfo(target).absolutePath();
     FileError why;
     if (!SafeFile::makeFolder(folder, &why))
         return fail(SafeFile::folderFailureText(folder, why));
-    if (!SafeFile::replace(target, after, &why))
+    // Another copy writing the file at the same moment waits for this one,
+    // so neither loses the other's keys, and this one writes on what that
+    // one left; nothing is written in a folder another copy took over.
+    const FolderLock turn(folder);
+    if (!turn.held())
+        return fail(turn.error());
+    edit = changed();
+    if (!edit)
+        return fail(unreadable);
+    if (!SafeFile::replace(target, edit->second, &why))
         return fail(SafeFile::writeFailureText(target, why));
     return true;
 }

@@ -417,6 +417,27 @@ TEST_F(IniTest, TheNextWriteRemovesWhatAnInterruptedWriteLeft)
     EXPECT_EQ(bytesOf(iniPath(QStringLiteral("GENDAT.INI.backup"))), "[Velantor]\nSelLang=9\n");
 }
 
+// An INI file of the user folder is written only while its folder is this
+// copy's: an entry written as another copy takes the folder over is not
+// written, the user is told, and the same entry is written at the next try.
+TEST_F(IniTest, AnEntryWrittenAsAnotherCopyTakesTheFolderOverIsNotWritten)
+{
+    ASSERT_TRUE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("1")));
+    const QByteArray before = TestSupport::contents(iniPath());
+    {
+        TestSupport::TakenOverInTheWrite takenOver(QFileInfo(iniPath()).absolutePath());
+        EXPECT_FALSE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("3")));
+        ASSERT_EQ(takenOver.heldUp(), 1);
+        EXPECT_EQ(TestSupport::contents(iniPath()), before);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_TRUE(recorder->messages[0].text.contains(QStringLiteral("another copy took the folder over")))
+            << recorder->messages[0].text.toStdString();
+        takenOver.otherCopyDone();
+    }
+    EXPECT_TRUE(ini.WriteIniString(QStringLiteral("SelLang"), QStringLiteral("3")));
+    EXPECT_EQ(ini.GetIniString(QStringLiteral("SelLang"), QStringLiteral("0")), "3");
+}
+
 TEST(IniGlobal, CreatedOnFirstUseAndReleasedWithTheSession)
 {
     Globals::IniFile.reset();
