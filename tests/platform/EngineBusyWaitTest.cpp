@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <future>
 #include <memory>
@@ -46,6 +47,42 @@ struct OtherProgram {
     }
     void commit() { EXPECT_EQ(sqlite3_exec(engine, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK); }
     sqlite3 *engine = nullptr;
+};
+
+// The folder held by another thread of this program until let go (at the
+// latest as the object ends).
+class HeldOnAnotherThread {
+public:
+    explicit HeldOnAnotherThread(const QString &folder)
+        : m_holder([this, folder] {
+              FolderLock turn(folder, 1000);
+              EXPECT_TRUE(turn.held());
+              m_held.set_value();
+              m_letGo.get_future().wait();
+          })
+    {
+        m_held.get_future().wait();
+    }
+    ~HeldOnAnotherThread() { done(); }
+    HeldOnAnotherThread(const HeldOnAnotherThread &) = delete;
+    HeldOnAnotherThread &operator=(const HeldOnAnotherThread &) = delete;
+    void letGo()
+    {
+        if (!m_goneOn.exchange(true))
+            m_letGo.set_value();
+    }
+    // Let go, and the folder with it.
+    void done()
+    {
+        letGo();
+        if (m_holder.joinable())
+            m_holder.join();
+    }
+
+private:
+    std::promise<void> m_held, m_letGo;
+    std::atomic<bool> m_goneOn{false};
+    std::thread m_holder;
 };
 
 } // namespace
@@ -129,14 +166,7 @@ TEST(EngineBusyWait, WhatTheFoldersWaitRunsInsideACallReachesNoDatabase)
     const QString path = QDir(user.path()).filePath(QStringLiteral("r.db"));
     Database::create(path)->exec(QStringLiteral("CREATE TABLE Person (Name TEXT)"));
     DatabasePtr db = Database::open(path);
-    std::promise<void> held, letGo;
-    std::thread holder([&] {
-        FolderLock turn(user.path(), 1000);
-        EXPECT_TRUE(turn.held());
-        held.set_value();
-        letGo.get_future().wait();
-    });
-    held.get_future().wait();
+    HeldOnAnotherThread holder(user.path());
     FolderLockWait::install();
     bool seen = false;
     QString refused;
@@ -153,7 +183,7 @@ TEST(EngineBusyWait, WhatTheFoldersWaitRunsInsideACallReachesNoDatabase)
             EXPECT_FALSE(e.turnRefused()) << "went into the engine for a turn of its own";
             refused = e.text();
         }
-        letGo.set_value();
+        holder.letGo();
     });
     look.start();
     try {
@@ -162,9 +192,7 @@ TEST(EngineBusyWait, WhatTheFoldersWaitRunsInsideACallReachesNoDatabase)
         ADD_FAILURE() << e.text().toStdString();
     }
     look.stop();
-    if (!seen)
-        letGo.set_value();
-    holder.join();
+    holder.done();
     WaitChannel::setHook(nullptr);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(refused.contains(QStringLiteral("nothing was read or changed"))) << refused.toStdString();
@@ -342,14 +370,7 @@ TEST(EngineBusyWait, AReadOutsideAnyDatabaseCallGoesOnWhileTheFoldersWaitWindowR
 {
     TestSupport::UserDir user;
     ProgramData program;
-    std::promise<void> held, letGo;
-    std::thread holder([&] {
-        FolderLock turn(user.path(), 1000);
-        EXPECT_TRUE(turn.held());
-        held.set_value();
-        letGo.get_future().wait();
-    });
-    held.get_future().wait();
+    HeldOnAnotherThread holder(user.path());
     FolderLockWait::install();
     bool seen = false;
     QString read;
@@ -365,7 +386,7 @@ TEST(EngineBusyWait, AReadOutsideAnyDatabaseCallGoesOnWhileTheFoldersWaitWindowR
         } catch (const DatabaseError &e) {
             refused = e.text();
         }
-        letGo.set_value();
+        holder.letGo();
     });
     look.start();
     bool gotTheTurn = false;
@@ -374,9 +395,7 @@ TEST(EngineBusyWait, AReadOutsideAnyDatabaseCallGoesOnWhileTheFoldersWaitWindowR
         gotTheTurn = waiting.held();
     }
     look.stop();
-    if (!seen)
-        letGo.set_value();
-    holder.join();
+    holder.done();
     WaitChannel::setHook(nullptr);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(gotTheTurn);
